@@ -1,0 +1,74 @@
+#include "platform/values/currency.h"
+#include "platform/values/date.h"
+#include "platform/values/variant.h"
+
+#include <gtest/gtest.h>
+
+TEST(Currency, TextRoundTripAndExactSums)
+{
+    struct Case { const char *in; int64_t raw; const char *out; };
+    const Case cases[] = {
+        {"0", 0, "0"},           {"1234.5678", 12345678, "1234.5678"},
+        {"-0.5", -5000, "-0.5"}, {"2.675", 26750, "2.675"},
+        {"1.23456", 12346, "1.2346"}, {"-1.23455", -12346, "-1.2346"},
+        {"20123456789", 201234567890000, "20123456789"},
+    };
+    for (const auto &c : cases) {
+        auto v = Currency::fromText(QString::fromLatin1(c.in));
+        ASSERT_TRUE(v.has_value()) << c.in;
+        EXPECT_EQ(v->raw(), c.raw) << c.in;
+        EXPECT_EQ(v->toText(), QString::fromLatin1(c.out)) << c.in;
+    }
+    for (const char *bad : {"", "abc", "1.2.3", "--1", "."})
+        EXPECT_FALSE(Currency::fromText(QString::fromLatin1(bad)).has_value()) << bad;
+
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += *Currency::fromText(QStringLiteral("0.1"));
+    EXPECT_EQ(sum, Currency::fromInt(1));
+}
+
+TEST(Currency, ProductsRoundHalfToEvenAndDivisionByZeroIsFlagged)
+{
+    // 0.0001 * 0.5 = 0.00005 -> 0.0000 (half to even), 0.0003 * 0.5 = 0.00015 -> 0.0002
+    EXPECT_EQ((Currency::fromRaw(1) * Currency::fromRaw(5000)).raw(), 0);
+    EXPECT_EQ((Currency::fromRaw(3) * Currency::fromRaw(5000)).raw(), 2);
+    EXPECT_EQ((Currency::fromInt(1000) * *Currency::fromText("0.015")).toText(), "15");
+    bool byZero = false;
+    EXPECT_EQ(Currency::fromInt(7).dividedBy(Currency(), &byZero), Currency());
+    EXPECT_TRUE(byZero);
+    EXPECT_EQ(Currency::fromInt(10).dividedBy(Currency::fromInt(3)).raw(), 33333);
+}
+
+TEST(Date, DayNumbersEmptyDateAndIsoText)
+{
+    EXPECT_EQ(Date::fromYmd(1899, 12, 30)->dayNumber(), 0.0);
+    EXPECT_EQ(Date::fromYmd(1900, 1, 1)->dayNumber(), 2.0);
+    EXPECT_EQ(Date::fromYmd(100, 1, 1)->dayNumber(), Date::EmptyDayNumber);
+    EXPECT_TRUE(Date::fromYmd(100, 1, 1)->isEmpty());
+    EXPECT_EQ(EmptyDate.toIso(), "0100-01-01");
+    EXPECT_FALSE(Date::fromYmd(2023, 2, 29).has_value());
+
+    const Date d = *Date::fromYmd(2024, 2, 29, 13, 5, 9);
+    EXPECT_EQ(d.toIso(), "2024-02-29 13:05:09");
+    EXPECT_EQ(Date::fromIso(d.toIso())->toIso(), d.toIso());
+    EXPECT_EQ(Date::fromIso("2024-02-29")->toIso(), "2024-02-29");
+    EXPECT_FALSE(Date::fromIso("2024-02-30").has_value());
+    // Before 1899-12-30 the time is the absolute fraction: -1.25 is 1899-12-29 06:00.
+    EXPECT_EQ(Date(-1.25).toIso(), "1899-12-29 06:00:00");
+}
+
+TEST(Variant, NullAndEmptyConvertToZeroEmptyTextAndEmptyDate)
+{
+    for (const Variant &v : {Variant(), Variant::null()}) {
+        EXPECT_EQ(v.toInt64(), 0);
+        EXPECT_EQ(v.toText(), QString());
+        EXPECT_TRUE(v.toDate().isEmpty());
+        EXPECT_EQ(v.toCurrency(), Currency());
+    }
+    EXPECT_EQ(Variant(Currency::fromRaw(25000)).toInt64(), 2); // 2.5 -> 2, half to even
+    EXPECT_EQ(Variant(Currency::fromRaw(35000)).toInt64(), 4);
+    EXPECT_EQ(Variant(8.6).toInt64(), 9);
+    EXPECT_TRUE(Variant(3) == Variant(Currency::fromInt(3)));
+    EXPECT_FALSE(Variant::null() == Variant());
+}
