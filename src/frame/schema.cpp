@@ -1,0 +1,307 @@
+#include "frame/schema.h"
+
+#include "platform/db/table_cursor.h"
+
+namespace schema {
+
+using db::FieldDef;
+using db::FieldType;
+using db::IndexDef;
+using db::TableDef;
+
+namespace {
+
+FieldDef text(const char *name, int width)
+{
+    FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = FieldType::Text;
+    f.width = width;
+    return f;
+}
+
+FieldDef typed(const char *name, FieldType type)
+{
+    FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    return f;
+}
+
+FieldDef integer(const char *name) { return typed(name, FieldType::Integer); }
+FieldDef longf(const char *name) { return typed(name, FieldType::Long); }
+FieldDef money(const char *name) { return typed(name, FieldType::Currency); }
+FieldDef date(const char *name) { return typed(name, FieldType::Date); }
+
+FieldDef withDefaultZero(FieldDef f)
+{
+    f.defaultValue = QStringLiteral("0");
+    return f;
+}
+
+IndexDef index(const char *name, std::initializer_list<const char *> fields, bool unique,
+               int descendingLast = 0, const char *collateFirst = nullptr)
+{
+    IndexDef ix;
+    ix.name = QString::fromLatin1(name);
+    ix.unique = unique;
+    int i = 0;
+    const int n = int(fields.size());
+    for (const char *f : fields) {
+        db::IndexColumn c;
+        c.field = QString::fromLatin1(f);
+        c.descending = descendingLast > 0 && i >= n - descendingLast;
+        if (i == 0 && collateFirst)
+            c.collation = QString::fromLatin1(collateFirst);
+        ix.columns << c;
+        ++i;
+    }
+    return ix;
+}
+
+QList<FieldDef> deedKey(bool secondDefaultZero = true)
+{
+    return {text("MaeAgente", 10), text("PCabEsPro", 1), longf("PCabEsNro"),
+            integer("PCabEsAno"), integer("PCabEsBis"),
+            secondDefaultZero ? withDefaultZero(integer("PCabEsSec")) : integer("PCabEsSec")};
+}
+
+#define DEED_KEY "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec"
+
+// Fields of unique indexes may not be Null.
+void markKeyFields(TableDef &t)
+{
+    for (const auto &ix : t.indexes) {
+        if (!ix.unique)
+            continue;
+        for (const auto &c : ix.columns)
+            if (auto i = t.fieldIndex(c.field); i >= 0)
+                t.fields[i].required = true;
+    }
+}
+
+QList<TableDef> build()
+{
+    QList<TableDef> all;
+
+    TableDef maestro{QStringLiteral("MAESTRO"),
+                     {text("MaeAgente", 10), text("MaeNombre", 40), money("MaeCuit"),
+                      text("MaeTit_ads", 2), integer("MaeNroReg"), text("MaeLet", 2),
+                      integer("MaeRec"), longf("MaeReg"), date("MaeFecIni"), text("MaeCalle", 30),
+                      longf("MaePuerta"), text("MaePiso", 3), text("MaeDpto", 3),
+                      text("MaeOfic", 3), integer("LocCod"), text("MaeTel", 15),
+                      text("MaeMail", 60), text("MaeTNom", 40), money("MaeTCuit"),
+                      text("MaeTAgente", 10), text("MaeTipo", 1), longf("MaeEscNro"),
+                      integer("MaeEscAno"), longf("MAEESCBNRO"), integer("MAEESCBANO"),
+                      integer("MaeBolPago"), longf("MaeConsNro"), integer("MaeConsAno"),
+                      text("MaeGrupo", 2), integer("MaeDia")},
+                     {index("IMAESTRO", {"MaeAgente"}, true), index("IMAESTRO2", {"LocCod"}, false)}};
+    all << maestro;
+
+    TableDef padron{QStringLiteral("PADRON"),
+                    {integer("PadronNro"), text("MaeAgente", 10), text("PadronNomCont", 40),
+                     integer("PadronTipo"), money("PadronCuitCont"), text("PadronCalleCont", 30),
+                     longf("PadronPuertaCont"), text("PadronPisoCont", 3),
+                     text("PadronDptoCont", 3), text("PadronOficCont", 3),
+                     integer("PadronLocCod")},
+                    {index("IPADRON", {"PadronNro"}, true),
+                     index("IPADRON2", {"PadronLocCod"}, false),
+                     index("IPADRONUS1", {"PadronNomCont", "PadronNro"}, false, 0, "NOCASE")}};
+    all << padron;
+
+    TableDef localidad{QStringLiteral("LOCALIDAD"),
+                       {integer("LocCod"), integer("LocProv"), text("LocDes", 30),
+                        text("LocPos", 10)},
+                       {index("ILOCALIDAD", {"LocCod"}, true),
+                        index("ILOC1", {"LocDes", "LocCod"}, false, 0, "NOCASE")}};
+    all << localidad;
+
+    TableDef opera{QStringLiteral("OPERA"),
+                   {integer("OperaNro"), text("OperaConcepto", 40), text("OperaDescrip", 100),
+                    text("OperaNorma1", 50), text("OperaNorma2", 65), text("OperaCalculo", 200),
+                    money("OperaBaseImp"), integer("OperaTipo"), money("OperaAlic"),
+                    money("OperaMinimo"), money("OperaImpFijo"), money("OperaAlic2015"),
+                    money("OperaMin2015"), money("OperaFijo2015"), money("OperaAlic2016"),
+                    money("OperaMin2016"), money("OperaFijo2016"), money("OperaAlic2017"),
+                    money("OperaMin2017"), money("OperaFijo2017"), integer("OperaInmue")},
+                   {index("IOPERA", {"OperaNro"}, true),
+                    index("IOPER1", {"OperaConcepto"}, false, 0, "NOCASE")}};
+    all << opera;
+
+    TableDef venagente{QStringLiteral("VENAGENTE"),
+                       {integer("VenAno"), integer("VenMes"), integer("VenDia"),
+                        date("VenFecha"), text("VenDesc", 20)},
+                       {index("IVENAGENTE", {"VenAno", "VenMes", "VenDia"}, true)}};
+    all << venagente;
+
+    TableDef feriado{QStringLiteral("FERIADO"),
+                     {date("FeriadoFecha"), text("FeriadoDesc", 40)},
+                     {index("IFERIADO", {"FeriadoFecha"}, true)}};
+    all << feriado;
+
+    TableDef sistema{QStringLiteral("SISTEMA"),
+                     {integer("SistemaNro"), money("SistemaVs"), date("SistemaFecAct"),
+                      text("SistemaDescrip", 50)},
+                     {index("ISISTEMA", {"SistemaNro"}, true)}};
+    all << sistema;
+
+    TableDef percabe{QStringLiteral("PERCABE"), deedKey(), {}};
+    percabe.fields << integer("DecAno") << integer("DecMes") << integer("DecSec")
+                   << date("PCabFecha") << integer("PCabMes") << integer("PCabAno")
+                   << money("PCabTotalSel") << integer("PCabCantOper") << text("PCabAnula", 1)
+                   << date("PCabFecGraba") << integer("PCabImpreso") << longf("PCabBoleta")
+                   << date("PCabBolFPago") << longf("PCabBolNLiq") << integer("PCabBolALiq")
+                   << longf("PCabNroCons") << integer("PCabAnoCons") << integer("PCabPadNro")
+                   << money("PCabPadCuit") << text("PCabPadNom", 40);
+    percabe.indexes = {index("IPERCABE", {DEED_KEY}, true),
+                       index("IPERCABE1",
+                             {"MaeAgente", "DecAno", "DecMes", "DecSec", "PCabEsPro", "PCabEsNro",
+                              "PCabEsAno", "PCabEsBis", "PCabEsSec"},
+                             false),
+                       index("IPERCABUSU1", {"MaeAgente", "PCabEsPro", "PCabEsAno", "PCabEsNro"},
+                             false, 1),
+                       index("IPERCABUSU2", {"MaeAgente", "PCabBoleta"}, false, 1)};
+    all << percabe;
+
+    TableDef perdeta{QStringLiteral("PERDETA"), {longf("PDetNro")}, {}};
+    perdeta.fields << deedKey();
+    perdeta.fields << integer("PDetOperaNro") << text("PDetOperaDesc", 100) << integer("PDetTipo")
+                   << money("PDetAlic") << integer("PDetSujeto") << text("PDetProvin", 2)
+                   << date("PDetFecInst") << date("PDetFecVen") << money("PDetValFis")
+                   << integer("PDetCantAno") << integer("PDetMasDe") << money("PDetBImp")
+                   << money("PDetImpCalc") << integer("PDetTipExe") << longf("PDetResNro")
+                   << integer("PDetResAno") << date("PDetFecRes") << integer("PDetPerDes")
+                   << integer("PDetPerHas") << text("PDetObs", 80) << money("PDetPorExe")
+                   << longf("PDetLiqNro") << integer("PDetLiqAno") << longf("PDetPlanNro")
+                   << integer("PDetPlanAno") << money("PDetImpDeu") << money("PDetImpSel")
+                   << integer("PDetAnula") << text("PDetPercibe", 1) << integer("PDetNoPerc")
+                   << text("PDetOperaCalc", 200);
+    perdeta.indexes = {index("IPERDETA", {"PDetNro", DEED_KEY}, true),
+                       index("IPERDETA1", {DEED_KEY}, false)};
+    all << perdeta;
+
+    TableDef declara{QStringLiteral("DECLARA"),
+                     {text("MaeAgente", 10), integer("DecAno"), integer("DecMes"),
+                      integer("DecSec"), text("DecPeriodo", 9), longf("DecPeriNro"),
+                      date("DecFecVenc"), money("DecTotalPercibido"), money("DecPagosAdelan"),
+                      money("DecMontoPagado"), money("DecMontoDepositar"), longf("DecCantEsc"),
+                      integer("DecCantEscAnu"), integer("DecConsEmitidas"),
+                      integer("DecConsAnuladas"), integer("DecCantPagosAdelan"),
+                      longf("DecEscNroP"), longf("DecEscNroU"), longf("DecNroConsP"),
+                      longf("DecNroConsU"), integer("DecPresentada")},
+                     {index("IDECLARA", {"MaeAgente", "DecAno", "DecMes", "DecSec"}, true)}};
+    all << declara;
+
+    TableDef constancia{QStringLiteral("CONSTANCIA"),
+                        {text("MaeAgente", 10), integer("ConstaAno"), longf("ConstaNro"),
+                         text("PCabEsPro", 1), longf("PCabEsNro"), integer("PCabEsAno"),
+                         integer("PCabEsBis"), withDefaultZero(integer("PCabEsSec")),
+                         integer("ConstaAnu")},
+                        {index("ICONSTANCIA", {"MaeAgente", "ConstaAno", "ConstaNro"}, true),
+                         index("ICONSTUS1", {"MaeAgente", "ConstaAno", "ConstaNro"}, false, 1),
+                         index("ICONSTANCIA1", {DEED_KEY}, false)}};
+    all << constancia;
+
+    TableDef archivo{QStringLiteral("ARCHIVO"),
+                     {text("MaeAgente", 10), integer("DecAno"), integer("DecMes"),
+                      integer("DecSec"), integer("ArchivoNro"), integer("ArchivoLin"),
+                      typed("ArchivoChar", FieldType::Memo)},
+                     {index("IARCHIVO", {"MaeAgente", "DecAno", "DecMes", "DecSec", "ArchivoNro"},
+                            false)}};
+    all << archivo;
+
+    TableDef perpadron{QStringLiteral("PERPADRON"), {integer("PPadNro")}, {}};
+    perpadron.fields << deedKey();
+    perpadron.fields << integer("PPadOperaNro") << money("PPadTotal") << text("PPadConfir", 1);
+    perpadron.indexes = {index("IPERPADRON", {"PPadNro", DEED_KEY}, true)};
+    all << perpadron;
+
+    TableDef perpadron1{QStringLiteral("PERPADRON1"), {integer("PPadNro")}, {}};
+    perpadron1.fields << deedKey();
+    perpadron1.fields << integer("PPadLin") << longf("PPadCert") << date("PPadFecReg")
+                      << text("PPadPadLet", 1) << integer("PPadPadReg") << longf("PPadPadPad")
+                      << integer("PPadPadPH") << text("PPadTInmue", 1) << money("PPadVIR")
+                      << money("PPadValFis") << money("PPadPrecCon") << money("PPadParteInd")
+                      << money("PPadImporte");
+    perpadron1.indexes = {index("IPERPADRON11", {"PPadNro", DEED_KEY, "PPadLin"}, true)};
+    all << perpadron1;
+
+    for (auto &t : all)
+        markKeyFields(t);
+    return all;
+}
+
+#undef DEED_KEY
+
+QString effectiveCollation(const TableDef &t, const db::IndexColumn &c)
+{
+    if (!c.collation.isEmpty())
+        return c.collation.toUpper();
+    const FieldDef *f = t.field(c.field);
+    if (f && (f->type == FieldType::Text || f->type == FieldType::Memo))
+        return QStringLiteral("RTRIM");
+    return QStringLiteral("BINARY");
+}
+
+} // namespace
+
+const QList<TableDef> &tables()
+{
+    static const QList<TableDef> all = build();
+    return all;
+}
+
+const TableDef *table(const QString &name)
+{
+    for (const auto &t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+bool sameIndex(const TableDef &table, const IndexDef &have, const IndexDef &want)
+{
+    if (have.unique != want.unique || have.columns.size() != want.columns.size())
+        return false;
+    for (int i = 0; i < have.columns.size(); ++i) {
+        const auto &h = have.columns[i];
+        const auto &w = want.columns[i];
+        if (h.field.compare(w.field, Qt::CaseInsensitive) != 0 || h.descending != w.descending
+            || h.collation.toUpper() != effectiveCollation(table, w))
+            return false;
+    }
+    return true;
+}
+
+bool ensure(db::Database &database, db::DbError *error)
+{
+    db::Transaction t(database);
+    if (!t.begin(error))
+        return false;
+    for (const TableDef &want : tables()) {
+        if (!database.hasTable(want.name)) {
+            if (!database.createTable(want, error))
+                return false;
+            continue;
+        }
+        const TableDef *have = database.tableDef(want.name, error);
+        if (!have)
+            return false;
+        const TableDef current = *have;
+        for (const FieldDef &f : want.fields)
+            if (current.fieldIndex(f.name) < 0 && !database.addField(current.name, f, error))
+                return false;
+        for (const IndexDef &ix : want.indexes) {
+            const IndexDef *old = current.index(ix.name);
+            if (old && sameIndex(want, *old, ix))
+                continue;
+            if (old && !database.dropIndex(old->name, error))
+                return false;
+            if (!database.createIndex(current.name, ix, error))
+                return false;
+        }
+    }
+    return t.commit(error);
+}
+
+} // namespace schema

@@ -1,0 +1,23 @@
+// The database schema of the whole program as data: every table with its fields and indexes.
+// A new database is made from it, and the start-up upgrade brings an older file up to it.
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+
+namespace schema {
+
+// The 14 tables in the order they are created.
+const QList<db::TableDef> &tables();
+const db::TableDef *table(const QString &name);
+
+// Whether an index in the file already has the definition wanted (same fields in order,
+// directions, collations and uniqueness).
+bool sameIndex(const db::TableDef &table, const db::IndexDef &have, const db::IndexDef &want);
+
+// Creates missing tables, fields and indexes and rebuilds the indexes whose definition differs,
+// all in one transaction: a refused change leaves the file as it was.
+bool ensure(db::Database &database, db::DbError *error);
+
+} // namespace schema

@@ -1,0 +1,692 @@
+#include "platform/db/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+QString engineText(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+bool fail(DbError *out, int number, const QString &text)
+{
+    if (out) {
+        out->number = number;
+        out->text = text;
+    }
+    return false;
+}
+
+QString sqlOf(const FieldDef &f)
+{
+    QString quoted;
+    quoteIdentifier(f.name, &quoted);
+    QString s = quoted + QLatin1Char(' ') + f.declaredType();
+    if (f.required)
+        s += QStringLiteral(" NOT NULL");
+    if (!f.defaultValue.isEmpty())
+        s += QStringLiteral(" DEFAULT ") + f.defaultValue;
+    if (f.type == FieldType::Text || f.type == FieldType::Memo)
+        s += QStringLiteral(" COLLATE RTRIM");
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<Database> Database::open(const QString &path, const QString &password,
+                                         OpenMode mode, DbError *error)
+{
+    if (mode != OpenMode::Create && !QFileInfo::exists(path)) {
+        fail(error, ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        return nullptr;
+    }
+    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (mode == OpenMode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    std::unique_ptr<Database> d(new Database);
+    d->m_path = path;
+    const QByteArray file = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(file.constData(), &d->m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        fail(error, ErrCannotOpen,
+             QStringLiteral("Cannot open the database file '%1': %2").arg(path, engineText(d->m_db)));
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(d->m_db, 1);
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        if (sqlite3_key(d->m_db, key.constData(), key.size()) != SQLITE_OK) {
+            fail(error, ErrCannotOpen, QStringLiteral("Cannot open the database file '%1'.").arg(path));
+            return nullptr;
+        }
+    }
+    // Reading the catalogue proves the key: a wrong password and a foreign or damaged file
+    // both fail here.
+    rc = sqlite3_exec(d->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB)
+            fail(error, ErrNotValidPassword,
+                 QStringLiteral("The database file '%1' cannot be read with the password of this "
+                                "installation, or it is not a database of this program.")
+                     .arg(path));
+        else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            fail(error, ErrLocked,
+                 QStringLiteral("The database file '%1' is locked by another program.").arg(path));
+        else
+            fail(error, ErrCannotOpen,
+                 QStringLiteral("Cannot open the database file '%1': %2")
+                     .arg(path, engineText(d->m_db)));
+        return nullptr;
+    }
+    d->setBusyTimeout(d->m_busyTimeout);
+    if (mode != OpenMode::ReadOnly)
+        sqlite3_exec(d->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return d;
+}
+
+std::unique_ptr<Database> Database::openMemory(DbError *error)
+{
+    std::unique_ptr<Database> d(new Database);
+    d->m_path = QStringLiteral(":memory:");
+    if (sqlite3_open_v2(":memory:", &d->m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        fail(error, ErrCannotOpen, QStringLiteral("Cannot create the work database."));
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(d->m_db, 1);
+    return d;
+}
+
+Database::~Database()
+{
+    if (m_db) {
+        if (!m_frames.empty())
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+DbError Database::errorFromEngine(int rc) const
+{
+    DbError e;
+    const QString text = engineText(m_db);
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        e.number = ErrDuplicateKey;
+        e.text = QStringLiteral("The changes you requested were not successful because they "
+                                "would create duplicate values in the index: %1")
+                     .arg(text);
+        return e;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        e.number = ErrFieldRequired;
+        e.text = text;
+        return e;
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        e.number = ErrLocked;
+        e.text = QStringLiteral("Couldn't update; currently locked by another user.");
+        break;
+    case SQLITE_NOTADB:
+        e.number = ErrNotADatabase;
+        e.text = text;
+        break;
+    default:
+        e.number = ErrGeneral;
+        e.text = text;
+        break;
+    }
+    return e;
+}
+
+sqlite3_stmt *Database::prepare(const QString &sql, DbError *error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray s = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, s.constData(), s.size(), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastError = errorFromEngine(rc);
+        if (error)
+            *error = m_lastError;
+        return nullptr;
+    }
+    return stmt;
+}
+
+bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
+                         const FieldDef *field, DbError *error)
+{
+    if (value.isNull() || value.isEmpty())
+        return sqlite3_bind_null(stmt, position) == SQLITE_OK;
+    if (field && !checkValue(value, *field, error))
+        return false;
+    const FieldType type = field ? field->type : FieldType::Memo;
+    if (!field) {
+        switch (value.kind()) {
+        case Variant::Kind::Integer:
+        case Variant::Kind::Long:
+            return sqlite3_bind_int64(stmt, position, value.toInt64()) == SQLITE_OK;
+        case Variant::Kind::Currency:
+            return sqlite3_bind_int64(stmt, position, value.toCurrency().raw()) == SQLITE_OK;
+        case Variant::Kind::Double:
+            return sqlite3_bind_double(stmt, position, value.toDouble()) == SQLITE_OK;
+        case Variant::Kind::Date: {
+            const QByteArray t = value.toDate().toIso().toUtf8();
+            return sqlite3_bind_text(stmt, position, t.constData(), t.size(), SQLITE_TRANSIENT)
+                == SQLITE_OK;
+        }
+        default:
+            break;
+        }
+    }
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::Long:
+        return sqlite3_bind_int64(stmt, position, value.toInt64()) == SQLITE_OK;
+    case FieldType::Currency:
+        return sqlite3_bind_int64(stmt, position, value.toCurrency().raw()) == SQLITE_OK;
+    case FieldType::Double:
+        return sqlite3_bind_double(stmt, position, value.toDouble()) == SQLITE_OK;
+    case FieldType::Date: {
+        const QByteArray t = value.toDate().toIso().toUtf8();
+        return sqlite3_bind_text(stmt, position, t.constData(), t.size(), SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    }
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QByteArray t = value.toText().toUtf8();
+        return sqlite3_bind_text(stmt, position, t.constData(), t.size(), SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    }
+    }
+    return false;
+}
+
+bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *error)
+{
+    if (value.isNull() || value.isEmpty())
+        return true;
+    auto numericText = [&](bool *ok) {
+        if (value.kind() != Variant::Kind::Text) {
+            *ok = true;
+            return;
+        }
+        const QString t = value.toText().trimmed();
+        *ok = Currency::fromText(t).has_value();
+        if (!*ok) {
+            bool d = false;
+            t.toDouble(&d);
+            *ok = d;
+        }
+    };
+    switch (field.type) {
+    case FieldType::Text:
+        if (value.toText().size() > field.width)
+            return fail(error, ErrFieldTooSmall,
+                        QStringLiteral("The field '%1' is too small to accept the amount of data "
+                                       "you attempted to add (%2 characters at most).")
+                            .arg(field.name)
+                            .arg(field.width));
+        return true;
+    case FieldType::Memo:
+        return true;
+    case FieldType::Integer:
+    case FieldType::Long: {
+        bool ok = false;
+        numericText(&ok);
+        if (!ok || value.kind() == Variant::Kind::Date)
+            return fail(error, ErrTypeMismatch,
+                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+        const double d = value.toDouble();
+        const double lo = field.type == FieldType::Integer ? -32768.0 : -2147483648.0;
+        const double hi = field.type == FieldType::Integer ? 32767.0 : 2147483647.0;
+        const double r = std::nearbyint(d);
+        if (!(r >= lo && r <= hi))
+            return fail(error, ErrNumericOverflow,
+                        QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+        return true;
+    }
+    case FieldType::Currency:
+    case FieldType::Double: {
+        bool ok = false;
+        numericText(&ok);
+        if (!ok)
+            return fail(error, ErrTypeMismatch,
+                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+        if (field.type == FieldType::Currency && value.kind() == Variant::Kind::Double
+            && std::fabs(value.toDouble()) > 922337203685476.0)
+            return fail(error, ErrNumericOverflow,
+                        QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+        return true;
+    }
+    case FieldType::Date:
+        if (value.kind() == Variant::Kind::Text && !Date::fromIso(value.toText()))
+            return fail(error, ErrTypeMismatch,
+                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+        return true;
+    }
+    return true;
+}
+
+Variant Database::columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field)
+{
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL)
+        return Variant::null();
+    std::optional<FieldDef> declared;
+    if (!field) {
+        if (const char *decl = sqlite3_column_decltype(stmt, i))
+            declared = FieldDef::fromDeclared(QString(), QString::fromUtf8(decl));
+        if (declared)
+            field = &*declared;
+    }
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    };
+    if (!field) {
+        switch (storage) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(stmt, i);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                return Variant::longValue(int32_t(v));
+            return Variant(double(v));
+        }
+        case SQLITE_FLOAT:
+            return Variant(sqlite3_column_double(stmt, i));
+        default:
+            return Variant(text());
+        }
+    }
+    switch (field->type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return Variant(text());
+    case FieldType::Integer:
+        return Variant::integer(int16_t(storage == SQLITE_FLOAT
+                                            ? std::nearbyint(sqlite3_column_double(stmt, i))
+                                            : sqlite3_column_int64(stmt, i)));
+    case FieldType::Long:
+        return Variant::longValue(int32_t(storage == SQLITE_FLOAT
+                                              ? std::nearbyint(sqlite3_column_double(stmt, i))
+                                              : sqlite3_column_int64(stmt, i)));
+    case FieldType::Currency:
+        if (storage == SQLITE_FLOAT)
+            return Variant(Currency::fromDouble(sqlite3_column_double(stmt, i)));
+        return Variant(Currency::fromRaw(sqlite3_column_int64(stmt, i)));
+    case FieldType::Double:
+        return Variant(sqlite3_column_double(stmt, i));
+    case FieldType::Date:
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+            return Variant(Date(sqlite3_column_double(stmt, i)));
+        if (const auto d = Date::fromIso(text()))
+            return Variant(*d);
+        return Variant::null();
+    }
+    return Variant::null();
+}
+
+bool Database::execute(const QString &sql, const QList<Variant> &params, DbError *error)
+{
+    DbError e;
+    sqlite3_stmt *stmt = prepare(sql, &e);
+    if (!stmt)
+        return fail(error, e.number, e.text);
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bindValue(stmt, i + 1, params[i], nullptr, &e)) {
+            sqlite3_finalize(stmt);
+            m_lastError = e;
+            return fail(error, e.number, e.text);
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) { }
+    sqlite3_finalize(stmt);
+    touch();
+    const QString head = sql.trimmed().left(6).toUpper();
+    if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
+        || head.startsWith(QLatin1String("DROP")))
+        invalidateSchema();
+    if (rc != SQLITE_DONE) {
+        m_lastError = errorFromEngine(rc);
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
+    return true;
+}
+
+bool Database::runTransactionStep(const QString &sql, DbError *error)
+{
+    const QByteArray s = sql.toUtf8();
+    const int rc = sqlite3_exec(m_db, s.constData(), nullptr, nullptr, nullptr);
+    touch();
+    if (rc != SQLITE_OK) {
+        m_lastError = errorFromEngine(rc);
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
+    return true;
+}
+
+bool Database::beginTrans(DbError *error)
+{
+    const QString sql = m_frames.empty()
+        ? QStringLiteral("BEGIN IMMEDIATE")
+        : QStringLiteral("SAVEPOINT kolva_%1").arg(m_frames.size());
+    if (!runTransactionStep(sql, error))
+        return false;
+    m_frames.push_back(Frame{});
+    return true;
+}
+
+bool Database::commitTrans(DbError *error)
+{
+    if (m_frames.empty() || m_frames.back().editOwner)
+        return fail(error, ErrGeneral,
+                    QStringLiteral("You tried to commit or rollback without first beginning a "
+                                   "transaction."));
+    const QString sql = m_frames.size() == 1
+        ? QStringLiteral("COMMIT")
+        : QStringLiteral("RELEASE kolva_%1").arg(m_frames.size() - 1);
+    if (!runTransactionStep(sql, error))
+        return false;
+    m_frames.pop_back();
+    settleEditLocks();
+    return true;
+}
+
+bool Database::rollbackTrans(DbError *error)
+{
+    if (m_frames.empty() || m_frames.back().editOwner)
+        return fail(error, ErrGeneral,
+                    QStringLiteral("You tried to commit or rollback without first beginning a "
+                                   "transaction."));
+    const QString sql = m_frames.size() == 1
+        ? QStringLiteral("ROLLBACK")
+        : QStringLiteral("ROLLBACK TO kolva_%1; RELEASE kolva_%1").arg(m_frames.size() - 1);
+    const bool ok = runTransactionStep(sql, error);
+    // A failed rollback still leaves nothing to commit: the engine ends the transaction.
+    if (m_frames.size() == 1 && !ok)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_frames.pop_back();
+    settleEditLocks();
+    return ok;
+}
+
+bool Database::acquireEditLock(const void *owner, DbError *error)
+{
+    if (!m_frames.empty())
+        return true;
+    if (!runTransactionStep(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    m_frames.push_back(Frame{owner, false, true});
+    return true;
+}
+
+bool Database::ownsEditLock(const void *owner) const
+{
+    for (const auto &f : m_frames)
+        if (f.editOwner == owner && !f.released)
+            return true;
+    return false;
+}
+
+void Database::releaseEditLock(const void *owner, bool commit)
+{
+    for (auto &f : m_frames) {
+        if (f.editOwner == owner && !f.released) {
+            f.released = true;
+            f.commit = commit;
+        }
+    }
+    settleEditLocks();
+}
+
+void Database::settleEditLocks()
+{
+    while (!m_frames.empty() && m_frames.back().editOwner && m_frames.back().released) {
+        const bool commit = m_frames.back().commit;
+        DbError e;
+        if (!runTransactionStep(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), &e)
+            && commit)
+            runTransactionStep(QStringLiteral("ROLLBACK"), nullptr);
+        m_frames.pop_back();
+    }
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE "
+                                                "'\\' ORDER BY rowid"),
+                                 nullptr);
+    if (!stmt)
+        return names;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+bool Database::hasTable(const QString &name)
+{
+    for (const auto &t : tableNames())
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+const TableDef *Database::tableDef(const QString &name, DbError *error)
+{
+    const QString key = name.toUpper();
+    auto it = m_schema.find(key);
+    if (it != m_schema.end())
+        return &it.value();
+    QString actual;
+    for (const auto &t : tableNames())
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            actual = t;
+    QString quoted;
+    if (actual.isEmpty() || !quoteIdentifier(actual, &quoted)) {
+        fail(error, ErrObjectNotFound,
+             QStringLiteral("The database engine could not find the object '%1'.").arg(name));
+        return nullptr;
+    }
+    TableDef def;
+    def.name = actual;
+    sqlite3_stmt *stmt = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted), error);
+    if (!stmt)
+        return nullptr;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+        FieldDef fallback;
+        fallback.name = col;
+        fallback.type = FieldType::Double;
+        FieldDef f = FieldDef::fromDeclared(col, type).value_or(fallback);
+        f.required = sqlite3_column_int(stmt, 3) != 0;
+        if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
+            f.defaultValue = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)));
+        def.fields << f;
+    }
+    sqlite3_finalize(stmt);
+
+    stmt = prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoted), error);
+    if (!stmt)
+        return nullptr;
+    QList<IndexDef> indexes;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        IndexDef ix;
+        ix.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        ix.unique = sqlite3_column_int(stmt, 2) != 0;
+        if (!ix.name.startsWith(QLatin1String("sqlite_")))
+            indexes << ix;
+    }
+    sqlite3_finalize(stmt);
+    for (auto &ix : indexes) {
+        QString qi;
+        if (!quoteIdentifier(ix.name, &qi))
+            continue;
+        sqlite3_stmt *cols = prepare(QStringLiteral("PRAGMA index_xinfo(%1)").arg(qi), error);
+        if (!cols)
+            return nullptr;
+        while (sqlite3_step(cols) == SQLITE_ROW) {
+            if (sqlite3_column_int(cols, 5) == 0 || sqlite3_column_int(cols, 1) < 0)
+                continue; // the rowid tail
+            IndexColumn c;
+            c.field = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols, 2)));
+            c.descending = sqlite3_column_int(cols, 3) != 0;
+            c.collation = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols, 4))).toUpper();
+            ix.columns << c;
+        }
+        sqlite3_finalize(cols);
+    }
+    // Keep the order in which the indexes were created.
+    std::reverse(indexes.begin(), indexes.end());
+    def.indexes = indexes;
+    return &m_schema.insert(key, def).value();
+}
+
+bool Database::createTable(const TableDef &def, DbError *error)
+{
+    QString quoted;
+    if (!quoteIdentifier(def.name, &quoted))
+        return fail(error, ErrGeneral, QStringLiteral("Invalid table name '%1'.").arg(def.name));
+    if (hasTable(def.name))
+        return fail(error, ErrTableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+    QStringList cols;
+    for (const auto &f : def.fields) {
+        QString q;
+        if (!quoteIdentifier(f.name, &q))
+            return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(f.name));
+        cols << sqlOf(f);
+    }
+    if (!execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, cols.join(QStringLiteral(", "))),
+                 {}, error))
+        return false;
+    for (const auto &ix : def.indexes)
+        if (!createIndex(def.name, ix, error))
+            return false;
+    invalidateSchema();
+    return true;
+}
+
+bool Database::dropTable(const QString &name, DbError *error)
+{
+    QString quoted;
+    if (!quoteIdentifier(name, &quoted))
+        return fail(error, ErrGeneral, QStringLiteral("Invalid table name '%1'.").arg(name));
+    const bool ok = execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted), {}, error);
+    invalidateSchema();
+    return ok;
+}
+
+bool Database::addField(const QString &table, const FieldDef &field, DbError *error)
+{
+    QString qt, qf;
+    if (!quoteIdentifier(table, &qt) || !quoteIdentifier(field.name, &qf))
+        return fail(error, ErrGeneral, QStringLiteral("Invalid name '%1'.").arg(field.name));
+    FieldDef f = field;
+    // A column added to rows that exist cannot be NOT NULL without a default.
+    if (f.required && f.defaultValue.isEmpty())
+        f.required = false;
+    const bool ok
+        = execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qt, sqlOf(f)), {}, error);
+    invalidateSchema();
+    return ok;
+}
+
+bool Database::createIndex(const QString &table, const IndexDef &index, DbError *error)
+{
+    QString qt, qi;
+    if (!quoteIdentifier(table, &qt) || !quoteIdentifier(index.name, &qi))
+        return fail(error, ErrGeneral, QStringLiteral("Invalid index name '%1'.").arg(index.name));
+    QStringList cols;
+    for (const auto &c : index.columns) {
+        QString qc;
+        if (!quoteIdentifier(c.field, &qc))
+            return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(c.field));
+        if (!c.collation.isEmpty())
+            qc += QStringLiteral(" COLLATE ") + c.collation;
+        if (c.descending)
+            qc += QStringLiteral(" DESC");
+        cols << qc;
+    }
+    const bool ok = execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), qi, qt,
+                                     cols.join(QStringLiteral(", "))),
+                            {}, error);
+    invalidateSchema();
+    return ok;
+}
+
+bool Database::dropIndex(const QString &name, DbError *error)
+{
+    QString qi;
+    if (!quoteIdentifier(name, &qi))
+        return fail(error, ErrGeneral, QStringLiteral("Invalid index name '%1'.").arg(name));
+    const bool ok = execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qi), {}, error);
+    invalidateSchema();
+    return ok;
+}
+
+bool Database::integrityCheck(QString *report)
+{
+    sqlite3_stmt *stmt = prepare(QStringLiteral("PRAGMA integrity_check"), nullptr);
+    if (!stmt) {
+        if (report)
+            *report = m_lastError.text;
+        return false;
+    }
+    QStringList lines;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (report)
+        *report = lines.join(QLatin1Char('\n'));
+    return lines == QStringList{QStringLiteral("ok")};
+}
+
+bool Database::backupTo(const QString &path, const QString &password, DbError *error)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return fail(error, ErrCannotOpen,
+                    QStringLiteral("The file '%1' cannot be replaced.").arg(path));
+    DbError e;
+    if (!execute(QStringLiteral("ATTACH DATABASE ? AS kolva_copy KEY ?"),
+                 {Variant(path), Variant(password)}, &e))
+        return fail(error, e.number, QStringLiteral("Cannot create the copy '%1'.").arg(path));
+    const bool ok = execute(QStringLiteral("SELECT sqlcipher_export('kolva_copy')"), {}, &e);
+    execute(QStringLiteral("DETACH DATABASE kolva_copy"), {}, nullptr);
+    if (!ok) {
+        QFile::remove(path);
+        return fail(error, e.number, QStringLiteral("Cannot write the copy '%1': %2").arg(path, e.text));
+    }
+    return true;
+}
+
+} // namespace db

@@ -1,0 +1,117 @@
+// One connection to an encrypted database file (or to a private in-memory database): opening
+// with the installation's password, statements with bound values, nested transactions, the
+// schema read back as definitions and changed through them, and backup.
+#pragma once
+
+#include "platform/db/db_error.h"
+#include "platform/db/schema_def.h"
+#include "platform/values/variant.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Database
+{
+public:
+    enum class OpenMode { ReadWrite, ReadOnly, Create };
+
+    // Opens an encrypted file with the password. Create makes the file when it is missing.
+    // A wrong password, a damaged or foreign file or a missing file give an error naming the
+    // file, never the password.
+    static std::unique_ptr<Database> open(const QString &path, const QString &password,
+                                          OpenMode mode, DbError *error);
+    // A private in-memory database (the work tables of the panels): nothing reaches the disk.
+    static std::unique_ptr<Database> openMemory(DbError *error);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString filePath() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+    const DbError &lastError() const { return m_lastError; }
+
+    // How long a write waits for a lock held elsewhere before it fails with a lock error.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeout; }
+
+    bool execute(const QString &sql, const QList<Variant> &params = {}, DbError *error = nullptr);
+
+    // Nested transactions: the outermost takes the write lock at once (BEGIN IMMEDIATE).
+    bool beginTrans(DbError *error = nullptr);
+    bool commitTrans(DbError *error = nullptr);
+    bool rollbackTrans(DbError *error = nullptr);
+    int transactionDepth() const { return int(m_frames.size()); }
+    bool inTransaction() const { return !m_frames.empty(); }
+
+    // The write lock of a pessimistic edit: taken when no transaction holds it yet, released by
+    // the owner's update (commit) or cancel (rollback); one nested under a transaction is settled
+    // when that transaction ends.
+    bool acquireEditLock(const void *owner, DbError *error);
+    void releaseEditLock(const void *owner, bool commit);
+    bool ownsEditLock(const void *owner) const;
+
+    // Counts every change and transaction step: open cursors check it to find their place again.
+    quint64 generation() const { return m_generation; }
+    void touch() { ++m_generation; }
+
+    // Schema: names compare without regard to case.
+    QStringList tableNames();
+    bool hasTable(const QString &name);
+    const TableDef *tableDef(const QString &name, DbError *error = nullptr);
+    bool createTable(const TableDef &def, DbError *error = nullptr);
+    bool dropTable(const QString &name, DbError *error = nullptr);
+    bool addField(const QString &table, const FieldDef &field, DbError *error = nullptr);
+    bool createIndex(const QString &table, const IndexDef &index, DbError *error = nullptr);
+    bool dropIndex(const QString &name, DbError *error = nullptr);
+    void invalidateSchema() { m_schema.clear(); }
+
+    // The engine's idle step; kept for the procedures' closing convention.
+    void freeLocks() { }
+
+    bool integrityCheck(QString *report);
+    // A consistent copy of the whole database into a new file, encrypted with the same key.
+    bool backupTo(const QString &path, const QString &password, DbError *error);
+
+    // Binds one value as the engine stores it for a field of the given type.
+    static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
+                          const FieldDef *field, DbError *error);
+    // Reads column i of the current statement row as a value of the field's type.
+    static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
+    // Checks a value against a field: width of texts, range of Integer and Long, type.
+    static bool checkValue(const Variant &value, const FieldDef &field, DbError *error);
+
+    sqlite3_stmt *prepare(const QString &sql, DbError *error);
+    DbError errorFromEngine(int rc) const;
+    void setLastError(const DbError &e) { m_lastError = e; }
+
+private:
+    Database() = default;
+    bool runTransactionStep(const QString &sql, DbError *error);
+    void settleEditLocks();
+
+    struct Frame
+    {
+        const void *editOwner = nullptr; // null for a transaction
+        bool released = false;
+        bool commit = true;
+    };
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    DbError m_lastError;
+    int m_busyTimeout = 1000;
+    quint64 m_generation = 0;
+    std::vector<Frame> m_frames;
+    QHash<QString, TableDef> m_schema; // by upper-case table name
+};
+
+} // namespace db

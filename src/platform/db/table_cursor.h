@@ -1,0 +1,166 @@
+// A table cursor in the manner the procedures were written against: a table opened on a named
+// index, seek on a key prefix, walk in index order, fields by name, and pessimistic
+// addNew/edit/update/remove of the current row.
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class TableCursor
+{
+public:
+    enum class Seek { Equal, GreaterOrEqual, Greater, LessOrEqual, Less };
+    enum class EditMode { None, Edit, AddNew };
+
+    TableCursor(Database &db, const QString &table, const QString &index = QString(),
+                bool readOnly = false);
+    ~TableCursor();
+    TableCursor(const TableCursor &) = delete;
+    TableCursor &operator=(const TableCursor &) = delete;
+
+    // Opens on the index and moves to the first row; an empty table is not an error.
+    bool open(DbError *error = nullptr);
+    bool isOpen() const { return m_def != nullptr; }
+    void close();
+    bool setIndex(const QString &index, DbError *error = nullptr);
+    const TableDef &definition() const { return *m_def; }
+    const IndexDef *currentIndex() const { return m_index ? &*m_index : nullptr; }
+
+    // Positions on the first row (in index order) that satisfies the comparison with the leading
+    // index fields; returns false and sets noMatch() when there is none.
+    bool seek(Seek op, const QList<Variant> &key);
+    bool noMatch() const { return m_noMatch; }
+    bool eof() const { return !m_hasRow; }
+    bool hasCurrentRow() const { return m_hasRow && !m_deleted; }
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+
+    // The rowid of the current row, and back.
+    qint64 bookmark() const { return m_rowid; }
+    bool gotoBookmark(qint64 bookmark);
+    qint64 lastModified() const { return m_lastModified; }
+
+    // Field access by name (case-insensitive). Reads give Null for a missing row.
+    Variant value(const QString &field) const;
+    // Row-loader reads: Null gives an empty text, 0 or the empty date.
+    QString text(const QString &field) const { return value(field).toText(); }
+    qint64 number(const QString &field) const { return value(field).toInt64(); }
+    Currency currency(const QString &field) const { return value(field).toCurrency(); }
+    double dbl(const QString &field) const { return value(field).toDouble(); }
+    Date date(const QString &field) const
+    {
+        const Variant v = value(field);
+        return v.isNull() ? EmptyDate : v.toDate();
+    }
+    // Whether the leading fields of the current index equal the key: text without trailing
+    // blanks (and without case on case-free indexes), numbers and dates exactly.
+    bool currentKeyEquals(const QList<Variant> &key) const;
+
+    // Editing. setValue checks width, range and type at once; a refused value also makes the
+    // next update fail, so nothing half-assigned is written.
+    bool addNew();
+    bool edit(DbError *error = nullptr);
+    bool setValue(const QString &field, const Variant &value, DbError *error = nullptr);
+    bool update(DbError *error = nullptr);
+    void cancelUpdate();
+    bool remove(DbError *error = nullptr);
+    EditMode editMode() const { return m_editMode; }
+
+    const DbError &lastError() const { return m_lastError; }
+    Database &database() const { return m_db; }
+
+private:
+    bool fail(DbError *out, int number, const QString &text);
+    bool fail(DbError *out, const DbError &e);
+    QString orderBy(bool reverse) const;
+    QString condition(const QList<Variant> &values, bool strict, bool reverse, bool rowidTail,
+                      QList<Variant> *binds, QList<const FieldDef *> *fields) const;
+    sqlite3_stmt *cached(const QString &sql, DbError *error);
+    bool startQuery(const QString &where, const QList<Variant> &binds,
+                    const QList<const FieldDef *> &fields, bool reverse, bool streaming);
+    bool stepStream();
+    void loadRow();
+    void clearRow();
+    void resetStream();
+    QList<Variant> currentIndexValues() const;
+    bool reloadCurrent();
+    bool positionAfterCurrent(bool reverse);
+
+    Database &m_db;
+    QString m_table;
+    QString m_indexName;
+    bool m_readOnly;
+    const TableDef *m_def = nullptr;
+    TableDef m_defCopy;
+    std::optional<IndexDef> m_index;
+    QString m_quotedTable;
+    QString m_selectList;
+
+    QHash<QString, sqlite3_stmt *> m_cache;
+    sqlite3_stmt *m_stream = nullptr;
+    quint64 m_streamGeneration = 0;
+    bool m_hasRow = false;
+    bool m_deleted = false;
+    bool m_noMatch = false;
+    qint64 m_rowid = 0;
+    std::vector<Variant> m_values;
+
+    EditMode m_editMode = EditMode::None;
+    std::vector<Variant> m_buffer;
+    std::vector<bool> m_changed;
+    DbError m_assignError;
+    qint64 m_lastModified = 0;
+    DbError m_lastError;
+};
+
+// Begins a transaction and rolls it back at the end of the scope unless it was committed.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db) : m_db(db) { }
+    ~Transaction()
+    {
+        if (m_active)
+            m_db.rollbackTrans(nullptr);
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool begin(DbError *error = nullptr)
+    {
+        m_active = m_db.beginTrans(error);
+        return m_active;
+    }
+    bool commit(DbError *error = nullptr)
+    {
+        if (!m_active)
+            return false;
+        if (!m_db.commitTrans(error))
+            return false;
+        m_active = false;
+        return true;
+    }
+    void rollback()
+    {
+        if (m_active)
+            m_db.rollbackTrans(nullptr);
+        m_active = false;
+    }
+    bool active() const { return m_active; }
+
+private:
+    Database &m_db;
+    bool m_active = false;
+};
+
+} // namespace db

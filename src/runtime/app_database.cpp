@@ -1,0 +1,15 @@
+#include "runtime/app_database.h"
+
+namespace {
+db::Database *g_appDb = nullptr;
+}
+
+db::Database *AppDb()
+{
+    return g_appDb;
+}
+
+void setAppDb(db::Database *database)
+{
+    g_appDb = database;
+}

@@ -1,0 +1,125 @@
+#include "runtime/record_access.h"
+
+#include "runtime/qv_stdfu_mod_lock.h"
+
+namespace record_access {
+
+bool find(db::TableCursor &cursor, const QList<Variant> &key)
+{
+    cursor.seek(db::TableCursor::Seek::GreaterOrEqual, key);
+    cursor.database().freeLocks();
+    return !cursor.eof() && cursor.currentKeyEquals(key);
+}
+
+int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
+                    const std::function<bool(db::TableCursor &)> &body)
+{
+    int n = 0;
+    cursor.seek(db::TableCursor::Seek::GreaterOrEqual, key);
+    while (!cursor.eof() && cursor.currentKeyEquals(key)) {
+        ++n;
+        if (!body(cursor))
+            break;
+        cursor.moveNext();
+    }
+    return n;
+}
+
+WriteStatus insertRow(db::TableCursor &cursor, const Assign &assign)
+{
+    WriteStatus st;
+    db::Database &dbase = cursor.database();
+    db::Transaction t(dbase);
+    if (!t.begin(&st.error))
+        return st;
+    cursor.addNew();
+    if (!assign(cursor)) {
+        st.error = cursor.lastError();
+        if (!st.error)
+            st.error = {db::ErrGeneral, QStringLiteral("The row was not written.")};
+        cursor.cancelUpdate();
+        return st;
+    }
+    if (!cursor.update(&st.error)) {
+        if (st.error.number == db::ErrDuplicateKey) {
+            st.duplicate = 1;
+            st.message = DuplicateMessage;
+        }
+        return st;
+    }
+    if (!t.commit(&st.error))
+        return st;
+    cursor.gotoBookmark(cursor.lastModified());
+    return st;
+}
+
+namespace {
+
+// Locates the row and takes its lock; false with the status filled when it cannot.
+bool lockRow(db::TableCursor &cursor, const QList<Variant> &key, WriteStatus *st)
+{
+    if (!find(cursor, key)) {
+        st->notFound = true;
+        return false;
+    }
+    qv_stdfu_mod::EditOutcome out;
+    qv_stdfu_mod::EditWithRetry(cursor, &out);
+    st->waited = out.waited;
+    if (!out.started) {
+        st->cancelled = out.cancelled;
+        st->error = out.error;
+        if (out.error.number == db::ErrRecordDeleted) {
+            st->notFound = true;
+            st->error.clear();
+        }
+        return false;
+    }
+    // The edit reloaded the row: it may have changed its key while we waited.
+    if (!cursor.currentKeyEquals(key)) {
+        cursor.cancelUpdate();
+        st->notFound = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WriteStatus updateRow(db::TableCursor &cursor, const QList<Variant> &key, const Assign &assign)
+{
+    WriteStatus st;
+    if (!lockRow(cursor, key, &st))
+        return st;
+    db::Transaction t(cursor.database());
+    if (!t.begin(&st.error)) {
+        cursor.cancelUpdate();
+        return st;
+    }
+    if (!assign(cursor)) {
+        st.error = cursor.lastError();
+        if (!st.error)
+            st.error = {db::ErrGeneral, QStringLiteral("The row was not written.")};
+        cursor.cancelUpdate();
+        return st;
+    }
+    if (!cursor.update(&st.error)) {
+        if (st.error.number == db::ErrDuplicateKey) {
+            st.duplicate = 1;
+            st.message = DuplicateMessage;
+        }
+        return st;
+    }
+    t.commit(&st.error);
+    return st;
+}
+
+WriteStatus deleteRow(db::TableCursor &cursor, const QList<Variant> &key)
+{
+    WriteStatus st;
+    if (!lockRow(cursor, key, &st))
+        return st;
+    cursor.remove(&st.error);
+    return st;
+}
+
+} // namespace record_access

@@ -1,0 +1,394 @@
+#include "platform/db/table_cursor.h"
+#include "runtime/qv_stdfu_mod_lock.h"
+#include "runtime/record_access.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using db::TableCursor;
+using Seek = db::TableCursor::Seek;
+
+namespace {
+
+Variant I(int v) { return Variant::integer(int16_t(v)); }
+Variant L(int v) { return Variant::longValue(v); }
+
+void addDeed(db::Database &d, const QString &agent, const QString &pro, int nro, int year,
+             int bis = 0, int sec = 0, int boleta = 0)
+{
+    TableCursor c(d, "PERCABE", "IPERCABE");
+    ASSERT_TRUE(c.open());
+    auto st = record_access::insertRow(c, [&](TableCursor &r) {
+        return r.setValue("MaeAgente", agent) && r.setValue("PCabEsPro", pro)
+            && r.setValue("PCabEsNro", L(nro)) && r.setValue("PCabEsAno", I(year))
+            && r.setValue("PCabEsBis", I(bis)) && r.setValue("PCabEsSec", I(sec))
+            && r.setValue("PCabBoleta", L(boleta));
+    });
+    ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
+}
+
+void addLine(db::Database &d, int line, const QString &agent, int nro, int sec = 0)
+{
+    TableCursor c(d, "PERDETA", "IPERDETA");
+    ASSERT_TRUE(c.open());
+    auto st = record_access::insertRow(c, [&](TableCursor &r) {
+        return r.setValue("PDetNro", L(line)) && r.setValue("MaeAgente", agent)
+            && r.setValue("PCabEsPro", "A") && r.setValue("PCabEsNro", L(nro))
+            && r.setValue("PCabEsAno", I(2024)) && r.setValue("PCabEsBis", I(0))
+            && r.setValue("PCabEsSec", I(sec));
+    });
+    ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
+}
+
+int countRows(db::Database &d, const QString &table)
+{
+    TableCursor c(d, table);
+    c.open();
+    int n = 0;
+    for (; !c.eof(); c.moveNext())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(DatabaseOpen, NewFileIsEncryptedAndWrongPasswordOrForeignFileIsRefused)
+{
+    QString path;
+    {
+        TestDatabase t;
+        path = t.path();
+        t.close();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.read(16).startsWith("SQLite format 3")); // nothing in the clear
+
+        db::DbError e;
+        EXPECT_EQ(db::Database::open(path, "wrong", db::Database::OpenMode::ReadWrite, &e), nullptr);
+        EXPECT_EQ(e.number, db::ErrNotValidPassword);
+        EXPECT_TRUE(e.text.contains(path));
+        EXPECT_FALSE(e.text.contains("wrong"));
+        EXPECT_FALSE(e.text.contains(TestDatabase::password()));
+
+        EXPECT_EQ(db::Database::open(path + ".missing", TestDatabase::password(),
+                                     db::Database::OpenMode::ReadWrite, &e),
+                  nullptr);
+        EXPECT_EQ(e.number, db::ErrFileNotFound);
+
+        QFile junk(path + ".txt");
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        EXPECT_EQ(db::Database::open(path + ".txt", TestDatabase::password(),
+                                     db::Database::OpenMode::ReadWrite, &e),
+                  nullptr);
+        EXPECT_EQ(e.number, db::ErrNotValidPassword);
+
+        auto ok = db::Database::open(path, TestDatabase::password(),
+                                     db::Database::OpenMode::ReadWrite, &e);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->integrityCheck(nullptr));
+    }
+}
+
+TEST(DatabaseSchema, HoldsFourteenTablesAndTwentyFiveIndexes)
+{
+    TestDatabase t;
+    const QStringList tables = t.db().tableNames();
+    EXPECT_EQ(tables.size(), 14) << tables.join(',').toStdString();
+    int indexes = 0;
+    for (const auto &name : tables)
+        indexes += int(t.db().tableDef(name)->indexes.size());
+    EXPECT_EQ(indexes, 25);
+    const auto *percabe = t.db().tableDef("percabe");
+    ASSERT_NE(percabe, nullptr);
+    EXPECT_EQ(percabe->field("PCabAnula")->width, 1);
+    EXPECT_EQ(percabe->field("PCabTotalSel")->type, db::FieldType::Currency);
+    const auto *usu1 = percabe->index("IPERCABUSU1");
+    ASSERT_NE(usu1, nullptr);
+    EXPECT_TRUE(usu1->columns.last().descending);
+}
+
+TEST(TableCursor, FindOnEmptyTableAndPastTheLastKeyGivesNotFoundAndClearedRow)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
+    ASSERT_TRUE(c.open());
+    EXPECT_TRUE(c.eof());
+    EXPECT_FALSE(record_access::find(c, {"S-1"}));
+    EXPECT_TRUE(c.noMatch());
+    EXPECT_EQ(c.text("MaeNombre"), QString());
+    EXPECT_TRUE(c.date("MaeFecIni").isEmpty());
+
+    auto st = record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); });
+    ASSERT_TRUE(st.ok());
+    EXPECT_FALSE(record_access::find(c, {"S-2"}));
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(c.number("MaeDia"), 0);
+}
+
+TEST(TableCursor, NullFieldsLoadAsEmptyTextZeroAndEmptyDate)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); }).ok());
+    ASSERT_TRUE(record_access::find(c, {"S-1"}));
+    EXPECT_TRUE(c.value("MaeNombre").isNull());
+    EXPECT_EQ(c.text("MaeNombre"), QString());
+    EXPECT_EQ(c.number("MaeNroReg"), 0);
+    EXPECT_EQ(c.currency("MaeCuit"), Currency());
+    EXPECT_TRUE(c.date("MaeFecIni").isEmpty());
+}
+
+TEST(TableCursor, TextKeysMatchWithoutTrailingBlanksBothWays)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1   "); }).ok());
+    EXPECT_TRUE(record_access::find(c, {"S-1"}));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2"); }).ok());
+    EXPECT_TRUE(record_access::find(c, {"S-2     "}));
+    EXPECT_TRUE(c.seek(Seek::Equal, {"S-2 "}));
+    // The same key with blanks is a duplicate.
+    auto st = record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2  "); });
+    EXPECT_EQ(st.duplicate, 1);
+}
+
+TEST(TableCursor, DuplicateInsertLeavesTableUnchangedAndSetsFlagAndMessage)
+{
+    TestDatabase t;
+    ScriptedMessages shown;
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    auto add = [&](int code, const QString &name) {
+        return record_access::insertRow(c, [&](TableCursor &r) {
+            return r.setValue("LocCod", I(code)) && r.setValue("LocDes", name);
+        });
+    };
+    ASSERT_TRUE(add(1, "ROSARIO").ok());
+    auto st = add(1, "OTRA");
+    EXPECT_EQ(st.duplicate, 1);
+    EXPECT_EQ(st.message, "Ya existe el registro");
+    EXPECT_EQ(st.error.number, db::ErrDuplicateKey);
+    EXPECT_TRUE(shown.texts().isEmpty());
+    EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 1);
+    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    EXPECT_EQ(c.text("LocDes"), "ROSARIO");
+    EXPECT_FALSE(t.db().inTransaction());
+    // The next insert goes through: nothing was left open.
+    EXPECT_TRUE(add(2, "SANTA FE").ok());
+}
+
+TEST(TableCursor, DescendingIndexesGiveTheHighestNumberFirst)
+{
+    TestDatabase t;
+    for (int nro : {5, 120, 7, 99})
+        addDeed(t.db(), "S-1", "A", nro, 2024, 0, 0, nro * 10);
+    addDeed(t.db(), "S-1", "A", 500, 2023);
+    addDeed(t.db(), "S-1", "B", 900, 2024);
+    addDeed(t.db(), "S-2", "A", 800, 2024, 0, 0, 9000);
+
+    TableCursor c(t.db(), "PERCABE", "IPERCABUSU1");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::find(c, {"S-1", "A", I(2024)}));
+    EXPECT_EQ(c.number("PCabEsNro"), 120);
+    QList<qint64> order;
+    record_access::forEachMatching(c, {"S-1", "A", I(2024)}, [&](TableCursor &r) {
+        order << r.number("PCabEsNro");
+        return true;
+    });
+    EXPECT_EQ(order, (QList<qint64>{120, 99, 7, 5}));
+
+    TableCursor b(t.db(), "PERCABE", "IPERCABUSU2");
+    ASSERT_TRUE(b.open());
+    ASSERT_TRUE(record_access::find(b, {"S-1"}));
+    EXPECT_EQ(b.number("PCabBoleta"), 1200);
+    // A full-key seek on a descending index.
+    EXPECT_TRUE(c.seek(Seek::GreaterOrEqual, {"S-1", "A", I(2024), L(100)}));
+    EXPECT_EQ(c.number("PCabEsNro"), 99);
+}
+
+TEST(TableCursor, WalkingLinesFromLineZeroMeetsOtherDeeds)
+{
+    TestDatabase t;
+    addLine(t.db(), 1, "S-1", 10);
+    addLine(t.db(), 1, "S-1", 11);
+    addLine(t.db(), 2, "S-1", 10);
+    addLine(t.db(), 3, "S-1", 11);
+    TableCursor c(t.db(), "PERDETA", "IPERDETA");
+    ASSERT_TRUE(c.open());
+    const QList<Variant> deed{"S-1", "A", L(10), I(2024), I(0), I(0)};
+    c.seek(Seek::GreaterOrEqual, QList<Variant>{L(0)} + deed);
+    QList<qint64> mine;
+    int all = 0;
+    for (; !c.eof(); c.moveNext()) {
+        ++all;
+        if (c.number("PCabEsNro") == 10)
+            mine << c.number("PDetNro");
+    }
+    EXPECT_EQ(all, 4);
+    EXPECT_EQ(mine, (QList<qint64>{1, 2}));
+}
+
+TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
+{
+    TestDatabase t;
+    for (int line = 1; line <= 5; ++line) {
+        addLine(t.db(), line, "S-1", 10);
+        addLine(t.db(), line, "S-1", 11);
+    }
+    TableCursor c(t.db(), "PERDETA", "IPERDETA1");
+    ASSERT_TRUE(c.open());
+    const QList<Variant> deed{"S-1", "A", L(10), I(2024), I(0), I(0)};
+    const int visited = record_access::forEachMatching(c, deed, [](TableCursor &r) {
+        EXPECT_TRUE(r.remove());
+        return true;
+    });
+    EXPECT_EQ(visited, 5);
+    EXPECT_EQ(countRows(t.db(), "PERDETA"), 5);
+    EXPECT_FALSE(record_access::find(c, deed));
+
+    // Updating rows while walking visits each once.
+    const QList<Variant> other{"S-1", "A", L(11), I(2024), I(0), I(0)};
+    int n = record_access::forEachMatching(c, other, [](TableCursor &r) {
+        EXPECT_TRUE(r.edit());
+        r.setValue("PDetObs", "x");
+        EXPECT_TRUE(r.update());
+        return true;
+    });
+    EXPECT_EQ(n, 5);
+}
+
+TEST(TableCursor, UpdateAndDeleteRecheckTheKey)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("LocCod", I(3)) && r.setValue("LocDes", "A");
+    }).ok());
+    auto st = record_access::updateRow(c, {I(3)}, [](TableCursor &r) { return r.setValue("LocDes", "B"); });
+    EXPECT_TRUE(st.ok());
+    ASSERT_TRUE(record_access::find(c, {I(3)}));
+    EXPECT_EQ(c.text("LocDes"), "B");
+
+    st = record_access::updateRow(c, {I(4)}, [](TableCursor &r) { return r.setValue("LocDes", "C"); });
+    EXPECT_TRUE(st.notFound);
+    EXPECT_TRUE(record_access::deleteRow(c, {I(3)}).ok());
+    st = record_access::deleteRow(c, {I(3)});
+    EXPECT_TRUE(st.notFound);
+    EXPECT_FALSE(t.db().inTransaction());
+}
+
+TEST(TableCursor, WidthsRangesAndTypesAreEnforcedAndNothingHalfWritten)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    struct Case { const char *field; Variant value; int error; };
+    const Case cases[] = {
+        {"LocDes", QString(31, 'x'), db::ErrFieldTooSmall},
+        {"LocProv", I(0), 0},
+        {"LocProv", L(40000), db::ErrNumericOverflow},
+        {"LocProv", "abc", db::ErrTypeMismatch},
+        {"LocPos", QString(10, 'y'), 0},
+    };
+    for (const auto &k : cases) {
+        auto st = record_access::insertRow(c, [&](TableCursor &r) {
+            r.setValue("LocCod", I(9));
+            r.setValue(k.field, k.value);
+            return true;
+        });
+        EXPECT_EQ(st.error.number, k.error) << k.field;
+        if (k.error) {
+            EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 0) << k.field;
+        } else {
+            ASSERT_TRUE(record_access::deleteRow(c, {I(9)}).ok());
+        }
+    }
+}
+
+TEST(Transaction, GuardRollsBackUnlessCommitted)
+{
+    TestDatabase t;
+    {
+        db::Transaction tx(t.db());
+        ASSERT_TRUE(tx.begin());
+        TableCursor c(t.db(), "FERIADO", "IFERIADO");
+        ASSERT_TRUE(c.open());
+        c.addNew();
+        c.setValue("FeriadoFecha", *Date::fromYmd(2024, 5, 1));
+        ASSERT_TRUE(c.update());
+    }
+    EXPECT_EQ(countRows(t.db(), "FERIADO"), 0);
+    EXPECT_FALSE(t.db().inTransaction());
+}
+
+TEST(TableCursor, DatesStoreAsIsoTextAndSeekByDate)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "FERIADO", "IFERIADO");
+    ASSERT_TRUE(c.open());
+    for (int day : {25, 1, 9}) {
+        ASSERT_TRUE(record_access::insertRow(c, [&](TableCursor &r) {
+            return r.setValue("FeriadoFecha", *Date::fromYmd(2024, 12, day));
+        }).ok());
+    }
+    ASSERT_TRUE(c.seek(Seek::GreaterOrEqual, {*Date::fromYmd(2024, 12, 2)}));
+    EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
+    ASSERT_TRUE(c.seek(Seek::LessOrEqual, {*Date::fromYmd(2024, 12, 24)}));
+    EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
+    c.moveNext();
+    EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 25));
+    c.moveLast();
+    c.movePrevious();
+    EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
+    // Stored in a form any SQLite tool shows as a date.
+}
+
+TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
+{
+    TestDatabase t;
+    ScriptedMessages shown;
+    qv_stdfu_mod::setLockWaits(200, 1500);
+    t.db().setBusyTimeout(100);
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("LocCod", I(1)); }).ok());
+
+    auto other = t.openSecond();
+    other->setBusyTimeout(100);
+    ASSERT_TRUE(other->beginTrans());
+    // Free row: no wait.
+    ASSERT_TRUE(other->rollbackTrans());
+    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    qv_stdfu_mod::EditOutcome out;
+    EXPECT_FALSE(qv_stdfu_mod::EditWithRetry(c, &out));
+    EXPECT_TRUE(out.started);
+    c.cancelUpdate();
+
+    // Held for a while, then released: the edit goes through after waiting.
+    ASSERT_TRUE(other->beginTrans());
+    QTimer::singleShot(700, [&] { other->rollbackTrans(); });
+    auto st = record_access::updateRow(c, {I(1)}, [](TableCursor &r) { return r.setValue("LocDes", "X"); });
+    EXPECT_TRUE(st.ok()) << st.error.text.toStdString();
+    EXPECT_TRUE(st.waited);
+    EXPECT_TRUE(shown.texts().isEmpty());
+
+    // Held for good: the user is asked and cancels; nothing is written.
+    ASSERT_TRUE(other->beginTrans());
+    shown.answer(messages::Answer::Cancel);
+    st = record_access::updateRow(c, {I(1)}, [](TableCursor &r) { return r.setValue("LocDes", "Y"); });
+    EXPECT_TRUE(st.cancelled);
+    EXPECT_EQ(shown.shown().size(), 1);
+    EXPECT_EQ(shown.shown().first().buttons, messages::Buttons::RetryCancel);
+    other->rollbackTrans();
+    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    EXPECT_EQ(c.text("LocDes"), "X");
+    qv_stdfu_mod::setLockWaits(2000, 10000);
+}
