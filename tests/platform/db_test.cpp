@@ -1,3 +1,4 @@
+#include "platform/db/dynaset.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/qv_stdfu_mod_lock.h"
 #include "runtime/record_access.h"
@@ -391,4 +392,27 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     ASSERT_TRUE(record_access::find(c, {I(1)}));
     EXPECT_EQ(c.text("LocDes"), "X");
     qv_stdfu_mod::setLockWaits(2000, 10000);
+}
+
+TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
+{
+    TestDatabase t;
+    addDeed(t.db(), "S-1", "A", 5, 2024);
+    addDeed(t.db(), "S-1", "A", 6, 2024);
+    addDeed(t.db(), "S-2", "A", 7, 2024);
+    // A value that would break a quoted literal is only ever bound.
+    db::Dynaset d(t.db(), "SELECT PCabEsNro, PCabTotalSel, PCabFecha FROM PERCABE WHERE MaeAgente = ? "
+                          "ORDER BY PCabEsNro",
+                  {Variant("S-1")});
+    ASSERT_TRUE(d.open());
+    QList<qint64> nros;
+    for (; !d.eof(); d.moveNext()) {
+        nros << d.value("PCabEsNro").toInt64();
+        EXPECT_EQ(d.value(0).kind(), Variant::Kind::Long);
+        EXPECT_TRUE(d.value("PCabTotalSel").isNull());
+    }
+    EXPECT_EQ(nros, (QList<qint64>{5, 6}));
+    db::Dynaset evil(t.db(), "SELECT count(*) FROM PERCABE WHERE MaeAgente = ?", {Variant("x' OR '1'='1")});
+    ASSERT_TRUE(evil.open());
+    EXPECT_EQ(evil.value(0).toInt64(), 0);
 }

@@ -92,6 +92,11 @@ bool TableCursor::open(DbError *error)
         cols << q;
     }
     m_selectList = cols.join(QStringLiteral(", "));
+    m_fieldByName.clear();
+    for (int i = 0; i < m_defCopy.fields.size(); ++i) {
+        m_fieldByName.insert(m_defCopy.fields[i].name, i);
+        m_fieldByName.insert(m_defCopy.fields[i].name.toLower(), i);
+    }
     if (!setIndex(m_indexName, error)) {
         m_def = nullptr;
         return false;
@@ -320,7 +325,7 @@ QList<Variant> TableCursor::currentIndexValues() const
     QList<Variant> out;
     if (m_index)
         for (const auto &c : m_index->columns)
-            out << m_values[m_defCopy.fieldIndex(c.field)];
+            out << m_values[fieldIndex(c.field)];
     out << Variant(double(m_rowid));
     return out;
 }
@@ -420,11 +425,19 @@ bool TableCursor::seek(Seek op, const QList<Variant> &key)
     return !m_noMatch;
 }
 
+int TableCursor::fieldIndex(const QString &name) const
+{
+    auto it = m_fieldByName.constFind(name);
+    if (it != m_fieldByName.constEnd())
+        return it.value();
+    return m_fieldByName.value(name.toLower(), -1);
+}
+
 Variant TableCursor::value(const QString &field) const
 {
     if (!m_def)
         return Variant::null();
-    const int i = m_defCopy.fieldIndex(field);
+    const int i = fieldIndex(field);
     if (i < 0)
         return Variant::null();
     if (m_editMode != EditMode::None)
@@ -440,7 +453,7 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
         return false;
     for (int i = 0; i < key.size(); ++i) {
         const IndexColumn &c = m_index->columns[i];
-        const int fi = m_defCopy.fieldIndex(c.field);
+        const int fi = fieldIndex(c.field);
         const Variant &have = m_values[fi];
         const Variant &want = key[i];
         if (isMissing(have) || isMissing(want)) {
@@ -542,7 +555,7 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
                     QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-    const int i = m_defCopy.fieldIndex(field);
+    const int i = fieldIndex(field);
     if (i < 0)
         return fail(error, ErrItemNotFound,
                     QStringLiteral("Item '%1' not found in this collection.").arg(field));

@@ -93,6 +93,7 @@ private:
     void clearRow();
     void resetStream();
     QList<Variant> currentIndexValues() const;
+    int fieldIndex(const QString &name) const;
     bool reloadCurrent();
     bool positionAfterCurrent(bool reverse);
 
@@ -105,6 +106,7 @@ private:
     std::optional<IndexDef> m_index;
     QString m_quotedTable;
     QString m_selectList;
+    QHash<QString, int> m_fieldByName; // exact and lower-case names
 
     QHash<QString, sqlite3_stmt *> m_cache;
     sqlite3_stmt *m_stream = nullptr;

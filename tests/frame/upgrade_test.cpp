@@ -1,0 +1,150 @@
+#include "frame/pinicio_mod.h"
+#include "frame/schema.h"
+#include "platform/db/dynaset.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/record_access.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Variant I(int v) { return Variant::integer(int16_t(v)); }
+
+// The shape of a file from before this version: no declaration sequence, no yearly nomenclator
+// fields, no protocol B counters, no calculation text, no IOPER1, no parcel tables.
+void makeOldShape(db::Database &d, bool withParcelSet = false)
+{
+    const QStringList dropped{"PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
+                              "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017",
+                              "OperaMin2017", "OperaFijo2017", "OperaInmue", "PDetOperaCalc",
+                              "MAEESCBNRO", "MAEESCBANO"};
+    for (db::TableDef t : schema::tables()) {
+        if (t.name == "PERPADRON1" || (t.name == "PERPADRON" && !withParcelSet))
+            continue;
+        for (int i = int(t.fields.size()) - 1; i >= 0; --i)
+            if (dropped.contains(t.fields[i].name, Qt::CaseInsensitive))
+                t.fields.removeAt(i);
+        QList<db::IndexDef> kept;
+        for (db::IndexDef ix : t.indexes) {
+            if (ix.name == "IOPER1")
+                continue;
+            for (int i = int(ix.columns.size()) - 1; i >= 0; --i)
+                if (ix.columns[i].field == "PCabEsSec")
+                    ix.columns.removeAt(i);
+            kept << ix;
+        }
+        t.indexes = kept;
+        ASSERT_TRUE(d.createTable(t)) << t.name.toStdString();
+    }
+}
+
+void addOldDeed(db::Database &d, int nro)
+{
+    ASSERT_TRUE(d.execute("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, "
+                          "PCabEsBis) VALUES (?, 'A', ?, 2015, 0)",
+                          {Variant("S-1"), Variant::longValue(nro)}));
+}
+
+int sistemaRows(db::Database &d)
+{
+    db::Dynaset s(d, "SELECT count(*) FROM SISTEMA");
+    s.open();
+    return int(s.value(0).toInt64());
+}
+
+} // namespace
+
+TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
+{
+    TestDatabase t(false);
+    makeOldShape(t.db());
+    addOldDeed(t.db(), 1);
+    addOldDeed(t.db(), 2);
+    ASSERT_FALSE(t.db().tableDef("PERCABE")->field("PCabEsSec"));
+
+    db::DbError e;
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db(), &e)) << e.text.toStdString();
+
+    db::TableCursor c(t.db(), "PERCABE", "IPERCABE");
+    ASSERT_TRUE(c.open());
+    int rows = 0;
+    for (; !c.eof(); c.moveNext()) {
+        EXPECT_FALSE(c.value("PCabEsSec").isNull());
+        EXPECT_EQ(c.number("PCabEsSec"), 0);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2);
+    // The rebuilt key takes the sequence: a rectified copy of deed 1 is not a duplicate.
+    auto st = record_access::insertRow(c, [](db::TableCursor &r) {
+        return r.setValue("MaeAgente", "S-1") && r.setValue("PCabEsPro", "A")
+            && r.setValue("PCabEsNro", Variant::longValue(1)) && r.setValue("PCabEsAno", I(2015))
+            && r.setValue("PCabEsBis", I(0)) && r.setValue("PCabEsSec", I(1));
+    });
+    EXPECT_TRUE(st.ok()) << st.error.text.toStdString();
+
+    const auto *opera = t.db().tableDef("OPERA");
+    EXPECT_EQ(opera->field("OperaAlic2017")->type, db::FieldType::Currency);
+    EXPECT_EQ(opera->field("OperaInmue")->type, db::FieldType::Integer);
+    EXPECT_NE(opera->index("IOPER1"), nullptr);
+    EXPECT_EQ(t.db().tableDef("PERDETA")->field("PDetOperaCalc")->width, 200);
+    EXPECT_NE(t.db().tableDef("MAESTRO")->field("MAEESCBANO"), nullptr);
+    EXPECT_NE(t.db().tableDef("PERPADRON")->index("IPERPADRON"), nullptr);
+    EXPECT_NE(t.db().tableDef("PERPADRON1")->index("IPERPADRON11"), nullptr);
+    for (const auto &want : schema::tables())
+        for (const auto &ix : want.indexes) {
+            const auto *have = t.db().tableDef(want.name)->index(ix.name);
+            ASSERT_NE(have, nullptr) << ix.name.toStdString();
+            EXPECT_TRUE(schema::sameIndex(want, *have, ix)) << ix.name.toStdString();
+        }
+
+    db::TableCursor s(t.db(), "SISTEMA", "ISISTEMA");
+    ASSERT_TRUE(s.open());
+    ASSERT_TRUE(record_access::find(s, {I(5)}));
+    EXPECT_EQ(s.currency("SistemaVs").toText(), "1.4");
+    EXPECT_EQ(s.date("SistemaFecAct"), Date::today());
+    EXPECT_EQ(s.text("SistemaDescrip"), "Aplicativo KOLVA - Versión 1.4");
+    EXPECT_EQ(PINICIO_MOD::lastDuplicate(), 0);
+}
+
+TEST(UpgradeDatabase, LaterStartsAddNoVersionRowAndKeepItsFirstDate)
+{
+    TestDatabase t(false);
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
+    ASSERT_TRUE(t.db().execute("UPDATE SISTEMA SET SistemaFecAct = '2019-03-04' WHERE SistemaNro = 5"));
+    t.reopen();
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
+    EXPECT_EQ(sistemaRows(t.db()), 1);
+    EXPECT_EQ(PINICIO_MOD::lastDuplicate(), 1);
+    EXPECT_EQ(PINICIO_MOD::lastMessage(), "Ya existe el registro");
+    db::Dynaset s(t.db(), "SELECT SistemaFecAct FROM SISTEMA");
+    s.open();
+    EXPECT_EQ(s.value(0).toDate(), *Date::fromYmd(2019, 3, 4));
+    EXPECT_EQ(t.db().tableNames().size(), 14);
+}
+
+TEST(UpgradeDatabase, ParcelLinesAreCreatedWhenOnlyTheParcelSetExists)
+{
+    TestDatabase t(false);
+    makeOldShape(t.db(), true);
+    ASSERT_FALSE(t.db().hasTable("PERPADRON1"));
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
+    EXPECT_TRUE(t.db().hasTable("PERPADRON1"));
+}
+
+TEST(UpgradeDatabase, ARefusedChangeLeavesTheFileAsItWas)
+{
+    TestDatabase t(false);
+    makeOldShape(t.db());
+    // Two localities with one code: the unique key cannot be built.
+    ASSERT_TRUE(t.db().dropIndex("ILOCALIDAD"));
+    ASSERT_TRUE(t.db().execute("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (1, 'A'), (1, 'B')"));
+    db::DbError e;
+    EXPECT_FALSE(PINICIO_MOD::UpgradeDatabase(t.db(), &e));
+    EXPECT_TRUE(e);
+    EXPECT_FALSE(t.db().inTransaction());
+    EXPECT_FALSE(t.db().tableDef("PERCABE")->field("PCabEsSec"));
+    EXPECT_FALSE(t.db().hasTable("PERPADRON"));
+    EXPECT_FALSE(t.db().tableDef("OPERA")->index("IOPER1"));
+    EXPECT_EQ(sistemaRows(t.db()), 0);
+}
