@@ -1,5 +1,6 @@
 #include "platform/delimited/delimited_reader.h"
 #include "platform/delimited/delimited_writer.h"
+#include "platform/delimited/windows1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -166,4 +167,12 @@ TEST(DelimitedWriter, WritesWhatTheReaderReads)
     EXPECT_EQ(f.readAll(),
         QByteArray("09/07/2016;D\xed"
                    "a;12.5\r\nx\r\n"));
+}
+
+TEST(Windows1252, ConvertsBothWays)
+{
+    ASSERT_TRUE(windows1252::available());
+    EXPECT_EQ(windows1252::decode("A\xf1o \x80"), QString::fromUtf8("Año €"));
+    EXPECT_EQ(windows1252::encode(QString::fromUtf8("Año €")), QByteArray("A\xf1o \x80"));
+    EXPECT_EQ(windows1252::encode(QString::fromUtf8("ж")).size(), 1);
 }
