@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWidget>
 #include <cmath>
 #include <limits>
 #include <optional>
