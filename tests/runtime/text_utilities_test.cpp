@@ -27,35 +27,35 @@ TEST_P(TextUtilities, SearchBoxPatternsMatchAsTheUserMeansThem)
         bool matches;
     };
     const Case cases[] = {
-        {"ROS", "ROSARIO", true},
-        {"ROS", "SAN ROSENDO", true},
-        {"ros", "ROSARIO", false}, // comparisons are case-sensitive
-        {"", "anything", true},
-        {"", "", true},
-        {"A%O", "ROSARIO", true},
-        {"R_S", "ROSARIO", true},
-        {"R_S", "RS", false},
-        {"20-#", "20-3", true},
-        {"20-#", "20-X", false},
-        {"[AB]C", "xBCx", true},
-        {"[!AB]C", "ABC", false},
-        {"[!AB]C", "AXC", true},
-        {"[a-c]9", "b9", true},
-        {"[a-c]9", "d9", false},
-        {"[-x]", "-", true},
-        {"[", "a[b", true},   // an unclosed "[" is a literal
-        {"[ab", "x[aby", true},
-        {"[ab", "xaby", false},
-        {"(.*)+$", "a(.*)+$b", true}, // no regular expression meaning
-        {"(.*)+$", "aaaa", false},
-        {"\\d", "\\d", true},
-        {"a]b", "a]b", true},
-        {"[*]", "x*y", true},
-        {"[*]", "xy", false},
+        { "ROS", "ROSARIO", true },
+        { "ROS", "SAN ROSENDO", true },
+        { "ros", "ROSARIO", false }, // comparisons are case-sensitive
+        { "", "anything", true },
+        { "", "", true },
+        { "A%O", "ROSARIO", true },
+        { "R_S", "ROSARIO", true },
+        { "R_S", "RS", false },
+        { "20-#", "20-3", true },
+        { "20-#", "20-X", false },
+        { "[AB]C", "xBCx", true },
+        { "[!AB]C", "ABC", false },
+        { "[!AB]C", "AXC", true },
+        { "[a-c]9", "b9", true },
+        { "[a-c]9", "d9", false },
+        { "[-x]", "-", true },
+        { "[", "a[b", true }, // an unclosed "[" is a literal
+        { "[ab", "x[aby", true },
+        { "[ab", "xaby", false },
+        { "(.*)+$", "a(.*)+$b", true }, // no regular expression meaning
+        { "(.*)+$", "aaaa", false },
+        { "\\d", "\\d", true },
+        { "a]b", "a]b", true },
+        { "[*]", "x*y", true },
+        { "[*]", "xy", false },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(text_match::matches(QString::fromLatin1(c.text), LikeToPattern(c.search)),
-                  c.matches)
+        EXPECT_EQ(
+            text_match::matches(QString::fromLatin1(c.text), LikeToPattern(c.search)), c.matches)
             << c.search << " in " << c.text;
 }
 
