@@ -1,6 +1,5 @@
-// Standard functions every panel, procedure, report and file writer uses: numbers shown by
-// picture or in fixed-width columns (always "." as decimal point), rounding, reading dates typed
-// against a pattern, and a few text helpers (the search-box pattern, Base64, SQL literals).
+// Standard functions of every panel, procedure, report and file writer: numbers by picture or
+// in fixed-width columns ("." as decimal point), rounding, typed dates, search-box patterns.
 #pragma once
 
 #include "platform/values/date.h"

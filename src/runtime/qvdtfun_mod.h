@@ -1,6 +1,5 @@
-// Date services of the program: dates shown by picture ("dd/mm/yyyy", "hh:nn"), built from
-// year, month and day, split, compared and moved. The empty date (0100-01-01) stands for a
-// missing date everywhere and shows as an empty text.
+// Date services: dates shown by picture ("dd/mm/yyyy", "hh:nn"), built from year, month and
+// day, split, compared and moved. The empty date (0100-01-01) shows as an empty text.
 #pragma once
 
 #include "platform/values/date.h"
