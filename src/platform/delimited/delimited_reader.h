@@ -1,0 +1,69 @@
+// Reads the delimited text files the reference imports load: Windows-1252 text, one record per
+// line (CR LF or LF), fields taken left to right. Every read says whether it worked.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <memory>
+
+namespace delimited {
+
+// Longest line accepted; a longer one is an error of that line, not a reason to stop reading.
+inline constexpr qint64 MaxLineBytes = 64 * 1024;
+
+class Reader
+{
+public:
+    enum class OpenResult { Ok, CannotOpen, Failed };
+    enum class NextResult { Record, End, BadRecord };
+
+    Reader();
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // fieldDelimiter must not be empty; an empty stringDelimiter means fields are never quoted.
+    OpenResult open(const QString &path, const QString &fieldDelimiter,
+        const QString &stringDelimiter = QString());
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+
+    // Moves to the next non-blank line. BadRecord leaves no record current; the next call goes on
+    // with the line after it.
+    NextResult next();
+
+    // Line number (from 1) of the current record or of the line that was bad.
+    int lineNumber() const { return m_line; }
+    // Number (from 1) of the last field a read took.
+    int fieldNumber() const { return m_field; }
+    // Why the last open, next or read failed, in the program's language.
+    QString errorText() const { return m_error; }
+
+    // At most width characters of the next field, blanks around it removed.
+    bool readText(QString &text, int width);
+    // The next field as a number with "." as decimal point; an empty field is 0. The field's
+    // text, when asked for, lets a caller read it exactly (money).
+    bool readNumber(double &value, QString *numberText = nullptr);
+    // The next field as a date in the given order of "d", "m", "y" (such as "dmy") split by the
+    // separator. Only the parts are checked here; the calendar check is the caller's.
+    bool readDate(int &year, int &month, int &day, const QString &order, const QString &separator);
+
+private:
+    bool takeField(QString &field);
+    void splitFields(const QString &line);
+
+    QFile m_file;
+    std::unique_ptr<QStringDecoder> m_decoder;
+    QString m_fieldDelimiter;
+    QString m_stringDelimiter;
+    QStringList m_fields;
+    int m_nextField = 0;
+    bool m_hasRecord = false;
+    int m_line = 0;
+    int m_field = 0;
+    QString m_error;
+};
+
+} // namespace delimited

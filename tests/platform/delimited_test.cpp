@@ -1,0 +1,178 @@
+#include "platform/delimited/delimited_reader.h"
+#include "platform/delimited/delimited_writer.h"
+#include "platform/delimited/windows1252.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(DelimitedReader, ReadsWindows1252RecordsWithCrLfOrLf)
+{
+    QTemporaryDir dir;
+    // "Año Nuevo" and "Día" in Windows-1252; the last line has no line end.
+    const QString path = writeFile(dir, "feriados.txt",
+        "01/01/2016;A\xf1o Nuevo\r\n"
+        "\r\n"
+        "9/7/16 ; D\xed"
+        "a de la Independencia   \n"
+        "25/12/2016;Navidad");
+    delimited::Reader r;
+    ASSERT_EQ(r.open(path, ";"), delimited::Reader::OpenResult::Ok);
+
+    int y = 0, m = 0, d = 0;
+    QString text;
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    EXPECT_EQ(r.lineNumber(), 1);
+    ASSERT_TRUE(r.readDate(y, m, d, "dmy", "/"));
+    EXPECT_EQ(QList<int>({ y, m, d }), QList<int>({ 2016, 1, 1 }));
+    ASSERT_TRUE(r.readText(text, 40));
+    EXPECT_EQ(text, QString::fromUtf8("Año Nuevo"));
+
+    // The blank line carries no record; blanks around fields go.
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    EXPECT_EQ(r.lineNumber(), 3);
+    ASSERT_TRUE(r.readDate(y, m, d, "dmy", "/"));
+    EXPECT_EQ(QList<int>({ y, m, d }), QList<int>({ 16, 7, 9 }));
+    ASSERT_TRUE(r.readText(text, 16));
+    EXPECT_EQ(text, QString::fromUtf8("Día de la Indepe"));
+
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    EXPECT_EQ(r.lineNumber(), 4);
+    ASSERT_TRUE(r.readDate(y, m, d, "dmy", "/"));
+    ASSERT_TRUE(r.readText(text, 40));
+    EXPECT_EQ(text, "Navidad");
+    // No field left.
+    EXPECT_FALSE(r.readText(text, 40));
+    EXPECT_EQ(r.fieldNumber(), 3);
+
+    EXPECT_EQ(r.next(), delimited::Reader::NextResult::End);
+    EXPECT_EQ(r.next(), delimited::Reader::NextResult::End);
+}
+
+TEST(DelimitedReader, NumbersUsePointAndBadFieldsFail)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "n.txt", "8|8.6|-0.25||.5|1,5|abc|12/13\n");
+    delimited::Reader r;
+    ASSERT_EQ(r.open(path, "|"), delimited::Reader::OpenResult::Ok);
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    double v = -1;
+    QString numberText;
+    ASSERT_TRUE(r.readNumber(v));
+    EXPECT_EQ(v, 8.0);
+    ASSERT_TRUE(r.readNumber(v, &numberText));
+    EXPECT_EQ(v, 8.6);
+    EXPECT_EQ(numberText, "8.6");
+    ASSERT_TRUE(r.readNumber(v));
+    EXPECT_EQ(v, -0.25);
+    ASSERT_TRUE(r.readNumber(v)); // empty field
+    EXPECT_EQ(v, 0.0);
+    ASSERT_TRUE(r.readNumber(v));
+    EXPECT_EQ(v, 0.5);
+
+    v = 7;
+    EXPECT_FALSE(r.readNumber(v));
+    EXPECT_EQ(v, 7.0) << "a failed read leaves the variable alone";
+    EXPECT_EQ(r.fieldNumber(), 6);
+    EXPECT_TRUE(r.errorText().contains("1,5")) << r.errorText().toStdString();
+    EXPECT_FALSE(r.readNumber(v));
+    int y = 0, m = 0, d = 0;
+    EXPECT_FALSE(r.readDate(y, m, d, "dmy", "/")); // only two parts
+}
+
+TEST(DelimitedReader, OpenFailuresAreTold)
+{
+    QTemporaryDir dir;
+    delimited::Reader r;
+    EXPECT_EQ(r.open(dir.filePath("missing.txt"), ";"), delimited::Reader::OpenResult::CannotOpen);
+    EXPECT_EQ(r.open(dir.path(), ";"), delimited::Reader::OpenResult::CannotOpen);
+    const QString path = writeFile(dir, "e.txt", "");
+    EXPECT_EQ(r.open(path, ""), delimited::Reader::OpenResult::Failed);
+    ASSERT_EQ(r.open(path, ";"), delimited::Reader::OpenResult::Ok);
+    EXPECT_EQ(r.next(), delimited::Reader::NextResult::End);
+    QString t;
+    EXPECT_FALSE(r.readText(t, 5));
+}
+
+TEST(DelimitedReader, OverlongLineIsAnErrorOfThatLineOnly)
+{
+    QTemporaryDir dir;
+    QByteArray big(delimited::MaxLineBytes + 1, 'x');
+    QByteArray exact(delimited::MaxLineBytes, 'y');
+    const QString path
+        = writeFile(dir, "long.txt", "a;1\r\n" + big + "\r\n" + exact + "\r\nb;2\r\n" + big);
+    delimited::Reader r;
+    ASSERT_EQ(r.open(path, ";"), delimited::Reader::OpenResult::Ok);
+    QString t;
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::BadRecord);
+    EXPECT_EQ(r.lineNumber(), 2);
+    EXPECT_FALSE(r.readText(t, 5));
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    EXPECT_EQ(r.lineNumber(), 3);
+    ASSERT_TRUE(r.readText(t, 100000));
+    EXPECT_EQ(t.size(), delimited::MaxLineBytes);
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    ASSERT_TRUE(r.readText(t, 5));
+    EXPECT_EQ(t, "b");
+    EXPECT_EQ(r.next(), delimited::Reader::NextResult::BadRecord);
+    EXPECT_EQ(r.lineNumber(), 5);
+    EXPECT_EQ(r.next(), delimited::Reader::NextResult::End);
+}
+
+TEST(DelimitedReader, StringDelimiterProtectsSeparators)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "q.txt", "\"a;b\";\"say \"\"hi\"\"\";plain\n");
+    delimited::Reader r;
+    ASSERT_EQ(r.open(path, ";", "\""), delimited::Reader::OpenResult::Ok);
+    ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+    QString a, b, c;
+    ASSERT_TRUE(r.readText(a, 50));
+    ASSERT_TRUE(r.readText(b, 50));
+    ASSERT_TRUE(r.readText(c, 50));
+    EXPECT_EQ(a, "a;b");
+    EXPECT_EQ(b, "say \"hi\"");
+    EXPECT_EQ(c, "plain");
+}
+
+TEST(DelimitedWriter, WritesWhatTheReaderReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    delimited::Writer w;
+    ASSERT_TRUE(w.open(path, ";"));
+    w.putDate(2016, 7, 9, "dmy", "/");
+    w.putText(QString::fromUtf8("Día"));
+    w.putNumber(12.5);
+    ASSERT_TRUE(w.next());
+    w.putText("x");
+    ASSERT_TRUE(w.close()); // the open record is written too
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+        QByteArray("09/07/2016;D\xed"
+                   "a;12.5\r\nx\r\n"));
+}
+
+TEST(Windows1252, ConvertsBothWays)
+{
+    ASSERT_TRUE(windows1252::available());
+    EXPECT_EQ(windows1252::decode("A\xf1o \x80"), QString::fromUtf8("Año €"));
+    EXPECT_EQ(windows1252::encode(QString::fromUtf8("Año €")), QByteArray("A\xf1o \x80"));
+    EXPECT_EQ(windows1252::encode(QString::fromUtf8("ж")).size(), 1);
+}
