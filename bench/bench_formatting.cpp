@@ -34,7 +34,7 @@ const std::vector<Variant> &amounts()
 void run(benchmark::State &state, bool fixedWidth)
 {
     const auto &values = amounts();
-    regional::ScopedSeparators comma({QLatin1Char(','), QLatin1Char('.')});
+    regional::ScopedSeparators comma({ QLatin1Char(','), QLatin1Char('.') });
     const QString picture = QStringLiteral("######0.00;-#####0.00");
     for (auto _ : state) {
         size_t total = 0;

@@ -167,8 +167,8 @@ Date add(const QString &interval, int64_t number, Date date)
     auto onCalendarDay = [&](const QDate &q) {
         if (!q.isValid())
             return date;
-        return fromLinearSeconds((q.toJulianDay() - Date::JulianDayOfZero) * SecondsPerDay
-                                 + timeOfDay);
+        return fromLinearSeconds(
+            (q.toJulianDay() - Date::JulianDayOfZero) * SecondsPerDay + timeOfDay);
     };
     const QDate q(p.year, p.month, p.day);
     const int n = int(std::clamp<int64_t>(number, -3660000, 3660000));

@@ -18,7 +18,7 @@ struct Decimal
 {
     bool negative = false;
     std::string digits; // no leading or trailing zeros
-    int exponent = 0;   // value = digits x 10^exponent
+    int exponent = 0; // value = digits x 10^exponent
 
     bool isZero() const { return digits.empty(); }
     // Digits of the whole part ("" below 1) and of the fraction ("" when whole).

@@ -52,25 +52,25 @@ void tokenize(QStringView section, Tokens &tokens, qsizetype &pointIndex)
         const QChar c = section[i];
         if (c == QLatin1Char('\\')) {
             if (i + 1 < section.size())
-                tokens.append({Tok::Literal, section[++i]});
+                tokens.append({ Tok::Literal, section[++i] });
         } else if (c == QLatin1Char('0')) {
-            tokens.append({Tok::Zero, c});
+            tokens.append({ Tok::Zero, c });
         } else if (c == QLatin1Char('#')) {
-            tokens.append({Tok::Hash, c});
+            tokens.append({ Tok::Hash, c });
         } else if (c == QLatin1Char('.') && pointIndex < 0) {
             pointIndex = tokens.size();
-            tokens.append({Tok::Point, c});
+            tokens.append({ Tok::Point, c });
         } else if (c == QLatin1Char(',') && pointIndex < 0) {
-            tokens.append({Tok::Comma, c});
+            tokens.append({ Tok::Comma, c });
         } else {
-            tokens.append({Tok::Literal, c});
+            tokens.append({ Tok::Literal, c });
         }
     }
 }
 
 // One section applied to a magnitude (never negative) with the given separators.
-QString formatSection(QStringView section, const Decimal &magnitude, bool minus, QChar dec,
-                      QChar grp)
+QString formatSection(
+    QStringView section, const Decimal &magnitude, bool minus, QChar dec, QChar grp)
 {
     Tokens tokens;
     qsizetype pointIndex;
@@ -90,8 +90,8 @@ QString formatSection(QStringView section, const Decimal &magnitude, bool minus,
             leftmostDigit = t;
     }
 
-    const Decimal value = number_text::rounded(magnitude, fractionPositions,
-                                               Rounding::HalfAwayFromZero);
+    const Decimal value
+        = number_text::rounded(magnitude, fractionPositions, Rounding::HalfAwayFromZero);
     const std::string whole = value.wholeDigits();
     std::string fraction = value.fractionDigits();
     fraction.resize(size_t(fractionPositions), '0');
@@ -206,8 +206,8 @@ Decimal roundHalfUpDecimal(const Variant &value, const Decimal &exact, int decim
     const Variant::Kind kind = value.kind();
     if (kind == Variant::Kind::Double || kind == Variant::Kind::Date
         || kind == Variant::Kind::Text) {
-        const double x = kind == Variant::Kind::Text ? number_text::toDouble(exact)
-                                                      : value.toDouble();
+        const double x
+            = kind == Variant::Kind::Text ? number_text::toDouble(exact) : value.toDouble();
         const double sum = x * pow10(decimals) + 0.5;
         if (!std::isfinite(sum))
             return exact;
@@ -216,9 +216,8 @@ Decimal roundHalfUpDecimal(const Variant &value, const Decimal &exact, int decim
             r.exponent -= decimals;
         return r;
     }
-    return number_text::rounded(exact, decimals,
-                                exact.negative ? Rounding::HalfTowardZero
-                                               : Rounding::HalfAwayFromZero);
+    return number_text::rounded(
+        exact, decimals, exact.negative ? Rounding::HalfTowardZero : Rounding::HalfAwayFromZero);
 }
 
 bool decimalToCurrency(const Decimal &d, Currency &out)

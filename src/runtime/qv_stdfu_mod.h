@@ -1,6 +1,5 @@
-// Standard functions every panel, procedure, report and file writer uses: numbers shown by
-// picture or in fixed-width columns (always "." as decimal point), rounding, reading dates typed
-// against a pattern, and a few text helpers (the search-box pattern, Base64, SQL literals).
+// Standard functions of every panel, procedure, report and file writer: numbers by picture or
+// in fixed-width columns ("." as decimal point), rounding, typed dates, search-box patterns.
 #pragma once
 
 #include "platform/values/date.h"
@@ -76,8 +75,8 @@ void NormalizeDateText(QString &text, QString &pattern);
 // The text without the separators and blanks it begins with.
 QString TrimDateSeparators(const QString &text);
 // The number under `key` of the pattern; found = -1 when the key is in the pattern, else 0.
-double ReadPatternField(const QString &text, const QString &pattern, const QString &key,
-                        int &found);
+double ReadPatternField(
+    const QString &text, const QString &pattern, const QString &key, int &found);
 // The current date and time as "yyyy-MM-dd hh:nn:ss".
 QString NowText();
 // Whole years from the first date to the second.
@@ -103,6 +102,6 @@ QString SqlSetParameter(const QString &sql, const Variant &value);
 // The values as a list of SQL literals between opening and closing; the kind of the first
 // value decides how all are written.
 QString SqlValueList(const QList<Variant> &values, const Variant &unused, const QString &opening,
-                     const QString &closing);
+    const QString &closing);
 
 } // namespace qv_stdfu_mod

@@ -58,8 +58,7 @@ QString TrimDateSeparators(const QString &text)
     return t;
 }
 
-double ReadPatternField(const QString &text, const QString &pattern, const QString &key,
-                        int &found)
+double ReadPatternField(const QString &text, const QString &pattern, const QString &key, int &found)
 {
     const qsizetype at = pattern.indexOf(key);
     if (at < 0) {
@@ -80,8 +79,8 @@ Date TextToDate(const QString &text, const QString &pattern, Date reference, int
     QString p = pattern.toUpper().trimmed();
     NormalizeDateText(t, p);
 
-    const bool twoDigitPattern = p.contains(QLatin1String("YY"))
-        && !p.contains(QLatin1String("YYYY"));
+    const bool twoDigitPattern
+        = p.contains(QLatin1String("YY")) && !p.contains(QLatin1String("YYYY"));
     if (twoDigitPattern && t.size() == p.size() + 2) {
         errorFlag = -1;
         return EmptyDate;
@@ -176,7 +175,7 @@ Date TextToDateAuto(const QString &text, QString &pattern, int &errorFlag)
 
     if (fit) {
         QChar separator;
-        for (QChar s : {QLatin1Char('/'), QLatin1Char('-'), QLatin1Char('.')}) {
+        for (QChar s : { QLatin1Char('/'), QLatin1Char('-'), QLatin1Char('.') }) {
             if (t.contains(s)) {
                 separator = s;
                 break;
@@ -239,30 +238,26 @@ QString MonthOrDayName(int kind, const Variant &date, QString &language)
         return QString();
     using Names12 = std::array<const char *, 12>;
     using Names7 = std::array<const char *, 7>;
-    static const Names12 monthsIta = {"Gennaio", "Febbraio", "Marzo",     "Aprile",
-                                      "Maggio",  "Giugno",   "Luglio",    "Agosto",
-                                      "Settembre", "Ottobre", "Novembre", "Dicembre"};
-    static const Names7 daysIta = {"Domenica", "Lunedí",  "Martedí", "Mercoledí",
-                                   "Giovedí",  "Venerdí", "Sabato"};
-    static const Names12 monthsSpa = {"Enero", "Febrero", "Marzo",     "Abril",
-                                      "Mayo",  "Junio",   "Julio",     "Agosto",
-                                      "Setiembre", "Octubre", "Noviembre", "Diciembre"};
-    static const Names7 daysSpa = {"Domingo", "Lunes",   "Martes", "Miércoles",
-                                   "Jueves",  "Viernes", "Sábado"};
-    static const Names12 monthsPor = {"Janeiro", "Fevereiro", "Março",    "Abril",
-                                      "Maio",    "Junho",     "Julho",    "Agosto",
-                                      "Setembro", "Outubro",  "Novembro", "Dezembro"};
-    static const Names7 daysPor = {"Domingo",      "Segunda feira", "Terça feira", "Quarta feira",
-                                   "Quinta feira", "Sexta feira",   "Sabado"};
-    static const Names12 monthsChs = {"一月", "二月", "三月", "四月",   "五月",   "六月",
-                                      "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    static const Names7 daysChs = {"星期日", "星期一", "星期二", "星期三",
-                                   "星期四", "星期五", "星期六"};
-    static const Names12 monthsEng = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
-    static const Names7 daysEng = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                   "Thursday", "Friday", "Saturday"};
+    static const Names12 monthsIta = { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
+        "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre" };
+    static const Names7 daysIta
+        = { "Domenica", "Lunedí", "Martedí", "Mercoledí", "Giovedí", "Venerdí", "Sabato" };
+    static const Names12 monthsSpa = { "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
+        "Julio", "Agosto", "Setiembre", "Octubre", "Noviembre", "Diciembre" };
+    static const Names7 daysSpa
+        = { "Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado" };
+    static const Names12 monthsPor = { "Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
+        "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro" };
+    static const Names7 daysPor = { "Domingo", "Segunda feira", "Terça feira", "Quarta feira",
+        "Quinta feira", "Sexta feira", "Sabado" };
+    static const Names12 monthsChs = { "一月", "二月", "三月", "四月", "五月", "六月", "七月",
+        "八月", "九月", "十月", "十一月", "十二月" };
+    static const Names7 daysChs
+        = { "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六" };
+    static const Names12 monthsEng = { "January", "February", "March", "April", "May", "June",
+        "July", "August", "September", "October", "November", "December" };
+    static const Names7 daysEng
+        = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
 
     const Names12 *months = &monthsEng;
     const Names7 *days = &daysEng;

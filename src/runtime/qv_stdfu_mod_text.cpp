@@ -152,8 +152,7 @@ QString FormatLongText(const QString &text, const QString &picture)
 QString Base64Encode(const QString &text)
 {
     QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text))
-                                               : text.toLatin1();
+    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLatin1();
     return QString::fromLatin1(bytes.toBase64());
 }
 
@@ -198,7 +197,7 @@ QString SqlSetParameter(const QString &sql, const Variant &value)
 }
 
 QString SqlValueList(const QList<Variant> &values, const Variant &unused, const QString &opening,
-                     const QString &closing)
+    const QString &closing)
 {
     Q_UNUSED(unused);
     QStringList items;

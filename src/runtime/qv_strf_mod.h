@@ -1,4 +1,4 @@
-// Text routines of the generated code: padding, placeholders, line wrapping, search and
+// Text routines: padding, placeholders, line wrapping, search and
 // replace. Positions are counted from 1, as the callers count them; 0 means "not found".
 #pragma once
 

@@ -52,12 +52,11 @@ Date YmdToDate(const Variant &year, const Variant &month, const Variant &day, bo
 }
 
 Date YmdHmsToDateTime(const Variant &year, const Variant &month, const Variant &day,
-                      const Variant &hour, const Variant &minute, const Variant &second,
-                      bool *yearOutOfRange)
+    const Variant &hour, const Variant &minute, const Variant &second, bool *yearOutOfRange)
 {
     const Date date = YmdToDate(year, month, day, yearOutOfRange);
     const double time = double(date_parts::wholeOf(hour) * 3600 + date_parts::wholeOf(minute) * 60
-                               + date_parts::wholeOf(second))
+                            + date_parts::wholeOf(second))
         / 86400.0;
     return date_parts::withTime(date.dayNumber(), time);
 }
@@ -95,8 +94,8 @@ QString DateToTextEmptyLiteral(const Variant &value, const QString &picture)
     return date_parts::format(value.toDate(), picture);
 }
 
-void SplitDatePicture(int &dateKind, int &timeKind, QString &picture, QString &datePicture,
-                      QString &timePicture)
+void SplitDatePicture(
+    int &dateKind, int &timeKind, QString &picture, QString &datePicture, QString &timePicture)
 {
     auto rightTrimmed = [](QString s) {
         while (!s.isEmpty() && s.back() == QLatin1Char(' '))
@@ -165,7 +164,8 @@ QString DateTimeToTextBlank(const Variant &value, int &dateKind, int &timeKind, 
     picture = (datePicture + QLatin1Char(' ') + timePicture).trimmed();
     if (!isNullOrEmptyDate(value))
         return date_parts::format(value.toDate(), picture);
-    const QString time = value.isNull() ? QString() : date_parts::format(value.toDate(), timePicture);
+    const QString time
+        = value.isNull() ? QString() : date_parts::format(value.toDate(), timePicture);
     if (datePicture.isEmpty())
         return time;
     return BlankDatePicture(datePicture) + QLatin1Char(' ') + time;
@@ -274,8 +274,7 @@ Date CompactTextToDateTime(const QString &text)
 {
     bool error = false;
     const Date d = YmdHmsToDateTime(piece(text, 0, 4), piece(text, 4, 2), piece(text, 6, 2),
-                                    piece(text, 8, 2), piece(text, 10, 2), piece(text, 12, 2),
-                                    &error);
+        piece(text, 8, 2), piece(text, 10, 2), piece(text, 12, 2), &error);
     return orDayZero(d, error);
 }
 
@@ -291,8 +290,8 @@ Date IsoTextToDateTime(const QString &text)
 {
     const QString t = isoWithEmptyYear(text);
     bool error = false;
-    const Date d = YmdHmsToDateTime(piece(t, 0, 4), piece(t, 5, 2), piece(t, 8, 2),
-                                    piece(t, 11, 2), piece(t, 14, 2), piece(t, 17, 2), &error);
+    const Date d = YmdHmsToDateTime(piece(t, 0, 4), piece(t, 5, 2), piece(t, 8, 2), piece(t, 11, 2),
+        piece(t, 14, 2), piece(t, 17, 2), &error);
     return orDayZero(d, error);
 }
 

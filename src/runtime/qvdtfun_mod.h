@@ -1,6 +1,5 @@
-// Date services of the program: dates shown by picture ("dd/mm/yyyy", "hh:nn"), built from
-// year, month and day, split, compared and moved. The empty date (0100-01-01) stands for a
-// missing date everywhere and shows as an empty text.
+// Date services: dates shown by picture ("dd/mm/yyyy", "hh:nn"), built from year, month and
+// day, split, compared and moved. The empty date (0100-01-01) shows as an empty text.
 #pragma once
 
 #include "platform/values/date.h"
@@ -16,12 +15,12 @@ QString DateToText(const Variant &value, const QString &picture);
 // The date of a year (0-39 read as 2000-2039, 40-99 as 1940-1999), month and day; the empty
 // date when the month or day is impossible. A year outside 100-9999 also gives the empty date
 // and sets *yearOutOfRange, so a bad imported date cannot abort an import half way.
-Date YmdToDate(const Variant &year, const Variant &month, const Variant &day,
-               bool *yearOutOfRange = nullptr);
+Date YmdToDate(
+    const Variant &year, const Variant &month, const Variant &day, bool *yearOutOfRange = nullptr);
 // YmdToDate plus the time (added from day 0 on, subtracted before).
 Date YmdHmsToDateTime(const Variant &year, const Variant &month, const Variant &day,
-                      const Variant &hour, const Variant &minute, const Variant &second,
-                      bool *yearOutOfRange = nullptr);
+    const Variant &hour, const Variant &minute, const Variant &second,
+    bool *yearOutOfRange = nullptr);
 // The value's date without its time.
 Date DateOnly(const Variant &value);
 // 1-12, or 0 for the empty date.
@@ -36,8 +35,8 @@ QString DateToTextEmptyLiteral(const Variant &value, const QString &picture);
 // year; time kind 0 none, 2 "hh", 5 "hh:nn", 8 "hh:nn:ss". A time part of the picture wins.
 QString DateTimeToText(const Variant &value, int &dateKind, int &timeKind, QString &picture);
 QString DateTimeToTextBlank(const Variant &value, int &dateKind, int &timeKind, QString &picture);
-void SplitDatePicture(int &dateKind, int &timeKind, QString &picture, QString &datePicture,
-                      QString &timePicture);
+void SplitDatePicture(
+    int &dateKind, int &timeKind, QString &picture, QString &datePicture, QString &timePicture);
 // Lower-case "y", "m" and "d" of the picture become blanks.
 QString BlankDatePicture(const QString &picture);
 

@@ -9,7 +9,7 @@ namespace {
 struct Element
 {
     enum Kind { Star, AnyChar, Digit, Literal, List } kind;
-    QChar ch;                 // Literal
+    QChar ch; // Literal
     qsizetype from = 0, to = 0; // List: the list's text inside the pattern
     bool negated = false;
 };
@@ -61,7 +61,7 @@ bool matches(QStringView text, QStringView pattern, Qt::CaseSensitivity cs)
     QVarLengthArray<Element, 32> elements;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        Element e{Element::Literal, c};
+        Element e { Element::Literal, c };
         if (c == QLatin1Char('*')) {
             if (!elements.isEmpty() && elements.back().kind == Element::Star)
                 continue;

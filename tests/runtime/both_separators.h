@@ -38,8 +38,7 @@ inline std::string separatorName(const ::testing::TestParamInfo<regional::Separa
 }
 
 #define KOLVA_UNDER_BOTH_SEPARATORS(Suite)                                                         \
-    INSTANTIATE_TEST_SUITE_P(                                                                      \
-        Regional, Suite,                                                                           \
-        ::testing::Values(regional::Separators{QLatin1Char(','), QLatin1Char('.')},                \
-                          regional::Separators{QLatin1Char('.'), QLatin1Char(',')}),               \
+    INSTANTIATE_TEST_SUITE_P(Regional, Suite,                                                      \
+        ::testing::Values(regional::Separators { QLatin1Char(','), QLatin1Char('.') },             \
+            regional::Separators { QLatin1Char('.'), QLatin1Char(',') }),                          \
         separatorName)
