@@ -191,7 +191,10 @@ QString DataGrid::columnCaption(int c) const
 
 void DataGrid::setColumnWidthChars(int c, int characters)
 {
-    setColumnWidth(c, fontMetrics().averageCharWidth() * characters + 12);
+    // Digits and capitals are wider than the font's average character.
+    const QFontMetrics fm = fontMetrics();
+    const int perChar = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
+    setColumnWidth(c, perChar * characters + 2 * fm.horizontalAdvance(QLatin1Char(' ')) + 6);
 }
 
 void DataGrid::setFieldLength(int c, int length)
