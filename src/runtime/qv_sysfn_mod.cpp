@@ -1,0 +1,15 @@
+#include "runtime/qv_sysfn_mod.h"
+
+#include <QThread>
+
+namespace qv_sysfn_mod {
+
+int SleepSeconds(qint32 seconds)
+{
+    if (seconds < 0 || seconds > 32768)
+        return 1;
+    QThread::sleep(static_cast<unsigned long>(seconds));
+    return 0;
+}
+
+} // namespace qv_sysfn_mod
