@@ -212,6 +212,12 @@ SinkFactory &sinkFactory()
 void scaleForPicture(QPainter &painter, const QPicture &page, double pixelsPerUnitX,
                      double pixelsPerUnitY)
 {
+    // A picture records only what changed from a fresh painter: start the replay from one.
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBackground(Qt::white);
+    painter.setFont(QFont());
     const QPaintDevice *device = painter.device();
     const double autoX = double(device->logicalDpiX()) / page.logicalDpiX();
     const double autoY = double(device->logicalDpiY()) / page.logicalDpiY();

@@ -43,7 +43,8 @@ protected:
     QString m_error;
 };
 
-// Sets the painter so that a recorded page lands at the given device pixels per output unit.
+// Sets the painter as a fresh one, scaled so that a recorded page lands at the given device
+// pixels per output unit.
 // Replaying a picture scales it by the device's resolution over the picture's own, so that
 // share is taken out here.
 void scaleForPicture(QPainter &painter, const QPicture &page, double pixelsPerUnitX,

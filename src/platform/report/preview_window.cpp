@@ -142,6 +142,7 @@ PreviewWindow::PreviewWindow(const QString &title, const QList<QPicture> &pages,
     m_scroll->setWidget(m_view);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #808080; }"));
     layout->addWidget(m_scroll);
+    m_scroll->installEventFilter(this);
 
     const QRect screen = QGuiApplication::primaryScreen()
         ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -231,9 +232,10 @@ double PreviewWindow::zoom() const
     if (m_fit == Fit::None || !m_scroll)
         return m_factor;
     const QSizeF full = m_view->pageAtFullSize();
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * kMargin, 2 * kMargin);
-    const double byWidth = (room.width() - m_scroll->verticalScrollBar()->sizeHint().width())
-        / full.width();
+    // Measured on the whole scroll area, so that a scroll bar coming or going does not change it.
+    const QSize room = m_scroll->contentsRect().size() - QSize(2 * kMargin, 2 * kMargin);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double byWidth = (room.width() - scrollBar) / full.width();
     if (m_fit == Fit::Width)
         return qMax(0.1, byWidth);
     return qMax(0.1, qMin(room.width() / full.width(), room.height() / full.height()));
@@ -300,11 +302,11 @@ void PreviewWindow::zoomChosen(int index)
         setZoom(kSteps[size_t(index - 2)]);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent *event)
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    if (m_fit != Fit::None)
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_fit != Fit::None)
         applyZoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWindow::applyZoom()
