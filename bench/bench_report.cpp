@@ -16,7 +16,7 @@ void drawReport(QVRView &v, int pages)
     QString language = QStringLiteral("spa");
     v.SetLang(language);
     v.QVPrintInit(2, px, py, QStringLiteral("QVPRN.INI"), QString(), QString(), 2, 1, 9, 16838,
-                  11906, 0, 1, 1, 0, 1, 1);
+        11906, 0, 1, 1, 0, 1, 1);
     if (!v.QVSetDocName(QStringLiteral("Nomenclador"))) {
         v.QVEndPrinter();
         return;
@@ -36,15 +36,14 @@ void drawReport(QVRView &v, int pages)
         for (int y = 85; y + lineHeight <= bottom; y += lineHeight) {
             const int code = page * 100 + y / lineHeight;
             v.QVDrawText(QString::number(code), 44, y, 120, y + lineHeight, 256);
-            v.QVDrawText(QStringLiteral("Compraventa de inmuebles, cesión de derechos nº %1")
-                             .arg(code),
-                         130, y, 560, y + lineHeight, 256);
-            v.QVDrawText(QStringLiteral("%1.500").arg(code % 7), 600, y, 750, y + lineHeight,
-                         258);
+            v.QVDrawText(
+                QStringLiteral("Compraventa de inmuebles, cesión de derechos nº %1").arg(code), 130,
+                y, 560, y + lineHeight, 256);
+            v.QVDrawText(QStringLiteral("%1.500").arg(code % 7), 600, y, 750, y + lineHeight, 258);
         }
         v.QvDrawLine(40, bottom + 5, 754, bottom + 5, 1, 0, 0, 0);
         v.QVDrawText(QStringLiteral("Página %1").arg(page), 600, bottom + 8, 750,
-                     bottom + 8 + lineHeight, 258);
+            bottom + 8 + lineHeight, 258);
     }
     v.QVEndPage();
     v.QVEndDocument();

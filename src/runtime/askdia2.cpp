@@ -29,12 +29,13 @@ void AskTextBox::keyPressEvent(QKeyEvent *event)
     case 2:
         if (picture == QLatin1String("@!") || picture == QString(maxLength(), u'!')) {
             QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(),
-                            event->isAutoRepeat(), ushort(event->count()));
+                event->isAutoRepeat(), ushort(event->count()));
             QLineEdit::keyPressEvent(&upper);
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -46,11 +47,12 @@ void AskTextBox::focusInEvent(QFocusEvent *event)
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
 }
 
-AskDia2::AskDia2(QWidget *parent) : QDialog(parent)
+AskDia2::AskDia2(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("AskDia2"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont f = fonts::font(QStringLiteral("MS Sans Serif"), true);
     f.setPointSizeF(8.25);
     setFont(f);

@@ -15,7 +15,9 @@ class QPushButton;
 class AskTextBox : public QLineEdit
 {
 public:
-    explicit AskTextBox(QWidget *parent = nullptr) : QLineEdit(parent) { }
+    explicit AskTextBox(QWidget *parent = nullptr)
+        : QLineEdit(parent)
+    { }
     int kind = 2;
     QString picture;
 
@@ -38,7 +40,7 @@ public:
     QList<AskTextBox *> AskTBox;
     QList<QComboBox *> AskCombo;
     QList<QLabel *> LType; // hidden: the row's kind
-    QList<QLabel *> LPic;  // hidden: the row's picture
-    QPushButton *AskBtn[2] = {nullptr, nullptr}; // OK, Cancel
+    QList<QLabel *> LPic; // hidden: the row's picture
+    QPushButton *AskBtn[2] = { nullptr, nullptr }; // OK, Cancel
     QString linkTopic;
 };

@@ -13,24 +13,33 @@ constexpr double kTwipsPerPixel = 15.0;
 Qt::BrushStyle brushFor(int fillStyle)
 {
     switch (fillStyle) {
-    case 0: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
+    case 0:
+        return Qt::SolidPattern;
+    case 2:
+        return Qt::HorPattern;
+    case 3:
+        return Qt::VerPattern;
+    case 4:
+        return Qt::BDiagPattern;
+    case 5:
+        return Qt::FDiagPattern;
+    case 6:
+        return Qt::CrossPattern;
+    case 7:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::NoBrush;
     }
 }
 
 } // namespace
 
-PrinterObject::PrinterObject() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+PrinterObject::PrinterObject()
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setFullPage(true);
-    m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
+    m_printer->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
 PrinterObject::~PrinterObject()
@@ -64,10 +73,10 @@ bool PrinterObject::ensureStarted()
         return true;
     if (!m_painter.begin(m_printer.get()))
         return false;
-    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                             | QPainter::SmoothPixmapTransform);
-    m_painter.scale(m_printer->logicalDpiX() / kTwipsPerInch,
-                    m_printer->logicalDpiY() / kTwipsPerInch);
+    m_painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_painter.scale(
+        m_printer->logicalDpiX() / kTwipsPerInch, m_printer->logicalDpiY() / kTwipsPerInch);
     return true;
 }
 
@@ -77,9 +86,9 @@ void PrinterObject::print(const QString &text)
         const QFont f = font();
         const QFontMetricsF metrics(f);
         if (opaqueText)
-            m_painter.fillRect(QRectF(currentX, currentY, metrics.horizontalAdvance(text),
-                                      metrics.height()),
-                               fillColor);
+            m_painter.fillRect(
+                QRectF(currentX, currentY, metrics.horizontalAdvance(text), metrics.height()),
+                fillColor);
         m_painter.setFont(f);
         m_painter.setPen(foreColor);
         m_painter.drawText(QPointF(currentX, currentY + metrics.ascent()), text);
@@ -98,8 +107,8 @@ void PrinterObject::line(double x1, double y1, double x2, double y2, const QColo
     currentY = y2;
 }
 
-void PrinterObject::box(double x1, double y1, double x2, double y2, const QColor &colour,
-                        bool filled)
+void PrinterObject::box(
+    double x1, double y1, double x2, double y2, const QColor &colour, bool filled)
 {
     if (!ensureStarted())
         return;
@@ -111,8 +120,8 @@ void PrinterObject::box(double x1, double y1, double x2, double y2, const QColor
     currentY = y2;
 }
 
-void PrinterObject::paintPicture(const QImage &image, double x, double y, double width,
-                                 double height)
+void PrinterObject::paintPicture(
+    const QImage &image, double x, double y, double width, double height)
 {
     if (!image.isNull() && ensureStarted())
         m_painter.drawImage(QRectF(x, y, width, height), image);

@@ -27,10 +27,10 @@ public:
     bool fontStrikethru = false;
     QColor foreColor = Qt::black;
     QColor fillColor = Qt::black;
-    int fillStyle = 1;        // 0 solid, 1 transparent, 2-7 hatches
-    int drawWidth = 1;        // in 1/96 inch
-    bool opaqueText = false;  // text drawn on the fill colour
-    double currentX = 0;      // twips
+    int fillStyle = 1; // 0 solid, 1 transparent, 2-7 hatches
+    int drawWidth = 1; // in 1/96 inch
+    bool opaqueText = false; // text drawn on the fill colour
+    double currentX = 0; // twips
     double currentY = 0;
 
     QFont font() const;

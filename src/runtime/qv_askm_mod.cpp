@@ -20,7 +20,7 @@ constexpr int kInputLeft = 4000 / kTwipsPerPixel;
 constexpr int kInputRoom = (7365 - 4000 - 50) / kTwipsPerPixel;
 constexpr int kDesignedBoxHeight = 285 / kTwipsPerPixel;
 
-const char *const kCodes[3] = {"SCR", "PRN", "FIL"};
+const char *const kCodes[3] = { "SCR", "PRN", "FIL" };
 
 DialogRunner &runner()
 {
@@ -35,8 +35,8 @@ void build(AskDia2 &dlg, const QString &title, QList<AskRow> &rows)
         dlg.loadRow();
 
     // Row height: the designed text box height, or more when the font needs it.
-    const int h = std::max({kDesignedBoxHeight, dlg.AskTBox[0]->sizeHint().height(),
-                        dlg.AskCombo[0]->sizeHint().height()});
+    const int h = std::max({ kDesignedBoxHeight, dlg.AskTBox[0]->sizeHint().height(),
+        dlg.AskCombo[0]->sizeHint().height() });
     const QFontMetrics metrics(dlg.font());
     QWidget *previous = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -67,9 +67,8 @@ void build(AskDia2 &dlg, const QString &title, QList<AskRow> &rows)
 
         const int top = int((1 + 1.5 * i) * h);
         // The text box as wide as its longest answer (plus its frame), within the dialog.
-        const int textWidth = metrics.horizontalAdvance(QString(qMax(0, int(row.length)) + 1,
-                                                                u'N'))
-            + 10;
+        const int textWidth
+            = metrics.horizontalAdvance(QString(qMax(0, int(row.length)) + 1, u'N')) + 10;
         box->setGeometry(kInputLeft, top, qMin(kInputRoom, textWidth), h);
         combo->setGeometry(kInputLeft, top, qMin(kInputRoom, combo->sizeHint().width()), h);
         label->setGeometry(kLabelLeft, top, qMax(label->sizeHint().width(), 1), h);
@@ -89,8 +88,8 @@ void build(AskDia2 &dlg, const QString &title, QList<AskRow> &rows)
 
     const int lastTop = dlg.AskTBox[count - 1]->y();
     const int lastHeight = dlg.AskTBox[count - 1]->height();
-    const int bw = qMax(81, qMax(dlg.AskBtn[0]->sizeHint().width(),
-                                 dlg.AskBtn[1]->sizeHint().width()));
+    const int bw
+        = qMax(81, qMax(dlg.AskBtn[0]->sizeHint().width(), dlg.AskBtn[1]->sizeHint().width()));
     const int bh = qMax(25, dlg.AskBtn[0]->sizeHint().height());
     const int buttonTop = lastTop + 2 * lastHeight + bh / 2;
     dlg.AskBtn[0]->setGeometry(kDialogWidth / 2 - bw - 8, buttonTop, bw, bh);
@@ -145,9 +144,9 @@ void AskParameters(const QString &title, QList<AskRow> &rows, int16_t &cancelFla
 
 bool AskDestination(const QString &title, QString &destination)
 {
-    QList<AskRow> rows{AskRow{2, 1, QStringLiteral("Seleccione destino|Pantalla|Impresora|Archivo"),
-                              destination.isEmpty() ? QStringLiteral("N") : destination,
-                              QStringLiteral("!"), 1}};
+    QList<AskRow> rows { AskRow { 2, 1,
+        QStringLiteral("Seleccione destino|Pantalla|Impresora|Archivo"),
+        destination.isEmpty() ? QStringLiteral("N") : destination, QStringLiteral("!"), 1 } };
     int16_t cancel = -1;
     AskParameters(title, rows, cancel);
     if (cancel != 0)

@@ -15,12 +15,12 @@ namespace qv_askm_mod {
 // One parameter row.
 struct AskRow
 {
-    int16_t kind = 2;   // text box: 0 numeric, 1 date, 2 character, other any key
+    int16_t kind = 2; // text box: 0 numeric, 1 date, 2 character, other any key
     int16_t length = 1; // longest answer; also sizes the text box
     // The label; for a drop-down row the label and its three choices, separated by "|"
     // (consumed as the dialog is built, as before).
     QString label;
-    QString value;   // in: the text box's first text; out: the answer
+    QString value; // in: the text box's first text; out: the answer
     QString picture; // "@!" or "!" once per character upper-cases a character row
     int16_t listFlag = 0; // 1 makes the row a drop-down list
 };

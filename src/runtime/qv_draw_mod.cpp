@@ -102,11 +102,21 @@ QString htmlEscape(const QString &text)
     out.reserve(text.size());
     for (char32_t c : text.toUcs4()) {
         switch (c) {
-        case U'&': out += QStringLiteral("&amp;"); break;
-        case U'<': out += QStringLiteral("&lt;"); break;
-        case U'>': out += QStringLiteral("&gt;"); break;
-        case U'"': out += QStringLiteral("&quot;"); break;
-        case U'\'': out += QStringLiteral("&#39;"); break;
+        case U'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case U'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case U'>':
+            out += QStringLiteral("&gt;");
+            break;
+        case U'"':
+            out += QStringLiteral("&quot;");
+            break;
+        case U'\'':
+            out += QStringLiteral("&#39;");
+            break;
         default:
             // Numeric references keep the page readable whatever encoding a browser assumes.
             if (c < 0x20 || c > 0x7e)
@@ -194,8 +204,8 @@ PrinterObject &Printer()
     return *printer;
 }
 
-void Draw3DFrame(QPainter &dc, int32_t left, int32_t top, int32_t width, int32_t height,
-                 bool fill, bool sunken, const QColor &fillColour)
+void Draw3DFrame(QPainter &dc, int32_t left, int32_t top, int32_t width, int32_t height, bool fill,
+    bool sunken, const QColor &fillColour)
 {
     const int x = left / kTwipsPerPixel;
     const int y = top / kTwipsPerPixel;
@@ -235,8 +245,8 @@ void Draw3DFrame(QPainter &dc, int32_t left, int32_t top, int32_t width, int32_t
     dc.restore();
 }
 
-QColor FillSolid(QPainter &dc, int32_t x, int32_t y, int32_t width, int32_t height,
-                 const QColor &colour)
+QColor FillSolid(
+    QPainter &dc, int32_t x, int32_t y, int32_t width, int32_t height, const QColor &colour)
 {
     const QColor previous = dc.background().color();
     dc.setBackground(colour);
@@ -262,8 +272,8 @@ FontFace ResolveFont(QPaintDevice *dc, const FontFace &asked)
 }
 
 void SetFont(const QString &dest, bool firstCall, const QString &name, double size, bool bold,
-             bool italic, bool underline, bool strikeOut, const QColor &fore,
-             const QColor &fill, int fillStyle)
+    bool italic, bool underline, bool strikeOut, const QColor &fore, const QColor &fill,
+    int fillStyle)
 {
     PrinterObject *p = target(dest);
     if (!p)
@@ -278,7 +288,7 @@ void SetFont(const QString &dest, bool firstCall, const QString &name, double si
     } else {
         QString face = name;
         if (!QFontDatabase::hasFamily(fonts::family(face))) {
-            face = ResolveFont(&p->printer(), {name, size, bold, italic, underline}).name;
+            face = ResolveFont(&p->printer(), { name, size, bold, italic, underline }).name;
             readRecordFrom(*p);
         }
         if (face != r.fontName || size != r.fontSize) {
@@ -315,7 +325,7 @@ void SetFont(const QString &dest, bool firstCall, const QString &name, double si
 }
 
 void PrintAligned(const QString &dest, double vBase, double hBase, const QString &text,
-                  int alignment, double left, double top, double width)
+    int alignment, double left, double top, double width)
 {
     PrinterObject *p = target(dest);
     if (!p)
@@ -332,15 +342,13 @@ void PrintAligned(const QString &dest, double vBase, double hBase, const QString
 }
 
 void FitAspect(int16_t &left, int16_t &top, int16_t &right, int16_t &bottom, double pictureWidth,
-               double pictureHeight)
+    double pictureHeight)
 {
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return;
     const double boxWidth = right - left;
     const double boxHeight = bottom - top;
-    auto toInt16 = [](double v) {
-        return int16_t(qBound(-32768.0, std::nearbyint(v), 32767.0));
-    };
+    auto toInt16 = [](double v) { return int16_t(qBound(-32768.0, std::nearbyint(v), 32767.0)); };
     if (pictureHeight - boxHeight < pictureWidth - boxWidth)
         bottom = toInt16(top + boxWidth * pictureHeight / pictureWidth);
     else
@@ -365,8 +373,8 @@ void SaveDrawState(int mode, const QString &dest)
 }
 
 void DrawLineBox(const QString &dest, double vBase, int drawWidth, int fillStyle,
-                 const QColor &fillColour, double x1, double y1, double x2, double y2,
-                 const QColor &colour, bool box, bool filled)
+    const QColor &fillColour, double x1, double y1, double x2, double y2, const QColor &colour,
+    bool box, bool filled)
 {
     PrinterObject *p = target(dest);
     if (!p)
@@ -386,8 +394,8 @@ void DrawLineBox(const QString &dest, double vBase, int drawWidth, int fillStyle
     SaveDrawState(0, dest);
 }
 
-void DrawPicture(const QString &dest, double vBase, double hBase, const QString &path,
-                 double left, double top, double width, double height)
+void DrawPicture(const QString &dest, double vBase, double hBase, const QString &path, double left,
+    double top, double width, double height)
 {
     PrinterObject *p = target(dest);
     if (!p || !QFileInfo(path).isFile())
@@ -406,8 +414,7 @@ bool FitsWidth(const QString &dest, const QString &text, int n, double width)
     return width - 15 > p->textWidth(text.left(qMax(0, n)));
 }
 
-void SplitLine(const QString &dest, const QString &text, double width, QString &line,
-               QString &rest)
+void SplitLine(const QString &dest, const QString &text, double width, QString &line, QString &rest)
 {
     // A line ends at the first line break; CR LF counts as one.
     const qsizetype cr = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
@@ -443,7 +450,7 @@ void SplitLine(const QString &dest, const QString &text, double width, QString &
 }
 
 void PrintWrapped(const QString &dest, double vBase, double hBase, const QString &text,
-                  int alignment, double left, double top, double width, double height)
+    int alignment, double left, double top, double width, double height)
 {
     PrinterObject *p = target(dest);
     if (!p)
@@ -481,15 +488,13 @@ bool SendToPrinterPort(const QString &text)
     return painter.end();
 }
 
-int ApplyPrinterSettings(const QString &file, const QString &section,
-                         const PrinterSettings &d)
+int ApplyPrinterSettings(const QString &file, const QString &section, const PrinterSettings &d)
 {
     auto number = [&](const char *key, int def) {
         return int(ReadSetting(file, section, QString::fromLatin1(key), def).toInt64());
     };
-    const QString name = ReadSetting(file, section, QStringLiteral("Printer"), d.printer)
-                             .toText()
-                             .trimmed();
+    const QString name
+        = ReadSetting(file, section, QStringLiteral("Printer"), d.printer).toText().trimmed();
     const int orientation = number("Orientation", d.orientation);
     const int paperSize = number("PaperSize", d.paperSize);
     const int paperLength = number("PaperLength", d.paperLength);
@@ -513,29 +518,30 @@ int ApplyPrinterSettings(const QString &file, const QString &section,
     if (copies > 0)
         printer.setCopyCount(copies);
     printer.setColorMode(colour == 1 ? QPrinter::GrayScale : QPrinter::Color);
-    printer.setDuplex(duplex == 2   ? QPrinter::DuplexLongSide
-                          : duplex == 3 ? QPrinter::DuplexShortSide
-                                        : QPrinter::DuplexNone);
+    printer.setDuplex(duplex == 2 ? QPrinter::DuplexLongSide
+            : duplex == 3         ? QPrinter::DuplexShortSide
+                                  : QPrinter::DuplexNone);
     printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (quality > 0 && !Printer().active())
         printer.setResolution(quality);
-    const auto format = report::PageFormat::fromPrinterArguments(paperSize, orientation,
-                                                                 paperLength, paperWidth, 96, 96);
+    const auto format = report::PageFormat::fromPrinterArguments(
+        paperSize, orientation, paperLength, paperWidth, 96, 96);
     if (paperSize == 256 || paperSize == 1 || paperSize == 5 || paperSize == 8 || paperSize == 9
         || paperSize == 11)
         printer.setPageSize(format.paper);
     return 0;
 }
 
-Variant ReadSetting(const QString &file, const QString &section, const QString &key,
-                    const Variant &defaultValue)
+Variant ReadSetting(
+    const QString &file, const QString &section, const QString &key, const Variant &defaultValue)
 {
     const QString path = settingsFile(file);
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return defaultValue;
     QStringDecoder decode("windows-1252");
-    const QString content = decode.isValid() ? decode(f.readAll()) : QString::fromLatin1(f.readAll());
+    const QString content
+        = decode.isValid() ? decode(f.readAll()) : QString::fromLatin1(f.readAll());
     bool inSection = false;
     for (QString lineText : content.split(u'\n')) {
         lineText = lineText.trimmed();
@@ -562,11 +568,10 @@ Variant ReadSetting(const QString &file, const QString &section, const QString &
 }
 
 void HtmlText(const QString &id, int32_t vBase, const QString &text, int32_t left, int32_t top,
-              int32_t borderWidth)
+    int32_t borderWidth)
 {
-    QString style = QStringLiteral("position: absolute; top: %1px; left: %2px; ")
-                        .arg(top + vBase)
-                        .arg(left);
+    QString style
+        = QStringLiteral("position: absolute; top: %1px; left: %2px; ").arg(top + vBase).arg(left);
     if (borderWidth > 0)
         style += QStringLiteral("border-style: solid; border-width: %1px;").arg(borderWidth);
     writeRaw(QStringLiteral("<p><SPAN style=\"%1\"><SPAN ID=\"%2\">%3</SPAN></SPAN>")
@@ -574,7 +579,7 @@ void HtmlText(const QString &id, int32_t vBase, const QString &text, int32_t lef
 }
 
 void HtmlStyle(const QString &name, const QString &family, double size, bool bold, bool italic,
-               bool underline, bool strikeOut, const QString &colour, const QString &backColour)
+    bool underline, bool strikeOut, const QString &colour, const QString &backColour)
 {
     QString words;
     if (bold)
@@ -586,8 +591,8 @@ void HtmlStyle(const QString &name, const QString &family, double size, bool bol
     if (strikeOut)
         words += QStringLiteral("strike ");
     writeRaw(QStringLiteral("#%1 { font: %2%3pt %4; color: #%5; background-color:#%6; }")
-                 .arg(cssEscape(name, false), words, QString::number(size),
-                      cssEscape(family, true), hexColour(colour), hexColour(backColour)));
+                 .arg(cssEscape(name, false), words, QString::number(size), cssEscape(family, true),
+                     hexColour(colour), hexColour(backColour)));
 }
 
 void HtmlFrame(int part, const QString &title)
@@ -614,7 +619,8 @@ void HtmlFrame(int part, const QString &title)
         writeRaw(QStringLiteral("</HTML>"));
         writeRaw(QString());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -627,8 +633,8 @@ int HtmlOpen()
 {
     auto &h = html();
     HtmlClose();
-    auto file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(
-        QStringLiteral("qvXXXXXX.htm")));
+    auto file = std::make_unique<QTemporaryFile>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("qvXXXXXX.htm")));
     file->setAutoRemove(false);
     if (!file->open())
         return 0;

@@ -30,8 +30,7 @@ int32_t QVRView::DestinationNumber(const QString &code)
     return 2;
 }
 
-int32_t QVRView::PageBottom(int32_t pageHeight, int32_t lineHeight, int32_t lines,
-                            int32_t lastLine)
+int32_t QVRView::PageBottom(int32_t pageHeight, int32_t lineHeight, int32_t lines, int32_t lastLine)
 {
     if (pageHeight < lines * lineHeight)
         return pageHeight - 3 * lineHeight;
@@ -67,13 +66,13 @@ int32_t QVRView::result(bool ok, const QString &context)
     if (m_job && m_job->failed() && !m_failureShown) {
         m_failureShown = true;
         messages::error(context + QLatin1Char('\n') + m_job->errorText()
-                        + QStringLiteral("\nEl informe se ha detenido."));
+            + QStringLiteral("\nEl informe se ha detenido."));
     }
     return 0;
 }
 
 void QVRView::open(int32_t dest, const report::PageFormat &format, const QString &printerName,
-                   int32_t copies, int32_t colourMode, int32_t duplex)
+    int32_t copies, int32_t colourMode, int32_t duplex)
 {
     // One report at a time: an output left open by an earlier report is dropped.
     if (m_job)
@@ -87,8 +86,7 @@ void QVRView::open(int32_t dest, const report::PageFormat &format, const QString
         setup.colorMode = colourMode;
     if (duplex > 0)
         setup.duplex = duplex;
-    m_job = std::make_unique<report::ReportJob>(report::destinationFromNumber(dest), format,
-                                                setup);
+    m_job = std::make_unique<report::ReportJob>(report::destinationFromNumber(dest), format, setup);
     m_jobHandle = ++m_lastHandle;
     m_handle = m_jobHandle;
     m_pageOpen = false;
@@ -96,13 +94,12 @@ void QVRView::open(int32_t dest, const report::PageFormat &format, const QString
 }
 
 Variant QVRView::QVPrintInit(int32_t Dest, int32_t &PX, int32_t &PY, const QString &,
-                             const QString &, const QString &PrName, int32_t,
-                             int32_t nOrientation, int32_t nPSize, int32_t nPLen,
-                             int32_t nPWidth, int32_t, int32_t Copies, int32_t, int32_t,
-                             int32_t PColor, int32_t Duplex)
+    const QString &, const QString &PrName, int32_t, int32_t nOrientation, int32_t nPSize,
+    int32_t nPLen, int32_t nPWidth, int32_t, int32_t Copies, int32_t, int32_t, int32_t PColor,
+    int32_t Duplex)
 {
-    const auto format = report::PageFormat::fromPrinterArguments(nPSize, nOrientation, nPLen,
-                                                                 nPWidth, PX, PY);
+    const auto format
+        = report::PageFormat::fromPrinterArguments(nPSize, nOrientation, nPLen, nPWidth, PX, PY);
     open(Dest, format, PrName, Copies, PColor, Duplex);
     const QSize page = format.sizeInUnits();
     PX = page.width();
@@ -111,8 +108,8 @@ Variant QVRView::QVPrintInit(int32_t Dest, int32_t &PX, int32_t &PY, const QStri
 }
 
 int32_t QVRView::QVPrintTextInit(int32_t Dest, int32_t &PX, int32_t &PY, const QString &,
-                                 const QString &, const QString &PrName, int32_t, int32_t nPLen,
-                                 int32_t nPWidth, int32_t, int32_t, int32_t)
+    const QString &, const QString &PrName, int32_t, int32_t nPLen, int32_t nPWidth, int32_t,
+    int32_t, int32_t)
 {
     const auto format = report::PageFormat::fromPrinterArguments(
         nPLen > 0 && nPWidth > 0 ? 256 : 9, 1, nPLen, nPWidth, PX, PY);
@@ -132,7 +129,7 @@ int32_t QVRView::QVSetDocName(const QString &DName)
     if (opened == report::PageSink::Opened::Cancelled)
         return 0;
     return result(opened == report::PageSink::Opened::Yes,
-                  QStringLiteral("No se pudo iniciar el informe \"%1\".").arg(DName));
+        QStringLiteral("No se pudo iniciar el informe \"%1\".").arg(DName));
 }
 
 int32_t QVRView::QVSetDocFormat(int32_t DFormat)
@@ -144,8 +141,8 @@ int32_t QVRView::QVSetDocFormat(int32_t DFormat)
 }
 
 int32_t QVRView::QVAttris(const QString &FName, int32_t FSize, int32_t FBold, int32_t FItalic,
-                          int32_t FUnder, int32_t FStrike, int32_t, int32_t FR, int32_t FG,
-                          int32_t FB, int32_t BackMode, int32_t BR, int32_t BG, int32_t BB)
+    int32_t FUnder, int32_t FStrike, int32_t, int32_t FR, int32_t FG, int32_t FB, int32_t BackMode,
+    int32_t BR, int32_t BG, int32_t BB)
 {
     m_text.fontName = FName;
     m_text.size = FSize;
@@ -159,32 +156,32 @@ int32_t QVRView::QVAttris(const QString &FName, int32_t FSize, int32_t FBold, in
     return -1;
 }
 
-int32_t QVRView::QVDrawTextL(const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B,
-                             int32_t Align)
+int32_t QVRView::QVDrawTextL(
+    const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B, int32_t Align)
 {
     return QVDrawText(sTxt, L, T, R, B, Align);
 }
 
-int32_t QVRView::QVDrawText(const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B,
-                            int32_t Align)
+int32_t QVRView::QVDrawText(
+    const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B, int32_t Align)
 {
     auto *j = job();
     return j && j->drawText(sTxt, box(L, T, R, B), Align, m_text) ? 1 : 0;
 }
 
 int32_t QVRView::QvDrawRect(int32_t L, int32_t T, int32_t R, int32_t B, int32_t Pen, int32_t FR,
-                            int32_t FG, int32_t FB, int32_t BackMode, int32_t BR, int32_t BG,
-                            int32_t BB)
+    int32_t FG, int32_t FB, int32_t BackMode, int32_t BR, int32_t BG, int32_t BB)
 {
     auto *j = job();
-    return j && j->drawRect(box(L, T, R, B), Pen, colour(FR, FG, FB), BackMode == 1,
-                            colour(BR, BG, BB))
+    return j
+            && j->drawRect(
+                box(L, T, R, B), Pen, colour(FR, FG, FB), BackMode == 1, colour(BR, BG, BB))
         ? 1
         : 0;
 }
 
-int32_t QVRView::QvDrawLine(int32_t L, int32_t T, int32_t R, int32_t B, int32_t Pen, int32_t FR,
-                            int32_t FG, int32_t FB)
+int32_t QVRView::QvDrawLine(
+    int32_t L, int32_t T, int32_t R, int32_t B, int32_t Pen, int32_t FR, int32_t FG, int32_t FB)
 {
     auto *j = job();
     return j && j->drawLine(QPoint(L, T), QPoint(R, B), Pen, colour(FR, FG, FB)) ? 1 : 0;
@@ -205,17 +202,17 @@ int32_t QVRView::QVNewPage()
     if (m_pageOpen) {
         const int page = j->pagesEnded() + 1;
         if (!j->endPage())
-            return result(false, QStringLiteral("No se pudo terminar la página %1 del informe "
-                                                "\"%2\".")
-                                     .arg(page)
-                                     .arg(name));
+            return result(false,
+                QStringLiteral("No se pudo terminar la página %1 del informe "
+                               "\"%2\".")
+                    .arg(page)
+                    .arg(name));
     }
     const int page = j->pagesEnded() + 1;
     const bool started = j->startPage();
     m_pageOpen = true;
-    return result(started, QStringLiteral("No se pudo iniciar la página %1 del informe \"%2\".")
-                               .arg(page)
-                               .arg(name));
+    return result(started,
+        QStringLiteral("No se pudo iniciar la página %1 del informe \"%2\".").arg(page).arg(name));
 }
 
 int32_t QVRView::QVEndPage()
@@ -226,9 +223,9 @@ int32_t QVRView::QVEndPage()
         return 0;
     const int page = j->pagesEnded() + 1;
     return result(j->endPage(),
-                  QStringLiteral("No se pudo terminar la página %1 del informe \"%2\".")
-                      .arg(page)
-                      .arg(j->documentName()));
+        QStringLiteral("No se pudo terminar la página %1 del informe \"%2\".")
+            .arg(page)
+            .arg(j->documentName()));
 }
 
 int32_t QVRView::QVEndDocument()
@@ -238,7 +235,7 @@ int32_t QVRView::QVEndDocument()
     if (!j)
         return 0;
     return result(j->endDocument(),
-                  QStringLiteral("No se pudo terminar el informe \"%1\".").arg(j->documentName()));
+        QStringLiteral("No se pudo terminar el informe \"%1\".").arg(j->documentName()));
 }
 
 int32_t QVRView::QVEndPrinter()
@@ -251,8 +248,8 @@ int32_t QVRView::QVEndPrinter()
         || j->state() == report::ReportJob::State::Ended;
     const bool ok = started && j->deliver();
     const int32_t r = started
-        ? result(ok, QStringLiteral("No se pudo terminar el informe \"%1\".")
-                         .arg(j->documentName()))
+        ? result(
+            ok, QStringLiteral("No se pudo terminar el informe \"%1\".").arg(j->documentName()))
         : 0;
     if (!ok)
         j->abandon();
@@ -289,16 +286,16 @@ void QVRView::QvSetFrm1()
     const QString file = QStringLiteral("QVPRN.INI");
     const QString section = QStringLiteral("QVPRN");
     report::PrinterSetup setup;
-    setup.printerName = QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Printer"),
-                                                 QString())
-                            .toText()
-                            .trimmed();
-    setup.copies = int(QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Copies"), 1)
-                           .toInt64());
-    setup.colorMode = int(QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Color"), 2)
-                              .toInt64());
-    setup.duplex = int(QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Duplex"), 1)
-                           .toInt64());
+    setup.printerName
+        = QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Printer"), QString())
+              .toText()
+              .trimmed();
+    setup.copies
+        = int(QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Copies"), 1).toInt64());
+    setup.colorMode
+        = int(QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Color"), 2).toInt64());
+    setup.duplex
+        = int(QV_DRAW_MOD::ReadSetting(file, section, QStringLiteral("Duplex"), 1).toInt64());
     m_printerDefaults = setup;
 }
 

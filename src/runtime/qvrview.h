@@ -30,8 +30,8 @@ public:
     // The last usable vertical position of a page of height pageHeight for a line height: three
     // lines above the end when fewer than `lines` fit, else `lastLine` lines down. The reports
     // use 70 and 67; the advance-payment slip 60 and 57.
-    static int32_t PageBottom(int32_t pageHeight, int32_t lineHeight, int32_t lines = 70,
-                              int32_t lastLine = 67);
+    static int32_t PageBottom(
+        int32_t pageHeight, int32_t lineHeight, int32_t lines = 70, int32_t lastLine = 67);
 
     void SetHandle(int32_t H) { m_handle = H; }
     int32_t Handle() const { return m_handle; }
@@ -47,17 +47,16 @@ public:
     int32_t QVSetDocFormat(int32_t DFormat);
     // Keeps the text attributes for the following text calls; always -1.
     int32_t QVAttris(const QString &FName, int32_t FSize, int32_t FBold, int32_t FItalic,
-                     int32_t FUnder, int32_t FStrike, int32_t Pen, int32_t FR, int32_t FG,
-                     int32_t FB, int32_t BackMode, int32_t BR, int32_t BG, int32_t BB);
-    int32_t QVDrawTextL(const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B,
-                        int32_t Align);
-    int32_t QVDrawText(const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B,
-                       int32_t Align);
+        int32_t FUnder, int32_t FStrike, int32_t Pen, int32_t FR, int32_t FG, int32_t FB,
+        int32_t BackMode, int32_t BR, int32_t BG, int32_t BB);
+    int32_t QVDrawTextL(
+        const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B, int32_t Align);
+    int32_t QVDrawText(
+        const QString &sTxt, int32_t L, int32_t T, int32_t R, int32_t B, int32_t Align);
     int32_t QvDrawRect(int32_t L, int32_t T, int32_t R, int32_t B, int32_t Pen, int32_t FR,
-                       int32_t FG, int32_t FB, int32_t BackMode, int32_t BR, int32_t BG,
-                       int32_t BB);
+        int32_t FG, int32_t FB, int32_t BackMode, int32_t BR, int32_t BG, int32_t BB);
     int32_t QvDrawLine(int32_t L, int32_t T, int32_t R, int32_t B, int32_t Pen, int32_t FR,
-                       int32_t FG, int32_t FB);
+        int32_t FG, int32_t FB);
     Variant QvDrawBitmap(const QString &Bmp, int32_t L, int32_t T, int32_t R, int32_t B);
     // Ends the open page first; 0 when that fails, and no new page is started.
     int32_t QVNewPage();
@@ -70,15 +69,13 @@ public:
     // Opens the output; PX and PY come back as the page's width and height in output units of
     // 1/PX and 1/PY inch (A4 at 96: 794 and 1123).
     Variant QVPrintInit(int32_t Dest, int32_t &PX, int32_t &PY, const QString &IFile,
-                        const QString &IForm, const QString &PrName, int32_t nMode,
-                        int32_t nOrientation, int32_t nPSize, int32_t nPLen, int32_t nPWidth,
-                        int32_t nScale, int32_t Copies, int32_t DefSrc, int32_t Pquality,
-                        int32_t PColor, int32_t Duplex);
+        const QString &IForm, const QString &PrName, int32_t nMode, int32_t nOrientation,
+        int32_t nPSize, int32_t nPLen, int32_t nPWidth, int32_t nScale, int32_t Copies,
+        int32_t DefSrc, int32_t Pquality, int32_t PColor, int32_t Duplex);
     // A character-grid output: the same page device, the page from the given length and width.
     int32_t QVPrintTextInit(int32_t Dest, int32_t &PX, int32_t &PY, const QString &IFile,
-                            const QString &IForm, const QString &PrName, int32_t nMode,
-                            int32_t nPLen, int32_t nPWidth, int32_t GridX, int32_t GridY,
-                            int32_t Lines);
+        const QString &IForm, const QString &PrName, int32_t nMode, int32_t nPLen, int32_t nPWidth,
+        int32_t GridX, int32_t GridY, int32_t Lines);
     // Our device takes no printer commands; gives 0.
     int32_t QVPrintCmd(const QString &Pcmd);
     // Takes the printer defaults (printer, copies, colour, duplex) from "QVPRN.INI".
@@ -93,7 +90,7 @@ public:
 private:
     report::ReportJob *job() const;
     void open(int32_t dest, const report::PageFormat &format, const QString &printerName,
-              int32_t copies, int32_t colour, int32_t duplex);
+        int32_t copies, int32_t colour, int32_t duplex);
     int32_t result(bool ok, const QString &context);
 
     std::unique_ptr<report::ReportJob> m_job;

@@ -17,13 +17,13 @@ TEST(PageFormat, PaperInOutputUnits)
         int code, orientation, length, width, ppi;
         QSize units;
     };
-    for (const Case &c : {Case{9, 1, 16838, 11906, 96, QSize(794, 1123)},
-                          Case{9, 2, 16838, 11906, 96, QSize(1123, 794)},
-                          Case{9, 1, 0, 0, 72, QSize(595, 842)},
-                          Case{256, 1, 14400, 7200, 96, QSize(480, 960)},
-                          Case{1, 1, 0, 0, 96, QSize(816, 1056)}}) {
-        const auto f = report::PageFormat::fromPrinterArguments(c.code, c.orientation, c.length,
-                                                                c.width, c.ppi, c.ppi);
+    for (const Case &c : { Case { 9, 1, 16838, 11906, 96, QSize(794, 1123) },
+             Case { 9, 2, 16838, 11906, 96, QSize(1123, 794) },
+             Case { 9, 1, 0, 0, 72, QSize(595, 842) },
+             Case { 256, 1, 14400, 7200, 96, QSize(480, 960) },
+             Case { 1, 1, 0, 0, 96, QSize(816, 1056) } }) {
+        const auto f = report::PageFormat::fromPrinterArguments(
+            c.code, c.orientation, c.length, c.width, c.ppi, c.ppi);
         EXPECT_EQ(f.sizeInUnits(), c.units) << c.code << " " << c.orientation << " " << c.ppi;
     }
 }
@@ -42,9 +42,9 @@ class CollectingSink : public report::PageSink
 {
 public:
     explicit CollectingSink(QList<QPicture> &pages, bool failAdd = false)
-        : m_pages(pages), m_failAdd(failAdd)
-    {
-    }
+        : m_pages(pages)
+        , m_failAdd(failAdd)
+    { }
     Opened open(const QString &) override { return Opened::Yes; }
     bool addPage(const QPicture &page) override
     {
@@ -68,7 +68,7 @@ protected:
     void useSink(bool failAdd)
     {
         report::setSinkFactory([this, failAdd](report::Destination, const report::PageFormat &,
-                                               const report::PrinterSetup &) {
+                                   const report::PrinterSetup &) {
             return std::make_unique<CollectingSink>(pages, failAdd);
         });
     }
@@ -130,8 +130,8 @@ TEST_F(ReportJobTest, PreviewShowsEveryPageWithNavigationAndZoom)
     for (int i = 0; i < 3; ++i) {
         job.startPage();
         // The page's first drawing is a text: it must show though nothing set its pen before.
-        job.drawText(QStringLiteral("Página %1").arg(i + 1), QRect(QPoint(40, 40), QPoint(700, 70)),
-                     256, a);
+        job.drawText(
+            QStringLiteral("Página %1").arg(i + 1), QRect(QPoint(40, 40), QPoint(700, 70)), 256, a);
     }
     job.deliver();
     ASSERT_EQ(pages.size(), 3);

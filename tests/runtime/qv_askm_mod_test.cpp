@@ -16,10 +16,10 @@ class AskParametersTest : public ::testing::Test
 protected:
     void TearDown() override { qv_askm_mod::setDialogRunner({}); }
 
-    static QList<AskRow> destinationRow(const QString &label = QStringLiteral(
-                                            "Seleccione destino|Pantalla|Impresora|Archivo"))
+    static QList<AskRow> destinationRow(
+        const QString &label = QStringLiteral("Seleccione destino|Pantalla|Impresora|Archivo"))
     {
-        return {AskRow{2, 1, label, QStringLiteral("N"), QStringLiteral("!"), 1}};
+        return { AskRow { 2, 1, label, QStringLiteral("N"), QStringLiteral("!"), 1 } };
     }
 };
 
@@ -30,7 +30,8 @@ TEST_F(AskParametersTest, DropDownAnswersTheCodeOfTheChosenItem)
         int item; // -1: left untouched
         const char *code;
     };
-    for (const Case &c : {Case{-1, "SCR"}, Case{0, "SCR"}, Case{1, "PRN"}, Case{2, "FIL"}}) {
+    for (const Case &c :
+        { Case { -1, "SCR" }, Case { 0, "SCR" }, Case { 1, "PRN" }, Case { 2, "FIL" } }) {
         QStringList items;
         qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
             for (int i = 0; i < dlg.AskCombo[0]->count(); ++i)
@@ -44,15 +45,16 @@ TEST_F(AskParametersTest, DropDownAnswersTheCodeOfTheChosenItem)
         qv_askm_mod::AskParameters(QStringLiteral("Nomenclador"), rows, cancel);
         EXPECT_EQ(cancel, 0);
         EXPECT_EQ(rows[0].value, QString::fromLatin1(c.code)) << c.item;
-        EXPECT_EQ(items, (QStringList{QStringLiteral("Pantalla"), QStringLiteral("Impresora"),
-                                      QStringLiteral("Archivo")}));
+        EXPECT_EQ(items,
+            (QStringList { QStringLiteral("Pantalla"), QStringLiteral("Impresora"),
+                QStringLiteral("Archivo") }));
         EXPECT_TRUE(rows[0].label.isEmpty()); // consumed while building
     }
 }
 
 TEST_F(AskParametersTest, CancelOrCloseLeavesTheValues)
 {
-    for (bool viaClose : {false, true}) {
+    for (bool viaClose : { false, true }) {
         qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
             dlg.AskCombo[0]->setCurrentIndex(2);
             if (viaClose)
@@ -80,9 +82,9 @@ TEST_F(AskParametersTest, ShortLabelGivesEmptyItemsAndExtraPiecesAreIgnored)
         const char *left;
     };
     for (const Case &c :
-         {Case{"Destino|Pantalla", {QStringLiteral("Pantalla"), QString(), QString()}, ""},
-          Case{"D|a|b|c|d|e", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-               "d|e"}}) {
+        { Case { "Destino|Pantalla", { QStringLiteral("Pantalla"), QString(), QString() }, "" },
+            Case { "D|a|b|c|d|e", { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") },
+                "d|e" } }) {
         QStringList items;
         QString label;
         qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
@@ -111,9 +113,12 @@ TEST_F(AskParametersTest, TextBoxKeysFollowTheRowKind)
         const char *result;
     };
     const Case cases[] = {
-        {0, 10, "", "1a/.-2", "1.-2"},     {1, 10, "", "3a/1-2.x", "3/1-2."},
-        {2, 3, "!!!", "abc", "ABC"},       {2, 3, "!!", "abc", "abc"},
-        {2, 5, "@!", "a-b", "A-B"},        {7, 5, "", "a/1", "a/1"},
+        { 0, 10, "", "1a/.-2", "1.-2" },
+        { 1, 10, "", "3a/1-2.x", "3/1-2." },
+        { 2, 3, "!!!", "abc", "ABC" },
+        { 2, 3, "!!", "abc", "abc" },
+        { 2, 5, "@!", "a-b", "A-B" },
+        { 7, 5, "", "a/1", "a/1" },
     };
     for (const Case &c : cases) {
         QString text;
@@ -125,8 +130,8 @@ TEST_F(AskParametersTest, TextBoxKeysFollowTheRowKind)
             text = box->text();
             dlg.accept();
         });
-        QList<AskRow> rows{AskRow{c.kind, c.length, QStringLiteral("Valor"), QString(),
-                                  QString::fromLatin1(c.picture), 0}};
+        QList<AskRow> rows { AskRow { c.kind, c.length, QStringLiteral("Valor"), QString(),
+            QString::fromLatin1(c.picture), 0 } };
         int16_t cancel = -1;
         qv_askm_mod::AskParameters(QStringLiteral("Prueba"), rows, cancel);
         EXPECT_EQ(text, QString::fromUtf8(c.result)) << c.kind << " " << c.picture;
@@ -149,15 +154,15 @@ TEST_F(AskParametersTest, RowsAreStackedByOneAndAHalfBoxHeights)
         tag = dlg.linkTopic;
         dlg.accept();
     });
-    QList<AskRow> rows{AskRow{2, 5, QStringLiteral("Uno"), QStringLiteral("a"), {}, 0},
-                       AskRow{0, 5, QStringLiteral("Dos"), QStringLiteral("12"), {}, 0},
-                       AskRow{1, 10, QStringLiteral("Tres"), QStringLiteral("01/02/2024"), {}, 0}};
+    QList<AskRow> rows { AskRow { 2, 5, QStringLiteral("Uno"), QStringLiteral("a"), {}, 0 },
+        AskRow { 0, 5, QStringLiteral("Dos"), QStringLiteral("12"), {}, 0 },
+        AskRow { 1, 10, QStringLiteral("Tres"), QStringLiteral("01/02/2024"), {}, 0 } };
     int16_t cancel = -1;
     qv_askm_mod::AskParameters(QStringLiteral("  Parámetros del informe"), rows, cancel);
     ASSERT_EQ(tops.size(), 3);
-    EXPECT_EQ(tops, (QList<int>{h, int(2.5 * h), 4 * h}));
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos"),
-                                   QStringLiteral("Tres")}));
+    EXPECT_EQ(tops, (QList<int> { h, int(2.5 * h), 4 * h }));
+    EXPECT_EQ(labels,
+        (QStringList { QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres") }));
     EXPECT_EQ(tag, QStringLiteral("QV_ASKParáme3"));
     EXPECT_EQ(cancel, 0);
     EXPECT_EQ(rows[1].value, QStringLiteral("12"));
@@ -170,8 +175,8 @@ TEST(NextPiece, TakesTheTextBeforeTheFirstBar)
     {
         const char *in, *piece, *left;
     };
-    for (const Case &c : {Case{"a|b|c", "a", "b|c"}, Case{"abc", "abc", ""}, Case{"", "", ""},
-                          Case{"|x", "", "x"}, Case{"x|", "x", ""}}) {
+    for (const Case &c : { Case { "a|b|c", "a", "b|c" }, Case { "abc", "abc", "" },
+             Case { "", "", "" }, Case { "|x", "", "x" }, Case { "x|", "x", "" } }) {
         QString text = QString::fromLatin1(c.in);
         EXPECT_EQ(qv_askm_mod::NextPiece(text), QString::fromLatin1(c.piece)) << c.in;
         EXPECT_EQ(text, QString::fromLatin1(c.left)) << c.in;

@@ -1,9 +1,9 @@
-#include "support/pdf_tools.h"
 #include "platform/report/output_choice.h"
 #include "platform/report/page_sink.h"
 #include "platform/report/preview_window.h"
 #include "runtime/qv_rprin_mod.h"
 #include "runtime/qvrview.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
@@ -27,7 +27,9 @@ struct SinkLog
 class RecordingSink : public report::PageSink
 {
 public:
-    explicit RecordingSink(SinkLog &log) : m_log(log) { }
+    explicit RecordingSink(SinkLog &log)
+        : m_log(log)
+    { }
     Opened open(const QString &name) override
     {
         m_log.events << QStringLiteral("open ") + name;
@@ -93,10 +95,10 @@ protected:
 
     void useRecordingSink()
     {
-        report::setSinkFactory([this](report::Destination, const report::PageFormat &,
-                                      const report::PrinterSetup &) {
-            return std::make_unique<RecordingSink>(log);
-        });
+        report::setSinkFactory(
+            [this](report::Destination, const report::PageFormat &, const report::PrinterSetup &) {
+                return std::make_unique<RecordingSink>(log);
+            });
     }
 
     // Steps every report takes before drawing; gives QVSetDocName's result.
@@ -108,7 +110,7 @@ protected:
         QV_RPRIN_MOD::SetReportLanguage(QStringLiteral("spa"));
         int32_t px = 96, py = 96;
         v.QVPrintInit(dest, px, py, QStringLiteral("QVPRN.INI"), QString(), QString(), 2, 1, 9,
-                      16838, 11906, 0, 1, 1, 0, 1, 1);
+            16838, 11906, 0, 1, 1, 0, 1, 1);
         pageHeight = py;
         pageWidth = px;
         const int32_t named = v.QVSetDocName(title);
@@ -171,8 +173,8 @@ TEST_F(ReportOutputTest, DestinationCodesPickPrinterPreviewOrFile)
         const char *code;
         int32_t number;
     };
-    for (const Case &c : {Case{"PRN", 0}, Case{"SCR", 1}, Case{"FIL", 2}, Case{"", 2},
-                          Case{"XYZ", 2}})
+    for (const Case &c : { Case { "PRN", 0 }, Case { "SCR", 1 }, Case { "FIL", 2 }, Case { "", 2 },
+             Case { "XYZ", 2 } })
         EXPECT_EQ(QVRView::DestinationNumber(QString::fromLatin1(c.code)), c.number) << c.code;
 
     // Each code reaches its own destination.
@@ -185,7 +187,8 @@ TEST_F(ReportOutputTest, DestinationCodesPickPrinterPreviewOrFile)
     ASSERT_EQ(startReport(QString(), QStringLiteral("Constancia")), 1);
     drawSampleReport();
     EXPECT_EQ(fileAsked, 1);
-    EXPECT_TRUE(suggestedPath.endsWith(QStringLiteral("Constancia.pdf"))) << suggestedPath.toStdString();
+    EXPECT_TRUE(suggestedPath.endsWith(QStringLiteral("Constancia.pdf")))
+        << suggestedPath.toStdString();
     EXPECT_TRUE(QFileInfo::exists(fileAnswer));
 
     EXPECT_EQ(ReportViewer().IsAlive().toInt64(), 0);
@@ -215,9 +218,9 @@ TEST_F(ReportOutputTest, PageHeightAndPageBottomFigures)
     {
         int height, lineHeight, lines, lastLine, bottom;
     };
-    for (const Case &c : {Case{1123, 15, 70, 67, 1005}, Case{1123, 19, 70, 67, 1066},
-                          Case{1123, 15, 60, 57, 855}, Case{1000, 15, 70, 67, 955},
-                          Case{1050, 15, 70, 67, 1005}, Case{1049, 15, 70, 67, 1004}})
+    for (const Case &c : { Case { 1123, 15, 70, 67, 1005 }, Case { 1123, 19, 70, 67, 1066 },
+             Case { 1123, 15, 60, 57, 855 }, Case { 1000, 15, 70, 67, 955 },
+             Case { 1050, 15, 70, 67, 1005 }, Case { 1049, 15, 70, 67, 1004 } })
         EXPECT_EQ(QVRView::PageBottom(c.height, c.lineHeight, c.lines, c.lastLine), c.bottom)
             << c.height << "/" << c.lineHeight;
 }
@@ -230,15 +233,17 @@ TEST_F(ReportOutputTest, NewPageEndsTheOpenPageFirst)
     EXPECT_EQ(v.QVNewPage(), 1);
     text(QStringLiteral("uno"), 40);
     EXPECT_EQ(v.QVNewPage(), 1);
-    EXPECT_EQ(log.events, (QStringList{QStringLiteral("open Detalle"), QStringLiteral("page 1")}));
+    EXPECT_EQ(
+        log.events, (QStringList { QStringLiteral("open Detalle"), QStringLiteral("page 1") }));
     text(QStringLiteral("dos"), 40);
     // After an explicit end of page, a new page only starts one.
     EXPECT_EQ(v.QVEndPage(), 1);
     EXPECT_EQ(v.QVNewPage(), 1);
     EXPECT_EQ(log.events.size(), 3);
     endReport();
-    EXPECT_EQ(log.events.mid(3), (QStringList{QStringLiteral("page 3"), QStringLiteral("finish"),
-                                              QStringLiteral("deliver")}));
+    EXPECT_EQ(log.events.mid(3),
+        (QStringList {
+            QStringLiteral("page 3"), QStringLiteral("finish"), QStringLiteral("deliver") }));
 }
 
 TEST_F(ReportOutputTest, SampleReportToFileIsTwoA4PagesWithItsTexts)
@@ -253,7 +258,8 @@ TEST_F(ReportOutputTest, SampleReportToFileIsTwoA4PagesWithItsTexts)
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           2"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
     const QString first = pdftools::text(fileAnswer, 1, 1);
-    EXPECT_TRUE(first.contains(QStringLiteral("Declaración Jurada Mensual"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Declaración Jurada Mensual")))
+        << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Nº de agente: S-000123"))) << first.toStdString();
     EXPECT_FALSE(first.contains(QStringLiteral("Detalle")));
     const QString second = pdftools::text(fileAnswer, 2, 2);
@@ -314,8 +320,8 @@ TEST_F(ReportOutputTest, FailedPageEndStopsTheReportAndKeepsTheNextPageOffTheOld
     EXPECT_TRUE(log.events.contains(QStringLiteral("discard")));
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(messages.texts().first(),
-              QStringLiteral("No se pudo terminar la página 2 del informe \"Detalle\".\n"
-                             "Disco lleno.\nEl informe se ha detenido."));
+        QStringLiteral("No se pudo terminar la página 2 del informe \"Detalle\".\n"
+                       "Disco lleno.\nEl informe se ha detenido."));
     EXPECT_EQ(messages.shown().first().icon, messages::Icon::Critical);
 }
 
@@ -326,8 +332,8 @@ TEST_F(ReportOutputTest, FailedDocumentStartIsShown)
     EXPECT_EQ(startReport(QStringLiteral("SCR"), QStringLiteral("Constancia")), 0);
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(messages.texts().first(),
-              QStringLiteral("No se pudo iniciar el informe \"Constancia\".\n"
-                             "Destino no disponible.\nEl informe se ha detenido."));
+        QStringLiteral("No se pudo iniciar el informe \"Constancia\".\n"
+                       "Destino no disponible.\nEl informe se ha detenido."));
 }
 
 int colouredPixels(const QImage &image, const QRect &area, bool red)

@@ -27,12 +27,12 @@ bool available()
 
 QString info(const QString &path)
 {
-    return run(QStringLiteral("pdfinfo"), {path});
+    return run(QStringLiteral("pdfinfo"), { path });
 }
 
 QString text(const QString &path, int first, int last)
 {
-    QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    QStringList args { QStringLiteral("-enc"), QStringLiteral("UTF-8") };
     if (first > 0)
         args << QStringLiteral("-f") << QString::number(first);
     if (last > 0)

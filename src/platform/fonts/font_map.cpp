@@ -11,9 +11,9 @@ struct StandIn
 };
 
 constexpr StandIn kStandIns[] = {
-    {"Calibri", "Carlito"},
-    {"Tahoma", "DejaVu Sans"},
-    {"MS Sans Serif", "DejaVu Sans"},
+    { "Calibri", "Carlito" },
+    { "Tahoma", "DejaVu Sans" },
+    { "MS Sans Serif", "DejaVu Sans" },
 };
 
 constexpr const char *kDefaultFamily = "DejaVu Sans";

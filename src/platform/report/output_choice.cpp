@@ -26,8 +26,8 @@ PrinterChooser &printerChooser()
 QString dialogFile(const QString &suggestedPath)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                        QStringLiteral("Guardar informe como"), suggestedPath,
-                                        QStringLiteral("Documento PDF (*.pdf)"));
+        QStringLiteral("Guardar informe como"), suggestedPath,
+        QStringLiteral("Documento PDF (*.pdf)"));
 }
 
 bool dialogPrinter(QPrinter &printer)

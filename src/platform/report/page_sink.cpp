@@ -23,7 +23,9 @@ QPageLayout layoutFor(const PageFormat &format)
 class PaintingSink : public PageSink
 {
 public:
-    explicit PaintingSink(const PageFormat &format) : m_format(format) { }
+    explicit PaintingSink(const PageFormat &format)
+        : m_format(format)
+    { }
 
     bool addPage(const QPicture &page) override
     {
@@ -37,7 +39,7 @@ public:
         }
         m_painter.save();
         scaleForPicture(m_painter, page, double(m_device->logicalDpiX()) / m_format.unitsPerInchX,
-                        double(m_device->logicalDpiY()) / m_format.unitsPerInchY);
+            double(m_device->logicalDpiY()) / m_format.unitsPerInchY);
         m_painter.drawPicture(0, 0, page);
         m_painter.restore();
         ++m_pages;
@@ -50,8 +52,8 @@ protected:
         m_device = device;
         if (!m_painter.begin(device))
             return false;
-        m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                 | QPainter::SmoothPixmapTransform);
+        m_painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         return true;
     }
 
@@ -121,9 +123,9 @@ class PrinterSink : public PaintingSink
 {
 public:
     PrinterSink(const PageFormat &format, const PrinterSetup &setup)
-        : PaintingSink(format), m_setup(setup)
-    {
-    }
+        : PaintingSink(format)
+        , m_setup(setup)
+    { }
     ~PrinterSink() override { discard(); }
 
     Opened open(const QString &documentName) override
@@ -136,14 +138,14 @@ public:
         m_printer->setDocName(documentName);
         m_printer->setCopyCount(qMax(1, m_setup.copies));
         m_printer->setColorMode(m_setup.colorMode == 1 ? QPrinter::GrayScale : QPrinter::Color);
-        m_printer->setDuplex(m_setup.duplex == 2       ? QPrinter::DuplexLongSide
-                                 : m_setup.duplex == 3 ? QPrinter::DuplexShortSide
-                                                       : QPrinter::DuplexNone);
+        m_printer->setDuplex(m_setup.duplex == 2 ? QPrinter::DuplexLongSide
+                : m_setup.duplex == 3            ? QPrinter::DuplexShortSide
+                                                 : QPrinter::DuplexNone);
         if (!choosePrinter(*m_printer))
             return Opened::Cancelled;
         if (!beginPainting(m_printer.get())) {
-            m_error = QStringLiteral("No se pudo abrir la impresora %1.")
-                          .arg(m_printer->printerName());
+            m_error
+                = QStringLiteral("No se pudo abrir la impresora %1.").arg(m_printer->printerName());
             return Opened::Failed;
         }
         return Opened::Yes;
@@ -175,7 +177,9 @@ private:
 class PreviewSink : public PageSink
 {
 public:
-    explicit PreviewSink(const PageFormat &format) : m_format(format) { }
+    explicit PreviewSink(const PageFormat &format)
+        : m_format(format)
+    { }
 
     Opened open(const QString &documentName) override
     {
@@ -190,8 +194,8 @@ public:
     bool finish() override { return true; }
     void deliver() override
     {
-        auto *window = new PreviewWindow(m_title, m_pages, m_format.sizeInUnits(),
-                                          m_format.unitsPerInchX);
+        auto *window
+            = new PreviewWindow(m_title, m_pages, m_format.sizeInUnits(), m_format.unitsPerInchX);
         window->show();
     }
 
@@ -209,8 +213,8 @@ SinkFactory &sinkFactory()
 
 } // namespace
 
-void scaleForPicture(QPainter &painter, const QPicture &page, double pixelsPerUnitX,
-                     double pixelsPerUnitY)
+void scaleForPicture(
+    QPainter &painter, const QPicture &page, double pixelsPerUnitX, double pixelsPerUnitY)
 {
     // A picture records only what changed from a fresh painter: start the replay from one.
     painter.setPen(QPen(Qt::black));
@@ -229,15 +233,18 @@ void setSinkFactory(SinkFactory factory)
     sinkFactory() = std::move(factory);
 }
 
-std::unique_ptr<PageSink> makeSink(Destination destination, const PageFormat &format,
-                                   const PrinterSetup &setup)
+std::unique_ptr<PageSink> makeSink(
+    Destination destination, const PageFormat &format, const PrinterSetup &setup)
 {
     if (sinkFactory())
         return sinkFactory()(destination, format, setup);
     switch (destination) {
-    case Destination::Printer: return std::make_unique<PrinterSink>(format, setup);
-    case Destination::Preview: return std::make_unique<PreviewSink>(format);
-    case Destination::File: break;
+    case Destination::Printer:
+        return std::make_unique<PrinterSink>(format, setup);
+    case Destination::Preview:
+        return std::make_unique<PreviewSink>(format);
+    case Destination::File:
+        break;
     }
     return std::make_unique<PdfSink>(format);
 }

@@ -19,7 +19,7 @@ struct PrinterSetup
     QString printerName;
     int copies = 1;
     int colorMode = 2; // 1 monochrome, 2 colour
-    int duplex = 1;    // 1 one side, 2 long edge, 3 short edge
+    int duplex = 1; // 1 one side, 2 long edge, 3 short edge
 };
 
 class PageSink
@@ -47,11 +47,11 @@ protected:
 // pixels per output unit.
 // Replaying a picture scales it by the device's resolution over the picture's own, so that
 // share is taken out here.
-void scaleForPicture(QPainter &painter, const QPicture &page, double pixelsPerUnitX,
-                     double pixelsPerUnitY);
+void scaleForPicture(
+    QPainter &painter, const QPicture &page, double pixelsPerUnitX, double pixelsPerUnitY);
 
-std::unique_ptr<PageSink> makeSink(Destination destination, const PageFormat &format,
-                                   const PrinterSetup &setup);
+std::unique_ptr<PageSink> makeSink(
+    Destination destination, const PageFormat &format, const PrinterSetup &setup);
 
 // Makes the sinks in place of makeSink (tests put in one that records or fails); an empty
 // function puts the real sinks back.

@@ -22,19 +22,28 @@ namespace report {
 namespace {
 
 constexpr int kMargin = 16;
-constexpr std::array<double, 9> kSteps = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+constexpr std::array<double, 9> kSteps = { 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0 };
 
 enum TextId {
-    TitlePrefix, First, Previous, Next, Last, PageWord, OfTotal, ZoomOut, ZoomIn, FitWidthText,
-    FitPageText, TextCount
+    TitlePrefix,
+    First,
+    Previous,
+    Next,
+    Last,
+    PageWord,
+    OfTotal,
+    ZoomOut,
+    ZoomIn,
+    FitWidthText,
+    FitPageText,
+    TextCount
 };
 
-const char *const kSpanish[TextCount] = {
-    "Vista previa", "Primera página", "Página anterior", "Página siguiente", "Última página",
-    "Página", "de %1", "Alejar", "Acercar", "Ancho de página", "Página entera"};
-const char *const kEnglish[TextCount] = {
-    "Print preview", "First page", "Previous page", "Next page", "Last page",
-    "Page", "of %1", "Zoom out", "Zoom in", "Page width", "Whole page"};
+const char *const kSpanish[TextCount]
+    = { "Vista previa", "Primera página", "Página anterior", "Página siguiente", "Última página",
+          "Página", "de %1", "Alejar", "Acercar", "Ancho de página", "Página entera" };
+const char *const kEnglish[TextCount] = { "Print preview", "First page", "Previous page",
+    "Next page", "Last page", "Page", "of %1", "Zoom out", "Zoom in", "Page width", "Whole page" };
 
 QString &language()
 {
@@ -67,7 +76,9 @@ class PageView : public QWidget
 {
 public:
     PageView(const QSize &pageUnits, double unitsToPixels, QWidget *parent)
-        : QWidget(parent), m_pageUnits(pageUnits), m_unitsToPixels(unitsToPixels)
+        : QWidget(parent)
+        , m_pageUnits(pageUnits)
+        , m_unitsToPixels(unitsToPixels)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -87,7 +98,7 @@ public:
     QSize pagePixels() const
     {
         return QSize(qRound(m_pageUnits.width() * m_unitsToPixels * m_zoom),
-                     qRound(m_pageUnits.height() * m_unitsToPixels * m_zoom));
+            qRound(m_pageUnits.height() * m_unitsToPixels * m_zoom));
     }
     QSizeF pageAtFullSize() const { return QSizeF(m_pageUnits) * m_unitsToPixels; }
 
@@ -101,8 +112,8 @@ protected:
         p.fillRect(page, Qt::white);
         if (!m_page)
             return;
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                         | QPainter::SmoothPixmapTransform);
+        p.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         p.setClipRect(page);
         p.translate(page.topLeft());
         scaleForPicture(p, *m_page, m_unitsToPixels * m_zoom, m_unitsToPixels * m_zoom);
@@ -117,13 +128,14 @@ private:
 };
 
 PreviewWindow::PreviewWindow(const QString &title, const QList<QPicture> &pages,
-                             const QSize &pageSize, int unitsPerInch, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_pages(pages)
+    const QSize &pageSize, int unitsPerInch, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_pages(pages)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(title.isEmpty() ? text(TitlePrefix)
-                                   : text(TitlePrefix) + QStringLiteral(" - ") + title);
+    setWindowTitle(
+        title.isEmpty() ? text(TitlePrefix) : text(TitlePrefix) + QStringLiteral(" - ") + title);
     // An empty report still shows its one blank page, as the printed copy would.
     if (m_pages.isEmpty())
         m_pages.append(QPicture());
@@ -180,10 +192,10 @@ void PreviewWindow::buildToolBar(QVBoxLayout *layout)
     auto *st = style();
 
     m_first = bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), text(First), this,
-                             &PreviewWindow::firstPage);
+        &PreviewWindow::firstPage);
     m_first->setShortcut(Qt::CTRL | Qt::Key_Home);
-    m_previous = bar->addAction(st->standardIcon(QStyle::SP_ArrowLeft), text(Previous), this,
-                                &PreviewWindow::previousPage);
+    m_previous = bar->addAction(
+        st->standardIcon(QStyle::SP_ArrowLeft), text(Previous), this, &PreviewWindow::previousPage);
     m_previous->setShortcut(Qt::Key_PageUp);
 
     bar->addWidget(new QLabel(QStringLiteral(" ") + text(PageWord) + QStringLiteral(" "), bar));
@@ -192,21 +204,20 @@ void PreviewWindow::buildToolBar(QVBoxLayout *layout)
     m_pageBox->setRange(1, pageCount());
     m_pageBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_pageBox->setAlignment(Qt::AlignRight);
-    m_pageBox->setMinimumWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("00000"))
-                               + 12);
+    m_pageBox->setMinimumWidth(
+        m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     bar->addWidget(m_pageBox);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
-    m_pageTotal = new QLabel(QStringLiteral(" ") + text(OfTotal).arg(pageCount())
-                                 + QStringLiteral(" "),
-                             bar);
+    m_pageTotal = new QLabel(
+        QStringLiteral(" ") + text(OfTotal).arg(pageCount()) + QStringLiteral(" "), bar);
     m_pageTotal->setObjectName(QStringLiteral("previewPageTotal"));
     bar->addWidget(m_pageTotal);
 
-    m_next = bar->addAction(st->standardIcon(QStyle::SP_ArrowRight), text(Next), this,
-                            &PreviewWindow::nextPage);
+    m_next = bar->addAction(
+        st->standardIcon(QStyle::SP_ArrowRight), text(Next), this, &PreviewWindow::nextPage);
     m_next->setShortcut(Qt::Key_PageDown);
-    m_last = bar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), text(Last), this,
-                            &PreviewWindow::lastPage);
+    m_last = bar->addAction(
+        st->standardIcon(QStyle::SP_MediaSkipForward), text(Last), this, &PreviewWindow::lastPage);
     m_last->setShortcut(Qt::CTRL | Qt::Key_End);
     bar->addSeparator();
 
@@ -222,7 +233,7 @@ void PreviewWindow::buildToolBar(QVBoxLayout *layout)
     bar->addWidget(m_zoomBox);
     connect(m_zoomBox, &QComboBox::activated, this, &PreviewWindow::zoomChosen);
     auto *in = bar->addAction(text(ZoomIn), this, &PreviewWindow::zoomIn);
-    in->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    in->setShortcuts({ QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal) });
 
     layout->addWidget(bar);
 }

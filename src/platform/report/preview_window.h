@@ -26,7 +26,7 @@ class PreviewWindow : public QWidget
 public:
     // pageSize in output units; unitsPerInch maps them to screen pixels at 100 %.
     PreviewWindow(const QString &title, const QList<QPicture> &pages, const QSize &pageSize,
-                  int unitsPerInch = 96, QWidget *parent = nullptr);
+        int unitsPerInch = 96, QWidget *parent = nullptr);
 
     // Preview windows now open (the program waits for them before it ends).
     static int openCount();

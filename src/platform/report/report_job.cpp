@@ -21,7 +21,7 @@ Qt::Alignment qtAlignment(int bits)
     Qt::Alignment a = (bits & align::Right) ? Qt::AlignRight
         : (bits & align::Center)            ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
-    a |= (bits & align::Bottom) ? Qt::AlignBottom
+    a |= (bits & align::Bottom)   ? Qt::AlignBottom
         : (bits & align::VCenter) ? Qt::AlignVCenter
                                   : Qt::AlignTop;
     return a;
@@ -44,7 +44,8 @@ QImage cachedImage(const QString &path)
 {
     static QHash<QString, QImage> cache;
     const QFileInfo info(path);
-    const QString key = info.absoluteFilePath() + QString::number(info.lastModified().toMSecsSinceEpoch());
+    const QString key
+        = info.absoluteFilePath() + QString::number(info.lastModified().toMSecsSinceEpoch());
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
@@ -74,12 +75,11 @@ QPen penFor(int width, const QColor &colour)
 
 } // namespace
 
-ReportJob::ReportJob(Destination destination, const PageFormat &format,
-                     const PrinterSetup &printer)
-    : m_destination(destination), m_format(format),
-      m_sink(makeSink(destination, format, printer))
-{
-}
+ReportJob::ReportJob(Destination destination, const PageFormat &format, const PrinterSetup &printer)
+    : m_destination(destination)
+    , m_format(format)
+    , m_sink(makeSink(destination, format, printer))
+{ }
 
 ReportJob::~ReportJob()
 {
@@ -185,15 +185,15 @@ bool ReportJob::fail(const QString &text)
     return false;
 }
 
-bool ReportJob::drawText(const QString &text, const QRect &box, int alignment,
-                         const TextAttributes &a)
+bool ReportJob::drawText(
+    const QString &text, const QRect &box, int alignment, const TextAttributes &a)
 {
     if (!m_pageOpen)
         return false;
     QFont font = fonts::font(a.fontName, a.bold, a.italic);
     const double points = a.size > 0 ? a.size : 10;
-    font.setPixelSize(qMax(1, int(std::lround(points * m_format.unitsPerInchY / 72.0
-                                               * kTextScale))));
+    font.setPixelSize(
+        qMax(1, int(std::lround(points * m_format.unitsPerInchY / 72.0 * kTextScale))));
     font.setUnderline(a.underline);
     font.setStrikeOut(a.strikeOut);
 
@@ -212,8 +212,8 @@ bool ReportJob::drawText(const QString &text, const QRect &box, int alignment,
     return true;
 }
 
-bool ReportJob::drawRect(const QRect &box, int penWidth, const QColor &line, bool filled,
-                         const QColor &fill)
+bool ReportJob::drawRect(
+    const QRect &box, int penWidth, const QColor &line, bool filled, const QColor &fill)
 {
     if (!m_pageOpen)
         return false;

@@ -20,7 +20,7 @@ public:
     enum class State { Opened, Started, Ended, Delivered, Cancelled, Failed };
 
     ReportJob(Destination destination, const PageFormat &format,
-              const PrinterSetup &printer = PrinterSetup());
+        const PrinterSetup &printer = PrinterSetup());
     ~ReportJob();
     ReportJob(const ReportJob &) = delete;
     ReportJob &operator=(const ReportJob &) = delete;
@@ -50,10 +50,10 @@ public:
 
     // Drawing on the open page, in output units; boxes are given by their edges,
     // QRect(QPoint(left, top), QPoint(right, bottom)). False when no page is open.
-    bool drawText(const QString &text, const QRect &box, int alignment,
-                  const TextAttributes &attributes);
-    bool drawRect(const QRect &box, int penWidth, const QColor &line, bool filled,
-                  const QColor &fill);
+    bool drawText(
+        const QString &text, const QRect &box, int alignment, const TextAttributes &attributes);
+    bool drawRect(
+        const QRect &box, int penWidth, const QColor &line, bool filled, const QColor &fill);
     bool drawLine(const QPoint &from, const QPoint &to, int penWidth, const QColor &colour);
     // A picture file drawn into the box; a missing or unreadable file is not drawn.
     bool drawBitmap(const QString &path, const QRect &box);

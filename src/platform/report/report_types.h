@@ -17,9 +17,12 @@ enum class Destination { Printer = 0, Preview = 1, File = 2 };
 inline Destination destinationFromNumber(int number)
 {
     switch (number) {
-    case 0: return Destination::Printer;
-    case 1: return Destination::Preview;
-    default: return Destination::File;
+    case 0:
+        return Destination::Printer;
+    case 1:
+        return Destination::Preview;
+    default:
+        return Destination::File;
     }
 }
 
@@ -38,7 +41,7 @@ struct PageFormat
     // From the paper arguments of the output's opening: paper size code (9 is A4), orientation
     // (2 is landscape), length and width in twips for other codes, resolution in units per inch.
     static PageFormat fromPrinterArguments(int paperCode, int orientation, int lengthTwips,
-                                           int widthTwips, int unitsPerInchX, int unitsPerInchY);
+        int widthTwips, int unitsPerInchX, int unitsPerInchY);
 };
 
 struct TextAttributes
