@@ -1,0 +1,76 @@
+// The preview of a report on the screen: a window of its own, not modal, that shows the recorded
+// pages one at a time with page navigation and zoom, and lives on until the user closes it.
+#pragma once
+
+#include <QList>
+#include <QPicture>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QVBoxLayout;
+
+namespace report {
+
+class PageView;
+
+// Language of the preview's own texts ("spa" Spanish, "eng" English).
+void setPreviewLanguage(const QString &code);
+
+class PreviewWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // pageSize in output units; unitsPerInch maps them to screen pixels at 100 %.
+    PreviewWindow(const QString &title, const QList<QPicture> &pages, const QSize &pageSize,
+        int unitsPerInch = 96, QWidget *parent = nullptr);
+
+    // Preview windows now open (the program waits for them before it ends).
+    static int openCount();
+    static QList<PreviewWindow *> openWindows();
+
+    int pageCount() const { return int(m_pages.size()); }
+    int currentPage() const { return m_current; } // from 0
+    double zoom() const; // screen pixels per 1/96 inch
+
+public slots:
+    void showPage(int index);
+    void firstPage() { showPage(0); }
+    void previousPage() { showPage(m_current - 1); }
+    void nextPage() { showPage(m_current + 1); }
+    void lastPage() { showPage(pageCount() - 1); }
+    void zoomIn();
+    void zoomOut();
+    void fitWidth();
+    void fitPage();
+    void setZoom(double factor);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Fit { None, Width, Page };
+    void buildToolBar(QVBoxLayout *layout);
+    void applyZoom();
+    void updateControls();
+    void zoomChosen(int index);
+
+    QList<QPicture> m_pages;
+    int m_current = 0;
+    Fit m_fit = Fit::Width;
+    double m_factor = 1.0;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageTotal = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+    QAction *m_first = nullptr;
+    QAction *m_previous = nullptr;
+    QAction *m_next = nullptr;
+    QAction *m_last = nullptr;
+};
+
+} // namespace report

@@ -1,0 +1,175 @@
+#include "platform/fonts/font_map.h"
+#include "platform/report/page_sink.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/report_job.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PageFormat, PaperInOutputUnits)
+{
+    struct Case
+    {
+        int code, orientation, length, width, ppi;
+        QSize units;
+    };
+    for (const Case &c : { Case { 9, 1, 16838, 11906, 96, QSize(794, 1123) },
+             Case { 9, 2, 16838, 11906, 96, QSize(1123, 794) },
+             Case { 9, 1, 0, 0, 72, QSize(595, 842) },
+             Case { 256, 1, 14400, 7200, 96, QSize(480, 960) },
+             Case { 1, 1, 0, 0, 96, QSize(816, 1056) } }) {
+        const auto f = report::PageFormat::fromPrinterArguments(
+            c.code, c.orientation, c.length, c.width, c.ppi, c.ppi);
+        EXPECT_EQ(f.sizeInUnits(), c.units) << c.code << " " << c.orientation << " " << c.ppi;
+    }
+}
+
+TEST(FontMap, OldFacesGetTheirInstalledStandIns)
+{
+    EXPECT_EQ(fonts::family(QStringLiteral("Calibri")), QStringLiteral("Carlito"));
+    EXPECT_EQ(fonts::family(QStringLiteral("CALIBRI ")), QStringLiteral("Carlito"));
+    EXPECT_EQ(fonts::family(QStringLiteral("Tahoma")), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(fonts::family(QStringLiteral("MS Sans Serif")), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(fonts::family(QString()), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(fonts::family(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
+}
+
+class CollectingSink : public report::PageSink
+{
+public:
+    explicit CollectingSink(QList<QPicture> &pages, bool failAdd = false)
+        : m_pages(pages)
+        , m_failAdd(failAdd)
+    { }
+    Opened open(const QString &) override { return Opened::Yes; }
+    bool addPage(const QPicture &page) override
+    {
+        if (m_failAdd) {
+            m_error = QStringLiteral("sin papel");
+            return false;
+        }
+        m_pages << page;
+        return true;
+    }
+    bool finish() override { return true; }
+
+private:
+    QList<QPicture> &m_pages;
+    bool m_failAdd;
+};
+
+class ReportJobTest : public ::testing::Test
+{
+protected:
+    void useSink(bool failAdd)
+    {
+        report::setSinkFactory([this, failAdd](report::Destination, const report::PageFormat &,
+                                   const report::PrinterSetup &) {
+            return std::make_unique<CollectingSink>(pages, failAdd);
+        });
+    }
+    void TearDown() override { report::setSinkFactory({}); }
+    QList<QPicture> pages;
+};
+
+TEST_F(ReportJobTest, DrawingNeedsAnOpenPage)
+{
+    useSink(false);
+    report::ReportJob job(report::Destination::File, report::PageFormat());
+    EXPECT_FALSE(job.startPage()); // no document yet
+    EXPECT_EQ(job.state(), report::ReportJob::State::Failed);
+
+    report::ReportJob second(report::Destination::File, report::PageFormat());
+    ASSERT_EQ(second.startDocument(QStringLiteral("x")), report::PageSink::Opened::Yes);
+    EXPECT_TRUE(second.endPage()); // nothing open: nothing to end
+    EXPECT_FALSE(second.drawLine(QPoint(0, 0), QPoint(10, 10), 1, Qt::black));
+    ASSERT_TRUE(second.startPage());
+    EXPECT_TRUE(second.drawLine(QPoint(0, 0), QPoint(10, 10), 1, Qt::black));
+    EXPECT_FALSE(second.drawBitmap(QStringLiteral("/no/such/logo.jpg"), QRect(0, 0, 10, 10)));
+    EXPECT_TRUE(second.deliver());
+    EXPECT_EQ(pages.size(), 1);
+}
+
+TEST_F(ReportJobTest, AFailedPageEndClosesThePage)
+{
+    useSink(true);
+    report::ReportJob job(report::Destination::File, report::PageFormat());
+    job.startDocument(QStringLiteral("x"));
+    ASSERT_TRUE(job.startPage());
+    EXPECT_FALSE(job.startPage());
+    EXPECT_TRUE(job.failed());
+    EXPECT_FALSE(job.pageOpen());
+    EXPECT_EQ(job.errorText(), QStringLiteral("sin papel"));
+    EXPECT_FALSE(job.drawText(QStringLiteral("t"), QRect(0, 0, 10, 10), 0, {}));
+    EXPECT_FALSE(job.deliver());
+}
+
+// Darkest pixels in a grab: the page's text, not the desk or the shadow.
+int blackPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 60;
+    return n;
+}
+
+TEST_F(ReportJobTest, PreviewShowsEveryPageWithNavigationAndZoom)
+{
+    useSink(false);
+    report::ReportJob job(report::Destination::File, report::PageFormat());
+    job.startDocument(QStringLiteral("x"));
+    report::TextAttributes a;
+    a.fontName = QStringLiteral("Calibri");
+    a.size = 14;
+    a.bold = true;
+    for (int i = 0; i < 3; ++i) {
+        job.startPage();
+        // The page's first drawing is a text: it must show though nothing set its pen before.
+        job.drawText(
+            QStringLiteral("Página %1").arg(i + 1), QRect(QPoint(40, 40), QPoint(700, 70)), 256, a);
+    }
+    job.deliver();
+    ASSERT_EQ(pages.size(), 3);
+
+    auto *window = new report::PreviewWindow(QStringLiteral("Prueba"), pages, QSize(794, 1123));
+    window->show();
+    EXPECT_EQ(report::PreviewWindow::openCount(), 1);
+    EXPECT_EQ(window->pageCount(), 3);
+    window->setZoom(1.0);
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("previewScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(blackPixels(scroll->viewport()->grab().toImage()), 20);
+
+    auto *pageBox = window->findChild<QSpinBox *>(QStringLiteral("previewPage"));
+    ASSERT_TRUE(pageBox);
+    window->nextPage();
+    EXPECT_EQ(window->currentPage(), 1);
+    EXPECT_EQ(pageBox->value(), 2);
+    window->lastPage();
+    window->nextPage(); // stays on the last
+    EXPECT_EQ(window->currentPage(), 2);
+    pageBox->setValue(1);
+    EXPECT_EQ(window->currentPage(), 0);
+    window->previousPage();
+    EXPECT_EQ(window->currentPage(), 0);
+
+    window->zoomIn();
+    EXPECT_DOUBLE_EQ(window->zoom(), 1.25);
+    window->zoomOut();
+    window->zoomOut();
+    EXPECT_DOUBLE_EQ(window->zoom(), 0.75);
+    window->fitPage();
+    const double whole = window->zoom();
+    window->fitWidth();
+    EXPECT_GT(window->zoom(), whole);
+
+    window->close();
+    EXPECT_EQ(report::PreviewWindow::openCount(), 0);
+}
+
+} // namespace
