@@ -1,0 +1,180 @@
+#include "frame/mainform.h"
+
+#include "frame/bqvm_mod.h"
+#include "frame/panel.h"
+#include "frame/qvmenubar.h"
+#include "frame/qvtoolbar.h"
+#include "runtime/messages.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+QString CurrentMenuName;
+QString CurrentToolbarName;
+
+namespace {
+MainForm *g_main = nullptr;
+}
+
+MainForm *MainForm::instance()
+{
+    return g_main;
+}
+
+QVMenuBar &FrameMenuBar()
+{
+    return g_main->menuBarObject();
+}
+
+QVToolBar &FrameToolBar()
+{
+    return g_main->toolBarObject();
+}
+
+MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
+{
+    g_main = this;
+    CurrentMenuName.clear();
+    CurrentToolbarName.clear();
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdi);
+
+    m_toolBar = new QToolBar(QStringLiteral("Barra de Botones"), this);
+    m_toolBar->setObjectName(QStringLiteral("qvtbr"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->hide();
+
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("QvStatusBar"));
+    for (int i = 0; i < 3; ++i) {
+        m_status[i] = new QLabel(bar);
+        m_status[i]->setObjectName(QStringLiteral("QvStatusPanel%1").arg(i + 1));
+        bar->addWidget(m_status[i], i == 0 ? 2 : 1);
+    }
+    setStatusBar(bar);
+
+    m_menu = new QVMenuBar(this);
+    m_tools = new QVToolBar(this);
+    connect(m_menu, &QVMenuBar::actionTriggered, this, &MainForm::runAction);
+    connect(m_tools, &QVToolBar::actionTriggered, this, &MainForm::runAction);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::panelActivated);
+}
+
+MainForm::~MainForm()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+QMdiSubWindow *MainForm::addPanel(Panel *panel)
+{
+    QMdiSubWindow *w = m_mdi->addSubWindow(panel, panel->windowFlagsForFrame());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setWindowTitle(panel->windowTitle());
+    w->setWindowIcon(panel->windowIcon());
+    w->adjustSize();
+    // Centred in the client area, kept inside it.
+    const QSize area = m_mdi->viewport()->size();
+    const QSize size = w->size();
+    w->move(std::max(0, (area.width() - size.width()) / 2),
+            std::max(0, (area.height() - size.height()) / 2));
+    return w;
+}
+
+Panel *MainForm::activePanel() const
+{
+    QMdiSubWindow *w = m_mdi->currentSubWindow();
+    return w ? qobject_cast<Panel *>(w->widget()) : nullptr;
+}
+
+QList<Panel *> MainForm::panels() const
+{
+    QList<Panel *> out;
+    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto *p = qobject_cast<Panel *>(w->widget()))
+            out << p;
+    return out;
+}
+
+void MainForm::setStatusText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= 3)
+        m_status[panel - 1]->setText(text);
+}
+
+QString MainForm::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 3 ? m_status[panel - 1]->text() : QString();
+}
+
+void MainForm::clearStatusTexts()
+{
+    for (QLabel *l : m_status)
+        l->clear();
+}
+
+void MainForm::runAction(const QString &id)
+{
+    if (id.left(2).toUpper() == QLatin1String("QV")) {
+        BQVM_MOD::RunStandardAction(this, FrameMenuBar(), id);
+        return;
+    }
+    Panel *p = activePanel();
+    if (!p)
+        return;
+    if (!p->hasMenuHandler()) {
+        messages::show(QStringLiteral("Opcion no disponible"));
+        return;
+    }
+    p->QVDspMnu(id);
+}
+
+void MainForm::panelActivated(QMdiSubWindow *window)
+{
+    if (!window)
+        return;
+    if (auto *p = qobject_cast<Panel *>(window->widget()))
+        p->activate();
+}
+
+void MainForm::closeEvent(QCloseEvent *event)
+{
+    m_closingAll = true;
+    // The most recent first: a modal panel closes before the panel that waits for it.
+    QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (int i = int(windows.size()) - 1; i >= 0; --i) {
+        QMdiSubWindow *w = windows[i];
+        auto *p = qobject_cast<Panel *>(w->widget());
+        if (p && p->isOpenPanel() && !p->closePanel()) {
+            m_closingAll = false;
+            event->ignore();
+            return;
+        }
+    }
+    m_closingAll = false;
+    event->accept();
+}
+
+int MainForm::dockForDrop(int x, int y, int width, int height)
+{
+    constexpr int zone = 2000;
+    if (y < zone)
+        return 1;
+    if (y + zone > height)
+        return 2;
+    if (x < zone)
+        return 3;
+    if (x + zone > width)
+        return 4;
+    return 0;
+}

@@ -1,0 +1,263 @@
+#include "frame/panel.h"
+
+#include "frame/bmnubar_mod.h"
+#include "frame/bqvm_mod.h"
+#include "frame/mainform.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/qvmenubar.h"
+#include "frame/qvtoolbar.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
+    : QWidget(parent), m_name(name), m_menu(menu), m_modal(modal)
+{
+    setObjectName(name);
+}
+
+Panel::~Panel()
+{
+    if (m_slot && *m_slot == this)
+        *m_slot = nullptr;
+}
+
+Panel *&Panel::slotFor(const char *typeName)
+{
+    static QHash<QByteArray, Panel *> instances;
+    return instances[QByteArray(typeName)];
+}
+
+Qt::WindowFlags Panel::windowFlagsForFrame() const
+{
+    if (m_plainFrame)
+        return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    return Qt::SubWindow;
+}
+
+bool Panel::beginOpen()
+{
+    MainForm *main = MainForm::instance();
+    if (!main)
+        return false;
+    m_opening = true;
+    if (m_modal) {
+        m_caller = main->activePanel();
+        if (m_caller && m_caller->panelName() != m_name && m_caller->subWindow())
+            m_caller->subWindow()->setEnabled(false);
+        else if (m_caller && m_caller->panelName() == m_name)
+            m_caller = nullptr;
+    }
+    Loading = true;
+    PromptOpen = false;
+    initAll();
+    loadForm();
+    QV_DISP_MOD::AppRefCount(+1);
+    m_loaded = true;
+    return true;
+}
+
+void Panel::finishOpen()
+{
+    MainForm *main = MainForm::instance();
+    Loading = false;
+    FrameMenuBar().SaveStatus(FrameMenuBar().CurrentForm);
+    m_subWindow = main->addPanel(this);
+    m_subWindow->show();
+    main->mdiArea()->setActiveSubWindow(m_subWindow);
+    // Offscreen and before the window system answers, activation may not have come yet.
+    if (FrameMenuBar().CurrentForm != m_name)
+        activate();
+    startPanel();
+    m_opening = false;
+    // A panel that asked to close during its start closes now, its caller enabled again.
+    Opened = true;
+    if (ExitRequested)
+        closePanel();
+}
+
+void Panel::waitUntilClosed()
+{
+    if (!m_loaded)
+        return;
+    QEventLoop loop;
+    m_wait = &loop;
+    loop.exec();
+    m_wait = nullptr;
+}
+
+void Panel::disposeAfterWait()
+{
+    if (m_subWindow)
+        m_subWindow->deleteLater();
+    else
+        deleteLater();
+}
+
+void Panel::activate()
+{
+    if (!m_loaded)
+        return;
+    QVMenuBar &menu = FrameMenuBar();
+    // A message box taking the focus and giving it back re-activates the same panel: its menu
+    // is already in place and must not be reloaded.
+    if (menu.CurrentForm == m_name && !m_opening)
+        return;
+    MainForm *main = MainForm::instance();
+    menu.SaveStatus(menu.CurrentForm);
+    if (m_menu == Menu::None) {
+        if (!CurrentMenuName.trimmed().isEmpty()) {
+            menu.ClearMenu(false);
+            CurrentMenuName.clear();
+        }
+        if (!CurrentToolbarName.isEmpty()) {
+            FrameToolBar().ClearToolBar();
+            CurrentToolbarName.clear();
+        }
+        main->menuBar()->hide();
+        main->toolBar()->hide();
+        menu.CurrentForm = m_name;
+    } else {
+        main->menuBar()->show();
+        const QList<Action> own = ownActions();
+        if (m_menu == Menu::Default)
+            BQVM_MOD::BuildDefaultMenu(menu, main, int(own.size()));
+        else
+            BMNUBAR_MOD::BuildAppMenu(menu, main, int(own.size()));
+        menu.ClearOptions();
+        const int level = menu.GetLevel(QStringLiteral("Qv_actions"));
+        if (level > 0)
+            for (int k = 0; k < own.size(); ++k)
+                menu.AddMnu(level, menu.itemTotal() + k + 1, own[k].caption, own[k].id, false, true,
+                            true, false, false);
+        menu.CurrentForm = m_name;
+        menu.EventsForm = this;
+        menu.UserForm = this;
+        menu.LoadStatus(m_name);
+        main->setUpdatesEnabled(false);
+        if (m_menu == Menu::Default)
+            BQVM_MOD::BuildDefaultToolbar(FrameToolBar(), main->toolBar());
+        else
+            BMNUBAR_MOD::BuildAppToolbar(FrameToolBar(), main->toolBar());
+        main->setUpdatesEnabled(true);
+    }
+    main->clearStatusTexts();
+    checkExit();
+}
+
+void Panel::QVDspMnu(const QString &id)
+{
+    for (const Action &a : ownActions()) {
+        if (a.id == id) {
+            guarded([&] { runOwnAction(id); });
+            return;
+        }
+    }
+    if (m_menu == Menu::Default)
+        BQVM_MOD::RunStandardAction(MainForm::instance(), FrameMenuBar(), id);
+    else
+        BMNUBAR_MOD::AppMenuAction(this, FrameMenuBar(), id);
+    checkExit();
+}
+
+void Panel::QVMoveMnu(int index)
+{
+    if (index == 7)
+        enterAction();
+}
+
+void Panel::guarded(const std::function<void()> &action)
+{
+    if (EventRunning)
+        return;
+    EventRunning = true;
+    action();
+    EventRunning = false;
+    checkExit();
+}
+
+void Panel::checkExit()
+{
+    if (ExitRequested && m_loaded && !m_opening)
+        closePanel();
+}
+
+void Panel::callPanel(const std::function<void()> &call)
+{
+    const bool was = Working;
+    Working = true;
+    call();
+    Working = was;
+}
+
+bool Panel::closePanel()
+{
+    if (!m_loaded)
+        return true;
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+    return !m_loaded;
+}
+
+void Panel::closeEvent(QCloseEvent *event)
+{
+    if (!m_loaded) {
+        event->accept();
+        return;
+    }
+    MainForm *main = MainForm::instance();
+    if (main && main->closingAll()) {
+        Working = false;
+        EventRunning = false;
+    }
+    if (!Opened || Working) {
+        ExitRequested = false;
+        event->ignore();
+        return;
+    }
+    ExitRequested = true;
+    event->accept();
+    unload();
+}
+
+void Panel::unload()
+{
+    Opened = false;
+    m_loaded = false;
+    MainForm *main = MainForm::instance();
+    if (main)
+        main->clearStatusTexts();
+    unloadPanel();
+    if (m_slot && *m_slot == this)
+        *m_slot = nullptr;
+    if (m_modal && m_caller) {
+        if (QMdiSubWindow *w = m_caller->subWindow()) {
+            w->setEnabled(true);
+            if (main)
+                main->mdiArea()->setActiveSubWindow(w);
+            m_caller->setFocus();
+        }
+        m_caller = nullptr;
+    }
+    if (main && FrameMenuBar().CurrentForm == m_name) {
+        FrameMenuBar().SaveStatus(m_name);
+        FrameMenuBar().CurrentForm.clear();
+    }
+    if (m_wait)
+        m_wait->quit();
+    emit panelUnloaded();
+    if (!m_modal) {
+        if (m_subWindow)
+            m_subWindow->deleteLater();
+        else
+            deleteLater();
+    }
+    QV_DISP_MOD::AppRefCount(-1);
+}

@@ -1,0 +1,175 @@
+// Panel: the frame every window of the program in which the user works is built on. It opens
+// the panel as a child of the main window (modeless, or modal with its caller disabled and
+// waiting in a nested event loop), counts it among the open panels, hands the shared menu and
+// toolbar over on activation, guards its events, and decides when it may close.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <typeinfo>
+
+class QEventLoop;
+#include <QMdiSubWindow>
+
+class Panel : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Menu { None, Default, Application };
+    struct Action
+    {
+        QString caption;
+        QString id;
+    };
+
+    Panel(const QString &name, Menu menu, bool modal, QWidget *parent = nullptr);
+    ~Panel() override;
+
+    QString panelName() const { return m_name; }
+    Menu menuVariant() const { return m_menu; }
+    bool isModalPanel() const { return m_modal; }
+    Qt::WindowFlags windowFlagsForFrame() const;
+
+    // State flags of every panel.
+    bool Opened = false;
+    bool Loading = false;
+    bool EventRunning = false;
+    bool ExitRequested = false;
+    bool Working = false;
+    bool PromptOpen = false;
+
+    bool isOpenPanel() const { return m_loaded; }
+
+    // Opens one instance of T: a panel already open (or opening) makes this return 0 at once.
+    // copyIn sets the parameters after the panel's variables were initialised; copyOut reads
+    // them back after a modal panel closed.
+    template <class T>
+    static int openInstance(const std::function<void(T &)> &copyIn,
+                            const std::function<void(T &)> &copyOut);
+    template <class T>
+    static T *openedInstance();
+
+    // Menu and toolbar actions whose id does not begin with "QV" (QVDspMnu): the panel's own
+    // actions first, then the standard actions in default-menu panels.
+    bool hasMenuHandler() const { return m_menu != Menu::None; }
+    void QVDspMnu(const QString &id);
+    // Navigation actions of the standard set (0 previous … 7 confirm).
+    virtual void QVMoveMnu(int index);
+    // The Enter action.
+    virtual void enterAction() { }
+
+    // Runs a user-triggered handler under the event guard, then the closing check.
+    void guarded(const std::function<void()> &action);
+    // The closing check: unloads the panel when its exit was requested.
+    void checkExit();
+    void requestExit() { ExitRequested = true; }
+    // Runs a call to another panel with the panel marked as working (it refuses to close).
+    void callPanel(const std::function<void()> &call);
+
+    // Asks the panel to close as the window's close button would; false when it refused.
+    bool closePanel();
+    // The activation steps: menu and toolbar hand-over, status texts emptied.
+    void activate();
+    QMdiSubWindow *subWindow() const { return m_subWindow; }
+
+signals:
+    void panelUnloaded();
+
+protected:
+    // What the panel fills in.
+    virtual void initAll() { }               // every variable to its initial value
+    virtual void loadForm() { }              // controls built, when not in the constructor
+    virtual void startPanel() { }            // the start routine
+    virtual QList<Action> ownActions() const { return {}; }
+    virtual void runOwnAction(const QString &id) { Q_UNUSED(id); }
+    virtual void unloadPanel() { }           // close cursors and work tables
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static Panel *&slotFor(const char *typeName);
+    bool beginOpen();
+    void finishOpen();
+    void waitUntilClosed();
+    void unload();
+    void disposeAfterWait();
+
+    QString m_name;
+    Menu m_menu;
+    bool m_modal;
+    bool m_loaded = false;
+    bool m_opening = false;
+    QPointer<Panel> m_caller;
+    QPointer<QMdiSubWindow> m_subWindow;
+    QEventLoop *m_wait = nullptr;
+    Panel **m_slot = nullptr;
+    bool m_plainFrame = false;
+
+protected:
+    // The main panel and the about panel have no control box and no window buttons.
+    void setPlainFrame(bool plain) { m_plainFrame = plain; }
+};
+
+template <class T>
+T *Panel::openedInstance()
+{
+    return static_cast<T *>(slotFor(typeid(T).name()));
+}
+
+template <class T>
+int Panel::openInstance(const std::function<void(T &)> &copyIn,
+                        const std::function<void(T &)> &copyOut)
+{
+    Panel *&slot = slotFor(typeid(T).name());
+    if (slot)
+        return 0;
+    T *panel = new T();
+    slot = panel;
+    panel->m_slot = &slot;
+    if (!panel->beginOpen()) {
+        slot = nullptr;
+        panel->deleteLater();
+        return 0;
+    }
+    if (copyIn)
+        copyIn(*panel);
+    panel->finishOpen();
+    if (!panel->isModalPanel())
+        return 0;
+    panel->waitUntilClosed();
+    if (copyOut)
+        copyOut(*panel);
+    panel->disposeAfterWait();
+    return 0;
+}
+
+// A panel opened with parameters passed by reference: they are copied into the panel after its
+// variables were initialised and, for a modal panel, copied back into the caller's variables
+// when it has closed (a selection panel returns its choice this way).
+template <class Derived, class P>
+class ParamPanel : public Panel
+{
+public:
+    using Params = P;
+    using Panel::Panel;
+
+    P params;
+
+    static int QVObjDsp(P &p)
+    {
+        return Panel::openInstance<Derived>([&](Derived &d) { d.params = p; },
+                                            [&](Derived &d) { p = d.params; });
+    }
+};
+
+// Panels opened without parameters.
+template <class Derived>
+class PlainPanel : public Panel
+{
+public:
+    using Panel::Panel;
+
+    static int QVObjDsp() { return Panel::openInstance<Derived>({}, {}); }
+};

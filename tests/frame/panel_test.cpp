@@ -1,0 +1,219 @@
+#include "frame/mainform.h"
+#include "frame/panel.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/qvmenubar.h"
+#include "support/frame_fixture.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Choice
+{
+    int value = 0;
+    QString text;
+};
+
+// A modal selection panel: its parameters come back to the caller when it closes.
+class TestPicker : public ParamPanel<TestPicker, Choice>
+{
+public:
+    TestPicker() : ParamPanel(QStringLiteral("WTESTPICK"), Menu::Default, true)
+    {
+        setWindowTitle(QStringLiteral("Picker"));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("edtQVVText"));
+        (new QVBoxLayout(this))->addWidget(edit);
+    }
+    static std::function<void(TestPicker &)> onStart;
+    bool startRan = false;
+
+protected:
+    void startPanel() override
+    {
+        startRan = true;
+        if (onStart)
+            onStart(*this);
+    }
+};
+std::function<void(TestPicker &)> TestPicker::onStart;
+
+// A modeless list panel with two actions of its own.
+class TestList : public PlainPanel<TestList>
+{
+public:
+    TestList() : PlainPanel(QStringLiteral("WTESTLIST"), Menu::Default, false)
+    {
+        setWindowTitle(QStringLiteral("List"));
+        resize(300, 200);
+    }
+    QStringList ran;
+
+protected:
+    QList<Action> ownActions() const override
+    {
+        return {{QStringLiteral("&Nuevo"), QStringLiteral("Id_nuevo")},
+                {QStringLiteral("&Borrar"), QStringLiteral("Id_borrar")}};
+    }
+    void runOwnAction(const QString &id) override { ran << id; }
+};
+
+class TestBare : public PlainPanel<TestBare>
+{
+public:
+    TestBare() : PlainPanel(QStringLiteral("WTESTBARE"), Menu::None, false) { resize(200, 100); }
+};
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { TestPicker::onStart = {}; }
+    FrameFixture frame;
+};
+
+} // namespace
+
+TEST_F(PanelTest, ModalPanelReturnsItsEditedParametersAndEnablesTheCallerAgain)
+{
+    TestList::QVObjDsp();
+    auto *list = Panel::openedInstance<TestList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QV_DISP_MOD::openPanels(), 1);
+
+    bool callerDisabled = false;
+    TestPicker::onStart = [&](TestPicker &p) {
+        EXPECT_EQ(p.params.value, 7);
+        FrameFixture::later([&p, &callerDisabled, list] {
+            callerDisabled = !list->subWindow()->isEnabled();
+            p.params.value = 42;
+            p.params.text = QStringLiteral("elegido");
+            p.requestExit();
+            p.checkExit();
+        });
+    };
+    Choice c{7, QString()};
+    list->callPanel([&] { TestPicker::QVObjDsp(c); });
+    EXPECT_EQ(c.value, 42);
+    EXPECT_EQ(c.text, "elegido");
+    EXPECT_TRUE(callerDisabled);
+    EXPECT_TRUE(list->subWindow()->isEnabled());
+    EXPECT_EQ(frame.main().activePanel(), list);
+    EXPECT_EQ(QV_DISP_MOD::openPanels(), 1);
+    EXPECT_EQ(frame.programEnds(), 0);
+}
+
+TEST_F(PanelTest, OpeningAnOpenPanelReturnsAtOnceAndChangesNothing)
+{
+    EXPECT_EQ(TestList::QVObjDsp(), 0);
+    auto *list = Panel::openedInstance<TestList>();
+    list->ran << QStringLiteral("marker");
+    EXPECT_EQ(TestList::QVObjDsp(), 0);
+    EXPECT_EQ(Panel::openedInstance<TestList>(), list);
+    EXPECT_EQ(list->ran, QStringList{"marker"});
+    EXPECT_EQ(frame.main().panels().size(), 1);
+}
+
+TEST_F(PanelTest, ClosingAPanelThatWaitsIsRefusedAndClosingTheMainWindowClosesBoth)
+{
+    TestList::QVObjDsp();
+    auto *list = Panel::openedInstance<TestList>();
+    bool refused = false;
+    TestPicker::onStart = [&](TestPicker &) {
+        FrameFixture::later([&] {
+            refused = !list->closePanel();
+            frame.main().close();
+        });
+    };
+    Choice c;
+    list->callPanel([&] { TestPicker::QVObjDsp(c); });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Panel::openedInstance<TestPicker>(), nullptr);
+    EXPECT_EQ(Panel::openedInstance<TestList>(), nullptr);
+    EXPECT_EQ(QV_DISP_MOD::openPanels(), 0);
+    EXPECT_EQ(frame.programEnds(), 1);
+}
+
+TEST_F(PanelTest, ModalPanelClosingItselfDuringItsStartReturnsAtOnce)
+{
+    TestList::QVObjDsp();
+    TestPicker::onStart = [](TestPicker &p) {
+        p.params.value = 5;
+        p.requestExit();
+    };
+    Choice c;
+    TestPicker::QVObjDsp(c);
+    EXPECT_EQ(c.value, 5);
+    EXPECT_TRUE(Panel::openedInstance<TestList>()->subWindow()->isEnabled());
+}
+
+TEST_F(PanelTest, ActionsRouteToStandardSetOrToThePanel)
+{
+    TestBare::QVObjDsp();
+    frame.main().runAction(QStringLiteral("Id_algo"));
+    EXPECT_EQ(frame.messages().texts(), QStringList{"Opcion no disponible"});
+    frame.messages().clear();
+
+    TestList::QVObjDsp();
+    auto *list = Panel::openedInstance<TestList>();
+    frame.main().runAction(QStringLiteral("Id_borrar"));
+    EXPECT_EQ(list->ran, QStringList{"Id_borrar"});
+    // Ids beginning with "QV" in any case are the frame's; this one matches none of them.
+    frame.main().runAction(QStringLiteral("QV_EXIT"));
+    EXPECT_TRUE(frame.main().isVisible());
+    EXPECT_TRUE(frame.messages().texts().isEmpty());
+    frame.main().runAction(QStringLiteral("Qv_close"));
+    EXPECT_EQ(Panel::openedInstance<TestList>(), nullptr);
+    frame.main().runAction(QStringLiteral("Qv_exit"));
+    EXPECT_EQ(QV_DISP_MOD::openPanels(), 0);
+}
+
+TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
+{
+    TestList::QVObjDsp();
+    auto *list = Panel::openedInstance<TestList>();
+    QVMenuBar &menu = FrameMenuBar();
+    EXPECT_EQ(CurrentMenuName, "QVDefMenu");
+    const int acciones = menu.GetLevel("Qv_actions");
+    ASSERT_GT(acciones, 0);
+    EXPECT_EQ(menu.itemById("Id_nuevo")->level, acciones);
+    EXPECT_EQ(menu.itemById("Qv_cut")->caption, "Cor&tar\tCtrl+X");
+    EXPECT_TRUE(menu.itemById("Qv_statusbar")->checked);
+    EXPECT_FALSE(menu.itemById("Qv_toolbar")->checked);
+
+    frame.main().runAction(QStringLiteral("Qv_toolbar"));
+    EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
+
+    // A second default-menu panel: same menu, its own state.
+    TestPicker::onStart = [&](TestPicker &p) {
+        FrameFixture::later([&] {
+            EXPECT_EQ(menu.itemById("Id_nuevo"), nullptr);
+            frame.main().runAction(QStringLiteral("Qv_toolbar"));
+            EXPECT_FALSE(menu.itemById("Qv_toolbar")->checked);
+            p.requestExit();
+            p.checkExit();
+        });
+    };
+    Choice c;
+    list->callPanel([&] { TestPicker::QVObjDsp(c); });
+    EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
+    EXPECT_NE(menu.itemById("Id_nuevo"), nullptr);
+
+    // A panel without a menu clears it.
+    TestBare::QVObjDsp();
+    EXPECT_TRUE(CurrentMenuName.isEmpty());
+    EXPECT_FALSE(frame.main().menuBar()->isVisible());
+}
+
+TEST(MainFormDock, DropPointGivesTheEdge)
+{
+    struct Case { int x, y, expected; };
+    const Case cases[] = {{1999, 5000, 3}, {2000, 5000, 0}, {5000, 100, 1},
+                          {5000, 9000, 2}, {9000, 5000, 4}};
+    for (const auto &k : cases)
+        EXPECT_EQ(MainForm::dockForDrop(k.x, k.y, 10000, 10000), k.expected) << k.x << "," << k.y;
+}

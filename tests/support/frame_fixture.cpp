@@ -1,0 +1,30 @@
+#include "support/frame_fixture.h"
+
+#include "frame/qv_disp_mod.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+FrameFixture::FrameFixture()
+{
+    QV_DISP_MOD::setProgramEnd([this] { ++m_ends; });
+    m_main = std::make_unique<MainForm>();
+    m_main->resize(1000, 700);
+    m_main->show();
+}
+
+FrameFixture::~FrameFixture()
+{
+    m_main->close();
+    for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
+        delete w;
+    m_main.reset();
+    QV_DISP_MOD::setProgramEnd({});
+    QCoreApplication::processEvents();
+}
+
+void FrameFixture::later(std::function<void()> action, int ms)
+{
+    QTimer::singleShot(ms, std::move(action));
+}
