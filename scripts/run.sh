@@ -6,6 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+manual="$root/resources/graph/MANUAL.pdf"
+[[ -f $manual ]] || "$root/build/tools/make_manual" "$manual"
 data=${KOLVA_DATA:-$root/data}
 mkdir -p "$data"
 ini="$root/build/app/kolva.INI"

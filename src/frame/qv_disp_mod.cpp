@@ -2,7 +2,10 @@
 
 #include "runtime/messages.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QStringList>
+#include <QTimer>
 
 namespace QV_DISP_MOD {
 
@@ -36,9 +39,20 @@ void setProgramEnd(std::function<void()> end)
     g_end = std::move(end);
 }
 
+void EndProgramNow()
+{
+    if (g_end)
+        g_end();
+}
+
 void registerOpener(const QString &name, std::function<void()> opener)
 {
     openers().insert(name, std::move(opener));
+}
+
+void unregisterOpener(const QString &name)
+{
+    openers().remove(name);
 }
 
 bool hasOpener(const QString &name)
@@ -46,14 +60,35 @@ bool hasOpener(const QString &name)
     return openers().contains(name);
 }
 
-void RunObjectByName(const QString &name)
+void OpenRegistered(const QString &name)
 {
     const auto it = openers().constFind(name);
     if (it == openers().constEnd()) {
         messages::show(QStringLiteral("Opcion no disponible"));
         return;
     }
-    it.value()();
+    // A copy: the opener may register openers itself.
+    const std::function<void()> open = it.value();
+    open();
+}
+
+void RunObjectByName(const QString &name)
+{
+    static const QStringList known = {
+        QStringLiteral("PINICIO"),       QStringLiteral("WACERCA"),
+        QStringLiteral("PIMPORTAFERIADOS"), QStringLiteral("WFERIADOS"),
+        QStringLiteral("WVENCIMIENTOS"), QStringLiteral("RNOMENCLA"),
+        QStringLiteral("PIMPORTANOMEN"), QStringLiteral("WQVABOUT"),
+        QStringLiteral("WAGENTES"),      QStringLiteral("UKOLVA")};
+    if (!known.contains(name)) {
+        messages::show(QStringLiteral(" Error Calling ") + name);
+        return;
+    }
+    // The hourglass while the object opens; the event loop's next turn (a panel shown, a
+    // modal panel waiting) puts the pointer back.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+    OpenRegistered(name);
 }
 
 } // namespace QV_DISP_MOD

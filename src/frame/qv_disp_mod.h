@@ -16,11 +16,18 @@ int openPanels();
 // What ending the program does: the start-up installs the real end (close the database, wait
 // for the report preview, leave the process); tests install their own.
 void setProgramEnd(std::function<void()> end);
+// Ends the program now through the installed end (after a restore).
+void EndProgramNow();
 
 // Openers by object name or action id ("WAGENTES", "Id_contribuyentes").
 void registerOpener(const QString &name, std::function<void()> opener);
 bool hasOpener(const QString &name);
-// Opens it; when nothing is registered under that name, shows "Opcion no disponible".
+void unregisterOpener(const QString &name);
+// Opens what is registered under the name; "Opcion no disponible" when nothing is (yet).
+void OpenRegistered(const QString &name);
+// Opens an object of the program by its name, compared exactly: "PINICIO", "WACERCA",
+// "PIMPORTAFERIADOS", "WFERIADOS", "WVENCIMIENTOS", "RNOMENCLA", "PIMPORTANOMEN", "WQVABOUT",
+// "WAGENTES", "UKOLVA". Any other name gives " Error Calling " and the name.
 void RunObjectByName(const QString &name);
 
 } // namespace QV_DISP_MOD

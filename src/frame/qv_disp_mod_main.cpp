@@ -1,0 +1,190 @@
+#include "frame/qv_disp_mod_main.h"
+
+#include "frame/app_start.h"
+#include "frame/mainform.h"
+#include "frame/pinicio_mod.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/ukolva.h"
+#include "frame/wacerca.h"
+#include "platform/delimited/windows1252.h"
+#include "platform/fonts/font_map.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qv_axfun_forms.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/qvrview.h"
+#include "runtime/regional.h"
+#include "runtime/wqvabout.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+namespace QV_DISP_MOD {
+
+namespace {
+
+app_start::Settings g_settings;
+std::unique_ptr<db::Database> g_db;
+
+QString fileFor(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("QV_DATA.MDB");
+}
+
+void closeWorkDatabase()
+{
+    // The work tables live in a private in-memory database that the panels drop as they close;
+    // nothing of it is on disk, so the process end frees what is left.
+}
+
+} // namespace
+
+QString DataPath()
+{
+    return g_settings.dataPath;
+}
+
+QString DatabaseFile()
+{
+    return fileFor(g_settings.dataPath);
+}
+
+QString DatabasePassword()
+{
+    return g_settings.dbPassword;
+}
+
+void setInstallation(const QString &dataPath, const QString &password)
+{
+    g_settings.dataPath = dataPath.endsWith(QLatin1Char('/')) ? dataPath
+                                                               : dataPath + QLatin1Char('/');
+    g_settings.dbPassword = password;
+}
+
+void CloseAppDb()
+{
+    setAppDb(nullptr);
+    g_db.reset();
+}
+
+bool ReopenAppDb(QString *message)
+{
+    CloseAppDb();
+    g_db = app_start::openAppDatabase(g_settings, message);
+    setAppDb(g_db.get());
+    return g_db != nullptr;
+}
+
+void HideFormsAndWait()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->inherits("report::PreviewWindow"))
+            w->hide();
+    // The first wait happens also when no report was ever shown.
+    do {
+        qv_stdfu_mod::SleepMs(800);
+        QCoreApplication::processEvents();
+    } while (ReportViewer().IsAlive().toInt64() != 0);
+}
+
+void EndProgram()
+{
+    CloseAppDb();
+    closeWorkDatabase();
+    HideFormsAndWait();
+    // Nothing further runs: no window's closing code, no unwinding of nested event loops into
+    // code that would use the closed database.
+    std::_Exit(0);
+}
+
+void RunFrameCommand(int code)
+{
+    if (code == 0) {
+        if (MainForm *main = MainForm::instance())
+            main->close();
+    } else if (code >= 50) {
+        if (QWidget *w = QApplication::focusWidget()) {
+            QApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+            QApplication::postEvent(w,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+        }
+    }
+}
+
+void registerFrameOpeners()
+{
+    registerOpener(QStringLiteral("PINICIO"), [] {
+        if (db::Database *d = AppDb()) {
+            db::DbError e;
+            if (!PINICIO_MOD::UpgradeDatabase(*d, &e))
+                messages::show(QStringLiteral("Error No. %1 : %2").arg(e.number).arg(e.text));
+        }
+    });
+    registerOpener(QStringLiteral("WACERCA"), [] { WACERCA::QVObjDsp(); });
+    registerOpener(QStringLiteral("WQVABOUT"),
+                   [] { WQVABOUT::QVObjDsp(MainForm::instance()); });
+    registerOpener(QStringLiteral("UKOLVA"), [] { UKOLVA::QVObjDsp(); });
+}
+
+int Start(const QString &programPath, std::function<void()> programEnd)
+{
+    // Settings: only the data and image folders and the password matter.
+    g_settings = app_start::readSettings(programPath);
+    qv_stdfu_mod::SetGraphPath(g_settings.graphPath);
+    QV_AXFUN::LoadSystemMetrics();
+    regional::setFromSystem();
+    fonts::installSubstitutions();
+    messages::setDefaultTitle(QStringLiteral("KOLVA"));
+
+    if (!windows1252::available()) {
+        messages::error(QStringLiteral("Esta instalación no puede convertir texto "
+                                       "Windows-1252, que usan los archivos de importación y de "
+                                       "presentación. Instale el soporte ICU de Qt."));
+        return 2;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString message;
+    g_db = app_start::openAppDatabase(g_settings, &message);
+    if (!g_db) {
+        QApplication::restoreOverrideCursor();
+        messages::error(message);
+        return 1;
+    }
+    setAppDb(g_db.get());
+
+    registerFrameOpeners();
+    setProgramEnd(programEnd ? std::move(programEnd) : std::function<void()>(EndProgram));
+
+    auto *main = new MainForm();
+    main->setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    main->showMaximized();
+
+    // The +1 keeps the count above zero while the main panel opens; if it closes itself
+    // meanwhile, the -1 ends the program.
+    AppRefCount(+1);
+    UKOLVA::QVObjDsp();
+    QApplication::restoreOverrideCursor();
+    AppRefCount(-1);
+    return 0;
+}
+
+int Main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KOLVA"));
+    const int rc = Start(QCoreApplication::applicationFilePath());
+    if (rc != 0)
+        return rc;
+    app.exec();
+    // The main window closed with no panel left to end the program.
+    CloseAppDb();
+    closeWorkDatabase();
+    std::_Exit(0);
+}
+
+} // namespace QV_DISP_MOD

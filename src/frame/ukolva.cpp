@@ -1,0 +1,264 @@
+#include "frame/ukolva.h"
+
+#include "frame/mainform.h"
+#include "frame/picture_box.h"
+#include "frame/pinicio_mod.h"
+#include "frame/psalvabase_mod.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/sistema_version.h"
+#include "frame/wacerca.h"
+#include "runtime/app_database.h"
+#include "runtime/clsqvshell.h"
+#include "runtime/messages.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString VersionPicture = QStringLiteral("#0.0;-0.0");
+
+// The issuing authority, as this installation names it.
+const char *const AuthorityLines[] = {"Administración Tributaria Provincial",
+                                      "Dirección de Recaudación",
+                                      "Departamento Impuesto de Sellos",
+                                      "Régimen de Agentes de Percepción"};
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// The manual is this installation's own file: in the image folder, or beside the program.
+QString manualPath()
+{
+    const QString name = QStringLiteral("MANUAL.pdf");
+    QString path = qv_stdfu_mod::ResolveImagePath(name);
+    if (!path.isEmpty())
+        return path;
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    for (const QString &entry : programDir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return programDir.filePath(entry);
+    return QString();
+}
+
+} // namespace
+
+UKOLVA::UKOLVA() : PlainPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
+{
+    setPlainFrame(true);
+    setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    // 9555 x 6855 twips.
+    setFixedSize(637, 457);
+
+    m_background = new PictureBox(QStringLiteral("bmp2"), this);
+    m_background->setGeometry(rect());
+    m_title = new PictureBox(QStringLiteral("bmp14"), this);
+    m_title->setGeometry(18, 12, 601, 96);
+    m_title->setKeepAspect(true);
+    m_logoLeft = new PictureBox(QStringLiteral("bmp7"), this);
+    m_logoLeft->setGeometry(18, 345, 110, 96);
+    m_logoLeft->setKeepAspect(true);
+    m_logoRight = new PictureBox(QStringLiteral("bmp11"), this);
+    m_logoRight->setGeometry(509, 345, 110, 96);
+    m_logoRight->setKeepAspect(true);
+
+    auto *versionLabel = label(QStringLiteral("lbl16"), QStringLiteral("Versión"), this);
+    versionLabel->setGeometry(452, 118, 70, 24);
+    versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_versionField = new QLineEdit(this);
+    m_versionField->setObjectName(QStringLiteral("edtQVVVs"));
+    m_versionField->setReadOnly(true);
+    m_versionField->setMaxLength(4);
+    m_versionField->setAlignment(Qt::AlignRight);
+    m_versionField->setFocusPolicy(Qt::NoFocus);
+    QFont bold = m_versionField->font();
+    bold.setBold(true);
+    m_versionField->setFont(bold);
+    m_versionField->setGeometry(528, 118, 56, 24);
+
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Rect3"));
+    frame->setGeometry(178, 140, 281, 190);
+    auto *buttons = new QVBoxLayout(frame);
+    buttons->setContentsMargins(24, 20, 24, 20);
+    buttons->setSpacing(14);
+    m_agents = new QPushButton(QStringLiteral("&Datos del Agente"), frame);
+    m_agents->setObjectName(QStringLiteral("qvBtn4"));
+    m_declarations = new QPushButton(QStringLiteral("Declaraciones &Juradas"), frame);
+    m_declarations->setObjectName(QStringLiteral("qvBtn6"));
+    m_exit = new QPushButton(QStringLiteral("Salir"), frame);
+    m_exit->setObjectName(QStringLiteral("qvBtn5"));
+    for (QPushButton *b : {m_agents, m_declarations, m_exit}) {
+        b->setMinimumHeight(36);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+
+    int y = 350;
+    int n = 0;
+    for (const char *line : AuthorityLines) {
+        auto *l = label(QStringLiteral("lblAutoridad%1").arg(++n), QString::fromUtf8(line), this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(140, y, 357, 20);
+        y += 22;
+    }
+
+    connect(m_agents, &QPushButton::clicked, this, [this] { guarded([this] { agents(); }); });
+    connect(m_declarations, &QPushButton::clicked, this,
+            [this] { guarded([this] { declarations(); }); });
+    connect(m_exit, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+}
+
+void UKOLVA::initAll()
+{
+    m_version = Currency();
+    m_lastUpdate = EmptyDate;
+    // Pictures are looked up each time the panel opens: a missing file leaves its box empty.
+    m_background->setPictureFile(QStringLiteral("Kolva3.jpg"));
+    m_title->setPictureFile(QStringLiteral("Título3.jpg"));
+    m_logoRight->setPictureFile(QStringLiteral("logovarneo11.jpg"));
+    m_logoLeft->setPictureFile(QStringLiteral("LOGOCELVA.JPG"));
+}
+
+void UKOLVA::startPanel()
+{
+    ExitRequested = false;
+    if (db::Database *d = AppDb()) {
+        db::DbError e;
+        if (!PINICIO_MOD::UpgradeDatabase(*d, &e))
+            messages::show(QStringLiteral("Error No. %1 : %2").arg(e.number).arg(e.text));
+        takeFocusBack();
+        SistemaVersion v;
+        if (readSistemaVersion(*d, &v, &e)) {
+            m_version = v.version;
+            m_lastUpdate = v.lastUpdate;
+        } else {
+            messages::show(QStringLiteral("Error No. %1 : %2").arg(e.number).arg(e.text));
+        }
+    }
+    display();
+}
+
+void UKOLVA::display()
+{
+    m_versionField->setText(qv_stdfu_mod::FormatPicture(Variant(m_version), VersionPicture));
+}
+
+void UKOLVA::takeFocusBack()
+{
+    MainForm *main = MainForm::instance();
+    if (!main || !subWindow() || !isEnabled())
+        return;
+    if (main->activePanel() != this)
+        main->mdiArea()->setActiveSubWindow(subWindow());
+}
+
+void UKOLVA::agents()
+{
+    callPanel([] { QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES")); });
+    display();
+}
+
+void UKOLVA::declarations()
+{
+    // The declarations panel opened for the user to choose the agent.
+    callPanel([] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); });
+    display();
+}
+
+void UKOLVA::exitPanel()
+{
+    display();
+}
+
+QList<Panel::Action> UKOLVA::ownActions() const
+{
+    // The application menu has no place for panel actions: these only route the ids.
+    return {{QString(), QStringLiteral("Id_contribuyentes")},
+            {QString(), QStringLiteral("Id_nomenclador_de_actividades")},
+            {QString(), QStringLiteral("Id_tabla_de_vencimientos")},
+            {QString(), QStringLiteral("Id_tabla_de_das_no_laborables")},
+            {QString(), QStringLiteral("Id_localidades")},
+            {QString(), QStringLiteral("Id_salvar_datos_del_sistema")},
+            {QString(), QStringLiteral("Id_restaurar_datos_del_sistema")},
+            {QString(), QStringLiteral("Acerca")},
+            {QString(), QStringLiteral("Id_manual_del_usuario")},
+            {QString(), QStringLiteral("Agentes")},
+            {QString(), QStringLiteral("Declara")},
+            {QString(), QStringLiteral("Salir")}};
+}
+
+void UKOLVA::openMenuEntry(const QString &id, const QString &panel)
+{
+    // A subsystem registers its entry under the menu id, or under the panel's name when the
+    // panel opens the same way from everywhere.
+    const QString name = QV_DISP_MOD::hasOpener(id) ? id : panel;
+    callPanel([&] { QV_DISP_MOD::OpenRegistered(name); });
+}
+
+void UKOLVA::runBackup(int mode)
+{
+    PSALVABASE_MOD::Execute(mode);
+    takeFocusBack();
+}
+
+void UKOLVA::openManual()
+{
+    const QString path = manualPath();
+    if (path.isEmpty() || clsQVShell().QVOpenDoc(path) != 0)
+        messages::warning(
+            QStringLiteral("No se pudo abrir el manual del usuario %1.")
+                .arg(path.isEmpty() ? QStringLiteral("MANUAL.pdf") : QDir::toNativeSeparators(path)));
+}
+
+void UKOLVA::runOwnAction(const QString &id)
+{
+    if (id == QLatin1String("Id_contribuyentes"))
+        openMenuEntry(id, QStringLiteral("WPADRON"));
+    else if (id == QLatin1String("Id_nomenclador_de_actividades"))
+        openMenuEntry(id, QStringLiteral("WCONSULTANOMENCLADOR"));
+    else if (id == QLatin1String("Id_tabla_de_vencimientos"))
+        openMenuEntry(id, QStringLiteral("WVENCIMIENTOS"));
+    else if (id == QLatin1String("Id_tabla_de_das_no_laborables"))
+        openMenuEntry(id, QStringLiteral("WFERIADOS"));
+    else if (id == QLatin1String("Id_localidades"))
+        openMenuEntry(id, QStringLiteral("WLOCALIDAD"));
+    else if (id == QLatin1String("Id_salvar_datos_del_sistema"))
+        runBackup(1);
+    else if (id == QLatin1String("Id_restaurar_datos_del_sistema"))
+        runBackup(2);
+    else if (id == QLatin1String("Acerca"))
+        callPanel([] { WACERCA::QVObjDsp(); });
+    else if (id == QLatin1String("Id_manual_del_usuario"))
+        openManual();
+    else if (id == QLatin1String("Agentes"))
+        agents();
+    else if (id == QLatin1String("Declara"))
+        declarations();
+    else if (id == QLatin1String("Salir"))
+        exitPanel();
+    display();
+}
+
+void UKOLVA::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_exit->click();
+        return;
+    }
+    PlainPanel::keyPressEvent(event);
+}
