@@ -1,0 +1,235 @@
+#include "frame/pinicio_mod.h"
+#include "frame/psalvabase_mod.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/qv_disp_mod_main.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/app_database.h"
+#include "runtime/modal.h"
+#include "support/frame_fixture.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+
+namespace {
+
+const QString Password = QStringLiteral("clave-de-esta-instalación");
+
+QStringList agentCodes(db::Database &d)
+{
+    QStringList out;
+    db::TableCursor c(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
+    if (!c.open())
+        return {QStringLiteral("<unreadable>")};
+    for (; !c.eof(); c.moveNext())
+        out << c.text(QStringLiteral("MaeAgente")).trimmed();
+    return out;
+}
+
+void addAgent(db::Database &d, const QString &code)
+{
+    ASSERT_TRUE(d.execute(QStringLiteral("INSERT INTO MAESTRO (MaeAgente, MaeNombre) VALUES (?, ?)"),
+                          {Variant(code), Variant(QStringLiteral("Escribanía ") + code)}));
+}
+
+QStringList agentsIn(const QString &file, const QString &password = Password)
+{
+    db::DbError e;
+    auto d = db::Database::open(file, password, db::Database::OpenMode::ReadWrite, &e);
+    if (!d)
+        return {QStringLiteral("<does not open>")};
+    return agentCodes(*d);
+}
+
+// The dialogs answered as a user would: the folder or file chosen, or cancelled (empty).
+modal::Runner choose(const QString &path)
+{
+    return [path](QDialog &d) {
+        auto &fd = static_cast<QFileDialog &>(d);
+        if (path.isEmpty()) {
+            d.reject();
+            return d.result();
+        }
+        fd.setDirectory(QFileInfo(path).absolutePath());
+        fd.selectFile(path);
+        d.accept();
+        return d.result();
+    };
+}
+
+// An installation as the start-up leaves it: its data folder, its password and AppDb open on
+// the upgraded database, with agents A1 and A2.
+class BackupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QV_DISP_MOD::setInstallation(data.path(), Password);
+        QString message;
+        ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
+        ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(*AppDb()));
+        addAgent(*AppDb(), QStringLiteral("S-A1"));
+        addAgent(*AppDb(), QStringLiteral("S-A2"));
+    }
+    void TearDown() override { QV_DISP_MOD::CloseAppDb(); }
+
+    QString backupFile() const { return QDir(saves.path()).filePath(PSALVABASE_MOD::BackupName); }
+    void save()
+    {
+        modal::ScopedRunner runner(choose(saves.path()));
+        PSALVABASE_MOD::Execute(1);
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir saves;
+    FrameFixture frame;
+};
+
+} // namespace
+
+TEST_F(BackupTest, SavedCopyOpensWithThePasswordAndHoldsTheSameRows)
+{
+    save();
+    EXPECT_EQ(frame.messages().texts(), QStringList{"Datos Salvados"});
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList{"S-A1", "S-A2"}));
+    EXPECT_EQ(agentsIn(backupFile(), QStringLiteral("otra")), QStringList{"<does not open>"});
+    // Only the copy is left in the folder, and the program goes on with its database.
+    EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files), QStringList{PSALVABASE_MOD::BackupName});
+    ASSERT_NE(AppDb(), nullptr);
+    addAgent(*AppDb(), QStringLiteral("S-A3"));
+
+    // A second save replaces the first copy.
+    frame.messages().clear();
+    save();
+    EXPECT_EQ(frame.messages().texts(), QStringList{"Datos Salvados"});
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList{"S-A1", "S-A2", "S-A3"}));
+}
+
+TEST_F(BackupTest, CancelledOrFailedSaveSaysSoAndNeverDatosSalvados)
+{
+    {
+        modal::ScopedRunner runner(choose(QString()));
+        PSALVABASE_MOD::Execute(1);
+    }
+    EXPECT_EQ(frame.messages().texts(), QStringList{"Cancelado"});
+
+    // A folder where the copy cannot be put in place (a folder of that name is in the way).
+    ASSERT_TRUE(QDir(saves.path()).mkpath(PSALVABASE_MOD::BackupName + QStringLiteral("/x")));
+    frame.messages().clear();
+    save();
+    ASSERT_EQ(frame.messages().texts().size(), 1);
+    EXPECT_TRUE(frame.messages().texts()[0].startsWith(
+        QStringLiteral("No se pudieron salvar los datos en ") +
+        QDir::toNativeSeparators(backupFile())));
+    EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files), QStringList());
+
+    // A folder that does not exist (gone since it was chosen).
+    QString message;
+    EXPECT_FALSE(PSALVABASE_MOD::SaveCopy(*AppDb(), Password, saves.filePath("no-existe"),
+                                          &message));
+    EXPECT_TRUE(message.startsWith("No se pudieron salvar los datos en"));
+}
+
+TEST_F(BackupTest, RestoreOfAGoodBackupBringsItsRowsBackAfterTheRestart)
+{
+    save();
+    addAgent(*AppDb(), QStringLiteral("S-A3"));
+    ASSERT_TRUE(AppDb()->execute(QStringLiteral("DELETE FROM MAESTRO WHERE MaeAgente = 'S-A1'")));
+    frame.messages().clear();
+    {
+        modal::ScopedRunner runner(choose(backupFile()));
+        PSALVABASE_MOD::Execute(2);
+    }
+    EXPECT_EQ(frame.messages().texts(),
+              (QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+                           "Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"}));
+    EXPECT_EQ(frame.programEnds(), 1);
+    EXPECT_EQ(AppDb(), nullptr);
+    // The backup stays as it was; the data folder holds the restored database alone.
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList{"S-A1", "S-A2"}));
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList{"QV_DATA.MDB"});
+
+    QString message;
+    ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
+    EXPECT_EQ(agentCodes(*AppDb()), (QStringList{"S-A1", "S-A2"}));
+}
+
+TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
+{
+    save();
+    QTemporaryDir other;
+    auto file = [&](const char *name, const QByteArray &bytes) {
+        const QString path = other.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    };
+    QFile backup(backupFile());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    QByteArray damaged = backup.readAll();
+    for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i)
+        damaged[i] = char(damaged[i] ^ 0x5a);
+    // A database of another installation: another password.
+    const QString foreign = other.filePath(QStringLiteral("OTRA.MDB"));
+    {
+        db::DbError e;
+        auto d = db::Database::open(foreign, QStringLiteral("otra clave"),
+                                    db::Database::OpenMode::Create, &e);
+        ASSERT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
+    }
+    // A database with this password that is not the program's.
+    const QString stranger = other.filePath(QStringLiteral("AJENA.MDB"));
+    {
+        db::DbError e;
+        auto d = db::Database::open(stranger, Password, db::Database::OpenMode::Create, &e);
+        ASSERT_TRUE(d && d->execute(QStringLiteral("CREATE TABLE T (x)")));
+    }
+    const QString candidates[] = {
+        file("DANADA.MDB", damaged), file("CORTADA.MDB", damaged.left(damaged.size() / 3)),
+        file("TEXTO.MDB", "esto no es una base de datos\n"), file("VACIA.MDB", QByteArray()),
+        foreign, stranger};
+
+    const QString live = QV_DISP_MOD::DatabaseFile();
+    for (const QString &candidate : candidates) {
+        SCOPED_TRACE(candidate.toStdString());
+        frame.messages().clear();
+        {
+            modal::ScopedRunner runner(choose(candidate));
+            PSALVABASE_MOD::Execute(2);
+        }
+        const QStringList texts = frame.messages().texts();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_TRUE(texts[1].contains(QDir::toNativeSeparators(candidate)));
+        EXPECT_TRUE(texts[1].endsWith("No se restauró nada."));
+        EXPECT_EQ(frame.programEnds(), 0);
+        ASSERT_NE(AppDb(), nullptr);
+        EXPECT_EQ(agentCodes(*AppDb()), (QStringList{"S-A1", "S-A2"}));
+        EXPECT_EQ(QDir(data.path()).entryList({"*.tmp*"}, QDir::Files), QStringList());
+    }
+    EXPECT_EQ(agentsIn(live), (QStringList{"S-A1", "S-A2"}));
+}
+
+TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)
+{
+    {
+        modal::ScopedRunner runner(choose(QString()));
+        PSALVABASE_MOD::Execute(2);
+    }
+    EXPECT_EQ(frame.messages().texts(),
+              (QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+                           "Cancela"}));
+
+    // Two panels open: the main panel and a list that reads the database.
+    QV_DISP_MOD::AppRefCount(+2);
+    frame.messages().clear();
+    PSALVABASE_MOD::Execute(2);
+    QV_DISP_MOD::AppRefCount(-2);
+    ASSERT_EQ(frame.messages().texts().size(), 1);
+    EXPECT_TRUE(frame.messages().texts()[0].startsWith("Cierre las demás ventanas"));
+    EXPECT_NE(AppDb(), nullptr);
+}

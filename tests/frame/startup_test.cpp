@@ -1,0 +1,149 @@
+#include "frame/mainform.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/qv_disp_mod_main.h"
+#include "frame/ukolva.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/app_database.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+#include "support/scripted_messages.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray digest(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A program folder with its settings file, and a data folder.
+class StartupTest : public ::testing::Test
+{
+protected:
+    QString program() const { return programDir.filePath(QStringLiteral("kolva")); }
+    QString dataFile() const { return dataDir.filePath(QStringLiteral("QV_DATA.MDB")); }
+
+    void writeSettings(const QString &password, const QString &name = QStringLiteral("kolva.INI"))
+    {
+        QFile ini(programDir.filePath(name));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // DataPath without its closing separator on purpose.
+        ini.write(QStringLiteral("[QVFiles]\nDataPath=%1\nGraphPath=%2/img\nDbPassword=%3\n")
+                      .arg(dataDir.path(), programDir.path(), password)
+                      .toUtf8());
+    }
+
+    // Ends what a successful start-up opened, as the program's end would.
+    void endProgram()
+    {
+        if (MainForm *main = MainForm::instance()) {
+            main->close();
+            for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+                delete w;
+            delete main;
+        }
+        QV_DISP_MOD::CloseAppDb();
+        QV_DISP_MOD::setProgramEnd({});
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    ScriptedMessages messages;
+    int ends = 0;
+};
+
+} // namespace
+
+TEST_F(StartupTest, NewDataFolderStartsWithTheMainWindowAndTheMainPanel)
+{
+    writeSettings(QStringLiteral("una clave"), QStringLiteral("KOLVA.ini"));
+    ASSERT_EQ(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(QV_DISP_MOD::DatabaseFile(), dataFile());
+    EXPECT_EQ(qv_stdfu_mod::GraphPath(), programDir.path() + QStringLiteral("/img/"));
+    ASSERT_NE(AppDb(), nullptr);
+    MainForm *main = MainForm::instance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->windowTitle(), "KOLVA * KOLVA *");
+    auto *panel = Panel::openedInstance<UKOLVA>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("edtQVVVs"))->text(), "1.4");
+    EXPECT_EQ(QV_DISP_MOD::openPanels(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Closing the main panel ends the program.
+    panel->closePanel();
+    EXPECT_EQ(ends, 1);
+    endProgram();
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsNamedAndNothingIsWritten)
+{
+    // A database of this folder made with another password, a file that is no database, and a
+    // settings file without a password.
+    writeSettings(QStringLiteral("la buena"));
+    ASSERT_EQ(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
+    endProgram();
+    ends = 0;
+    ASSERT_TRUE(QFileInfo::exists(dataFile()));
+    struct Case
+    {
+        const char *password;
+        QByteArray replaceFileWith; // empty: keep the database
+    };
+    const Case cases[] = {{"otra clave", {}}, {"la buena", "no es una base de datos"},
+                          {"", {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.password);
+        if (!c.replaceFileWith.isEmpty()) {
+            QFile f(dataFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.replaceFileWith);
+        }
+        writeSettings(QString::fromUtf8(c.password));
+        const QByteArray before = digest(dataFile());
+        const QStringList filesBefore = QDir(dataDir.path()).entryList(QDir::Files);
+        messages.clear();
+        EXPECT_NE(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
+        ASSERT_EQ(messages.texts().size(), 1);
+        const QString named = *c.password ? dataFile() : programDir.filePath("kolva.INI");
+        EXPECT_TRUE(messages.texts()[0].contains(named)) << messages.texts()[0].toStdString();
+        EXPECT_FALSE(messages.texts()[0].contains("otra clave"));
+        EXPECT_EQ(messages.shown()[0].icon, messages::Icon::Critical);
+        EXPECT_EQ(MainForm::instance(), nullptr);
+        EXPECT_EQ(AppDb(), nullptr);
+        EXPECT_EQ(digest(dataFile()), before);
+        EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files), filesBefore);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(StartupTest, SecondStartKeepsTheVersionRowsFirstDate)
+{
+    writeSettings(QStringLiteral("una clave"));
+    ASSERT_EQ(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
+    ASSERT_TRUE(AppDb()->execute(
+        QStringLiteral("UPDATE SISTEMA SET SistemaFecAct = '2013-06-10' WHERE SistemaNro = 5")));
+    endProgram();
+    ASSERT_EQ(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
+    db::TableCursor c(*AppDb(), QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"), true);
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, {Variant::integer(5)}));
+    EXPECT_EQ(c.date(QStringLiteral("SistemaFecAct")).toQDate(), QDate(2013, 6, 10));
+    c.close();
+    endProgram();
+}
