@@ -13,3 +13,19 @@ int SleepSeconds(qint32 seconds)
 }
 
 } // namespace qv_sysfn_mod
+
+#include "runtime/qvregacc.h"
+
+namespace qv_sysfn_mod {
+
+QString ReadRegistryKey(const QString &sKey)
+{
+    return QVRegAcc::ReadRegKey(sKey);
+}
+
+int WriteRegistryKey(const QString &sKey, const Variant &vValue)
+{
+    return QVRegAcc::WriteRegKey(sKey, vValue);
+}
+
+} // namespace qv_sysfn_mod

@@ -1,0 +1,449 @@
+#include "frame/workpanel.h"
+
+#include "runtime/qv_axfun.h"
+#include "runtime/qv_axfun_fields.h"
+#include "runtime/qv_mcal_mod.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qv_stdfu_mod_keys.h"
+#include "runtime/qvcalc_mod.h"
+#include "runtime/qvdtfun_mod.h"
+#include "frame/mainform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+
+namespace {
+
+QString trimRight(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// A picture that puts separators between the digits ("##-########-0") must be read back
+// through it.
+bool insertsSeparators(const QString &picture)
+{
+    const QString first = picture.section(QLatin1Char(';'), 0, 0);
+    for (QChar c : first)
+        if (c != QLatin1Char('#') && c != QLatin1Char('0') && c != QLatin1Char('.')
+            && c != QLatin1Char(','))
+            return true;
+    return false;
+}
+
+bool g_validating = false;
+
+} // namespace
+
+WorkPanel::WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent)
+    : Panel(name, menu, modal, parent)
+{
+}
+
+int WorkPanel::bind(Field f)
+{
+    f.edit->installEventFilter(this);
+    if (f.picture == QLatin1String(">")) {
+        QLineEdit *edit = f.edit;
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
+            const QString up = t.toUpper();
+            if (up != t) {
+                const int pos = edit->cursorPosition();
+                edit->setText(up);
+                edit->setCursorPosition(pos);
+            }
+        });
+    }
+    m_fields << f;
+    return int(m_fields.size());
+}
+
+int WorkPanel::bindText(QLineEdit *edit, QString *var, const QString &picture, bool filter)
+{
+    Field f;
+    f.edit = edit;
+    f.kind = Field::Kind::Text;
+    f.picture = picture;
+    f.filter = filter;
+    f.text = var;
+    return bind(f);
+}
+
+int WorkPanel::bindInteger(QLineEdit *edit, qint64 *var, int width, const QString &picture,
+                           bool filter)
+{
+    Field f;
+    f.edit = edit;
+    f.kind = Field::Kind::Integer;
+    f.width = width;
+    f.picture = picture;
+    f.filter = filter;
+    f.whole = var;
+    return bind(f);
+}
+
+int WorkPanel::bindLong(QLineEdit *edit, qint64 *var, int width, const QString &picture,
+                        bool filter)
+{
+    const int n = bindInteger(edit, var, width, picture, filter);
+    m_fields.last().kind = Field::Kind::Long;
+    return n;
+}
+
+int WorkPanel::bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
+                            const QString &picture, bool filter)
+{
+    Field f;
+    f.edit = edit;
+    f.kind = Field::Kind::Currency;
+    f.width = width;
+    f.decimals = decimals;
+    f.picture = picture;
+    f.filter = filter;
+    f.money = var;
+    return bind(f);
+}
+
+int WorkPanel::bindDate(QLineEdit *edit, Date *var, const QString &picture)
+{
+    Field f;
+    f.edit = edit;
+    f.kind = Field::Kind::Date;
+    f.picture = picture;
+    f.date = var;
+    return bind(f);
+}
+
+void WorkPanel::show(int index)
+{
+    const Field &f = m_fields[index];
+    if (!f.edit)
+        return;
+    QString t;
+    switch (f.kind) {
+    case Field::Kind::Text:
+        t = f.picture == QLatin1String(">") ? f.text->toUpper() : *f.text;
+        break;
+    case Field::Kind::Integer:
+    case Field::Kind::Long:
+        t = qv_stdfu_mod::FormatPicture(Variant(double(*f.whole)), f.picture);
+        break;
+    case Field::Kind::Currency:
+        t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
+        break;
+    case Field::Kind::Date:
+        t = qvdtfun_mod::DateToText(Variant(*f.date), f.picture);
+        break;
+    }
+    if (f.edit->text() != t)
+        f.edit->setText(t);
+}
+
+void WorkPanel::display()
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        show(i);
+}
+
+void WorkPanel::readBack(int index, bool touchFlags)
+{
+    Field &f = m_fields[index];
+    if (!f.edit)
+        return;
+    bool changed = false;
+    switch (f.kind) {
+    case Field::Kind::Text: {
+        QString t = f.edit->text();
+        if (f.picture == QLatin1String(">"))
+            t = t.toUpper();
+        changed = trimRight(t) != trimRight(*f.text);
+        *f.text = t;
+        break;
+    }
+    case Field::Kind::Integer:
+    case Field::Kind::Long: {
+        QString t = f.edit->text();
+        if (insertsSeparators(f.picture))
+            t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', 0);
+        const qint64 v = f.kind == Field::Kind::Integer ? QV_AXFUN::ParseIntegerField(t, f.width)
+                                                        : QV_AXFUN::ParseLongField(t, f.width);
+        changed = v != *f.whole;
+        *f.whole = v;
+        break;
+    }
+    case Field::Kind::Currency: {
+        QString t = f.edit->text();
+        if (insertsSeparators(f.picture))
+            t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', f.decimals);
+        const Currency v = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
+        changed = v != *f.money;
+        *f.money = v;
+        break;
+    }
+    case Field::Kind::Date: {
+        int error = 0;
+        const QString t = f.edit->text();
+        const Date d = t.trimmed().isEmpty()
+            ? EmptyDate
+            : qv_stdfu_mod::TextToDate(t, f.picture, *f.date, error);
+        if (error == 0) {
+            changed = d != *f.date;
+            *f.date = d;
+        }
+        break;
+    }
+    }
+    if (touchFlags && f.filter && changed) {
+        FilterChanged = true;
+        RefreshRequested = true;
+        KeepPosition = true;
+        StartRefresh = false;
+    }
+    show(index);
+}
+
+void WorkPanel::ReadEditedFields()
+{
+    if (m_editMarker > 0 && m_editMarker <= m_fields.size())
+        readBack(m_editMarker - 1, true);
+}
+
+void WorkPanel::startPanel()
+{
+    FirstRefreshDone = false;
+    ExitRequested = false;
+    if (!openBaseTables()) {
+        requestExit();
+        return;
+    }
+    resetWorking();
+    onStart();
+    if (ExitRequested)
+        return;
+    StartRefresh = true;
+    RefreshCycle();
+    if (!ExitRequested && displayAfterStart())
+        display();
+}
+
+void WorkPanel::RefreshCycle()
+{
+    if (RefreshRunning)
+        return;
+    RefreshRunning = true;
+    const bool wasWorking = Working;
+    Working = true;
+    ReadEditedFields();
+    if (StartRefresh || RefreshRequested || FilterChanged) {
+        StartRefresh = RefreshRequested = FilterChanged = false;
+        if (FirstRefreshDone)
+            resetWorking();
+        else
+            FirstRefreshDone = true;
+        onRefresh();
+        if (!ExitRequested) {
+            reloadGrids();
+            display();
+        }
+    }
+    Working = wasWorking;
+    RefreshRunning = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void WorkPanel::enterAction()
+{
+    if (!onEnter())
+        RefreshCycle();
+    checkExit();
+}
+
+void WorkPanel::QVMoveMnu(int index)
+{
+    if (index == 4) {
+        RefreshRequested = true;
+        RefreshCycle();
+    } else if (index == 7) {
+        enterAction();
+    }
+}
+
+void WorkPanel::callAndReturn(const std::function<void()> &call, bool refreshAfter)
+{
+    ReadEditedFields();
+    readGridRow();
+    callPanel(call);
+    if (refreshAfter) {
+        RefreshRequested = true;
+        StartRefresh = true;
+        KeepPosition = false;
+        RefreshCycle();
+    } else {
+        writeGridRow();
+        display();
+    }
+}
+
+void WorkPanel::callProcedure(const std::function<void()> &call)
+{
+    call();
+    MainForm *main = MainForm::instance();
+    if (main && isEnabled() && main->activePanel() != this && subWindow()) {
+        main->mdiArea()->setActiveSubWindow(subWindow());
+        setFocus();
+    }
+}
+
+bool WorkPanel::validateFields(int nextToValidate, int currentField)
+{
+    ReadEditedFields();
+    m_editMarker = 0;
+    if (g_validating)
+        return false;
+    g_validating = true;
+    bool ok = true;
+    for (int f = nextToValidate; f < currentField && ok; ++f)
+        ok = validField(f);
+    g_validating = false;
+    return ok;
+}
+
+bool WorkPanel::numericKey(QKeyEvent *event) const
+{
+    const QString t = event->text();
+    if (t.isEmpty())
+        return true;
+    const QChar c = t.at(0);
+    if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('-'))
+        return true;
+    return qv_stdfu_mod::IsControlKey(c.unicode());
+}
+
+void WorkPanel::rightClick(int index)
+{
+    Field &f = m_fields[index];
+    if (f.kind == Field::Kind::Text)
+        return;
+    PromptOpen = true;
+    f.edit->setEnabled(false);
+    if (f.kind == Field::Kind::Date) {
+        const QString answer = qv_mcal_mod::PromptDate(f.edit->text(), QStringLiteral("dd/mm/yyyy"),
+                                                       f.edit);
+        f.edit->setEnabled(true);
+        int error = 0;
+        const Date d = qv_stdfu_mod::TextToDate(answer, QStringLiteral("dd/mm/yyyy"), *f.date, error);
+        if (error == 0)
+            *f.date = d;
+    } else {
+        Variant v(0.0);
+        bool ok = false;
+        const double start = f.edit->text().trimmed().isEmpty()
+            ? 0.0
+            : (insertsSeparators(f.picture) ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
+                                            : f.edit->text().trimmed().toDouble(&ok));
+        v = Variant(start);
+        const Variant result = QVCALC_MOD::PromptCalculator(v, f.edit);
+        f.edit->setEnabled(true);
+        QString t = QString::number(result.toDouble(), 'f', 10);
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        if (f.kind == Field::Kind::Currency)
+            *f.money = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
+        else if (f.kind == Field::Kind::Integer)
+            *f.whole = QV_AXFUN::ParseIntegerField(t, f.width);
+        else
+            *f.whole = QV_AXFUN::ParseLongField(t, f.width);
+    }
+    show(index);
+    f.edit->setFocus();
+    PromptOpen = false;
+}
+
+bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    int index = -1;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].edit == watched)
+            index = i;
+    if (index < 0)
+        return Panel::eventFilter(watched, event);
+    Field &f = m_fields[index];
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!PromptOpen) {
+            m_editMarker = index + 1;
+            QLineEdit *edit = f.edit;
+            QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::FocusOut: {
+        // A message box or a prompt taking the focus is no leaving of the field.
+        auto *fe = static_cast<QFocusEvent *>(event);
+        if (PromptOpen || fe->reason() == Qt::ActiveWindowFocusReason
+            || fe->reason() == Qt::PopupFocusReason)
+            break;
+        ReadEditedFields();
+        m_editMarker = 0;
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            guarded([this] { enterAction(); });
+            if (!ExitRequested)
+                QV_AXFUN::PressTab();
+            return true;
+        }
+        if (f.kind != Field::Kind::Text && f.kind != Field::Kind::Date && !numericKey(ke))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            rightClick(index);
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        if (f.kind != Field::Kind::Text)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return Panel::eventFilter(watched, event);
+}
+
+void WorkPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (EventRunning) {
+        event->accept();
+        return;
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt)
+        return;
+    if (key == Qt::Key_F5 && hasGrid()) {
+        EventRunning = true;
+        RefreshRequested = true;
+        RefreshCycle();
+        EventRunning = false;
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        guarded([this] { enterAction(); });
+        event->accept();
+        return;
+    }
+    Panel::keyPressEvent(event);
+}
