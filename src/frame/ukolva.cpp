@@ -56,7 +56,7 @@ QString manualPath()
 
 } // namespace
 
-UKOLVA::UKOLVA() : PlainPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
+UKOLVA::UKOLVA() : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
 {
     setPlainFrame(true);
     setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
@@ -89,6 +89,7 @@ UKOLVA::UKOLVA() : PlainPanel(QStringLiteral("UKOLVA"), Menu::Application, false
     bold.setBold(true);
     m_versionField->setFont(bold);
     m_versionField->setGeometry(528, 118, 56, 24);
+    bindCurrency(m_versionField, &m_version, 4, 1, VersionPicture);
 
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Rect3"));
@@ -134,9 +135,8 @@ void UKOLVA::initAll()
     m_logoLeft->setPictureFile(QStringLiteral("LOGOCELVA.JPG"));
 }
 
-void UKOLVA::startPanel()
+void UKOLVA::onStart()
 {
-    ExitRequested = false;
     if (db::Database *d = AppDb()) {
         db::DbError e;
         if (!PINICIO_MOD::UpgradeDatabase(*d, &e))
@@ -153,11 +153,6 @@ void UKOLVA::startPanel()
     display();
 }
 
-void UKOLVA::display()
-{
-    m_versionField->setText(qv_stdfu_mod::FormatPicture(Variant(m_version), VersionPicture));
-}
-
 void UKOLVA::takeFocusBack()
 {
     MainForm *main = MainForm::instance();
@@ -169,15 +164,14 @@ void UKOLVA::takeFocusBack()
 
 void UKOLVA::agents()
 {
-    callPanel([] { QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES")); });
-    display();
+    callAndReturn([] { QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES")); }, false);
 }
 
 void UKOLVA::declarations()
 {
     // The declarations panel opened for the user to choose the agent.
-    callPanel([] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); });
-    display();
+    callAndReturn([] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); },
+                  false);
 }
 
 void UKOLVA::exitPanel()
@@ -207,13 +201,12 @@ void UKOLVA::openMenuEntry(const QString &id, const QString &panel)
     // A subsystem registers its entry under the menu id, or under the panel's name when the
     // panel opens the same way from everywhere.
     const QString name = QV_DISP_MOD::hasOpener(id) ? id : panel;
-    callPanel([&] { QV_DISP_MOD::OpenRegistered(name); });
+    callAndReturn([&] { QV_DISP_MOD::OpenRegistered(name); }, false);
 }
 
 void UKOLVA::runBackup(int mode)
 {
-    PSALVABASE_MOD::Execute(mode);
-    takeFocusBack();
+    callProcedure([mode] { PSALVABASE_MOD::Execute(mode); });
 }
 
 void UKOLVA::openManual()
@@ -242,7 +235,7 @@ void UKOLVA::runOwnAction(const QString &id)
     else if (id == QLatin1String("Id_restaurar_datos_del_sistema"))
         runBackup(2);
     else if (id == QLatin1String("Acerca"))
-        callPanel([] { WACERCA::QVObjDsp(); });
+        callAndReturn([] { WACERCA::QVObjDsp(); }, false);
     else if (id == QLatin1String("Id_manual_del_usuario"))
         openManual();
     else if (id == QLatin1String("Agentes"))
@@ -260,5 +253,5 @@ void UKOLVA::keyPressEvent(QKeyEvent *event)
         m_exit->click();
         return;
     }
-    PlainPanel::keyPressEvent(event);
+    WorkPanel::keyPressEvent(event);
 }

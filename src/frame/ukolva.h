@@ -4,7 +4,7 @@
 // about, manual). Its start brings the database schema up to date.
 #pragma once
 
-#include "frame/panel.h"
+#include "frame/workpanel.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 
@@ -13,11 +13,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class UKOLVA : public PlainPanel<UKOLVA>
+class UKOLVA : public WorkPanel
 {
     Q_OBJECT
 public:
     UKOLVA();
+
+    // Opens the panel (modeless): it returns once the panel is shown and started.
+    static int QVObjDsp() { return Panel::openInstance<UKOLVA>({}, {}); }
 
     Currency version() const { return m_version; }
     Date lastUpdate() const { return m_lastUpdate; }
@@ -29,13 +32,13 @@ public:
 
 protected:
     void initAll() override;
-    void startPanel() override;
+    void onStart() override;
+    bool displayAfterStart() const override { return false; }
     QList<Action> ownActions() const override;
     void runOwnAction(const QString &id) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void display();
     void openMenuEntry(const QString &id, const QString &panel);
     void runBackup(int mode);
     void openManual();

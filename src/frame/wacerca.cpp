@@ -6,7 +6,6 @@
 #include "runtime/clsqvshell.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/qvdtfun_mod.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -44,7 +43,7 @@ QLineEdit *readOnlyField(const QString &name, int width, QWidget *parent, int x,
 
 } // namespace
 
-WACERCA::WACERCA() : PlainPanel(QStringLiteral("WACERCA"), Menu::None, true)
+WACERCA::WACERCA() : WorkPanel(QStringLiteral("WACERCA"), Menu::None, true)
 {
     setPlainFrame(true);
     setWindowTitle(QStringLiteral("Acerca de ..."));
@@ -96,6 +95,8 @@ WACERCA::WACERCA() : PlainPanel(QStringLiteral("WACERCA"), Menu::None, true)
     label(QStringLiteral("lbl22"), QStringLiteral("Ultima Fecha Actualización"), this, 150, 298,
           170, 22);
     m_dateField = readOnlyField(QStringLiteral("edtQVVSistemafecact"), 10, this, 322, 298, 92);
+    bindCurrency(m_versionField, &m_version, 4, 1, QStringLiteral("#0.0;-0.0"));
+    bindDate(m_dateField, &m_lastUpdate, QStringLiteral("dd/mm/yyyy"));
 
     label(QStringLiteral("lbl12"), QStringLiteral("Correo electrónico de Consultas"), this, 14,
           332, 260, 20)
@@ -148,9 +149,8 @@ void WACERCA::initAll()
     }
 }
 
-void WACERCA::startPanel()
+void WACERCA::onStart()
 {
-    ExitRequested = false;
     if (db::Database *d = AppDb()) {
         SistemaVersion v;
         if (readSistemaVersion(*d, &v)) {
@@ -159,14 +159,6 @@ void WACERCA::startPanel()
         }
     }
     display();
-}
-
-void WACERCA::display()
-{
-    m_versionField->setText(qv_stdfu_mod::FormatPicture(Variant(m_version),
-                                                        QStringLiteral("#0.0;-0.0")));
-    m_dateField->setText(qvdtfun_mod::DateToText(Variant(m_lastUpdate),
-                                                 QStringLiteral("dd/mm/yyyy")));
 }
 
 void WACERCA::writeTo(int contact)
@@ -184,5 +176,5 @@ void WACERCA::keyPressEvent(QKeyEvent *event)
         m_close->click();
         return;
     }
-    PlainPanel::keyPressEvent(event);
+    WorkPanel::keyPressEvent(event);
 }

@@ -3,7 +3,7 @@
 // open a new e-mail message. Modal: the panel that opened it waits until it is closed.
 #pragma once
 
-#include "frame/panel.h"
+#include "frame/workpanel.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 
@@ -12,11 +12,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class WACERCA : public PlainPanel<WACERCA>
+class WACERCA : public WorkPanel
 {
     Q_OBJECT
 public:
     WACERCA();
+
+    // Opens the panel and returns when it has closed.
+    static int QVObjDsp() { return Panel::openInstance<WACERCA>({}, {}); }
 
     struct Contact
     {
@@ -31,12 +34,10 @@ public:
 
 protected:
     void initAll() override;
-    void startPanel() override;
+    void onStart() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void display();
-
     PictureBox *m_background;
     PictureBox *m_logo;
     PictureBox *m_shield;
