@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
@@ -162,6 +163,9 @@ int Start(const QString &programPath, std::function<void()> programEnd)
 
     auto *main = new MainForm();
     main->setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    // Without a window manager to maximise it, the window still covers the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
 
     // The +1 keeps the count above zero while the main panel opens; if it closes itself
