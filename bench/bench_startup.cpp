@@ -73,8 +73,8 @@ struct Installation
 
     static qint64 count(db::Database &d, const char *table)
     {
-        sqlite3_stmt *stmt =
-            d.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)), nullptr);
+        sqlite3_stmt *stmt = d.prepare(
+            QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)), nullptr);
         qint64 n = -1;
         if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
             n = sqlite3_column_int64(stmt, 0);
@@ -92,7 +92,7 @@ Installation &installation()
 void BM_StartupToMainPanel(benchmark::State &state)
 {
     Installation &inst = installation();
-    QV_DISP_MOD::setProgramEnd([] { });
+    QV_DISP_MOD::setProgramEnd([] {});
     for (auto _ : state) {
         QString message;
         auto d = app_start::openAppDatabase(inst.settings, &message);

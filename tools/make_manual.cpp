@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     pdf.setTitle(QStringLiteral("KOLVA - Manual del Usuario"));
     pdf.setCreator(QStringLiteral("KOLVA"));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                  QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
+        QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
     pdf.setResolution(96);
 
     QTextDocument doc;

@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-PictureBox::PictureBox(const QString &objectName, QWidget *parent) : QWidget(parent)
+PictureBox::PictureBox(const QString &objectName, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(objectName);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -28,8 +28,9 @@ QString temporaryNameFor(const QString &target)
 {
     QString name;
     do {
-        name = target + QStringLiteral(".tmp%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                     QLatin1Char('0'));
+        name = target
+            + QStringLiteral(".tmp%1").arg(
+                QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     } while (QFileInfo::exists(name));
     return name;
 }
@@ -46,7 +47,7 @@ bool renameOver(const QString &from, const QString &to, QString *why)
 {
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+        std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
     if (ec && why)
         *why = QString::fromLocal8Bit(ec.message().c_str());
     return !ec;
@@ -89,8 +90,8 @@ bool copyFile(const QString &from, const QString &to)
 
 } // namespace
 
-bool SaveCopy(db::Database &source, const QString &password, const QString &folder,
-              QString *message)
+bool SaveCopy(
+    db::Database &source, const QString &password, const QString &folder, QString *message)
 {
     const QString target = QDir(folder).filePath(BackupName);
     const QString temp = temporaryNameFor(target);
@@ -103,13 +104,13 @@ bool SaveCopy(db::Database &source, const QString &password, const QString &fold
     else if (renameOver(temp, target, &why))
         return true;
     removeWithSidecars(temp);
-    *message = QStringLiteral("No se pudieron salvar los datos en %1.\n%2")
-                   .arg(nativePath(target), why);
+    *message
+        = QStringLiteral("No se pudieron salvar los datos en %1.\n%2").arg(nativePath(target), why);
     return false;
 }
 
 bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const QString &password,
-                     const std::function<void()> &beforeReplace, QString *message)
+    const std::function<void()> &beforeReplace, QString *message)
 {
     const QString shown = nativePath(backup);
     if (!QFileInfo(backup).isFile()) {
@@ -178,8 +179,9 @@ void Execute(int mode)
     if (mode == 1) {
         QString folder;
         if (QVCMDDLG_MOD::BrowseFolder(folder, initial,
-                                       QStringLiteral("Seleccione una Carpeta para SALVAR DATOS "
-                                                      "DEL SISTEMA")) != 1) {
+                QStringLiteral("Seleccione una Carpeta para SALVAR DATOS "
+                               "DEL SISTEMA"))
+            != 1) {
             messages::info(QStringLiteral("Cancelado"));
             return;
         }
@@ -207,21 +209,20 @@ void Execute(int mode)
     QString file;
     int selected = 0;
     QVCMDDLG_MOD::SelectFile(file, initial, QStringLiteral("MDB"),
-                             QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"), QString(), 1,
-                             selected);
+        QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"), QString(), 1, selected);
     if (selected != 1) {
         messages::info(QStringLiteral("Cancela"));
         return;
     }
     QString message;
     bool closed = false;
-    const bool ok = ReplaceDatabase(file, QV_DISP_MOD::DatabaseFile(),
-                                    QV_DISP_MOD::DatabasePassword(),
-                                    [&] {
-                                        QV_DISP_MOD::CloseAppDb();
-                                        closed = true;
-                                    },
-                                    &message);
+    const bool ok = ReplaceDatabase(
+        file, QV_DISP_MOD::DatabaseFile(), QV_DISP_MOD::DatabasePassword(),
+        [&] {
+            QV_DISP_MOD::CloseAppDb();
+            closed = true;
+        },
+        &message);
     if (!ok) {
         messages::error(message);
         QString reopenMessage;

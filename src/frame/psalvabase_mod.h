@@ -18,8 +18,8 @@ void Execute(int mode);
 // Writes the copy of the database into the folder as QV_DATABKP.MDB: under a temporary name
 // first, renamed into place once it opens with the password and passes the integrity check, so
 // an earlier copy is only replaced by a good one. False with a message for the user.
-bool SaveCopy(db::Database &source, const QString &password, const QString &folder,
-              QString *message);
+bool SaveCopy(
+    db::Database &source, const QString &password, const QString &folder, QString *message);
 
 // Whether the file is a database of this installation: it opens with the password, passes the
 // integrity check and holds the program's tables. False with a message for the user.
@@ -30,6 +30,6 @@ bool CheckBackup(const QString &file, const QString &password, QString *message)
 // beforeReplace runs just before the rename (it closes the open database). False with a message
 // when nothing was replaced.
 bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const QString &password,
-                     const std::function<void()> &beforeReplace, QString *message);
+    const std::function<void()> &beforeReplace, QString *message);
 
 } // namespace PSALVABASE_MOD

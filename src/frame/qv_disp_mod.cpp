@@ -74,12 +74,11 @@ void OpenRegistered(const QString &name)
 
 void RunObjectByName(const QString &name)
 {
-    static const QStringList known = {
-        QStringLiteral("PINICIO"),       QStringLiteral("WACERCA"),
+    static const QStringList known = { QStringLiteral("PINICIO"), QStringLiteral("WACERCA"),
         QStringLiteral("PIMPORTAFERIADOS"), QStringLiteral("WFERIADOS"),
         QStringLiteral("WVENCIMIENTOS"), QStringLiteral("RNOMENCLA"),
-        QStringLiteral("PIMPORTANOMEN"), QStringLiteral("WQVABOUT"),
-        QStringLiteral("WAGENTES"),      QStringLiteral("UKOLVA")};
+        QStringLiteral("PIMPORTANOMEN"), QStringLiteral("WQVABOUT"), QStringLiteral("WAGENTES"),
+        QStringLiteral("UKOLVA") };
     if (!known.contains(name)) {
         messages::show(QStringLiteral(" Error Calling ") + name);
         return;

@@ -61,8 +61,8 @@ QString DatabasePassword()
 
 void setInstallation(const QString &dataPath, const QString &password)
 {
-    g_settings.dataPath = dataPath.endsWith(QLatin1Char('/')) ? dataPath
-                                                               : dataPath + QLatin1Char('/');
+    g_settings.dataPath
+        = dataPath.endsWith(QLatin1Char('/')) ? dataPath : dataPath + QLatin1Char('/');
     g_settings.dbPassword = password;
 }
 
@@ -110,8 +110,8 @@ void RunFrameCommand(int code)
     } else if (code >= 50) {
         if (QWidget *w = QApplication::focusWidget()) {
             QApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-            QApplication::postEvent(w,
-                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+            QApplication::postEvent(
+                w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
         }
     }
 }
@@ -126,8 +126,7 @@ void registerFrameOpeners()
         }
     });
     registerOpener(QStringLiteral("WACERCA"), [] { WACERCA::QVObjDsp(); });
-    registerOpener(QStringLiteral("WQVABOUT"),
-                   [] { WQVABOUT::QVObjDsp(MainForm::instance()); });
+    registerOpener(QStringLiteral("WQVABOUT"), [] { WQVABOUT::QVObjDsp(MainForm::instance()); });
     registerOpener(QStringLiteral("UKOLVA"), [] { UKOLVA::QVObjDsp(); });
 }
 

@@ -8,7 +8,7 @@ bool readSistemaVersion(db::Database &database, SistemaVersion *out, db::DbError
     db::TableCursor sistema(database, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"), true);
     if (!sistema.open(error))
         return false;
-    sistema.seek(db::TableCursor::Seek::GreaterOrEqual, {Variant::integer(0)});
+    sistema.seek(db::TableCursor::Seek::GreaterOrEqual, { Variant::integer(0) });
     for (; !sistema.eof(); sistema.moveNext()) {
         if (sistema.number(QStringLiteral("SistemaNro")) > 0) {
             out->version = sistema.currency(QStringLiteral("SistemaVs"));

@@ -8,8 +8,8 @@
 
 struct SistemaVersion
 {
-    Currency version;             // 0 when no row is numbered above 0
-    Date lastUpdate = EmptyDate;  // the empty date when none
+    Currency version; // 0 when no row is numbered above 0
+    Date lastUpdate = EmptyDate; // the empty date when none
 };
 
 // False with the error when the table cannot be read.

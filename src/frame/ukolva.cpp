@@ -28,10 +28,9 @@ namespace {
 const QString VersionPicture = QStringLiteral("#0.0;-0.0");
 
 // The issuing authority, as this installation names it.
-const char *const AuthorityLines[] = {"Administración Tributaria Provincial",
-                                      "Dirección de Recaudación",
-                                      "Departamento Impuesto de Sellos",
-                                      "Régimen de Agentes de Percepción"};
+const char *const AuthorityLines[]
+    = { "Administración Tributaria Provincial", "Dirección de Recaudación",
+          "Departamento Impuesto de Sellos", "Régimen de Agentes de Percepción" };
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {
@@ -56,7 +55,8 @@ QString manualPath()
 
 } // namespace
 
-UKOLVA::UKOLVA() : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
+UKOLVA::UKOLVA()
+    : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
 {
     setPlainFrame(true);
     setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
@@ -103,7 +103,7 @@ UKOLVA::UKOLVA() : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
     m_declarations->setObjectName(QStringLiteral("qvBtn6"));
     m_exit = new QPushButton(QStringLiteral("Salir"), frame);
     m_exit->setObjectName(QStringLiteral("qvBtn5"));
-    for (QPushButton *b : {m_agents, m_declarations, m_exit}) {
+    for (QPushButton *b : { m_agents, m_declarations, m_exit }) {
         b->setMinimumHeight(36);
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -120,7 +120,7 @@ UKOLVA::UKOLVA() : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
 
     connect(m_agents, &QPushButton::clicked, this, [this] { guarded([this] { agents(); }); });
     connect(m_declarations, &QPushButton::clicked, this,
-            [this] { guarded([this] { declarations(); }); });
+        [this] { guarded([this] { declarations(); }); });
     connect(m_exit, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 }
 
@@ -170,8 +170,8 @@ void UKOLVA::agents()
 void UKOLVA::declarations()
 {
     // The declarations panel opened for the user to choose the agent.
-    callAndReturn([] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); },
-                  false);
+    callAndReturn(
+        [] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); }, false);
 }
 
 void UKOLVA::exitPanel()
@@ -182,18 +182,17 @@ void UKOLVA::exitPanel()
 QList<Panel::Action> UKOLVA::ownActions() const
 {
     // The application menu has no place for panel actions: these only route the ids.
-    return {{QString(), QStringLiteral("Id_contribuyentes")},
-            {QString(), QStringLiteral("Id_nomenclador_de_actividades")},
-            {QString(), QStringLiteral("Id_tabla_de_vencimientos")},
-            {QString(), QStringLiteral("Id_tabla_de_das_no_laborables")},
-            {QString(), QStringLiteral("Id_localidades")},
-            {QString(), QStringLiteral("Id_salvar_datos_del_sistema")},
-            {QString(), QStringLiteral("Id_restaurar_datos_del_sistema")},
-            {QString(), QStringLiteral("Acerca")},
-            {QString(), QStringLiteral("Id_manual_del_usuario")},
-            {QString(), QStringLiteral("Agentes")},
-            {QString(), QStringLiteral("Declara")},
-            {QString(), QStringLiteral("Salir")}};
+    return { { QString(), QStringLiteral("Id_contribuyentes") },
+        { QString(), QStringLiteral("Id_nomenclador_de_actividades") },
+        { QString(), QStringLiteral("Id_tabla_de_vencimientos") },
+        { QString(), QStringLiteral("Id_tabla_de_das_no_laborables") },
+        { QString(), QStringLiteral("Id_localidades") },
+        { QString(), QStringLiteral("Id_salvar_datos_del_sistema") },
+        { QString(), QStringLiteral("Id_restaurar_datos_del_sistema") },
+        { QString(), QStringLiteral("Acerca") },
+        { QString(), QStringLiteral("Id_manual_del_usuario") },
+        { QString(), QStringLiteral("Agentes") }, { QString(), QStringLiteral("Declara") },
+        { QString(), QStringLiteral("Salir") } };
 }
 
 void UKOLVA::openMenuEntry(const QString &id, const QString &panel)
@@ -213,9 +212,9 @@ void UKOLVA::openManual()
 {
     const QString path = manualPath();
     if (path.isEmpty() || clsQVShell().QVOpenDoc(path) != 0)
-        messages::warning(
-            QStringLiteral("No se pudo abrir el manual del usuario %1.")
-                .arg(path.isEmpty() ? QStringLiteral("MANUAL.pdf") : QDir::toNativeSeparators(path)));
+        messages::warning(QStringLiteral("No se pudo abrir el manual del usuario %1.")
+                              .arg(path.isEmpty() ? QStringLiteral("MANUAL.pdf")
+                                                  : QDir::toNativeSeparators(path)));
 }
 
 void UKOLVA::runOwnAction(const QString &id)

@@ -13,14 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-const WACERCA::Contact WACERCA::Contacts[2] = {
-    {QStringLiteral("Mesa de Ayuda KOLVA"), QStringLiteral("ayuda@kolva.example")},
-    {QStringLiteral("Consultas Técnicas"), QStringLiteral("consultas@kolva.example")}};
+const WACERCA::Contact WACERCA::Contacts[2]
+    = { { QStringLiteral("Mesa de Ayuda KOLVA"), QStringLiteral("ayuda@kolva.example") },
+          { QStringLiteral("Consultas Técnicas"), QStringLiteral("consultas@kolva.example") } };
 
 namespace {
 
 QLabel *label(const QString &name, const QString &text, QWidget *parent, int x, int y, int w,
-              int h = 20, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+    int h = 20, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -43,7 +43,8 @@ QLineEdit *readOnlyField(const QString &name, int width, QWidget *parent, int x,
 
 } // namespace
 
-WACERCA::WACERCA() : WorkPanel(QStringLiteral("WACERCA"), Menu::None, true)
+WACERCA::WACERCA()
+    : WorkPanel(QStringLiteral("WACERCA"), Menu::None, true)
 {
     setPlainFrame(true);
     setWindowTitle(QStringLiteral("Acerca de ..."));
@@ -68,24 +69,24 @@ WACERCA::WACERCA() : WorkPanel(QStringLiteral("WACERCA"), Menu::None, true)
     m_picture->setKeepAspect(true);
 
     const Qt::Alignment centre = Qt::AlignCenter;
-    QLabel *name = label(QStringLiteral("lbl5"), QStringLiteral("KOLVA"), this, 134, 12, 300, 38,
-                         centre);
+    QLabel *name
+        = label(QStringLiteral("lbl5"), QStringLiteral("KOLVA"), this, 134, 12, 300, 38, centre);
     QFont big = name->font();
     big.setPointSize(big.pointSize() + 10);
     big.setBold(true);
     big.setUnderline(true);
     name->setFont(big);
-    QLabel *longName = label(QStringLiteral("lbl6"), QStringLiteral("Aplicativo KOLVA"), this,
-                             134, 52, 300, 22, centre);
+    QLabel *longName = label(
+        QStringLiteral("lbl6"), QStringLiteral("Aplicativo KOLVA"), this, 134, 52, 300, 22, centre);
     QFont bold = longName->font();
     bold.setBold(true);
     longName->setFont(bold);
     label(QStringLiteral("lbl7"), QStringLiteral("Agentes de Percepción"), this, 134, 76, 300, 20,
-          centre);
+        centre);
     label(QStringLiteral("lbl9"), QStringLiteral("Impuesto de Sellos"), this, 134, 98, 300, 20,
-          centre);
+        centre);
     label(QStringLiteral("lbl8"), QStringLiteral("ESCRIBANOS PÚBLICOS"), this, 134, 120, 300, 20,
-          centre)
+        centre)
         ->setFont(bold);
 
     label(QStringLiteral("lbl17"), QStringLiteral("Versión"), this, 150, 270, 60, 22);
@@ -93,20 +94,20 @@ WACERCA::WACERCA() : WorkPanel(QStringLiteral("WACERCA"), Menu::None, true)
     m_versionField->setFont(bold);
     label(QStringLiteral("lbl20"), QStringLiteral("Año 2013"), this, 310, 270, 100, 22);
     label(QStringLiteral("lbl22"), QStringLiteral("Ultima Fecha Actualización"), this, 150, 298,
-          170, 22);
+        170, 22);
     m_dateField = readOnlyField(QStringLiteral("edtQVVSistemafecact"), 10, this, 322, 298, 92);
     bindCurrency(m_versionField, &m_version, 4, 1, QStringLiteral("#0.0;-0.0"));
     bindDate(m_dateField, &m_lastUpdate, QStringLiteral("dd/mm/yyyy"));
 
-    label(QStringLiteral("lbl12"), QStringLiteral("Correo electrónico de Consultas"), this, 14,
-          332, 260, 20)
+    label(QStringLiteral("lbl12"), QStringLiteral("Correo electrónico de Consultas"), this, 14, 332,
+        260, 20)
         ->setFont(bold);
     for (int i = 0; i < 2; ++i) {
         const Contact &c = Contacts[i];
         QLabel *link = label(i == 0 ? QStringLiteral("Veo") : QStringLiteral("Veo1"),
-                             QStringLiteral("<a href=\"mailto:%1\">© %2</a>")
-                                 .arg(c.address.toHtmlEscaped(), c.name.toHtmlEscaped()),
-                             this, 24, 354 + i * 20, 260, 20);
+            QStringLiteral("<a href=\"mailto:%1\">© %2</a>")
+                .arg(c.address.toHtmlEscaped(), c.name.toHtmlEscaped()),
+            this, 24, 354 + i * 20, 260, 20);
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         link->setOpenExternalLinks(false);
@@ -114,9 +115,9 @@ WACERCA::WACERCA() : WorkPanel(QStringLiteral("WACERCA"), Menu::None, true)
         connect(link, &QLabel::linkActivated, this, [this, i] { writeTo(i); });
     }
     label(QStringLiteral("lbl10"), QStringLiteral("Administración Tributaria Provincial"), this,
-          300, 354, 250, 20, Qt::AlignRight | Qt::AlignVCenter);
-    label(QStringLiteral("lbl11"), QStringLiteral("Dirección de Recaudación"), this, 300, 374,
-          250, 20, Qt::AlignRight | Qt::AlignVCenter);
+        300, 354, 250, 20, Qt::AlignRight | Qt::AlignVCenter);
+    label(QStringLiteral("lbl11"), QStringLiteral("Dirección de Recaudación"), this, 300, 374, 250,
+        20, Qt::AlignRight | Qt::AlignVCenter);
 
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("qvBtn18"));
@@ -165,8 +166,8 @@ void WACERCA::writeTo(int contact)
 {
     if (contact < 0 || contact > 1)
         return;
-    clsQVShell().QVShellApp(QStringLiteral("mailto:") + Contacts[contact].address,
-                            QStringLiteral("0"));
+    clsQVShell().QVShellApp(
+        QStringLiteral("mailto:") + Contacts[contact].address, QStringLiteral("0"));
     display();
 }
 

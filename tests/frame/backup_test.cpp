@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QString Password = QStringLiteral("clave-de-esta-instalación");
@@ -24,7 +23,7 @@ QStringList agentCodes(db::Database &d)
     QStringList out;
     db::TableCursor c(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
     if (!c.open())
-        return {QStringLiteral("<unreadable>")};
+        return { QStringLiteral("<unreadable>") };
     for (; !c.eof(); c.moveNext())
         out << c.text(QStringLiteral("MaeAgente")).trimmed();
     return out;
@@ -32,8 +31,9 @@ QStringList agentCodes(db::Database &d)
 
 void addAgent(db::Database &d, const QString &code)
 {
-    ASSERT_TRUE(d.execute(QStringLiteral("INSERT INTO MAESTRO (MaeAgente, MaeNombre) VALUES (?, ?)"),
-                          {Variant(code), Variant(QStringLiteral("Escribanía ") + code)}));
+    ASSERT_TRUE(
+        d.execute(QStringLiteral("INSERT INTO MAESTRO (MaeAgente, MaeNombre) VALUES (?, ?)"),
+            { Variant(code), Variant(QStringLiteral("Escribanía ") + code) }));
 }
 
 QStringList agentsIn(const QString &file, const QString &password = Password)
@@ -41,7 +41,7 @@ QStringList agentsIn(const QString &file, const QString &password = Password)
     db::DbError e;
     auto d = db::Database::open(file, password, db::Database::OpenMode::ReadWrite, &e);
     if (!d)
-        return {QStringLiteral("<does not open>")};
+        return { QStringLiteral("<does not open>") };
     return agentCodes(*d);
 }
 
@@ -94,19 +94,20 @@ protected:
 TEST_F(BackupTest, SavedCopyOpensWithThePasswordAndHoldsTheSameRows)
 {
     save();
-    EXPECT_EQ(frame.messages().texts(), QStringList{"Datos Salvados"});
-    EXPECT_EQ(agentsIn(backupFile()), (QStringList{"S-A1", "S-A2"}));
-    EXPECT_EQ(agentsIn(backupFile(), QStringLiteral("otra")), QStringList{"<does not open>"});
+    EXPECT_EQ(frame.messages().texts(), QStringList { "Datos Salvados" });
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList { "S-A1", "S-A2" }));
+    EXPECT_EQ(agentsIn(backupFile(), QStringLiteral("otra")), QStringList { "<does not open>" });
     // Only the copy is left in the folder, and the program goes on with its database.
-    EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files), QStringList{PSALVABASE_MOD::BackupName});
+    EXPECT_EQ(
+        QDir(saves.path()).entryList(QDir::Files), QStringList { PSALVABASE_MOD::BackupName });
     ASSERT_NE(AppDb(), nullptr);
     addAgent(*AppDb(), QStringLiteral("S-A3"));
 
     // A second save replaces the first copy.
     frame.messages().clear();
     save();
-    EXPECT_EQ(frame.messages().texts(), QStringList{"Datos Salvados"});
-    EXPECT_EQ(agentsIn(backupFile()), (QStringList{"S-A1", "S-A2", "S-A3"}));
+    EXPECT_EQ(frame.messages().texts(), QStringList { "Datos Salvados" });
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList { "S-A1", "S-A2", "S-A3" }));
 }
 
 TEST_F(BackupTest, CancelledOrFailedSaveSaysSoAndNeverDatosSalvados)
@@ -115,22 +116,22 @@ TEST_F(BackupTest, CancelledOrFailedSaveSaysSoAndNeverDatosSalvados)
         modal::ScopedRunner runner(choose(QString()));
         PSALVABASE_MOD::Execute(1);
     }
-    EXPECT_EQ(frame.messages().texts(), QStringList{"Cancelado"});
+    EXPECT_EQ(frame.messages().texts(), QStringList { "Cancelado" });
 
     // A folder where the copy cannot be put in place (a folder of that name is in the way).
     ASSERT_TRUE(QDir(saves.path()).mkpath(PSALVABASE_MOD::BackupName + QStringLiteral("/x")));
     frame.messages().clear();
     save();
     ASSERT_EQ(frame.messages().texts().size(), 1);
-    EXPECT_TRUE(frame.messages().texts()[0].startsWith(
-        QStringLiteral("No se pudieron salvar los datos en ") +
-        QDir::toNativeSeparators(backupFile())));
+    EXPECT_TRUE(
+        frame.messages().texts()[0].startsWith(QStringLiteral("No se pudieron salvar los datos en ")
+            + QDir::toNativeSeparators(backupFile())));
     EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files), QStringList());
 
     // A folder that does not exist (gone since it was chosen).
     QString message;
-    EXPECT_FALSE(PSALVABASE_MOD::SaveCopy(*AppDb(), Password, saves.filePath("no-existe"),
-                                          &message));
+    EXPECT_FALSE(
+        PSALVABASE_MOD::SaveCopy(*AppDb(), Password, saves.filePath("no-existe"), &message));
     EXPECT_TRUE(message.startsWith("No se pudieron salvar los datos en"));
 }
 
@@ -145,17 +146,17 @@ TEST_F(BackupTest, RestoreOfAGoodBackupBringsItsRowsBackAfterTheRestart)
         PSALVABASE_MOD::Execute(2);
     }
     EXPECT_EQ(frame.messages().texts(),
-              (QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
-                           "Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"}));
+        (QStringList { "Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+            "Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!" }));
     EXPECT_EQ(frame.programEnds(), 1);
     EXPECT_EQ(AppDb(), nullptr);
     // The backup stays as it was; the data folder holds the restored database alone.
-    EXPECT_EQ(agentsIn(backupFile()), (QStringList{"S-A1", "S-A2"}));
-    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList{"QV_DATA.MDB"});
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList { "S-A1", "S-A2" }));
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList { "QV_DATA.MDB" });
 
     QString message;
     ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
-    EXPECT_EQ(agentCodes(*AppDb()), (QStringList{"S-A1", "S-A2"}));
+    EXPECT_EQ(agentCodes(*AppDb()), (QStringList { "S-A1", "S-A2" }));
 }
 
 TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
@@ -178,8 +179,8 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
     const QString foreign = other.filePath(QStringLiteral("OTRA.MDB"));
     {
         db::DbError e;
-        auto d = db::Database::open(foreign, QStringLiteral("otra clave"),
-                                    db::Database::OpenMode::Create, &e);
+        auto d = db::Database::open(
+            foreign, QStringLiteral("otra clave"), db::Database::OpenMode::Create, &e);
         ASSERT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
     }
     // A database with this password that is not the program's.
@@ -189,10 +190,10 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
         auto d = db::Database::open(stranger, Password, db::Database::OpenMode::Create, &e);
         ASSERT_TRUE(d && d->execute(QStringLiteral("CREATE TABLE T (x)")));
     }
-    const QString candidates[] = {
-        file("DANADA.MDB", damaged), file("CORTADA.MDB", damaged.left(damaged.size() / 3)),
-        file("TEXTO.MDB", "esto no es una base de datos\n"), file("VACIA.MDB", QByteArray()),
-        foreign, stranger};
+    const QString candidates[]
+        = { file("DANADA.MDB", damaged), file("CORTADA.MDB", damaged.left(damaged.size() / 3)),
+              file("TEXTO.MDB", "esto no es una base de datos\n"), file("VACIA.MDB", QByteArray()),
+              foreign, stranger };
 
     const QString live = QV_DISP_MOD::DatabaseFile();
     for (const QString &candidate : candidates) {
@@ -208,10 +209,10 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
         EXPECT_TRUE(texts[1].endsWith("No se restauró nada."));
         EXPECT_EQ(frame.programEnds(), 0);
         ASSERT_NE(AppDb(), nullptr);
-        EXPECT_EQ(agentCodes(*AppDb()), (QStringList{"S-A1", "S-A2"}));
-        EXPECT_EQ(QDir(data.path()).entryList({"*.tmp*"}, QDir::Files), QStringList());
+        EXPECT_EQ(agentCodes(*AppDb()), (QStringList { "S-A1", "S-A2" }));
+        EXPECT_EQ(QDir(data.path()).entryList({ "*.tmp*" }, QDir::Files), QStringList());
     }
-    EXPECT_EQ(agentsIn(live), (QStringList{"S-A1", "S-A2"}));
+    EXPECT_EQ(agentsIn(live), (QStringList { "S-A1", "S-A2" }));
 }
 
 TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)
@@ -221,8 +222,8 @@ TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)
         PSALVABASE_MOD::Execute(2);
     }
     EXPECT_EQ(frame.messages().texts(),
-              (QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
-                           "Cancela"}));
+        (QStringList {
+            "Para Restaurar la Base de Datos el aplicativo después se cerrará!", "Cancela" }));
 
     // Two panels open: the main panel and a list that reads the database.
     QV_DISP_MOD::AppRefCount(+2);

@@ -37,10 +37,10 @@ void writeSistema(db::Database &d, const QList<Row> &rows)
         c.addNew();
         c.setValue(QStringLiteral("SistemaNro"), Variant::integer(r.number));
         c.setValue(QStringLiteral("SistemaVs"),
-                   Variant(*Currency::fromText(QString::fromLatin1(r.version))));
+            Variant(*Currency::fromText(QString::fromLatin1(r.version))));
         if (*r.date)
             c.setValue(QStringLiteral("SistemaFecAct"),
-                       Variant(*Date::fromIso(QString::fromLatin1(r.date))));
+                Variant(*Date::fromIso(QString::fromLatin1(r.date))));
         db::DbError e;
         ASSERT_TRUE(c.update(&e)) << e.text.toStdString();
     }
@@ -58,8 +58,8 @@ protected:
     void SetUp() override { qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/')); }
     void TearDown() override
     {
-        for (const char *name : {"WAGENTES", "WDECLARACIONMENSUAL", "Id_contribuyentes",
-                                 "WFERIADOS"})
+        for (const char *name :
+            { "WAGENTES", "WDECLARACIONMENSUAL", "Id_contribuyentes", "WFERIADOS" })
             QV_DISP_MOD::unregisterOpener(QString::fromLatin1(name));
         shell::setUrlOpener({});
     }
@@ -79,9 +79,9 @@ TEST_F(MainPanelTest, ShowsTheLastVersionRowAfterTheUpgrade)
         const char *shown;
     };
     const Case cases[] = {
-        {{{1, "1.3", "2012-03-01"}, {5, "1.4", "2013-06-10"}}, "1.4"},
-        {{{0, "0", ""}}, "1.4"},                         // the upgrade adds this version's row
-        {{{1, "1.3", ""}, {7, "2.1", "2020-01-01"}}, "2.1"}, // the last in key order wins
+        { { { 1, "1.3", "2012-03-01" }, { 5, "1.4", "2013-06-10" } }, "1.4" },
+        { { { 0, "0", "" } }, "1.4" }, // the upgrade adds this version's row
+        { { { 1, "1.3", "" }, { 7, "2.1", "2020-01-01" } }, "2.1" }, // the last in key order wins
     };
     for (const Case &c : cases) {
         writeSistema(data.db(), c.rows);
@@ -98,9 +98,10 @@ TEST_F(MainPanelTest, ShowsTheLastVersionRowAfterTheUpgrade)
     Panel::openedInstance<UKOLVA>()->closePanel();
     db::TableCursor c(data.db(), QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"));
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, {Variant::integer(5)}));
+    ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, { Variant::integer(5) }));
     EXPECT_EQ(c.date(QStringLiteral("SistemaFecAct")).toQDate(), QDate(2013, 6, 10));
-    EXPECT_TRUE(frame.messages().texts().isEmpty()) << frame.messages().texts().join('|').toStdString();
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
 }
 
 TEST_F(MainPanelTest, AboutPanelShowsVersionAndDateOfTheLastRowAboveZero)
@@ -112,10 +113,10 @@ TEST_F(MainPanelTest, AboutPanelShowsVersionAndDateOfTheLastRowAboveZero)
         const char *date;
     };
     const Case cases[] = {
-        {{{0, "0", ""}}, "0.0", ""},
-        {{}, "0.0", ""},
-        {{{0, "9", "2001-01-01"}, {3, "1.2", "2013-05-02"}}, "1.2", "02/05/2013"},
-        {{{3, "1.2", "2013-05-02"}, {4, "1.3", ""}}, "1.3", ""},
+        { { { 0, "0", "" } }, "0.0", "" },
+        { {}, "0.0", "" },
+        { { { 0, "9", "2001-01-01" }, { 3, "1.2", "2013-05-02" } }, "1.2", "02/05/2013" },
+        { { { 3, "1.2", "2013-05-02" }, { 4, "1.3", "" } }, "1.3", "" },
     };
     for (const Case &c : cases) {
         writeSistema(data.db(), c.rows);
@@ -156,7 +157,7 @@ TEST_F(MainPanelTest, AboutFromTheMenuDisablesTheMainPanelUntilItCloses)
     EXPECT_TRUE(mainDisabled);
     EXPECT_TRUE(main->subWindow()->isEnabled());
     EXPECT_EQ(frame.main().activePanel(), main);
-    EXPECT_EQ(mails, QStringList{QStringLiteral("mailto:") + WACERCA::Contacts[1].address});
+    EXPECT_EQ(mails, QStringList { QStringLiteral("mailto:") + WACERCA::Contacts[1].address });
     EXPECT_EQ(frame.programEnds(), 0);
 }
 
@@ -170,12 +171,11 @@ TEST_F(MainPanelTest, EntriesOpenWhatIsRegisteredOrSayItIsNotAvailable)
     agents->click();
     declarations->click();
     frame.main().runAction(QStringLiteral("Id_tabla_de_das_no_laborables"));
-    EXPECT_EQ(frame.messages().texts(),
-              QStringList(3, QStringLiteral("Opcion no disponible")));
+    EXPECT_EQ(frame.messages().texts(), QStringList(3, QStringLiteral("Opcion no disponible")));
 
     QStringList opened;
     bool workingDuringCall = false;
-    for (const char *name : {"WAGENTES", "WDECLARACIONMENSUAL", "Id_contribuyentes", "WFERIADOS"})
+    for (const char *name : { "WAGENTES", "WDECLARACIONMENSUAL", "Id_contribuyentes", "WFERIADOS" })
         QV_DISP_MOD::registerOpener(QString::fromLatin1(name), [&, name] {
             opened << QString::fromLatin1(name);
             workingDuringCall = main->Working;
@@ -185,8 +185,8 @@ TEST_F(MainPanelTest, EntriesOpenWhatIsRegisteredOrSayItIsNotAvailable)
     declarations->click();
     frame.main().runAction(QStringLiteral("Id_contribuyentes"));
     frame.main().runAction(QStringLiteral("Id_tabla_de_das_no_laborables"));
-    EXPECT_EQ(opened, (QStringList{"WAGENTES", "WDECLARACIONMENSUAL", "Id_contribuyentes",
-                                   "WFERIADOS"}));
+    EXPECT_EQ(opened,
+        (QStringList { "WAGENTES", "WDECLARACIONMENSUAL", "Id_contribuyentes", "WFERIADOS" }));
     EXPECT_TRUE(workingDuringCall);
     EXPECT_FALSE(main->Working);
     EXPECT_TRUE(frame.messages().texts().isEmpty());
@@ -224,7 +224,7 @@ TEST_F(MainPanelTest, ManualOpensFromTheImageFolderAndAMissingOneIsReported)
     manual.close();
     frame.messages().clear();
     frame.main().runAction(QStringLiteral("Id_manual_del_usuario"));
-    EXPECT_EQ(urls, QStringList{manual.fileName()});
+    EXPECT_EQ(urls, QStringList { manual.fileName() });
     EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(MainPanelTest, PicturesAreFoundWhateverTheirCaseAndMissingOnesStayEmpty)
     ASSERT_TRUE(picture.save(images.filePath(QStringLiteral("KOLVA3.JPG")), "JPG"));
     UKOLVA::QVObjDsp();
     auto *main = Panel::openedInstance<UKOLVA>();
-    for (const char *name : {"bmp2", "bmp14", "bmp11", "bmp7"}) {
+    for (const char *name : { "bmp2", "bmp14", "bmp11", "bmp7" }) {
         auto *box = main->findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;
         EXPECT_EQ(box->property("hasPicture").toBool(), QByteArray(name) == "bmp2") << name;
@@ -249,6 +249,6 @@ TEST(RunObjectByName, NamesAreComparedExactly)
     QV_DISP_MOD::RunObjectByName(QStringLiteral("ukolva"));
     QV_DISP_MOD::RunObjectByName(QStringLiteral("WDATOS"));
     EXPECT_EQ(messages.texts(),
-              (QStringList{QStringLiteral(" Error Calling ukolva"),
-                           QStringLiteral(" Error Calling WDATOS")}));
+        (QStringList {
+            QStringLiteral(" Error Calling ukolva"), QStringLiteral(" Error Calling WDATOS") }));
 }

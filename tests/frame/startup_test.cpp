@@ -104,8 +104,8 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsNamedAndNothingIsWritten)
         const char *password;
         QByteArray replaceFileWith; // empty: keep the database
     };
-    const Case cases[] = {{"otra clave", {}}, {"la buena", "no es una base de datos"},
-                          {"", {}}};
+    const Case cases[]
+        = { { "otra clave", {} }, { "la buena", "no es una base de datos" }, { "", {} } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.password);
         if (!c.replaceFileWith.isEmpty()) {
@@ -142,7 +142,7 @@ TEST_F(StartupTest, SecondStartKeepsTheVersionRowsFirstDate)
     ASSERT_EQ(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
     db::TableCursor c(*AppDb(), QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"), true);
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, {Variant::integer(5)}));
+    ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, { Variant::integer(5) }));
     EXPECT_EQ(c.date(QStringLiteral("SistemaFecAct")).toQDate(), QDate(2013, 6, 10));
     c.close();
     endProgram();
