@@ -409,7 +409,9 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            rightClick(index);
+            // A read-only display (a counter, the version) is not the user's to change.
+            if (!f.edit->isReadOnly())
+                rightClick(index);
             return true;
         }
         break;
