@@ -22,6 +22,11 @@ void setProgramEnd(std::function<void()> end)
     programEnd() = end ? std::move(end) : [] { std::_Exit(EXIT_FAILURE); };
 }
 
+void EndProgram()
+{
+    programEnd()();
+}
+
 messages::Answer ShowErrorMessage(const QString &text, messages::Buttons buttons)
 {
     // Yes/No boxes default to No: Enter must not throw away the user's work.

@@ -38,6 +38,8 @@ inline bool DiscardChanges(messages::Answer answer)
 // Error 1060 ends the program once its box is closed; start-up installs the orderly end (close
 // the database, leave). Tests install a recorder.
 void setProgramEnd(std::function<void()> end);
+// Ends the program through the installed end.
+void EndProgram();
 
 inline const QString DuplicateText = QStringLiteral("Ya existe el registro");
 inline const QString ChangedText = QStringLiteral("Los datos fueron modificados por otro usuario");
