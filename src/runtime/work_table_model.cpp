@@ -233,6 +233,12 @@ QVariant WorkTableModel::data(const QModelIndex &index, int role) const
         const WorkTable::Row *w = row(index.row());
         return w ? QVariant(w->line) : QVariant();
     }
+    case Qt::FontRole: {
+        const auto style = m_columnStyles.constFind(column);
+        if (style == m_columnStyles.constEnd())
+            return QVariant();
+        return styleSetFont(style.value());
+    }
     case Qt::TextAlignmentRole:
         if (type == db::FieldType::Text || type == db::FieldType::Memo || type == db::FieldType::Date)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -345,4 +351,36 @@ void WorkTableModel::sortByColumn(int column)
 void WorkTableModel::sort(int column, Qt::SortOrder order)
 {
     m_sorter.Reorder(nullptr, column, order == Qt::DescendingOrder ? 1 : 0);
+}
+
+int WorkTableModel::styleSetIndex(const QString &name) const
+{
+    const int i = int(m_styleNames.indexOf(name));
+    return i < 0 ? int(m_styleNames.size()) : i;
+}
+
+QFont WorkTableModel::styleSetFont(const QString &name) const
+{
+    return m_styleFonts.value(name);
+}
+
+void WorkTableModel::setStyleSetFont(const QString &name, const QFont &font)
+{
+    if (!m_styleNames.contains(name))
+        m_styleNames << name;
+    m_styleFonts.insert(name, font);
+    if (m_rows > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::FontRole});
+}
+
+QString WorkTableModel::columnStyleSet(int column) const
+{
+    return m_columnStyles.value(column);
+}
+
+void WorkTableModel::setColumnStyleSet(int column, const QString &name)
+{
+    m_columnStyles.insert(column, name);
+    if (m_rows > 0)
+        emit dataChanged(index(0, column), index(m_rows - 1, column), {Qt::FontRole});
 }

@@ -7,6 +7,7 @@
 #include "runtime/work_table.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -52,6 +53,14 @@ public:
     void setAllColumnsLocked(bool locked);
     void setColumnFormatter(int column, std::function<QString(const Variant &)> format);
 
+    // Named style sets (fonts) a column can show its cells with.
+    int styleSetCount() const { return int(m_styleNames.size()); }
+    int styleSetIndex(const QString &name) const; // styleSetCount() when there is none
+    QFont styleSetFont(const QString &name) const;
+    void setStyleSetFont(const QString &name, const QFont &font); // creates the set when missing
+    QString columnStyleSet(int column) const;
+    void setColumnStyleSet(int column, const QString &name);
+
     Variant value(int row, int column) const;
     bool setValue(int row, int column, const Variant &value);
     qint64 bookmark(int row) const;
@@ -90,6 +99,9 @@ private:
     bool m_allLocked = false;
     QHash<int, std::function<QString(const Variant &)>> m_formatters;
     QList<QMetaObject::Connection> m_connections;
+    QStringList m_styleNames;
+    QHash<QString, QFont> m_styleFonts;
+    QHash<int, QString> m_columnStyles;
 
     static constexpr int MaxBlocks = 64;
     mutable QHash<int, std::shared_ptr<Block>> m_blocks;
