@@ -29,26 +29,26 @@ using T = db::FieldType;
 // The deed list grid of a declaration.
 QList<db::FieldDef> deedColumns()
 {
-    return {field("MaeAgente", T::Text, 10), field("PCabEsPro", T::Text, 1),
-            field("PCabEsNro", T::Long), field("PCabEsAno", T::Integer),
-            field("PCabEsBis", T::Integer), field("PCabEsSec", T::Integer),
-            field("PCabFecha", T::Date), field("PCabPadNro", T::Integer),
-            field("PCabCantOper", T::Integer), field("PCabTotalSel", T::Currency),
-            field("PCabPadNom", T::Text, 40), field("PCabPadCuit", T::Currency),
-            field("PCabNroCons", T::Long), field("PCabAnoCons", T::Integer),
-            field("PCabBoleta", T::Long), field("PCabBolFPago", T::Date),
-            field("PCabFecGraba", T::Date), field("PCabMes", T::Integer),
-            field("PCabAno", T::Integer), field("PCabImpreso", T::Integer),
-            field("PCabAnula", T::Text, 1), field("DecAno", T::Integer), field("DecMes", T::Integer),
-            field("DecSec", T::Integer), field("Constaanu", T::Integer),
-            field("PCabBolNLiq", T::Long), field("PCabBolALiq", T::Integer)};
+    return { field("MaeAgente", T::Text, 10), field("PCabEsPro", T::Text, 1),
+        field("PCabEsNro", T::Long), field("PCabEsAno", T::Integer), field("PCabEsBis", T::Integer),
+        field("PCabEsSec", T::Integer), field("PCabFecha", T::Date),
+        field("PCabPadNro", T::Integer), field("PCabCantOper", T::Integer),
+        field("PCabTotalSel", T::Currency), field("PCabPadNom", T::Text, 40),
+        field("PCabPadCuit", T::Currency), field("PCabNroCons", T::Long),
+        field("PCabAnoCons", T::Integer), field("PCabBoleta", T::Long),
+        field("PCabBolFPago", T::Date), field("PCabFecGraba", T::Date),
+        field("PCabMes", T::Integer), field("PCabAno", T::Integer),
+        field("PCabImpreso", T::Integer), field("PCabAnula", T::Text, 1),
+        field("DecAno", T::Integer), field("DecMes", T::Integer), field("DecSec", T::Integer),
+        field("Constaanu", T::Integer), field("PCabBolNLiq", T::Long),
+        field("PCabBolALiq", T::Integer) };
 }
 
 // The taxpayer roll grid.
 QList<db::FieldDef> rollColumns()
 {
-    return {field("PadronNro", T::Integer), field("PadronNomCont", T::Text, 40),
-            field("PadronCuitCont", T::Currency), field("PadronTipo", T::Integer)};
+    return { field("PadronNro", T::Integer), field("PadronNomCont", T::Text, 40),
+        field("PadronCuitCont", T::Currency), field("PadronTipo", T::Integer) };
 }
 
 std::vector<std::vector<Variant>> deedRows()
@@ -60,13 +60,12 @@ std::vector<std::vector<Variant>> deedRows()
     auto L = [](int v) { return Variant::longValue(v); };
     for (int i = 0; i < Rows; ++i) {
         const Date day(base.dayNumber() + (i * 7919) % 366);
-        rows.push_back({Variant("S-1234"), Variant("A"), L(i + 1), I(2024), I(0), I(0),
-                        Variant(day), I(i % 500), I(1 + i % 4),
-                        Variant(Currency::fromRaw(1234567 + i * 31)),
-                        Variant(QStringLiteral("CONTRIBUYENTE NUMERO %1").arg(i * 7 % Rows)),
-                        Variant(Currency::fromInt(20000000000LL + i)), L(i), I(2024), L(0),
-                        Variant(EmptyDate), Variant(day), I(day.month()), I(2024), I(0),
-                        Variant("N"), I(2024), I(day.month()), I(0), I(0), L(0), I(0)});
+        rows.push_back({ Variant("S-1234"), Variant("A"), L(i + 1), I(2024), I(0), I(0),
+            Variant(day), I(i % 500), I(1 + i % 4), Variant(Currency::fromRaw(1234567 + i * 31)),
+            Variant(QStringLiteral("CONTRIBUYENTE NUMERO %1").arg(i * 7 % Rows)),
+            Variant(Currency::fromInt(20000000000LL + i)), L(i), I(2024), L(0), Variant(EmptyDate),
+            Variant(day), I(day.month()), I(2024), I(0), Variant("N"), I(2024), I(day.month()),
+            I(0), I(0), L(0), I(0) });
     }
     return rows;
 }
@@ -76,10 +75,9 @@ std::vector<std::vector<Variant>> rollRows()
     std::vector<std::vector<Variant>> rows;
     rows.reserve(Rows);
     for (int i = 0; i < Rows; ++i)
-        rows.push_back({Variant::integer(int16_t(i % 32767 + 1)),
-                        Variant(QStringLiteral("CONTRIBUYENTE %1").arg((i * 7919) % Rows)),
-                        Variant(Currency::fromInt(20000000000LL + i)),
-                        Variant::integer(int16_t(i % 3))});
+        rows.push_back({ Variant::integer(int16_t(i % 32767 + 1)),
+            Variant(QStringLiteral("CONTRIBUYENTE %1").arg((i * 7919) % Rows)),
+            Variant(Currency::fromInt(20000000000LL + i)), Variant::integer(int16_t(i % 3)) });
     return rows;
 }
 
@@ -186,6 +184,6 @@ int main(int argc, char **argv)
     const double deeds = bestRefillMs(*fixture().deeds, fixture().deedData);
     const double roll = bestRefillMs(*fixture().roll, fixture().rollData);
     std::printf("refill of %d rows: taxpayer roll %.1f ms, deed list %.1f ms (budget 100 ms)\n",
-                Rows, roll, deeds);
+        Rows, roll, deeds);
     return roll < 100.0 && deeds < 100.0 ? 0 : 1;
 }

@@ -8,7 +8,8 @@ QString passwordOf(const QString &connect)
 {
     for (const QString &part : connect.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
+        if (eq > 0
+            && part.left(eq).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
             return part.mid(eq + 1);
     }
     return QString();
@@ -17,15 +18,13 @@ QString passwordOf(const QString &connect)
 } // namespace
 
 bool OpenDb(std::unique_ptr<db::Database> &handle, const QString &fileName, bool exclusive,
-            bool readOnly, const QString &connect, db::DbError *error)
+    bool readOnly, const QString &connect, db::DbError *error)
 {
     if (handle)
         return true;
     const QString password = connect.isEmpty() ? QString() : passwordOf(connect);
     auto opened = db::Database::open(fileName.trimmed(), password,
-                                     readOnly ? db::Database::OpenMode::ReadOnly
-                                              : db::Database::OpenMode::ReadWrite,
-                                     error);
+        readOnly ? db::Database::OpenMode::ReadOnly : db::Database::OpenMode::ReadWrite, error);
     if (!opened)
         return false;
     // Exclusive: the first read or write keeps the file locked until the database is closed.

@@ -12,7 +12,7 @@ namespace qv_db_mod {
 // and read-only as asked; the connect text (";PWD=..." and other "key=value" parts separated by
 // ";") is used only when it is not empty. False with the error when the file cannot be opened.
 bool OpenDb(std::unique_ptr<db::Database> &handle, const QString &fileName, bool exclusive,
-            bool readOnly, const QString &connect, db::DbError *error = nullptr);
+    bool readOnly, const QString &connect, db::DbError *error = nullptr);
 
 // Closes the database and clears the handle.
 void CloseDb(std::unique_ptr<db::Database> &handle);

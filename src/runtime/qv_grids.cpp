@@ -56,7 +56,8 @@ void GridGotoBookmark(QTableView *grid, qint64 bookmark, int rowPosition)
     if (rows != 0) {
         QScrollBar *bar = grid->verticalScrollBar();
         // The bar counts rows in per-item scrolling and pixels otherwise.
-        const int step = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : height;
+        const int step
+            = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : height;
         bar->setValue(bar->value() + rows * step);
     }
 }
@@ -92,13 +93,26 @@ void SetColumnStyleFont(QTableView *grid, int column, int property, const Varian
     QFont font = model->styleSetIndex(name) < model->styleSetCount() ? model->styleSetFont(name)
                                                                      : grid->font();
     switch (property) {
-    case 1: font.setFamily(value.toText()); break;
-    case 2: font.setPointSizeF(value.toDouble()); break;
-    case 3: font.setItalic(value.toInt64() != 0); break;
-    case 4: font.setBold(value.toInt64() != 0); break;
-    case 5: font.setUnderline(value.toInt64() != 0); break;
-    case 6: font.setStrikeOut(value.toInt64() != 0); break;
-    default: break;
+    case 1:
+        font.setFamily(value.toText());
+        break;
+    case 2:
+        font.setPointSizeF(value.toDouble());
+        break;
+    case 3:
+        font.setItalic(value.toInt64() != 0);
+        break;
+    case 4:
+        font.setBold(value.toInt64() != 0);
+        break;
+    case 5:
+        font.setUnderline(value.toInt64() != 0);
+        break;
+    case 6:
+        font.setStrikeOut(value.toInt64() != 0);
+        break;
+    default:
+        break;
     }
     model->setStyleSetFont(name, font);
     model->setColumnStyleSet(column, name);
@@ -111,13 +125,20 @@ Variant ColumnStyleFont(QTableView *grid, int column, int property)
         return Variant();
     const QFont font = model->styleSetFont(model->columnStyleSet(column));
     switch (property) {
-    case 1: return Variant(font.family());
-    case 2: return Variant(font.pointSizeF());
-    case 3: return Variant(font.italic() ? -1 : 0);
-    case 4: return Variant(font.bold() ? -1 : 0);
-    case 5: return Variant(font.underline() ? -1 : 0);
-    case 6: return Variant(font.strikeOut() ? -1 : 0);
-    default: return Variant();
+    case 1:
+        return Variant(font.family());
+    case 2:
+        return Variant(font.pointSizeF());
+    case 3:
+        return Variant(font.italic() ? -1 : 0);
+    case 4:
+        return Variant(font.bold() ? -1 : 0);
+    case 5:
+        return Variant(font.underline() ? -1 : 0);
+    case 6:
+        return Variant(font.strikeOut() ? -1 : 0);
+    default:
+        return Variant();
     }
 }
 
@@ -127,8 +148,8 @@ int StyleSetIndex(QTableView *grid, const QString &name)
     return model ? model->styleSetIndex(name) : 0;
 }
 
-void NextEditableCell(QTableView *grid, int &direction, int &column, int &row,
-                      const QList<int> &unlockInNewRow)
+void NextEditableCell(
+    QTableView *grid, int &direction, int &column, int &row, const QList<int> &unlockInNewRow)
 {
     WorkTableModel *model = modelOf(grid);
     const QModelIndex current = grid ? grid->currentIndex() : QModelIndex();
@@ -207,7 +228,8 @@ bool ExportGridHtml(QTableView *grid, const QString &fileName)
         const int end = int(page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive));
         page = end < 0 ? page + table : page.insert(end, table);
     } else {
-        page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n")
+        page
+            = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n")
             + table + QStringLiteral("</body></html>\n");
     }
     QSaveFile out(fileName);

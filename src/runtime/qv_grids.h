@@ -19,8 +19,7 @@ void GridGotoBookmark(QTableView *grid, qint64 bookmark, int rowPosition);
 
 // With a Null on either side: true when a differs from b, or when a is 0 and c is -1. Otherwise
 // true when the two values differ as text.
-bool GridValueChanged(const Variant &oldValue, const Variant &newValue, qint32 a, qint32 b,
-                      int c);
+bool GridValueChanged(const Variant &oldValue, const Variant &newValue, qint32 a, qint32 b, int c);
 
 // From mode 0: 3 when the point lies on a row above the current one, 2 when it lies on the
 // current row left of the current column.
@@ -38,8 +37,8 @@ int StyleSetIndex(QTableView *grid, const QString &name);
 // not locked; past the last column the next row (a row added past the last one, with the listed
 // columns unlocked), before the first the previous row (-1 before the first). The direction is
 // reset to 0.
-void NextEditableCell(QTableView *grid, int &direction, int &column, int &row,
-                      const QList<int> &unlockInNewRow = {});
+void NextEditableCell(
+    QTableView *grid, int &direction, int &column, int &row, const QList<int> &unlockInNewRow = {});
 
 // Selects the whole text of a text field.
 void SelectAllText(QWidget *control);

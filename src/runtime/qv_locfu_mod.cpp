@@ -30,8 +30,8 @@ void EndProgram()
 messages::Answer ShowErrorMessage(const QString &text, messages::Buttons buttons)
 {
     // Yes/No boxes default to No: Enter must not throw away the user's work.
-    const messages::Answer def = buttons == messages::Buttons::YesNo ? messages::Answer::No
-                                                                      : messages::Answer::Ok;
+    const messages::Answer def
+        = buttons == messages::Buttons::YesNo ? messages::Answer::No : messages::Answer::Ok;
     return messages::show(text, messages::defaultTitle(), buttons, messages::Icon::None, def);
 }
 
@@ -75,11 +75,11 @@ int ShowDbError(int &outCode, const db::DbError *pending, messages::Answer *answ
         if (number >= 1001 && number <= 1200) {
             given = ShowErrorMessage(LastErrorText, messages::Buttons::Ok);
         } else {
-            const QString digits = number >= 0 ? QStringLiteral(" %1").arg(number)
-                                               : QString::number(number);
-            given = ShowErrorMessage(QStringLiteral("Error No. ") + digits + QStringLiteral(" : ")
-                                         + LastErrorText,
-                                     messages::Buttons::Ok);
+            const QString digits
+                = number >= 0 ? QStringLiteral(" %1").arg(number) : QString::number(number);
+            given = ShowErrorMessage(
+                QStringLiteral("Error No. ") + digits + QStringLiteral(" : ") + LastErrorText,
+                messages::Buttons::Ok);
         }
         break;
     }

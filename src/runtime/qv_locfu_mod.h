@@ -23,8 +23,8 @@ inline constexpr int PictureErrorResult = -11;
 // (-10 for a picture file error, which shows nothing). Returns the number, 0 or -11.
 // For the Yes/No boxes (2004, 3197) *answer receives the user's answer; for 3197 Yes means
 // "discard my changes" and No means "keep them so they can be saved again".
-int ShowDbError(int &outCode, const db::DbError *pending = nullptr,
-                messages::Answer *answer = nullptr);
+int ShowDbError(
+    int &outCode, const db::DbError *pending = nullptr, messages::Answer *answer = nullptr);
 
 // A message box with the application's title; returns the answer.
 messages::Answer ShowErrorMessage(const QString &text, messages::Buttons buttons);
@@ -44,7 +44,7 @@ void EndProgram();
 inline const QString DuplicateText = QStringLiteral("Ya existe el registro");
 inline const QString ChangedText = QStringLiteral("Los datos fueron modificados por otro usuario");
 inline const QString DiscardText = QStringLiteral("Descarta modificaciones");
-inline const QString LogFullText =
-    QStringLiteral("Transaction Log Is Full, must commit or rollback");
+inline const QString LogFullText
+    = QStringLiteral("Transaction Log Is Full, must commit or rollback");
 
 } // namespace QV_LOCFU_MOD

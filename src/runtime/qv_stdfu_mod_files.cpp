@@ -95,7 +95,8 @@ Variant read(const QString &line)
     if (t == QLatin1String("#NULL#"))
         return Variant::null();
     if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
-        return Variant(t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        return Variant(
+            t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
     if (t.size() > 2 && t.startsWith(QLatin1Char('#')) && t.endsWith(QLatin1Char('#')))
         if (const auto d = Date::fromIso(t.mid(1, t.size() - 2)))
             return Variant(*d);
@@ -138,7 +139,7 @@ bool SaveLoadArray(QList<ArrayItem> &values, QString &path, bool save, bool dele
     if (!QFileInfo(path).isFile()) {
         QString rest = path;
         for (QString token = NextArgument(rest); !token.isEmpty(); token = NextArgument(rest))
-            values << ArrayItem{read(token), false, {}};
+            values << ArrayItem { read(token), false, {} };
         return true;
     }
     QFile f(path);
@@ -155,7 +156,7 @@ bool SaveLoadArray(QList<ArrayItem> &values, QString &path, bool save, bool dele
                 item.items << read(in.readLine());
             values << item;
         } else {
-            values << ArrayItem{read(line), false, {}};
+            values << ArrayItem { read(line), false, {} };
         }
     }
     f.close();

@@ -39,7 +39,7 @@ struct ArrayItem
 // file is made and its name returned in path. Otherwise reads them back; when no such file
 // exists the path text itself is read as blank-separated or quoted values. deleteAfterLoad
 // deletes the file once read. False when the file cannot be written or read.
-bool SaveLoadArray(QList<ArrayItem> &values, QString &path, bool save,
-                   bool deleteAfterLoad = false);
+bool SaveLoadArray(
+    QList<ArrayItem> &values, QString &path, bool save, bool deleteAfterLoad = false);
 
 } // namespace qv_stdfu_mod

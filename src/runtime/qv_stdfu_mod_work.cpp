@@ -22,15 +22,16 @@ bool g_seeded = false;
 void seedFromClock()
 {
     std::random_device device;
-    g_random.seed(quint64(QDateTime::currentMSecsSinceEpoch()) ^ (quint64(device()) << 32)
-                  ^ device());
+    g_random.seed(
+        quint64(QDateTime::currentMSecsSinceEpoch()) ^ (quint64(device()) << 32) ^ device());
     g_seeded = true;
 }
 
 QString withSlash(QString folder)
 {
     folder = folder.trimmed();
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))
+        && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     return folder;
 }
@@ -113,7 +114,7 @@ QString TempFileName(const QString &folder)
         seedFromClock();
     const QString first = folder.trimmed().isEmpty() ? tempFolder() : withSlash(folder);
     QString name;
-    for (const QString &dir : {first, withSlash(QCoreApplication::applicationDirPath())}) {
+    for (const QString &dir : { first, withSlash(QCoreApplication::applicationDirPath()) }) {
         for (int i = 0; i < 10; ++i) {
             name = dir + RandomWorkName() + QStringLiteral(".TMP");
             if (!QFileInfo::exists(name) && createExclusive(name))
@@ -124,8 +125,8 @@ QString TempFileName(const QString &folder)
     return name;
 }
 
-void CreateWorkField(WorkTableDef &def, const QString &name, db::FieldType type, int size,
-                     bool counter)
+void CreateWorkField(
+    WorkTableDef &def, const QString &name, db::FieldType type, int size, bool counter)
 {
     db::FieldDef f;
     f.name = name;
@@ -153,14 +154,14 @@ bool CreateWorkTable(db::Database &database, const WorkTableDef &def, db::DbErro
         if (!db::quoteIdentifier(field, &qf)
             || !db::quoteIdentifier(def.table.name + QStringLiteral(" ") + field, &qtrig)) {
             if (error)
-                *error = {db::ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(field)};
+                *error = { db::ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(field) };
             return false;
         }
-        const QString sql = QStringLiteral(
-            "CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
-            "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
-            "WHERE rowid = NEW.rowid; END")
-                                .arg(qtrig, qt, qf);
+        const QString sql
+            = QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                             "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
+                             "WHERE rowid = NEW.rowid; END")
+                  .arg(qtrig, qt, qf);
         if (!database.execute(sql, {}, error))
             return false;
     }
@@ -173,7 +174,7 @@ QString WorkIndexName(const QString &table, const QString &index)
 }
 
 bool CreateWorkIndex(db::Database &database, const QString &table, const QString &index,
-                     const QString &fields, bool unique, bool primary, db::DbError *error)
+    const QString &fields, bool unique, bool primary, db::DbError *error)
 {
     db::IndexDef def;
     def.name = WorkIndexName(table, index);
@@ -192,7 +193,7 @@ bool CreateWorkIndex(db::Database &database, const QString &table, const QString
     }
     if (def.columns.isEmpty()) {
         if (error)
-            *error = {db::ErrGeneral, QStringLiteral("The index '%1' has no fields.").arg(index)};
+            *error = { db::ErrGeneral, QStringLiteral("The index '%1' has no fields.").arg(index) };
         return false;
     }
     database.dropIndex(def.name, nullptr);

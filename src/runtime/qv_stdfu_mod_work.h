@@ -40,8 +40,8 @@ struct WorkTableDef
     QStringList counterFields;
 };
 
-void CreateWorkField(WorkTableDef &def, const QString &name, db::FieldType type, int size,
-                     bool counter);
+void CreateWorkField(
+    WorkTableDef &def, const QString &name, db::FieldType type, int size, bool counter);
 void AddWorkField(WorkTableDef &def, const QString &name, db::FieldType type, int size);
 // Creates the table with its counter fields.
 bool CreateWorkTable(db::Database &database, const WorkTableDef &def, db::DbError *error);
@@ -53,7 +53,6 @@ QString WorkIndexName(const QString &table, const QString &index);
 // Makes an index on a table, replacing one of the same name. The field list is in the engine's
 // index syntax: "[QV SF LINE]" or "+Field1;-Field2". A primary index is a unique one here.
 bool CreateWorkIndex(db::Database &database, const QString &table, const QString &index,
-                     const QString &fields, bool unique, bool primary,
-                     db::DbError *error = nullptr);
+    const QString &fields, bool unique, bool primary, db::DbError *error = nullptr);
 
 } // namespace qv_stdfu_mod

@@ -55,10 +55,11 @@ int QVDCJET::FillControl()
     QString key, field, table;
     db::DbError e;
     if (!m_db) {
-        e = {db::ErrGeneral, QStringLiteral("No database to fill the list from.")};
+        e = { db::ErrGeneral, QStringLiteral("No database to fill the list from.") };
     } else if (!db::quoteIdentifier(m_key, &key) || !db::quoteIdentifier(m_field, &field)
-               || !db::quoteIdentifier(m_table, &table)) {
-        e = {db::ErrGeneral, QStringLiteral("Invalid name in '%1', '%2', '%3'.").arg(m_table, m_key, m_field)};
+        || !db::quoteIdentifier(m_table, &table)) {
+        e = { db::ErrGeneral,
+            QStringLiteral("Invalid name in '%1', '%2', '%3'.").arg(m_table, m_key, m_field) };
     } else {
         QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(key, field, table);
         if (m_sorted)
@@ -173,7 +174,8 @@ QString QVDCJET::iText(int aPosV) const
 
 Variant QVDCJET::iValue(int aPosV) const
 {
-    return aPosV >= 1 && aPosV <= int(m_keys.size()) ? m_keys[size_t(aPosV - 1)] : Variant(QString());
+    return aPosV >= 1 && aPosV <= int(m_keys.size()) ? m_keys[size_t(aPosV - 1)]
+                                                     : Variant(QString());
 }
 
 int QVDCJET::GetOrdText(const QString &CombTxt) const

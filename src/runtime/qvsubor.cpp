@@ -37,8 +37,8 @@ bool QVSUBOR::nextDescending(int column) const
     return column >= 0 && column < int(m_descending.size()) && m_descending[column];
 }
 
-bool QVSUBOR::ensureIndex(db::Database &database, const db::TableDef &def, int column,
-                          db::TableCursor *cursor)
+bool QVSUBOR::ensureIndex(
+    db::Database &database, const db::TableDef &def, int column, db::TableCursor *cursor)
 {
     const db::FieldDef &field = def.fields[column + 1];
     db::IndexDef ix;
@@ -87,7 +87,8 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
     if (f.type == db::FieldType::Memo)
         return 0;
     {
-        sqlite3_stmt *any = database->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), nullptr);
+        sqlite3_stmt *any
+            = database->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), nullptr);
         const bool empty = !any || sqlite3_step(any) != SQLITE_ROW;
         sqlite3_finalize(any);
         if (empty)
@@ -104,11 +105,13 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
     m_descending[column] = !descending;
 
     const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    const QString collate = f.type == db::FieldType::Text ? QStringLiteral(" COLLATE NOCASE") : QString();
+    const QString collate
+        = f.type == db::FieldType::Text ? QStringLiteral(" COLLATE NOCASE") : QString();
     // Ties keep the order the index gives them; the way back reverses it.
-    sqlite3_stmt *walk = database->prepare(
-        QStringLiteral("SELECT rowid FROM %1 ORDER BY %2%3%4, rowid%4").arg(table, field, collate, dir),
-        nullptr);
+    sqlite3_stmt *walk
+        = database->prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2%3%4, rowid%4")
+                                .arg(table, field, collate, dir),
+            nullptr);
     std::vector<qint64> rowids;
     if (walk) {
         while (sqlite3_step(walk) == SQLITE_ROW)

@@ -30,8 +30,8 @@ public:
     bool nextDescending(int column) const;
 
 private:
-    bool ensureIndex(db::Database &database, const db::TableDef &def, int column,
-                     db::TableCursor *cursor);
+    bool ensureIndex(
+        db::Database &database, const db::TableDef &def, int column, db::TableCursor *cursor);
 
     QPointer<QWidget> m_grid;
     db::Database *m_base = nullptr;

@@ -31,7 +31,7 @@ int isoDay(qint64 dayNumber, char *out)
     const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
     if (year < 0 || year > 9999)
         return 0;
-    const int digits[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10};
+    const int digits[] = { year / 1000, year / 100 % 10, year / 10 % 10, year % 10 };
     for (int i = 0; i < 4; ++i)
         out[i] = char('0' + digits[i]);
     out[4] = '-';
@@ -46,7 +46,7 @@ int isoDay(qint64 dayNumber, char *out)
 // Binds the common cases directly and leaves the rest to the database layer's checks.
 // Texts are bound without a copy: `text` holds them until the statement has run.
 bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::FieldDef &f,
-              QByteArray &text, db::DbError *error)
+    QByteArray &text, db::DbError *error)
 {
     switch (v.kind()) {
     case Variant::Kind::Null:
@@ -56,8 +56,8 @@ bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::Fiel
     case Variant::Kind::Long: {
         const qint64 n = v.toInt64();
         const bool fits = f.type == db::FieldType::Long ? n >= -2147483648LL && n <= 2147483647LL
-                        : f.type == db::FieldType::Integer ? n >= -32768 && n <= 32767
-                                                           : false;
+            : f.type == db::FieldType::Integer          ? n >= -32768 && n <= 32767
+                                                        : false;
         if (fits)
             return sqlite3_bind_int64(stmt, position, n) == SQLITE_OK;
         break;
@@ -79,8 +79,8 @@ bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::Fiel
         if ((f.type == db::FieldType::Text && v.toText().size() <= f.width)
             || f.type == db::FieldType::Memo) {
             text = v.toText().toUtf8();
-            return sqlite3_bind_text(stmt, position, text.constData(), int(text.size()),
-                                     SQLITE_STATIC)
+            return sqlite3_bind_text(
+                       stmt, position, text.constData(), int(text.size()), SQLITE_STATIC)
                 == SQLITE_OK;
         }
         break;
@@ -92,9 +92,12 @@ bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::Fiel
 
 } // namespace
 
-WorkTable::WorkTable(const QString &name, const QList<db::FieldDef> &columns, quint64 serial,
-                     QObject *parent)
-    : QObject(parent), m_name(name), m_columns(columns), m_serial(serial)
+WorkTable::WorkTable(
+    const QString &name, const QList<db::FieldDef> &columns, quint64 serial, QObject *parent)
+    : QObject(parent)
+    , m_name(name)
+    , m_columns(columns)
+    , m_serial(serial)
 {
     db::quoteIdentifier(m_name, &m_quoted);
 }
@@ -130,13 +133,12 @@ std::unique_ptr<WorkTable> WorkTable::create(const QList<db::FieldDef> &columns,
         }
     }
     if (!qv_stdfu_mod::CreateWorkIndex(*wdb, def.table.name, WorkKeyIndex,
-                                       QStringLiteral("[") + WorkLineField + QStringLiteral("]"),
-                                       false, false, &e)) {
+            QStringLiteral("[") + WorkLineField + QStringLiteral("]"), false, false, &e)) {
         wdb->dropTable(def.table.name, nullptr);
         return creationError(e);
     }
-    return std::unique_ptr<WorkTable>(new WorkTable(def.table.name, def.table.fields.mid(1),
-                                                    qv_stdfu_mod::WorkDatabaseSerial(), parent));
+    return std::unique_ptr<WorkTable>(new WorkTable(
+        def.table.name, def.table.fields.mid(1), qv_stdfu_mod::WorkDatabaseSerial(), parent));
 }
 
 WorkTable::~WorkTable()
@@ -172,7 +174,8 @@ int WorkTable::rowCount() const
     db::Database *wdb = database();
     if (!wdb)
         return 0;
-    sqlite3_stmt *stmt = wdb->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted), nullptr);
+    sqlite3_stmt *stmt
+        = wdb->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted), nullptr);
     if (!stmt)
         return 0;
     const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
@@ -185,7 +188,7 @@ WorkTable::Refill::Refill(WorkTable &table)
 {
     db::Database *wdb = table.database();
     if (!wdb) {
-        m_error = {db::ErrObjectNotFound, QStringLiteral("The work table is gone.")};
+        m_error = { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") };
         return;
     }
     table.notifyAboutToChange();
@@ -211,10 +214,10 @@ WorkTable::Refill::Refill(WorkTable &table)
         marks << QStringLiteral("?");
     QString line;
     db::quoteIdentifier(WorkLineField, &line);
-    m_insert = wdb->prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                                .arg(table.m_quoted, line, table.quotedColumns(),
-                                     marks.join(QStringLiteral(", "))),
-                            &m_error);
+    m_insert = wdb->prepare(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+            .arg(table.m_quoted, line, table.quotedColumns(), marks.join(QStringLiteral(", "))),
+        &m_error);
 }
 
 WorkTable::Refill::~Refill()
@@ -238,7 +241,7 @@ bool WorkTable::Refill::bindRow(const Variant *values, int count)
     m_texts.resize(size_t(columns));
     for (int c = 0; c < columns; ++c) {
         if (!bindCell(m_insert, c + 2, c < count ? values[c] : null, m_table.m_columns[c],
-                      m_texts[size_t(c)], &m_error))
+                m_texts[size_t(c)], &m_error))
             return false;
     }
     const int rc = sqlite3_step(m_insert);
@@ -295,26 +298,28 @@ qint64 WorkTable::appendRow(const QList<Variant> &values, db::DbError *error)
 {
     db::Database *wdb = database();
     if (!wdb) {
-        fail(error, {db::ErrObjectNotFound, QStringLiteral("The work table is gone.")});
+        fail(error, { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") });
         return 0;
     }
     QString line;
     db::quoteIdentifier(WorkLineField, &line);
-    QStringList marks{QStringLiteral("(SELECT coalesce(max(%1), -1) + 1 FROM %2)").arg(line, m_quoted)};
+    QStringList marks {
+        QStringLiteral("(SELECT coalesce(max(%1), -1) + 1 FROM %2)").arg(line, m_quoted)
+    };
     for (int i = 0; i < columnCount(); ++i)
         marks << QStringLiteral("?");
     db::DbError e;
-    sqlite3_stmt *stmt = wdb->prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                                          .arg(m_quoted, line, quotedColumns(),
-                                               marks.join(QStringLiteral(", "))),
-                                      &e);
+    sqlite3_stmt *stmt
+        = wdb->prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                           .arg(m_quoted, line, quotedColumns(), marks.join(QStringLiteral(", "))),
+            &e);
     if (!stmt) {
         fail(error, e);
         return 0;
     }
     for (int c = 0; c < columnCount(); ++c) {
-        if (!db::Database::bindValue(stmt, c + 1, c < values.size() ? values[c] : Variant::null(),
-                                     &m_columns[c], &e)) {
+        if (!db::Database::bindValue(
+                stmt, c + 1, c < values.size() ? values[c] : Variant::null(), &m_columns[c], &e)) {
             sqlite3_finalize(stmt);
             fail(error, e);
             return 0;
@@ -373,8 +378,8 @@ bool WorkTable::readRow(qint64 bookmark, Row *row) const
         return false;
     QString line;
     db::quoteIdentifier(WorkLineField, &line);
-    sqlite3_stmt *stmt = wdb->prepare(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE rowid = ?").arg(line, quotedColumns(), m_quoted),
+    sqlite3_stmt *stmt = wdb->prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE rowid = ?")
+                                          .arg(line, quotedColumns(), m_quoted),
         nullptr);
     if (!stmt)
         return false;
@@ -398,9 +403,10 @@ qint64 WorkTable::bookmarkOfLine(int lineNumber) const
         return 0;
     QString line;
     db::quoteIdentifier(WorkLineField, &line);
-    sqlite3_stmt *stmt = wdb->prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(m_quoted, line),
-        nullptr);
+    sqlite3_stmt *stmt
+        = wdb->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
+                           .arg(m_quoted, line),
+            nullptr);
     if (!stmt)
         return 0;
     sqlite3_bind_int(stmt, 1, lineNumber);
@@ -413,7 +419,8 @@ bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::D
 {
     db::Database *wdb = database();
     if (!wdb || column < 0 || column >= columnCount())
-        return fail(error, {db::ErrItemNotFound, QStringLiteral("Item not found in this collection.")});
+        return fail(
+            error, { db::ErrItemNotFound, QStringLiteral("Item not found in this collection.") });
     QString q;
     db::quoteIdentifier(m_columns[column].name, &q);
     db::DbError e;
@@ -432,7 +439,7 @@ bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::D
     if (rc != SQLITE_DONE)
         return fail(error, wdb->errorFromEngine(rc));
     if (sqlite3_changes(wdb->handle()) == 0)
-        return fail(error, {db::ErrNoCurrentRecord, QStringLiteral("No current record.")});
+        return fail(error, { db::ErrNoCurrentRecord, QStringLiteral("No current record.") });
     emit cellChanged(bookmark, column);
     return true;
 }
@@ -441,7 +448,7 @@ std::unique_ptr<db::TableCursor> WorkTable::openCursor(db::DbError *error) const
 {
     db::Database *wdb = database();
     if (!wdb) {
-        fail(error, {db::ErrObjectNotFound, QStringLiteral("The work table is gone.")});
+        fail(error, { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") });
         return nullptr;
     }
     auto cursor = std::make_unique<db::TableCursor>(*wdb, m_name, indexName(WorkKeyIndex));

@@ -30,8 +30,8 @@ public:
     // Creates the work database when needed and a table of a random name with "QV SF LINE" and
     // the columns in grid order. A failure is shown (" Error creating SubFile" and the number,
     // or "Serializer Error" when ten names in a row are taken) and gives nullptr.
-    static std::unique_ptr<WorkTable> create(const QList<db::FieldDef> &columns,
-                                             QObject *parent = nullptr);
+    static std::unique_ptr<WorkTable> create(
+        const QList<db::FieldDef> &columns, QObject *parent = nullptr);
     ~WorkTable() override;
 
     QString name() const { return m_name; }
@@ -104,8 +104,8 @@ signals:
     void cellChanged(qint64 bookmark, int column);
 
 private:
-    WorkTable(const QString &name, const QList<db::FieldDef> &columns, quint64 serial,
-              QObject *parent);
+    WorkTable(
+        const QString &name, const QList<db::FieldDef> &columns, quint64 serial, QObject *parent);
     QString quotedColumns() const;
 
     QString m_name;

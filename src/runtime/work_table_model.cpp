@@ -5,7 +5,8 @@
 #include <QDate>
 #include <QLocale>
 
-WorkTableModel::WorkTableModel(WorkTable *table, QObject *parent) : QAbstractTableModel(parent)
+WorkTableModel::WorkTableModel(WorkTable *table, QObject *parent)
+    : QAbstractTableModel(parent)
 {
     setWorkTable(table);
 }
@@ -19,9 +20,11 @@ void WorkTableModel::setWorkTable(WorkTable *table)
     m_table = table;
     m_sorter.SubTable(table);
     if (table) {
-        m_connections << connect(table, &WorkTable::aboutToChange, this, &WorkTableModel::beginChange)
+        m_connections << connect(
+            table, &WorkTable::aboutToChange, this, &WorkTableModel::beginChange)
                       << connect(table, &WorkTable::changed, this, &WorkTableModel::endChange)
-                      << connect(table, &WorkTable::cellChanged, this, &WorkTableModel::onCellChanged);
+                      << connect(
+                             table, &WorkTable::cellChanged, this, &WorkTableModel::onCellChanged);
     }
     dropCache();
     m_rows = table ? table->rowCount() : 0;
@@ -127,9 +130,9 @@ int WorkTableModel::rowOfBookmark(qint64 bookmark) const
     db::quoteIdentifier(m_table->name(), &table);
     db::quoteIdentifier(WorkLineField, &line);
     db::Dynaset before(*wdb,
-                       QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < ? OR (%2 = ? AND rowid < ?)")
-                           .arg(table, line),
-                       {Variant(target.line), Variant(target.line), Variant(double(bookmark))});
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < ? OR (%2 = ? AND rowid < ?)")
+            .arg(table, line),
+        { Variant(target.line), Variant(target.line), Variant(double(bookmark)) });
     if (!before.open() || before.eof())
         return -1;
     return int(before.value(0).toInt64());
@@ -168,7 +171,7 @@ std::optional<Variant> WorkTableModel::parseText(const QString &text, db::FieldT
     case db::FieldType::Date: {
         if (t.isEmpty())
             return Variant(EmptyDate);
-        for (const char *format : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        for (const char *format : { "dd/MM/yyyy", "d/M/yyyy" }) {
             const QDate d = QDate::fromString(t, QLatin1String(format));
             if (d.isValid())
                 return Variant(Date::fromQDate(d));
@@ -240,7 +243,8 @@ QVariant WorkTableModel::data(const QModelIndex &index, int role) const
         return styleSetFont(style.value());
     }
     case Qt::TextAlignmentRole:
-        if (type == db::FieldType::Text || type == db::FieldType::Memo || type == db::FieldType::Date)
+        if (type == db::FieldType::Text || type == db::FieldType::Memo
+            || type == db::FieldType::Date)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return int(Qt::AlignRight | Qt::AlignVCenter);
     default:
@@ -305,8 +309,8 @@ QVariant WorkTableModel::headerData(int section, Qt::Orientation orientation, in
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool WorkTableModel::setHeaderData(int section, Qt::Orientation orientation,
-                                   const QVariant &value, int role)
+bool WorkTableModel::setHeaderData(
+    int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole))
         return false;
@@ -340,7 +344,7 @@ void WorkTableModel::setColumnFormatter(int column, std::function<QString(const 
 {
     m_formatters.insert(column, std::move(format));
     if (m_rows > 0)
-        emit dataChanged(index(0, column), index(m_rows - 1, column), {Qt::DisplayRole});
+        emit dataChanged(index(0, column), index(m_rows - 1, column), { Qt::DisplayRole });
 }
 
 void WorkTableModel::sortByColumn(int column)
@@ -370,7 +374,7 @@ void WorkTableModel::setStyleSetFont(const QString &name, const QFont &font)
         m_styleNames << name;
     m_styleFonts.insert(name, font);
     if (m_rows > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::FontRole});
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), { Qt::FontRole });
 }
 
 QString WorkTableModel::columnStyleSet(int column) const
@@ -382,5 +386,5 @@ void WorkTableModel::setColumnStyleSet(int column, const QString &name)
 {
     m_columnStyles.insert(column, name);
     if (m_rows > 0)
-        emit dataChanged(index(0, column), index(m_rows - 1, column), {Qt::FontRole});
+        emit dataChanged(index(0, column), index(m_rows - 1, column), { Qt::FontRole });
 }

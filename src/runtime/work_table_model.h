@@ -24,8 +24,8 @@ class WorkTableModel : public QAbstractTableModel
 public:
     enum Role {
         ValueRole = Qt::UserRole + 1, // the cell as a Variant (QVariant::fromValue<Variant>)
-        BookmarkRole,                 // the row's bookmark in the work table (qint64)
-        LineRole,                     // the row's "QV SF LINE"
+        BookmarkRole, // the row's bookmark in the work table (qint64)
+        LineRole, // the row's "QV SF LINE"
     };
 
     explicit WorkTableModel(WorkTable *table = nullptr, QObject *parent = nullptr);
@@ -38,10 +38,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
-                       int role = Qt::EditRole) override;
+        int role = Qt::EditRole) override;
     // A sort the view asks for in a given order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 

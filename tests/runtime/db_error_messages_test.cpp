@@ -25,7 +25,10 @@ struct ErrorState : ::testing::Test
     ScriptedMessages shown;
 };
 
-Variant I(int v) { return Variant::integer(int16_t(v)); }
+Variant I(int v)
+{
+    return Variant::integer(int16_t(v));
+}
 
 } // namespace
 
@@ -40,21 +43,20 @@ TEST_F(ErrorState, EachNumberGivesItsBoxOutCodeAndResult)
         int outCode;
         int result;
     };
-    const QList<Case> cases{
-        {0, "", "", Buttons::Ok, 0, 0},
-        {76, "File not found", "", Buttons::Ok, -10, -11},
-        {481, "Invalid picture", "", Buttons::Ok, -10, -11},
-        {3022, "duplicate values", "Ya existe el registro", Buttons::Ok, 3022, 3022},
-        {2004, "log", "Transaction Log Is Full, must commit or rollback", Buttons::YesNo, 2004,
-         2004},
-        {3197, "changed",
-         "Los datos fueron modificados por otro usuarioDescarta modificaciones", Buttons::YesNo,
-         3197, 3197},
-        {3051, "Cannot open the file.", "Error No.  3051 : Cannot open the file.", Buttons::Ok,
-         3051, 3051},
-        {-5, "odd", "Error No. -5 : odd", Buttons::Ok, -5, -5},
-        {1100, "Fecha invalida", "Fecha invalida", Buttons::Ok, 1100, 1100},
-        {70000, "big", "Error No.  70000 : big", Buttons::Ok, 70000, 70000},
+    const QList<Case> cases {
+        { 0, "", "", Buttons::Ok, 0, 0 },
+        { 76, "File not found", "", Buttons::Ok, -10, -11 },
+        { 481, "Invalid picture", "", Buttons::Ok, -10, -11 },
+        { 3022, "duplicate values", "Ya existe el registro", Buttons::Ok, 3022, 3022 },
+        { 2004, "log", "Transaction Log Is Full, must commit or rollback", Buttons::YesNo, 2004,
+            2004 },
+        { 3197, "changed", "Los datos fueron modificados por otro usuarioDescarta modificaciones",
+            Buttons::YesNo, 3197, 3197 },
+        { 3051, "Cannot open the file.", "Error No.  3051 : Cannot open the file.", Buttons::Ok,
+            3051, 3051 },
+        { -5, "odd", "Error No. -5 : odd", Buttons::Ok, -5, -5 },
+        { 1100, "Fecha invalida", "Fecha invalida", Buttons::Ok, 1100, 1100 },
+        { 70000, "big", "Error No.  70000 : big", Buttons::Ok, 70000, 70000 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
@@ -78,7 +80,7 @@ TEST_F(ErrorState, EachNumberGivesItsBoxOutCodeAndResult)
 
 TEST_F(ErrorState, DiscardQuestionHandsTheAnswerBackAndDefaultsToKeeping)
 {
-    for (Answer a : {Answer::Yes, Answer::No}) {
+    for (Answer a : { Answer::Yes, Answer::No }) {
         shown.answer(a);
         LastErrorNumber = db::ErrDataChanged;
         Answer got = Answer::Ok;
@@ -93,21 +95,21 @@ TEST_F(ErrorState, DiscardQuestionHandsTheAnswerBackAndDefaultsToKeeping)
 
 TEST_F(ErrorState, PendingErrorFillsOnlyWhatTheHandlerLeftEmpty)
 {
-    const db::DbError pending{3051, "engine text"};
+    const db::DbError pending { 3051, "engine text" };
     int out = 0;
     LastErrorText = "handler text";
     QV_LOCFU_MOD::ShowDbError(out, &pending);
     EXPECT_EQ(out, 3051);
-    EXPECT_EQ(shown.texts(), QStringList{"Error No.  3051 : handler text"});
+    EXPECT_EQ(shown.texts(), QStringList { "Error No.  3051 : handler text" });
 
     shown.clear();
     QV_LOCFU_MOD::ShowDbError(out, &pending);
-    EXPECT_EQ(shown.texts(), QStringList{"Error No.  3051 : engine text"});
+    EXPECT_EQ(shown.texts(), QStringList { "Error No.  3051 : engine text" });
 
     // No pending error: the number already noted is reported, the text once only.
     shown.clear();
     QV_LOCFU_MOD::ShowDbError(out);
-    EXPECT_EQ(shown.texts(), QStringList{"Error No.  3051 : "});
+    EXPECT_EQ(shown.texts(), QStringList { "Error No.  3051 : " });
     EXPECT_EQ(LastErrorNumber, 3051);
 }
 
@@ -124,7 +126,7 @@ TEST_F(ErrorState, Error1060EndsTheProgramAfterItsBox)
     QV_LOCFU_MOD::ShowDbError(out);
     QV_LOCFU_MOD::setProgramEnd(nullptr);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(shown.texts(), QStringList{"Fin"});
+    EXPECT_EQ(shown.texts(), QStringList { "Fin" });
 }
 
 namespace {
@@ -136,11 +138,11 @@ struct LockedRow : ::testing::Test
         t.db().setBusyTimeout(100);
         ASSERT_TRUE(c.open());
         ASSERT_TRUE(record_access::insertRow(c, [](db::TableCursor &r) {
-                        return r.setValue("LocCod", I(7)) && r.setValue("LocDes", "ORIGINAL");
-                    }).ok());
+            return r.setValue("LocCod", I(7)) && r.setValue("LocDes", "ORIGINAL");
+        }).ok());
         other = t.openSecond();
         other->setBusyTimeout(100);
-        ASSERT_TRUE(record_access::find(c, {I(7)}));
+        ASSERT_TRUE(record_access::find(c, { I(7) }));
     }
     void TearDown() override
     {
@@ -152,13 +154,13 @@ struct LockedRow : ::testing::Test
     {
         db::TableCursor r(t.db(), "LOCALIDAD", "ILOCALIDAD", true);
         r.open();
-        record_access::find(r, {I(7)});
+        record_access::find(r, { I(7) });
         return r.text("LocDes");
     }
 
     TestDatabase t;
     ScriptedMessages shown;
-    db::TableCursor c{t.db(), "LOCALIDAD", "ILOCALIDAD"};
+    db::TableCursor c { t.db(), "LOCALIDAD", "ILOCALIDAD" };
     std::unique_ptr<db::Database> other;
 };
 
@@ -195,9 +197,8 @@ TEST_F(LockedRow, LockThatLastsAsksRetryOrCancelAndCancelWritesNothing)
     qv_stdfu_mod::setLockWaits(200, 700);
     ASSERT_TRUE(other->beginTrans());
     shown.answer(Answer::Retry).answer(Answer::Cancel);
-    auto st = record_access::updateRow(c, {I(7)}, [](db::TableCursor &r) {
-        return r.setValue("LocDes", "LOST");
-    });
+    auto st = record_access::updateRow(
+        c, { I(7) }, [](db::TableCursor &r) { return r.setValue("LocDes", "LOST"); });
     EXPECT_TRUE(st.cancelled);
     EXPECT_FALSE(st.ok());
     ASSERT_EQ(shown.shown().size(), 2);
@@ -230,8 +231,8 @@ TEST(QvDbMod, OpensOnceWithTheConnectPasswordAndCloses)
     EXPECT_FALSE(qv_db_mod::OpenDb(handle, path, false, false, ";PWD=wrong", &e));
     EXPECT_FALSE(handle);
     EXPECT_FALSE(e.text.contains("wrong"));
-    ASSERT_TRUE(qv_db_mod::OpenDb(handle, "  " + path + " ", false, true,
-                                  ";PWD=" + TestDatabase::password(), &e))
+    ASSERT_TRUE(qv_db_mod::OpenDb(
+        handle, "  " + path + " ", false, true, ";PWD=" + TestDatabase::password(), &e))
         << e.text.toStdString();
     db::Database *first = handle.get();
     ASSERT_TRUE(first);

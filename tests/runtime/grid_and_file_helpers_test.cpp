@@ -33,12 +33,12 @@ TEST(NextArgument, TakesQuotedOrBlankSeparatedTokens)
     {
         QString text, token, rest;
     };
-    const QList<Case> cases{
-        {"uno dos  tres", "uno", " dos  tres"},
-        {"  \"C:\\Mis datos\\a.txt\"   -x", "C:\\Mis datos\\a.txt", " -x"},
-        {"\"dijo \"\"hola\"\"\" fin", "dijo \"hola\"", " fin"},
-        {"solo", "solo", " "},
-        {"   ", "", "   "},
+    const QList<Case> cases {
+        { "uno dos  tres", "uno", " dos  tres" },
+        { "  \"C:\\Mis datos\\a.txt\"   -x", "C:\\Mis datos\\a.txt", " -x" },
+        { "\"dijo \"\"hola\"\"\" fin", "dijo \"hola\"", " fin" },
+        { "solo", "solo", " " },
+        { "   ", "", "   " },
     };
     for (const Case &c : cases) {
         QString text = c.text;
@@ -72,14 +72,14 @@ TEST(TempFiles, NamesAreFreshFilesOfTheirOwnInTheTemporaryFolder)
 TEST(SaveLoadArray, ValuesComeBackFromTheFileAndFromAPlainText)
 {
     QTemporaryDir dir;
-    QList<qv_stdfu_mod::ArrayItem> values{
-        {Variant("texto \"con\" comillas"), false, {}},
-        {Variant(42), false, {}},
-        {Variant(2.5), false, {}},
-        {Variant(*Date::fromYmd(2024, 2, 29)), false, {}},
-        {Variant::null(), false, {}},
-        {Variant(""), false, {}},
-        {Variant(), true, {Variant(1), Variant("b")}},
+    QList<qv_stdfu_mod::ArrayItem> values {
+        { Variant("texto \"con\" comillas"), false, {} },
+        { Variant(42), false, {} },
+        { Variant(2.5), false, {} },
+        { Variant(*Date::fromYmd(2024, 2, 29)), false, {} },
+        { Variant::null(), false, {} },
+        { Variant(""), false, {} },
+        { Variant(), true, { Variant(1), Variant("b") } },
     };
     QString path = dir.filePath("array.txt");
     ASSERT_TRUE(qv_stdfu_mod::SaveLoadArray(values, path, true));
@@ -122,7 +122,8 @@ TEST(FileChecks, ExistsNameAndQuietDelete)
 TEST(ExecuteSqlQuiet, RunsOnTheApplicationDatabaseAndSwallowsErrors)
 {
     TestDatabase t;
-    qv_stdfu_mod::ExecuteSqlQuiet("INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES ('2024-01-01', 'x')");
+    qv_stdfu_mod::ExecuteSqlQuiet(
+        "INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES ('2024-01-01', 'x')");
     qv_stdfu_mod::ExecuteSqlQuiet("INSERT INTO NOWHERE VALUES (1)");
     db::TableCursor c(t.db(), "FERIADO");
     ASSERT_TRUE(c.open());
@@ -146,12 +147,12 @@ struct Grid : ::testing::Test
 {
     void SetUp() override
     {
-        table = WorkTable::create({field("Nro", db::FieldType::Long), field("Desc", db::FieldType::Text, 20),
-                                   field("Obs", db::FieldType::Text, 20)});
+        table = WorkTable::create({ field("Nro", db::FieldType::Long),
+            field("Desc", db::FieldType::Text, 20), field("Obs", db::FieldType::Text, 20) });
         ASSERT_TRUE(table);
         WorkTable::Refill r(*table);
         for (int i = 0; i < 1000; ++i)
-            r.append(QList<Variant>{Variant(i), Variant(QStringLiteral("<fila %1>").arg(i))});
+            r.append(QList<Variant> { Variant(i), Variant(QStringLiteral("<fila %1>").arg(i)) });
         ASSERT_TRUE(r.commit());
         model = std::make_unique<WorkTableModel>(table.get());
         view.setModel(model.get());
@@ -212,7 +213,7 @@ TEST_F(Grid, NextEditableCellSkipsLockedAndHiddenColumnsAndAddsARowAtTheEnd)
 
     view.setCurrentIndex(model->index(999, 2));
     direction = 1;
-    QV_GRIDS::NextEditableCell(&view, direction, column, row, {0});
+    QV_GRIDS::NextEditableCell(&view, direction, column, row, { 0 });
     EXPECT_EQ(row, 1000);
     EXPECT_EQ(model->rowCount(), 1001);
     EXPECT_EQ(column, 0); // unlocked in the new row
@@ -229,12 +230,12 @@ TEST_F(Grid, MouseDirectionAndHtmlExport)
 {
     view.setCurrentIndex(model->index(2, 1));
     int mode = 0;
-    QV_GRIDS::MouseCellDirection(&view, mode, QPoint(view.columnViewportPosition(0) + 2,
-                                                     view.rowViewportPosition(2) + 2));
+    QV_GRIDS::MouseCellDirection(
+        &view, mode, QPoint(view.columnViewportPosition(0) + 2, view.rowViewportPosition(2) + 2));
     EXPECT_EQ(mode, 2);
     mode = 0;
-    QV_GRIDS::MouseCellDirection(&view, mode, QPoint(view.columnViewportPosition(1) + 2,
-                                                     view.rowViewportPosition(0) + 2));
+    QV_GRIDS::MouseCellDirection(
+        &view, mode, QPoint(view.columnViewportPosition(1) + 2, view.rowViewportPosition(0) + 2));
     EXPECT_EQ(mode, 3);
 
     QTemporaryDir dir;

@@ -44,7 +44,7 @@ TEST_F(ComboFromTable, FillsSortedByCaptionAndFindsKeysWithoutTrailingBlanks)
 {
     ASSERT_EQ(list.FillControl(), 0);
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(lines(combo), (QStringList{"ALVAREZ", "GOMEZ", "PEREZ"}));
+    EXPECT_EQ(lines(combo), (QStringList { "ALVAREZ", "GOMEZ", "PEREZ" }));
     EXPECT_EQ(list.GetIdx(0).toText(), "S-10");
     EXPECT_EQ(list.GetOrd("S-10"), 0);
     EXPECT_EQ(list.GetOrd("S-10  "), 0);
@@ -62,8 +62,7 @@ TEST_F(ComboFromTable, FillsSortedByCaptionAndFindsKeysWithoutTrailingBlanks)
 
     // Selecting by key, reading the key back; the panel's handler can tell it was not the user.
     QList<bool> duringSet;
-    QObject::connect(&combo, &QComboBox::currentIndexChanged,
-                     [&] { duringSet << list.InSet(); });
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&] { duringSet << list.InSet(); });
     EXPECT_EQ(list.SetIdx("S-2"), 0);
     EXPECT_EQ(combo.currentText(), "PEREZ");
     EXPECT_EQ(list.Value().toText(), "S-2");
@@ -72,7 +71,7 @@ TEST_F(ComboFromTable, FillsSortedByCaptionAndFindsKeysWithoutTrailingBlanks)
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_TRUE(list.Value().isEmpty());
     EXPECT_EQ(list.Text(), "");
-    EXPECT_EQ(duringSet, (QList<bool>{true, true}));
+    EXPECT_EQ(duringSet, (QList<bool> { true, true }));
     EXPECT_FALSE(list.InSet());
     EXPECT_TRUE(shown.shown().isEmpty());
 }
@@ -138,7 +137,7 @@ TEST(QvdcjetFixedItems, AddInsertRemoveAndRename)
     list.AddItem(Variant::integer(1), "Persona física");
     list.AddItem(Variant::integer(2), "Persona jurídica");
     list.AddItem(Variant::integer(0), "Sin tipo", 1);
-    EXPECT_EQ(lines(combo), (QStringList{"Sin tipo", "Persona física", "Persona jurídica"}));
+    EXPECT_EQ(lines(combo), (QStringList { "Sin tipo", "Persona física", "Persona jurídica" }));
     EXPECT_EQ(list.GetIdx(0).toInt64(), 0);
     EXPECT_EQ(list.GetOrd(2), 2); // an Integer key is found by a plain number
     list.SetIdx(Variant::integer(2));
@@ -149,11 +148,11 @@ TEST(QvdcjetFixedItems, AddInsertRemoveAndRename)
     EXPECT_EQ(list.GetText(2), "Jurídica");
 
     list.RemoveItem(Variant::integer(1));
-    EXPECT_EQ(lines(combo), (QStringList{"Sin tipo", "Jurídica"}));
+    EXPECT_EQ(lines(combo), (QStringList { "Sin tipo", "Jurídica" }));
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.GetOrd(2), 1);
     list.RemoveItem(Variant::integer(7));
-    EXPECT_EQ(shown.texts(), QStringList{"Invalid Combo Key"});
+    EXPECT_EQ(shown.texts(), QStringList { "Invalid Combo Key" });
     EXPECT_EQ(list.Count(), 2);
 
     list.AddItem("A  ", "Texto", 99); // past the end: appended

@@ -38,13 +38,13 @@ Date ymd(int y, int m, int d)
 // The holidays grid of the non-working days panel.
 QList<db::FieldDef> holidayColumns()
 {
-    return {typed("FeriadoFecha", db::FieldType::Date), text("FeriadoDesc", 40)};
+    return { typed("FeriadoFecha", db::FieldType::Date), text("FeriadoDesc", 40) };
 }
 
 QList<db::FieldDef> agentColumns()
 {
-    return {text("MaeAgente", 10), text("MaeNombre", 40), typed("MaeCuit", db::FieldType::Currency),
-            text("MaeTit_ads", 2)};
+    return { text("MaeAgente", 10), text("MaeNombre", 40),
+        typed("MaeCuit", db::FieldType::Currency), text("MaeTit_ads", 2) };
 }
 
 QStringList column(const WorkTableModel &m, int c)
@@ -96,7 +96,7 @@ TEST_F(WorkTables, TwoPanelsShareTheMemoryDatabaseWithTablesOfTheirOwn)
     EXPECT_TRUE(shape.match(agents->name()).hasMatch());
 
     // Each table has its own line-number index; the engine's index names do not collide.
-    for (const WorkTable *t : {agents.get(), holidays.get()}) {
+    for (const WorkTable *t : { agents.get(), holidays.get() }) {
         const db::TableDef *def = wdb->tableDef(t->name());
         ASSERT_TRUE(def);
         EXPECT_EQ(def->fields[0].name, WorkLineField);
@@ -107,8 +107,8 @@ TEST_F(WorkTables, TwoPanelsShareTheMemoryDatabaseWithTablesOfTheirOwn)
         EXPECT_EQ(key->columns[0].field, WorkLineField);
     }
 
-    fill(*agents, {{"S-1", "UNO"}, {"S-2", "DOS"}});
-    fill(*holidays, {{ymd(2024, 1, 1), "Año nuevo"}});
+    fill(*agents, { { "S-1", "UNO" }, { "S-2", "DOS" } });
+    fill(*holidays, { { ymd(2024, 1, 1), "Año nuevo" } });
     EXPECT_EQ(agents->rowCount(), 2);
     EXPECT_EQ(holidays->rowCount(), 1);
 
@@ -125,7 +125,7 @@ TEST_F(WorkTables, TwoPanelsShareTheMemoryDatabaseWithTablesOfTheirOwn)
 
     // Closing the panels drops their tables; the last one closes the work database.
     agents.reset();
-    EXPECT_EQ(wdb->tableNames(), QStringList{holidays->name()});
+    EXPECT_EQ(wdb->tableNames(), QStringList { holidays->name() });
     holidays.reset();
     EXPECT_TRUE(wdb->tableNames().isEmpty());
     qv_stdfu_mod::WorkDatabase(0);
@@ -137,7 +137,7 @@ TEST_F(WorkTables, TableOutlivingTheWorkDatabaseIsEmptyAndHarmless)
 {
     auto t = WorkTable::create(agentColumns());
     ASSERT_TRUE(t);
-    fill(*t, {{"S-1", "UNO"}});
+    fill(*t, { { "S-1", "UNO" } });
     WorkTableModel model(t.get());
     EXPECT_EQ(model.rowCount(), 1);
     qv_stdfu_mod::WorkDatabase(0);
@@ -158,23 +158,24 @@ TEST_F(WorkTables, RefillNumbersTheLinesAndIsAllOrNothing)
     ASSERT_TRUE(t);
     WorkTableModel model(t.get());
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    fill(*t, {{"S-3", "TRES"}, {"S-1", "UNO", Currency::fromInt(20123456789)}, {"S-2", "DOS"}});
+    fill(*t,
+        { { "S-3", "TRES" }, { "S-1", "UNO", Currency::fromInt(20123456789) }, { "S-2", "DOS" } });
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(lines(model), (QList<int>{0, 1, 2}));
-    EXPECT_EQ(column(model, 0), (QStringList{"S-3", "S-1", "S-2"}));
+    EXPECT_EQ(lines(model), (QList<int> { 0, 1, 2 }));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-3", "S-1", "S-2" }));
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), "20123456789");
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), ""); // Null shows empty
 
     // A row that does not fit stops the refill and the old rows stay.
     {
         WorkTable::Refill r(*t);
-        EXPECT_NE(r.append(QList<Variant>{"S-9", "NUEVO"}), 0);
-        EXPECT_EQ(r.append(QList<Variant>{"S-10", QString(41, QChar('x'))}), 0);
+        EXPECT_NE(r.append(QList<Variant> { "S-9", "NUEVO" }), 0);
+        EXPECT_EQ(r.append(QList<Variant> { "S-10", QString(41, QChar('x')) }), 0);
         EXPECT_EQ(r.error().number, db::ErrFieldTooSmall);
         EXPECT_FALSE(r.commit());
     }
-    EXPECT_EQ(column(model, 0), (QStringList{"S-3", "S-1", "S-2"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-3", "S-1", "S-2" }));
 
     // An empty filter leaves the table and the grid without rows.
     fill(*t, {});
@@ -182,9 +183,9 @@ TEST_F(WorkTables, RefillNumbersTheLinesAndIsAllOrNothing)
     EXPECT_EQ(model.rowCount(), 0);
 
     // Rows added one by one (the panel's per-row load) continue the numbering.
-    EXPECT_NE(t->appendRow({"A", "a"}), 0);
-    EXPECT_NE(t->appendRow({"B", "b"}), 0);
-    EXPECT_EQ(lines(model), (QList<int>{0, 1}));
+    EXPECT_NE(t->appendRow({ "A", "a" }), 0);
+    EXPECT_NE(t->appendRow({ "B", "b" }), 0);
+    EXPECT_EQ(lines(model), (QList<int> { 0, 1 }));
     EXPECT_EQ(t->bookmarkOfLine(1), model.bookmark(1));
     EXPECT_EQ(t->bookmarkOfLine(7), 0);
 }
@@ -193,28 +194,28 @@ TEST_F(WorkTables, HeaderClicksSortAscendingDescendingAscending)
 {
     auto t = WorkTable::create(agentColumns());
     ASSERT_TRUE(t);
-    fill(*t, {{"S-2", "beta"}, {"S-3", "Alfa"}, {"S-1", "gamma"}, {"S-4", "alfa"}});
+    fill(*t, { { "S-2", "beta" }, { "S-3", "Alfa" }, { "S-1", "gamma" }, { "S-4", "alfa" } });
     WorkTableModel model(t.get());
     QTableView grid;
     grid.setModel(&model);
     model.sorter().SubControl(&grid);
 
     model.sortByColumn(1);
-    EXPECT_EQ(column(model, 0), (QStringList{"S-3", "S-4", "S-2", "S-1"}));
-    EXPECT_EQ(lines(model), (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-3", "S-4", "S-2", "S-1" }));
+    EXPECT_EQ(lines(model), (QList<int> { 0, 1, 2, 3 }));
     model.sortByColumn(1);
-    EXPECT_EQ(column(model, 0), (QStringList{"S-1", "S-2", "S-4", "S-3"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-1", "S-2", "S-4", "S-3" }));
     model.sortByColumn(1);
-    EXPECT_EQ(column(model, 0), (QStringList{"S-3", "S-4", "S-2", "S-1"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-3", "S-4", "S-2", "S-1" }));
     EXPECT_TRUE(grid.updatesEnabled());
 
     // Another column keeps its own alternation; the view's explicit order is obeyed.
     model.sortByColumn(0);
-    EXPECT_EQ(column(model, 0), (QStringList{"S-1", "S-2", "S-3", "S-4"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-1", "S-2", "S-3", "S-4" }));
     model.sort(0, Qt::DescendingOrder);
-    EXPECT_EQ(column(model, 0), (QStringList{"S-4", "S-3", "S-2", "S-1"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-4", "S-3", "S-2", "S-1" }));
     model.sortByColumn(0);
-    EXPECT_EQ(column(model, 0), (QStringList{"S-1", "S-2", "S-3", "S-4"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "S-1", "S-2", "S-3", "S-4" }));
 
     // The sort index was made once, named after its table.
     const db::TableDef *def = WorkDb()->tableDef(t->name());
@@ -225,25 +226,26 @@ TEST_F(WorkTables, HeaderClicksSortAscendingDescendingAscending)
 
 TEST_F(WorkTables, DatesSortAsDatesAndNumbersAsNumbers)
 {
-    auto t = WorkTable::create({typed("VenFecha", db::FieldType::Date), text("VenDesc", 20),
-                                typed("VenAno", db::FieldType::Integer)});
+    auto t = WorkTable::create({ typed("VenFecha", db::FieldType::Date), text("VenDesc", 20),
+        typed("VenAno", db::FieldType::Integer) });
     ASSERT_TRUE(t);
-    fill(*t, {{ymd(2024, 1, 2), "b", Variant::integer(10)},
-              {ymd(2023, 12, 15), "a", Variant::integer(9)},
-              {EmptyDate, "none", Variant::integer(100)},
-              {ymd(2023, 3, 1), "c", Variant::integer(-1)}});
+    fill(*t,
+        { { ymd(2024, 1, 2), "b", Variant::integer(10) },
+            { ymd(2023, 12, 15), "a", Variant::integer(9) },
+            { EmptyDate, "none", Variant::integer(100) },
+            { ymd(2023, 3, 1), "c", Variant::integer(-1) } });
     WorkTableModel model(t.get());
     model.sortByColumn(0);
-    EXPECT_EQ(column(model, 0), (QStringList{"", "01/03/2023", "15/12/2023", "02/01/2024"}));
+    EXPECT_EQ(column(model, 0), (QStringList { "", "01/03/2023", "15/12/2023", "02/01/2024" }));
     model.sortByColumn(2);
-    EXPECT_EQ(column(model, 2), (QStringList{"-1", "9", "10", "100"}));
+    EXPECT_EQ(column(model, 2), (QStringList { "-1", "9", "10", "100" }));
 }
 
 TEST_F(WorkTables, ReorderLeavesThePanelCursorOnTheFirstRowOfTheNewOrder)
 {
     auto t = WorkTable::create(holidayColumns());
     ASSERT_TRUE(t);
-    fill(*t, {{ymd(2024, 5, 1), "Trabajador"}, {ymd(2024, 1, 1), "Año nuevo"}});
+    fill(*t, { { ymd(2024, 5, 1), "Trabajador" }, { ymd(2024, 1, 1), "Año nuevo" } });
     auto cursor = t->openCursor();
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->text("FeriadoDesc"), "Trabajador");
@@ -272,7 +274,7 @@ TEST_F(WorkTables, GridEditsCellsItMayWriteAndRefusesBadValues)
 {
     auto t = WorkTable::create(holidayColumns());
     ASSERT_TRUE(t);
-    fill(*t, {{ymd(2024, 5, 1), "Trabajador"}});
+    fill(*t, { { ymd(2024, 5, 1), "Trabajador" } });
     WorkTableModel model(t.get());
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const QModelIndex date = model.index(0, 0);
@@ -287,12 +289,12 @@ TEST_F(WorkTables, GridEditsCellsItMayWriteAndRefusesBadValues)
     ASSERT_TRUE(t->readRow(model.bookmark(0), &stored));
     EXPECT_EQ(stored.values[0].toDate(), ymd(2024, 5, 25));
 
-    for (const char *bad : {"31/02/2024", "mañana"})
+    for (const char *bad : { "31/02/2024", "mañana" })
         EXPECT_FALSE(model.setData(date, bad)) << bad;
     EXPECT_FALSE(model.setData(desc, QString(41, QChar('x'))));
     EXPECT_EQ(model.value(0, 1).toText(), "Trabajador");
-    EXPECT_TRUE(model.setData(desc, QVariant::fromValue(Variant("Día del trabajador")),
-                              WorkTableModel::ValueRole));
+    EXPECT_TRUE(model.setData(
+        desc, QVariant::fromValue(Variant("Día del trabajador")), WorkTableModel::ValueRole));
     EXPECT_EQ(model.data(desc).toString(), "Día del trabajador");
     EXPECT_TRUE(model.setData(date, ""));
     EXPECT_EQ(model.data(date).toString(), "");
@@ -314,17 +316,17 @@ TEST_F(WorkTables, GridEditsCellsItMayWriteAndRefusesBadValues)
 
 TEST_F(WorkTables, LargeTableReadsTheRightRowAcrossBlocks)
 {
-    auto t = WorkTable::create({typed("N", db::FieldType::Long), text("T", 10)});
+    auto t = WorkTable::create({ typed("N", db::FieldType::Long), text("T", 10) });
     ASSERT_TRUE(t);
     {
         WorkTable::Refill r(*t);
         for (int i = 0; i < 3000; ++i)
-            r.append(QList<Variant>{Variant::longValue(i), QString::number(i)});
+            r.append(QList<Variant> { Variant::longValue(i), QString::number(i) });
         ASSERT_TRUE(r.commit());
     }
     WorkTableModel model(t.get());
     ASSERT_EQ(model.rowCount(), 3000);
-    for (int r : {0, 255, 256, 2999, 1234, 511, 512})
+    for (int r : { 0, 255, 256, 2999, 1234, 511, 512 })
         EXPECT_EQ(model.value(r, 0).toInt64(), r);
     EXPECT_FALSE(model.index(3000, 0).isValid());
     const qint64 b = t->bookmarkOfLine(2000);
@@ -343,7 +345,7 @@ TEST_F(WorkTables, NameTakenTriesAnotherAndGivesUpAfterTen)
     for (int i = 0; i < 10; ++i)
         names << qv_stdfu_mod::RandomWorkName();
 
-    db::TableDef taken{names[0], {typed("X", db::FieldType::Long)}, {}};
+    db::TableDef taken { names[0], { typed("X", db::FieldType::Long) }, {} };
     ASSERT_TRUE(wdb->createTable(taken));
     qv_stdfu_mod::SeedRandom(42);
     auto second = WorkTable::create(holidayColumns());
@@ -354,14 +356,14 @@ TEST_F(WorkTables, NameTakenTriesAnotherAndGivesUpAfterTen)
     second.reset();
 
     for (const QString &n : names.mid(1)) {
-        db::TableDef d{n, {typed("X", db::FieldType::Long)}, {}};
+        db::TableDef d { n, { typed("X", db::FieldType::Long) }, {} };
         if (!wdb->hasTable(n)) {
             ASSERT_TRUE(wdb->createTable(d));
         }
     }
     qv_stdfu_mod::SeedRandom(42);
     EXPECT_FALSE(WorkTable::create(holidayColumns()));
-    EXPECT_EQ(shown.texts(), QStringList{"Serializer Error"});
+    EXPECT_EQ(shown.texts(), QStringList { "Serializer Error" });
 }
 
 TEST_F(WorkTables, FieldAndIndexHelpers)
@@ -388,7 +390,8 @@ TEST_F(WorkTables, FieldAndIndexHelpers)
     c.close();
 
     // An index of the same name is replaced, not refused.
-    ASSERT_TRUE(qv_stdfu_mod::CreateWorkIndex(wdb, "07777_qv", "ByName", "+Name;-Amount", false, false));
+    ASSERT_TRUE(
+        qv_stdfu_mod::CreateWorkIndex(wdb, "07777_qv", "ByName", "+Name;-Amount", false, false));
     ASSERT_TRUE(qv_stdfu_mod::CreateWorkIndex(wdb, "07777_qv", "ByName", "[Amount]", true, false));
     read = wdb.tableDef("07777_qv");
     const db::IndexDef *ix = read->index(qv_stdfu_mod::WorkIndexName("07777_qv", "ByName"));
@@ -400,17 +403,17 @@ TEST_F(WorkTables, FieldAndIndexHelpers)
 
 TEST_F(WorkTables, DatesComeBackAsTheyWentInOverTheWholeCalendar)
 {
-    auto t = WorkTable::create({typed("D", db::FieldType::Date)});
+    auto t = WorkTable::create({ typed("D", db::FieldType::Date) });
     ASSERT_TRUE(t);
-    QList<Date> dates{EmptyDate, ymd(1899, 12, 30), ymd(1899, 12, 29), ymd(1900, 2, 28),
-                      ymd(1900, 3, 1), ymd(2000, 2, 29), ymd(2024, 12, 31), ymd(9999, 12, 31),
-                      *Date::fromYmd(2024, 6, 1, 13, 45, 10)};
+    QList<Date> dates { EmptyDate, ymd(1899, 12, 30), ymd(1899, 12, 29), ymd(1900, 2, 28),
+        ymd(1900, 3, 1), ymd(2000, 2, 29), ymd(2024, 12, 31), ymd(9999, 12, 31),
+        *Date::fromYmd(2024, 6, 1, 13, 45, 10) };
     for (double d = -657434; d < 2958465; d += 9973.0)
         dates << Date(d);
     {
         WorkTable::Refill r(*t);
         for (const Date &d : dates)
-            ASSERT_NE(r.append(QList<Variant>{Variant(d)}), 0);
+            ASSERT_NE(r.append(QList<Variant> { Variant(d) }), 0);
         ASSERT_TRUE(r.commit());
     }
     std::vector<WorkTable::Row> rows;
@@ -424,16 +427,16 @@ TEST_F(WorkTables, RefillForgetsTheSortAndTheNextSortStartsAgain)
 {
     auto t = WorkTable::create(holidayColumns());
     ASSERT_TRUE(t);
-    fill(*t, {{ymd(2024, 5, 1), "b"}, {ymd(2024, 1, 1), "a"}});
+    fill(*t, { { ymd(2024, 5, 1), "b" }, { ymd(2024, 1, 1), "a" } });
     WorkTableModel model(t.get());
     model.sortByColumn(1);
     EXPECT_TRUE(WorkDb()->tableDef(t->name())->index(t->indexName("FeriadoDesc")));
-    fill(*t, {{ymd(2024, 5, 1), "b"}, {ymd(2024, 1, 1), "a"}, {ymd(2024, 2, 1), "c"}});
-    EXPECT_EQ(column(model, 1), (QStringList{"b", "a", "c"}));
+    fill(*t, { { ymd(2024, 5, 1), "b" }, { ymd(2024, 1, 1), "a" }, { ymd(2024, 2, 1), "c" } });
+    EXPECT_EQ(column(model, 1), (QStringList { "b", "a", "c" }));
     EXPECT_FALSE(WorkDb()->tableDef(t->name())->index(t->indexName("FeriadoDesc")));
     // The column remembers that its next click is descending, and the index comes back.
     model.sortByColumn(1);
-    EXPECT_EQ(column(model, 1), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(column(model, 1), (QStringList { "c", "b", "a" }));
     model.sortByColumn(1);
-    EXPECT_EQ(column(model, 1), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(column(model, 1), (QStringList { "a", "b", "c" }));
 }
