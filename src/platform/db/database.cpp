@@ -105,6 +105,8 @@ std::unique_ptr<Database> Database::openMemory(DbError *error)
         return nullptr;
     }
     sqlite3_extended_result_codes(d->m_db, 1);
+    // Sorts, index builds and statement journals stay in memory too: no temporary file.
+    sqlite3_exec(d->m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     return d;
 }
 

@@ -82,7 +82,7 @@ const IndexDef *TableDef::index(const QString &n) const
 
 bool quoteIdentifier(const QString &name, QString *quoted)
 {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]{0,63}$"));
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ ]{0,63}$"));
     if (!ok.match(name).hasMatch())
         return false;
     *quoted = QLatin1Char('"') + name + QLatin1Char('"');

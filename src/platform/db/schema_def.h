@@ -48,7 +48,8 @@ struct TableDef
     const IndexDef *index(const QString &name) const;
 };
 
-// Quotes an identifier that comes from the program; false when it does not look like one.
+// Quotes an identifier that comes from the program (letters, digits, "_" and blanks, as the
+// work tables' "01234_qv" and "QV SF LINE"); false when it does not look like one.
 bool quoteIdentifier(const QString &name, QString *quoted);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/values/date.h"
 
 #include <cmath>
+#include <cstdio>
 
 std::optional<Date> Date::fromYmd(int year, int month, int day, int hour, int minute, int second)
 {
@@ -63,15 +64,16 @@ bool Date::hasTime() const
 
 QString Date::toIso() const
 {
-    const QDateTime dt = toQDateTime();
-    const QDate d = dt.date();
-    QString s = QStringLiteral("%1-%2-%3")
-                    .arg(d.year(), 4, 10, QLatin1Char('0'))
-                    .arg(d.month(), 2, 10, QLatin1Char('0'))
-                    .arg(d.day(), 2, 10, QLatin1Char('0'));
-    if (hasTime())
-        s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
-    return s;
+    // Written by hand: this runs for every stored date, and a QDateTime would consult the
+    // time zone each time.
+    const QDate d = toQDate();
+    const qint64 secs = std::min<qint64>(std::llround(timeFraction() * 86400.0), 86399);
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    if (secs != 0)
+        n += std::snprintf(buf + n, sizeof buf - size_t(n), " %02d:%02d:%02d", int(secs / 3600),
+                           int(secs / 60 % 60), int(secs % 60));
+    return QString::fromLatin1(buf, n);
 }
 
 std::optional<Date> Date::fromIso(const QString &text)
