@@ -57,17 +57,8 @@ void InitHook() { }
 
 void BuildAppMenu(QVMenuBar &menu, MainForm *form, int n)
 {
-    if (CurrentMenuName == MenuName) {
-        menu.ClearOptions();
-        menu.SetCount(n + 15);
+    if (!menu.startBuild(CurrentMenuName, MenuName, form, n, 15))
         return;
-    }
-    if (!CurrentMenuName.trimmed().isEmpty())
-        menu.ClearMenu(false);
-    CurrentMenuName = MenuName;
-    menu.setItemCount(n + 15);
-    menu.setItemTotal(15);
-    menu.setTargetForm(form);
     for (const MenuRow &r : AppMenu)
         menu.AddMnu(r.under, r.item, QString::fromUtf8(r.caption), QString::fromLatin1(r.id),
                     r.under == 0, true, true, false, false);
@@ -76,13 +67,8 @@ void BuildAppMenu(QVMenuBar &menu, MainForm *form, int n)
 
 void BuildAppToolbar(QVToolBar &tools, QToolBar *bar)
 {
-    if (CurrentToolbarName == MenuName)
+    if (!tools.startBuild(CurrentToolbarName, MenuName, bar, 3))
         return;
-    if (!CurrentToolbarName.trimmed().isEmpty())
-        tools.ClearToolBar();
-    CurrentToolbarName = MenuName;
-    tools.setTBar(bar);
-    tools.setItemCount(3);
     int k = 0;
     for (const ButtonRow &b : AppToolbar)
         tools.AddBtn(++k, QString::fromLatin1(b.id), QString::fromUtf8(b.tip),

@@ -98,17 +98,8 @@ QLineEdit *activeTextBox()
 
 void BuildDefaultMenu(QVMenuBar &menu, MainForm *form, int n)
 {
-    if (CurrentMenuName == MenuName) {
-        menu.ClearOptions();
-        menu.SetCount(n + 32);
+    if (!menu.startBuild(CurrentMenuName, MenuName, form, n, 32))
         return;
-    }
-    if (!CurrentMenuName.trimmed().isEmpty())
-        menu.ClearMenu(false);
-    CurrentMenuName = MenuName;
-    menu.setItemCount(n + 32);
-    menu.setItemTotal(32);
-    menu.setTargetForm(form);
     for (const MenuRow &r : DefaultMenu) {
         const bool popup = r.under == 0;
         menu.AddMnu(r.under, r.item, QString::fromUtf8(r.caption), QString::fromLatin1(r.id), popup,
@@ -118,13 +109,8 @@ void BuildDefaultMenu(QVMenuBar &menu, MainForm *form, int n)
 
 void BuildDefaultToolbar(QVToolBar &tools, QToolBar *bar)
 {
-    if (CurrentToolbarName == MenuName)
+    if (!tools.startBuild(CurrentToolbarName, MenuName, bar, 9))
         return;
-    if (!CurrentToolbarName.trimmed().isEmpty())
-        tools.ClearToolBar();
-    CurrentToolbarName = MenuName;
-    tools.setTBar(bar);
-    tools.setItemCount(9);
     int k = 0;
     for (const ButtonRow &b : DefaultToolbar)
         tools.AddBtn(++k, QString::fromLatin1(b.id), QString::fromUtf8(b.tip),

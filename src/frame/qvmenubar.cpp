@@ -48,6 +48,23 @@ const QVMenuBar::Item *QVMenuBar::itemById(const QString &id) const
     return item(GetLevel(id));
 }
 
+bool QVMenuBar::startBuild(QString &currentName, const QString &name, QMainWindow *form, int n,
+                           int total)
+{
+    if (currentName == name) {
+        ClearOptions();
+        SetCount(n + total);
+        return false;
+    }
+    if (!currentName.trimmed().isEmpty())
+        ClearMenu(false);
+    currentName = name;
+    setItemCount(n + total);
+    setItemTotal(total);
+    setTargetForm(form);
+    return true;
+}
+
 void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QString &id,
                        bool isPopUp, bool isVisible, bool isEnabled, bool isChecked, bool isSep,
                        const QString &shortcutText)

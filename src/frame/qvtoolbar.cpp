@@ -8,6 +8,19 @@
 
 QVToolBar::QVToolBar(QObject *parent) : QObject(parent) { }
 
+bool QVToolBar::startBuild(QString &currentName, const QString &name, QToolBar *bar,
+                           int itemCount)
+{
+    if (currentName == name)
+        return false;
+    if (!currentName.trimmed().isEmpty())
+        ClearToolBar();
+    currentName = name;
+    setTBar(bar);
+    setItemCount(itemCount);
+    return true;
+}
+
 void QVToolBar::setTBar(QToolBar *bar)
 {
     m_bar = bar;

@@ -16,6 +16,9 @@ class QVToolBar : public QObject
 public:
     explicit QVToolBar(QObject *parent = nullptr);
 
+    // Starts building the toolbar named name: false when it is built already; otherwise the old
+    // buttons go, currentName takes the name, the grips are added and true comes back.
+    bool startBuild(QString &currentName, const QString &name, QToolBar *bar, int itemCount);
     // Takes the toolbar and removes all its buttons.
     void setTBar(QToolBar *bar);
     QToolBar *tBar() const { return m_bar; }

@@ -8,6 +8,7 @@
 #include "runtime/qvcalc_mod.h"
 #include "runtime/qvdtfun_mod.h"
 #include "frame/mainform.h"
+#include "frame/panelgrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -275,7 +276,7 @@ void WorkPanel::QVMoveMnu(int index)
 void WorkPanel::callAndReturn(const std::function<void()> &call, bool refreshAfter)
 {
     ReadEditedFields();
-    readGridRow();
+    ReadGridRow();
     callPanel(call);
     if (refreshAfter) {
         RefreshRequested = true;
@@ -296,6 +297,36 @@ void WorkPanel::callProcedure(const std::function<void()> &call)
         main->mdiArea()->setActiveSubWindow(subWindow());
         setFocus();
     }
+}
+
+void WorkPanel::addGrid(PanelGrid *grid)
+{
+    m_grids << grid;
+    connect(grid, &PanelGrid::rowChanged, this, [this] {
+        ReadGridRow();
+        display();
+    });
+}
+
+void WorkPanel::ReadGridRow()
+{
+    ReadEditedFields();
+    for (PanelGrid *g : std::as_const(m_grids))
+        gridRowRead(g, g->currentValues());
+}
+
+void WorkPanel::reloadGrids()
+{
+    for (PanelGrid *g : std::as_const(m_grids))
+        g->reload(KeepPosition);
+    KeepPosition = false;
+    ReadGridRow();
+}
+
+void WorkPanel::unloadPanel()
+{
+    for (PanelGrid *g : std::as_const(m_grids))
+        g->drop();
 }
 
 bool WorkPanel::validateFields(int nextToValidate, int currentField)

@@ -7,11 +7,13 @@
 #include "frame/panel.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
+#include "platform/values/variant.h"
 
 #include <QList>
 #include <QPointer>
 
 class QLineEdit;
+class PanelGrid;
 
 class WorkPanel : public Panel
 {
@@ -70,6 +72,12 @@ public:
     // Calls a procedure or report; afterwards the panel takes the focus back.
     void callProcedure(const std::function<void()> &call);
 
+    // Grids: each one is reloaded by the refresh cycle and dropped when the panel closes.
+    void addGrid(PanelGrid *grid);
+    const QList<PanelGrid *> &grids() const { return m_grids; }
+    // Copies the current grid rows into the panel's grid-row variables.
+    void ReadGridRow();
+
     // Validates the fields from next to before current (the panel's own checks).
     bool validateFields(int nextToValidate, int currentField);
 
@@ -79,10 +87,17 @@ protected:
     virtual void resetWorking() { }                 // the standard working variable
     virtual void onStart() { }                      // the Start user event
     virtual void onRefresh() { }                    // the Refresh user event
-    virtual void reloadGrids() { }                  // grid panels: reload the work tables
-    virtual bool hasGrid() const { return false; }
-    virtual void readGridRow() { }
+    virtual void reloadGrids();                     // grid panels: reload the work tables
+    virtual bool hasGrid() const { return !m_grids.isEmpty(); }
+    // The current row of a grid was read (values in column order; empty without a row).
+    virtual void gridRowRead(PanelGrid *grid, const QList<Variant> &values)
+    {
+        Q_UNUSED(grid);
+        Q_UNUSED(values);
+    }
+    // The panel's grid-row variables go back into the current row.
     virtual void writeGridRow() { }
+    void unloadPanel() override;
     virtual bool validField(int field) { Q_UNUSED(field); return true; }
     // True when the panel handles Enter itself (its own Enter event); default: a refresh.
     virtual bool onEnter() { return false; }
@@ -103,5 +118,6 @@ private:
     bool numericKey(QKeyEvent *event) const;
 
     QList<Field> m_fields;
+    QList<PanelGrid *> m_grids;
     int m_editMarker = 0;
 };

@@ -1,0 +1,210 @@
+#include "frame/panelgrid.h"
+
+#include "frame/workpanel.h"
+#include "platform/grid/datagrid.h"
+#include "runtime/qv_axfun_fields.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qvdtfun_mod.h"
+#include "runtime/work_table.h"
+#include "runtime/work_table_model.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+PanelGrid::PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns)
+    : QObject(panel), m_panel(panel), m_grid(grid), m_columns(columns)
+{
+}
+
+PanelGrid::~PanelGrid()
+{
+    drop();
+}
+
+bool PanelGrid::create()
+{
+    QList<db::FieldDef> fields;
+    for (const Column &c : m_columns)
+        fields << c.field;
+    m_table = WorkTable::create(fields);
+    if (!m_table)
+        return false;
+    m_model = new WorkTableModel(m_table.get(), this);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const Column &c = m_columns[i];
+        m_model->setColumnLocked(i, c.locked);
+        if (!c.picture.isEmpty()) {
+            const QString picture = c.picture;
+            const db::FieldType type = c.field.type;
+            m_model->setColumnFormatter(i, [picture, type](const Variant &v) {
+                if (v.isNull())
+                    return QString();
+                if (type == db::FieldType::Date)
+                    return qvdtfun_mod::DateToText(v, picture);
+                return qv_stdfu_mod::FormatPicture(v, picture);
+            });
+        }
+    }
+    m_grid->setModel(m_model);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const Column &c = m_columns[i];
+        m_grid->setColumnCaption(i, c.caption);
+        m_grid->setColumnWidthChars(i, c.widthChars);
+        m_grid->setFieldLength(i, c.fieldLength > 0 ? c.fieldLength : c.field.width);
+        m_grid->setColumnLocked(i, c.locked);
+        if (c.field.type != db::FieldType::Text && c.field.type != db::FieldType::Memo
+            && c.field.type != db::FieldType::Date)
+            m_grid->setColumnAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid, &DataGrid::headerClicked, this, [this](int column) {
+        if (!m_panel)
+            return;
+        m_panel->guarded([this, column] {
+            m_panel->ReadEditedFields();
+            m_model->sortByColumn(column);
+        });
+    });
+    connect(m_grid, &DataGrid::currentCellChanged, this, [this](int, int) {
+        if (m_loading || !m_panel || m_panel->ExitRequested || m_panel->Loading)
+            return;
+        emit rowChanged();
+    });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
+        if (m_panel)
+            m_panel->guarded([this] { m_panel->enterAction(); });
+    });
+    return true;
+}
+
+void PanelGrid::reload(bool toFirstRow)
+{
+    if (!m_table)
+        return;
+    const int oldRow = m_grid->currentRow();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_loading = true;
+    m_loadedLines = -1;
+    {
+        WorkTable::Refill refill(*m_table);
+        m_refill = &refill;
+        if (m_loader)
+            m_loader(*this);
+        m_refill = nullptr;
+        refill.commit();
+    }
+    m_loading = false;
+    QApplication::restoreOverrideCursor();
+    const int rows = rowCount();
+    if (rows > 0) {
+        const int row = toFirstRow || oldRow < 0 ? 0 : std::min(oldRow, rows - 1);
+        setCurrentRow(row);
+    }
+}
+
+bool PanelGrid::add(const QList<Variant> &values)
+{
+    auto *refill = static_cast<WorkTable::Refill *>(m_refill);
+    if (!refill)
+        return false;
+    if (refill->append(values) == 0)
+        return false;
+    ++m_loadedLines;
+    return true;
+}
+
+bool PanelGrid::isEmpty() const
+{
+    return rowCount() == 0;
+}
+
+int PanelGrid::rowCount() const
+{
+    return m_model ? m_model->rowCount() : 0;
+}
+
+int PanelGrid::currentRow() const
+{
+    return m_grid ? m_grid->currentRow() : -1;
+}
+
+Variant PanelGrid::value(int row, int column) const
+{
+    return m_model ? m_model->value(row, column) : Variant::null();
+}
+
+QList<Variant> PanelGrid::currentValues() const
+{
+    QList<Variant> out;
+    const int row = currentRow();
+    if (row < 0 || row >= rowCount())
+        return out;
+    for (int c = 0; c < m_columns.size(); ++c)
+        out << m_model->value(row, c);
+    return out;
+}
+
+bool PanelGrid::setCurrentValues(const QList<Variant> &values)
+{
+    const int row = currentRow();
+    if (row < 0 || row >= rowCount())
+        return false;
+    bool ok = true;
+    for (int c = 0; c < values.size() && c < m_columns.size(); ++c)
+        ok = m_model->setValue(row, c, values[c]) && ok;
+    return ok;
+}
+
+void PanelGrid::setCurrentRow(int row)
+{
+    if (!m_grid || row < 0 || row >= rowCount())
+        return;
+    int column = m_grid->currentColumn();
+    if (column < 0)
+        column = 0;
+    m_grid->setCurrentCell(row, column);
+}
+
+void PanelGrid::drop()
+{
+    if (m_grid && m_model && m_grid->dataModel() == m_model)
+        m_grid->setModel(nullptr);
+    if (m_table)
+        m_table->drop();
+    m_table.reset();
+}
+
+bool PanelGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_panel)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        // A filter typed in a field takes effect when the user moves to the grid.
+        if (!m_panel->PromptOpen) {
+            m_panel->RefreshCycle();
+            if (rowCount() > 0 && (m_grid->currentRow() < 0 || m_grid->currentColumn() < 0))
+                m_grid->setCurrentCell(std::max(0, m_grid->currentRow()), 0);
+        }
+        m_panel->checkExit();
+    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (m_panel->EventRunning)
+            return true;
+        if (ke->key() == Qt::Key_F5) {
+            m_panel->RefreshRequested = true;
+            m_panel->RefreshCycle();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            // The panel's Enter action first, then Enter moves on like Tab.
+            m_panel->guarded([this] { m_panel->enterAction(); });
+            if (m_panel && !m_panel->ExitRequested && m_grid->currentRow() >= 0
+                && m_grid->currentColumn() >= 0)
+                QV_AXFUN::PressTab();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
