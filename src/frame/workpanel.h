@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QLineEdit;
 
 class WorkPanel : public Panel
@@ -29,8 +31,11 @@ public:
 
     struct Field
     {
-        enum class Kind { Text, Integer, Long, Currency, Date };
+        enum class Kind { Text, Integer, Long, Currency, Date, List };
         QPointer<QLineEdit> edit;
+        QPointer<QWidget> control; // the edit, or a list control
+        std::function<qint64()> readList;          // List: the key of the chosen item
+        std::function<void(qint64)> showList;      // List: chooses the item of a key
         Kind kind = Kind::Text;
         QString picture;
         int width = 0;
@@ -52,6 +57,10 @@ public:
     int bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
                      const QString &picture, bool filter = false);
     int bindDate(QLineEdit *edit, Date *var, const QString &picture);
+    // A list control whose items carry keys: read gives the chosen item's key, show chooses the
+    // item of a key.
+    int bindList(QWidget *control, qint64 *var, std::function<qint64()> read,
+                 std::function<void(qint64)> show);
     const QList<Field> &fields() const { return m_fields; }
 
     // The refresh driver: reloads when the start, a request or a filter change asks for it.
