@@ -472,6 +472,10 @@ void TransactionForm::fieldEntry(int k)
             VL(k);
         c->entryRunning = false;
     }
+    // The field is the one being edited now.
+    setEditMarker(c->bound + 1);
+    if (auto *edit = qobject_cast<QLineEdit *>(fields()[c->bound].control.data()))
+        edit->selectAll();
     checkExit();
 }
 
@@ -499,6 +503,11 @@ bool TransactionForm::VL(int currFld)
     m_validatingRange = true;
     const bool ok = validateFields(next_to_vld, currFld);
     m_validatingRange = false;
+    // The field that keeps the focus (a confirmation from the menu, a check that put the focus
+    // back where it was) is still the one being edited: what is typed next must be read.
+    for (const Column &c : m_columns)
+        if (c.number > 0 && fields()[c.bound].control == focusWidget())
+            setEditMarker(c.bound + 1);
     return ok;
 }
 

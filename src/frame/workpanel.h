@@ -105,6 +105,7 @@ protected:
     void readBack(int index, bool touchFlags);
     void show(int index);
     int editMarker() const { return m_editMarker; }
+    void setEditMarker(int field) { m_editMarker = field; }
 
 private:
     int bind(Field f);

@@ -6,6 +6,7 @@
 #include "support/test_database.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +27,8 @@ struct LocKey
 const QString PadronRefused
     = QStringLiteral("Eliminación inválida, hay información en \"Padron\".");
 
+const QString BadPostalCode = QStringLiteral("Código postal inválido");
+
 // A small locality form: the caller gives the mode and the code; the delete is refused when a
 // taxpayer uses the locality.
 template <class Derived> class LocalityForm : public ParamPanel<Derived, LocKey, TransactionForm>
@@ -37,12 +40,22 @@ public:
         : Base(name, setup)
     {
         auto *layout = new QVBoxLayout(this);
-        for (const char *n : { "edtQVA35", "edtQVA36", "edtQVA37", "edtQVA38" }) {
-            auto *e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(n));
-            layout->addWidget(e);
-            edits << e;
+        for (const char *n : { "edtQVA35", "cmbQVA36", "edtQVA37", "edtQVA38" }) {
+            QWidget *w;
+            if (QByteArray(n).startsWith("cmb")) {
+                province = new QComboBox(this);
+                for (int k : { 1, 2, 3 })
+                    province->addItem(QStringLiteral("Provincia %1").arg(k), k);
+                w = province;
+            } else {
+                auto *e = new QLineEdit(this);
+                edits << e;
+                w = e;
+            }
+            w->setObjectName(QString::fromLatin1(n));
+            layout->addWidget(w);
         }
+        edits.insert(1, nullptr); // edits[i] is field i + 1; field 2 is the province list
         confirm = new QPushButton(QStringLiteral("Grabar"), this);
         confirm->setObjectName(QStringLiteral("Btn_enter"));
         cancel = new QPushButton(QStringLiteral("Cancelar"), this);
@@ -52,7 +65,12 @@ public:
 
         this->keyField(this->bindInteger(edits[0], &A35LocCod, 2, QStringLiteral("#0;-0")),
             QStringLiteral("LocCod"));
-        this->field(this->bindInteger(edits[1], &A36LocProv, 2, QStringLiteral("#0;-0")),
+        QComboBox *list = province;
+        this->field(
+            this->bindList(
+                list, &A36LocProv,
+                [list] { return list->currentIndex() < 0 ? 0 : list->currentData().toLongLong(); },
+                [list](qint64 key) { list->setCurrentIndex(list->findData(key)); }),
             QStringLiteral("LocProv"));
         this->field(
             this->bindText(edits[2], &A37LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
@@ -62,6 +80,7 @@ public:
     }
 
     QList<QLineEdit *> edits;
+    QComboBox *province = nullptr;
     QPushButton *confirm;
     QPushButton *cancel;
     qint64 A35LocCod = 0;
@@ -82,6 +101,16 @@ protected:
     QList<Variant> keyParameters() const override
     {
         return { Variant::longValue(int32_t(this->params.frAV7Loccod)) };
+    }
+    // A postal code of letters only is refused, with the focus kept on it.
+    bool checkField(int k) override
+    {
+        if (k == 4 && A38LocPos == QLatin1String("XXXX")) {
+            messages::warning(BadPostalCode);
+            edits[3]->setFocus();
+            return false;
+        }
+        return true;
     }
     bool deleteChecks() override
     {
@@ -230,13 +259,17 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
     addLocality(*AppDb(), 5, 2, QStringLiteral("SALTA"), QStringLiteral("4400"));
     whileOpen<TTESTLOC>([&](TTESTLOC &f) {
         EXPECT_EQ(f.edits[2]->text(), "SALTA"); // the first field entry loaded the row
+        EXPECT_EQ(f.province->currentText(), "Provincia 2");
         EXPECT_FALSE(f.edits[0]->isEnabled());
+        f.province->setFocus(Qt::TabFocusReason);
+        f.province->setCurrentIndex(2);
         f.type(3, QStringLiteral("salta capital"));
         f.type(4, QStringLiteral("4401"));
-        // Enter in a field moves on and confirms nothing.
+        // Enter in a field moves on and confirms nothing; Enter on the confirm button confirms.
         QTest::keyClick(f.edits[3], Qt::Key_Return);
         EXPECT_NE(Panel::openedInstance<TTESTLOC>(), nullptr);
-        QTest::mouseClick(f.confirm, Qt::LeftButton);
+        EXPECT_TRUE(f.confirm->hasFocus());
+        QTest::keyClick(f.confirm, Qt::Key_Return);
     });
     closeAfter<TTESTLOC>();
     LocKey key { QStringLiteral("UPD"), 5 };
@@ -247,7 +280,7 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
     const Row r = row(5);
     EXPECT_EQ(r.des, "SALTA CAPITAL");
     EXPECT_EQ(r.pos, "4401");
-    EXPECT_EQ(r.prov, 2);
+    EXPECT_EQ(r.prov, 3);
     EXPECT_EQ(key.frQv_mode, "UPD");
     EXPECT_EQ(key.frAV7Loccod, 5);
     EXPECT_FALSE(AppDb()->inTransaction());
@@ -444,14 +477,14 @@ TEST_F(TransactionFormTest, NavigatingFormFollowsTheKeyAndHandsItsParametersBack
     QString atStart, afterNext, pastEnd, modeAfterFirst;
     whileOpen<TTESTNAV>([&](TTESTNAV &f) {
         atStart = f.edits[0]->text() + "/" + f.edits[2]->text();
-        f.QVMoveMnu(1);
+        frame.main().runAction(QStringLiteral("Qv_next")); // the menu item "&Siguiente"
         afterNext = f.edits[0]->text() + "/" + f.edits[2]->text();
         f.QVMoveMnu(1);
         pastEnd = f.edits[0]->text() + "/" + f.edits[2]->text();
         f.QVMoveMnu(2);
         modeAfterFirst = f.mode;
         f.type(3, QStringLiteral("PRIMERA"));
-        f.QVMoveMnu(7);
+        frame.main().runAction(QStringLiteral("Qv_confirm"));
     });
     closeAfter<TTESTNAV>();
     LocKey key { QString(), 5 };
@@ -485,4 +518,60 @@ TEST_F(TransactionFormTest, NavigatingFormOnAMissingKeyInsertsIt)
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.des, "NUEVA");
     EXPECT_EQ(r.pos, "1000");
+}
+
+TEST_F(TransactionFormTest, TabbingOntoConfirmAfterAChangeValidatesWithoutWriting)
+{
+    addLocality(*AppDb(), 5, 2, QStringLiteral("SALTA"), QStringLiteral("4400"));
+    bool openAfterTab = false, openAfterConfirm = false;
+    QString storedMeanwhile;
+    whileOpen<TTESTLOC>([&](TTESTLOC &f) {
+        f.type(4, QStringLiteral("XXXX"));
+        f.type(3, QStringLiteral("OTRA"));
+        QTest::keyClick(f.edits[2], Qt::Key_Tab); // into the postal code: the name is valid
+        QTest::keyClick(f.edits[3], Qt::Key_Tab); // onto the confirm button
+        openAfterTab = Panel::openedInstance<TTESTLOC>() != nullptr;
+        storedMeanwhile = row(5).des;
+        f.confirm->click(); // the refused code still stops the confirmation
+        openAfterConfirm = Panel::openedInstance<TTESTLOC>() != nullptr;
+        f.type(4, QStringLiteral("4402"));
+        f.confirm->click();
+    });
+    closeAfter<TTESTLOC>();
+    LocKey key { QStringLiteral("UPD"), 5 };
+    TTESTLOC::QVObjDsp(key);
+
+    EXPECT_TRUE(openAfterTab);
+    EXPECT_TRUE(openAfterConfirm);
+    EXPECT_EQ(storedMeanwhile, "SALTA");
+    EXPECT_EQ(frame.messages().texts(), (QStringList { BadPostalCode, BadPostalCode }))
+        << frame.messages().texts().join('|').toStdString();
+    const Row r = row(5);
+    EXPECT_EQ(r.des, "OTRA");
+    EXPECT_EQ(r.pos, "4402");
+}
+
+TEST_F(TransactionFormTest, DeleteFromTheMenuAnsweredNoReturnsToUpdate)
+{
+    addLocality(*AppDb(), 5, 2, QStringLiteral("SALTA"), QStringLiteral("4400"));
+    QString modeAfterNo;
+    bool openAfterNo = false;
+    frame.messages().answer(Answer::No);
+    whileOpen<TTESTNAV>([&](TTESTNAV &f) {
+        frame.main().runAction(QStringLiteral("Qv_delrec"));
+        modeAfterNo = f.mode;
+        openAfterNo = Panel::openedInstance<TTESTNAV>() != nullptr;
+        f.type(3, QStringLiteral("SIGUE"));
+        f.QVMoveMnu(7);
+    });
+    closeAfter<TTESTNAV>();
+    LocKey key { QString(), 5 };
+    TTESTNAV::QVObjDsp(key);
+
+    EXPECT_EQ(modeAfterNo, "UPD");
+    EXPECT_TRUE(openAfterNo);
+    // One question only: the later confirmation updates.
+    EXPECT_EQ(frame.messages().texts(),
+        QStringList { QStringLiteral("¿Realmente desea eliminar estos datos? ") });
+    EXPECT_EQ(row(5).des, "SIGUE");
 }
