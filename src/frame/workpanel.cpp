@@ -217,6 +217,7 @@ void WorkPanel::readBack(int index, bool touchFlags)
         const Date d = t.trimmed().isEmpty()
             ? EmptyDate
             : qv_stdfu_mod::TextToDate(t, f.picture, *f.date, error);
+        f.readError = error != 0;
         if (error == 0) {
             changed = d != *f.date;
             *f.date = d;

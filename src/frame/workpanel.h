@@ -45,6 +45,7 @@ public:
         qint64 *whole = nullptr;
         Currency *money = nullptr;
         Date *date = nullptr;
+        bool readError = false; // the last read-back could not parse the text (a bad date)
     };
 
     // Binds a text box to a panel variable; the field's number is its order of binding.
