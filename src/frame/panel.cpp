@@ -147,6 +147,7 @@ void Panel::activate()
         main->setUpdatesEnabled(true);
     }
     main->clearStatusTexts();
+    activated();
     checkExit();
 }
 

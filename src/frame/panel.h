@@ -85,6 +85,7 @@ protected:
     virtual QList<Action> ownActions() const { return {}; }
     virtual void runOwnAction(const QString &id) { Q_UNUSED(id); }
     virtual void unloadPanel() { }           // close cursors and work tables
+    virtual void activated() { }             // after the hand-over, before the closing check
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -147,13 +148,14 @@ int Panel::openInstance(const std::function<void(T &)> &copyIn,
 
 // A panel opened with parameters passed by reference: they are copied into the panel after its
 // variables were initialised and, for a modal panel, copied back into the caller's variables
-// when it has closed (a selection panel returns its choice this way).
-template <class Derived, class P>
-class ParamPanel : public Panel
+// when it has closed (a selection panel returns its choice this way). Base is the kind of panel
+// (a work panel, a transaction form).
+template <class Derived, class P, class Base = Panel>
+class ParamPanel : public Base
 {
 public:
     using Params = P;
-    using Panel::Panel;
+    using Base::Base;
 
     P params;
 

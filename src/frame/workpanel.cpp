@@ -47,8 +47,10 @@ WorkPanel::WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent
 
 int WorkPanel::bind(Field f)
 {
-    f.edit->installEventFilter(this);
-    if (f.picture == QLatin1String(">")) {
+    if (!f.control)
+        f.control = f.edit;
+    f.control->installEventFilter(this);
+    if (f.edit && f.picture == QLatin1String(">")) {
         QLineEdit *edit = f.edit;
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
             const QString up = t.toUpper();
@@ -119,9 +121,26 @@ int WorkPanel::bindDate(QLineEdit *edit, Date *var, const QString &picture)
     return bind(f);
 }
 
+int WorkPanel::bindList(QWidget *control, qint64 *var, std::function<qint64()> read,
+                        std::function<void(qint64)> show)
+{
+    Field f;
+    f.control = control;
+    f.kind = Field::Kind::List;
+    f.whole = var;
+    f.readList = std::move(read);
+    f.showList = std::move(show);
+    return bind(f);
+}
+
 void WorkPanel::show(int index)
 {
     const Field &f = m_fields[index];
+    if (f.kind == Field::Kind::List) {
+        if (f.control && f.showList)
+            f.showList(*f.whole);
+        return;
+    }
     if (!f.edit)
         return;
     QString t;
@@ -139,6 +158,8 @@ void WorkPanel::show(int index)
     case Field::Kind::Date:
         t = qvdtfun_mod::DateToText(Variant(*f.date), f.picture);
         break;
+    case Field::Kind::List:
+        break;
     }
     if (f.edit->text() != t)
         f.edit->setText(t);
@@ -153,10 +174,16 @@ void WorkPanel::display()
 void WorkPanel::readBack(int index, bool touchFlags)
 {
     Field &f = m_fields[index];
-    if (!f.edit)
+    if (!f.control)
         return;
     bool changed = false;
     switch (f.kind) {
+    case Field::Kind::List: {
+        const qint64 v = f.readList ? f.readList() : 0;
+        changed = v != *f.whole;
+        *f.whole = v;
+        break;
+    }
     case Field::Kind::Text: {
         QString t = f.edit->text();
         if (f.picture == QLatin1String(">"))
@@ -191,6 +218,7 @@ void WorkPanel::readBack(int index, bool touchFlags)
         const Date d = t.trimmed().isEmpty()
             ? EmptyDate
             : qv_stdfu_mod::TextToDate(t, f.picture, *f.date, error);
+        f.readError = error != 0;
         if (error == 0) {
             changed = d != *f.date;
             *f.date = d;
@@ -357,7 +385,7 @@ bool WorkPanel::numericKey(QKeyEvent *event) const
 void WorkPanel::rightClick(int index)
 {
     Field &f = m_fields[index];
-    if (f.kind == Field::Kind::Text)
+    if (f.kind == Field::Kind::Text || f.kind == Field::Kind::List)
         return;
     PromptOpen = true;
     f.edit->setEnabled(false);
@@ -402,7 +430,7 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
 {
     int index = -1;
     for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].edit == watched)
+        if (m_fields[i].control == watched)
             index = i;
     if (index < 0)
         return Panel::eventFilter(watched, event);
@@ -411,8 +439,9 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (!PromptOpen) {
             m_editMarker = index + 1;
-            QLineEdit *edit = f.edit;
-            QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
+            if (QLineEdit *edit = f.edit)
+                QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); },
+                                          Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {
@@ -434,7 +463,8 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
                 QV_AXFUN::PressTab();
             return true;
         }
-        if (f.kind != Field::Kind::Text && f.kind != Field::Kind::Date && !numericKey(ke))
+        if (f.edit && f.kind != Field::Kind::Text && f.kind != Field::Kind::Date
+            && !numericKey(ke))
             return true;
         break;
     }
@@ -447,7 +477,7 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::ContextMenu:
-        if (f.kind != Field::Kind::Text)
+        if (f.kind != Field::Kind::Text && f.kind != Field::Kind::List)
             return true;
         break;
     default:

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QLineEdit;
 class PanelGrid;
 
@@ -31,8 +33,11 @@ public:
 
     struct Field
     {
-        enum class Kind { Text, Integer, Long, Currency, Date };
+        enum class Kind { Text, Integer, Long, Currency, Date, List };
         QPointer<QLineEdit> edit;
+        QPointer<QWidget> control; // the edit, or a list control
+        std::function<qint64()> readList;          // List: the key of the chosen item
+        std::function<void(qint64)> showList;      // List: chooses the item of a key
         Kind kind = Kind::Text;
         QString picture;
         int width = 0;
@@ -42,6 +47,7 @@ public:
         qint64 *whole = nullptr;
         Currency *money = nullptr;
         Date *date = nullptr;
+        bool readError = false; // the last read-back could not parse the text (a bad date)
     };
 
     // Binds a text box to a panel variable; the field's number is its order of binding.
@@ -54,6 +60,10 @@ public:
     int bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
                      const QString &picture, bool filter = false);
     int bindDate(QLineEdit *edit, Date *var, const QString &picture);
+    // A list control whose items carry keys: read gives the chosen item's key, show chooses the
+    // item of a key.
+    int bindList(QWidget *control, qint64 *var, std::function<qint64()> read,
+                 std::function<void(qint64)> show);
     const QList<Field> &fields() const { return m_fields; }
 
     // The refresh driver: reloads when the start, a request or a filter change asks for it.
@@ -111,6 +121,7 @@ protected:
     void readBack(int index, bool touchFlags);
     void show(int index);
     int editMarker() const { return m_editMarker; }
+    void setEditMarker(int field) { m_editMarker = field; }
 
 private:
     int bind(Field f);

@@ -1,0 +1,949 @@
+#include "frame/transactionform.h"
+
+#include "frame/bqvm_mod.h"
+#include "frame/mainform.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qv_axfun_fields.h"
+#include "runtime/qv_axfun_forms.h"
+#include "runtime/qv_locfu_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+const QString NotFoundText = QStringLiteral("No se encontro el registro");
+const QString LockedText = QStringLiteral("Registro reservado por otro");
+const QString DeleteQuestion = QStringLiteral("¿Realmente desea eliminar estos datos? ");
+constexpr int NotFoundNumber = 1051;
+
+QString trimRight(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+bool isMode(const QString &mode, const char *code)
+{
+    return trimRight(mode) == QLatin1String(code);
+}
+
+// A message box or a popup taking the focus and giving it back is no entering or leaving of a
+// field: it must not run the validations again.
+bool realFocusChange(const QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool isEnter(const QKeyEvent *ke)
+{
+    return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+TransactionForm::TransactionForm(const QString &name, const Setup &setup, QWidget *parent)
+    : WorkPanel(name, Menu::Default, true, parent)
+    , m_setup(setup)
+{
+    ModeFollowsKey = setup.modeFollowsKey;
+}
+
+TransactionForm::~TransactionForm()
+{
+    closeCursors();
+}
+
+int TransactionForm::addColumn(int boundField, const QString &column, bool key, bool validated)
+{
+    Q_ASSERT(boundField >= 1 && boundField <= fields().size());
+    Column c;
+    c.name = column;
+    c.bound = boundField - 1;
+    c.key = key;
+    if (validated) {
+        // The key fields come first in the validation order.
+        Q_ASSERT(!key || m_keyCount == m_validated);
+        c.number = ++m_validated;
+        if (key)
+            m_keyCount = c.number;
+    }
+    c.stored = blankValue(c);
+    c.old = c.stored;
+    m_columns.push_back(c);
+    return c.number;
+}
+
+int TransactionForm::keyField(int boundField, const QString &column)
+{
+    return addColumn(boundField, column, true, true);
+}
+
+int TransactionForm::field(int boundField, const QString &column)
+{
+    return addColumn(boundField, column, false, true);
+}
+
+void TransactionForm::shownField(int boundField, const QString &column)
+{
+    addColumn(boundField, column, false, false);
+}
+
+namespace {
+
+// A picture that is missing or unreadable leaves the button with its caption, silently.
+void setButtonPicture(QAbstractButton *button, const QString &file)
+{
+    const QString path = qv_stdfu_mod::ResolveImagePath(file);
+    QPixmap picture;
+    if (!path.isEmpty() && picture.load(path)) {
+        button->setIcon(picture);
+        button->setIconSize(picture.size());
+    }
+}
+
+} // namespace
+
+void TransactionForm::setButtons(QAbstractButton *confirm, QAbstractButton *cancel)
+{
+    m_confirm = confirm;
+    m_cancel = cancel;
+    if (confirm)
+        setButtonPicture(confirm, QStringLiteral(".\\Grabar.jpg"));
+    if (cancel)
+        setButtonPicture(cancel, QStringLiteral(".\\Cancelar2.jpg"));
+    if (confirm) {
+        confirm->installEventFilter(this);
+        if (auto *push = qobject_cast<QPushButton *>(confirm))
+            push->setAutoDefault(true); // Enter on the focused button confirms
+        connect(confirm, &QAbstractButton::clicked, this, &TransactionForm::confirmClicked);
+    }
+    if (cancel) {
+        if (auto *push = qobject_cast<QPushButton *>(cancel))
+            push->setAutoDefault(true);
+        connect(cancel, &QAbstractButton::clicked, this, &TransactionForm::cancelClicked);
+    }
+}
+
+int TransactionForm::checkTable(const QString &table, const QString &index)
+{
+    m_checks.push_back(CheckTable { table, index, nullptr });
+    return int(m_checks.size()) - 1;
+}
+
+db::TableCursor *TransactionForm::checkCursor(int handle) const
+{
+    if (handle < 0 || handle >= int(m_checks.size()))
+        return nullptr;
+    return m_checks[size_t(handle)].cursor.get();
+}
+
+TransactionForm::Column *TransactionForm::columnOfNumber(int k)
+{
+    for (Column &c : m_columns)
+        if (c.number == k && k > 0)
+            return &c;
+    return nullptr;
+}
+
+int TransactionForm::numberOfControl(const QObject *control) const
+{
+    for (const Column &c : m_columns)
+        if (c.number > 0 && fields()[c.bound].control == control)
+            return c.number;
+    return 0;
+}
+
+bool TransactionForm::isFieldControl(const QObject *control) const
+{
+    for (const Column &c : m_columns)
+        if (fields()[c.bound].control == control)
+            return true;
+    return false;
+}
+
+int TransactionForm::CurrentField() const
+{
+    const int marker = editMarker();
+    for (const Column &c : m_columns)
+        if (c.bound + 1 == marker)
+            return c.number;
+    return 0;
+}
+
+Variant TransactionForm::storedValue(const QString &column) const
+{
+    for (const Column &c : m_columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.stored;
+    return Variant();
+}
+
+Variant TransactionForm::oldValue(const QString &column) const
+{
+    for (const Column &c : m_columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.old;
+    return Variant();
+}
+
+Variant TransactionForm::screenValue(const Column &c) const
+{
+    const Field &f = fields()[c.bound];
+    switch (f.kind) {
+    case Field::Kind::Text:
+        return Variant(*f.text);
+    case Field::Kind::Currency:
+        return Variant(*f.money);
+    case Field::Kind::Date:
+        return Variant(*f.date);
+    default:
+        return Variant::longValue(int32_t(*f.whole));
+    }
+}
+
+void TransactionForm::setScreenValue(const Column &c, const Variant &v)
+{
+    const Field &f = fields()[c.bound];
+    switch (f.kind) {
+    case Field::Kind::Text:
+        *f.text = v.toText();
+        break;
+    case Field::Kind::Currency:
+        *f.money = v.toCurrency();
+        break;
+    case Field::Kind::Date:
+        *f.date = v.isEmpty() || v.isNull() ? EmptyDate : v.toDate();
+        break;
+    default:
+        *f.whole = v.toInt64();
+        break;
+    }
+}
+
+Variant TransactionForm::blankValue(const Column &c) const
+{
+    switch (fields()[c.bound].kind) {
+    case Field::Kind::Text:
+        return Variant(QString());
+    case Field::Kind::Currency:
+        return Variant(Currency());
+    case Field::Kind::Date:
+        return Variant(EmptyDate);
+    default:
+        return Variant::longValue(0);
+    }
+}
+
+Variant TransactionForm::readColumn(const Column &c) const
+{
+    switch (fields()[c.bound].kind) {
+    case Field::Kind::Text:
+        return Variant(m_base->text(c.name));
+    case Field::Kind::Currency:
+        return Variant(m_base->currency(c.name));
+    case Field::Kind::Date:
+        return Variant(m_base->date(c.name));
+    default:
+        return Variant::longValue(int32_t(m_base->number(c.name)));
+    }
+}
+
+bool TransactionForm::sameValue(const Column &c, const Variant &a, const Variant &b) const
+{
+    switch (fields()[c.bound].kind) {
+    case Field::Kind::Text:
+        return trimRight(a.toText()) == trimRight(b.toText());
+    case Field::Kind::Currency:
+        return a.toCurrency() == b.toCurrency();
+    case Field::Kind::Date:
+        return a.toDate() == b.toDate();
+    default:
+        return a.toInt64() == b.toInt64();
+    }
+}
+
+QList<Variant> TransactionForm::screenKey() const
+{
+    QList<Variant> key;
+    for (const Column &c : m_columns)
+        if (c.key)
+            key << screenValue(c);
+    return key;
+}
+
+void TransactionForm::noteChanged(const Column &c)
+{
+    Changed = Changed || !sameValue(c, screenValue(c), c.stored);
+}
+
+void TransactionForm::showStatusMode()
+{
+    if (MainForm *main = MainForm::instance())
+        main->setStatusText(1, QV_AXFUN::ModeName(2, mode));
+}
+
+bool TransactionForm::reportError(int number, const QString &text)
+{
+    LastErrorNumber = number;
+    LastErrorText = text;
+    int outCode = 0;
+    const int result = QV_LOCFU_MOD::ShowDbError(outCode);
+    return outCode == QV_LOCFU_MOD::PictureErrorOutCode || result == 0;
+}
+
+bool TransactionForm::openCursors()
+{
+    db::Database *database = AppDb();
+    if (!database)
+        return reportError(db::ErrGeneral, QStringLiteral("The database is not open."));
+    db::DbError e;
+    for (CheckTable &check : m_checks) {
+        check.cursor = std::make_unique<db::TableCursor>(*database, check.table, check.index, true);
+        if (!check.cursor->open(&e))
+            return reportError(e.number, e.text);
+    }
+    m_base = std::make_unique<db::TableCursor>(*database, m_setup.table, m_setup.index, false);
+    if (!m_base->open(&e)) {
+        m_base.reset();
+        return reportError(e.number, e.text);
+    }
+    return true;
+}
+
+void TransactionForm::closeCursors()
+{
+    // Closing a cursor gives up an edit it still holds: nothing half-done stays locked.
+    if (m_base)
+        m_base->close();
+    m_base.reset();
+    for (CheckTable &check : m_checks)
+        check.cursor.reset();
+}
+
+void TransactionForm::LoadBaseRow()
+{
+    RowNotFound = !m_base || !m_base->hasCurrentRow();
+    for (Column &c : m_columns)
+        c.stored = RowNotFound ? blankValue(c) : readColumn(c);
+}
+
+void TransactionForm::ClearBaseRow()
+{
+    for (Column &c : m_columns)
+        c.stored = blankValue(c);
+}
+
+bool TransactionForm::seekKey()
+{
+    if (!m_base)
+        return false;
+    const bool found = m_base->seek(db::TableCursor::Seek::Equal, screenKey());
+    m_base->database().freeLocks();
+    return found;
+}
+
+void TransactionForm::ZM(int jid)
+{
+    if (jid == 0 || jid == 4)
+        for (Column &c : m_columns)
+            c.old = c.stored;
+}
+
+void TransactionForm::CopyStoredToScreen(bool cascade, bool load)
+{
+    Changed = false;
+    if (load)
+        for (const Column &c : m_columns)
+            setScreenValue(c, c.stored);
+    if (cascade)
+        display();
+}
+
+void TransactionForm::BL()
+{
+    for (const Column &c : m_columns)
+        setScreenValue(c, blankValue(c));
+}
+
+bool TransactionForm::SL(int lvlNum)
+{
+    Level = lvlNum;
+    if (Level == 1) {
+        mode = EntryMode;
+        ModeFollowsKey = m_setup.modeFollowsKey;
+    }
+    showStatusMode();
+    return true;
+}
+
+void TransactionForm::SA()
+{
+    const QList<Variant> key = keyParameters();
+    int i = 0;
+    for (const Column &c : m_columns) {
+        if (!c.key)
+            continue;
+        if (QWidget *control = fields()[c.bound].control)
+            control->setEnabled(false);
+        if (i < key.size())
+            setScreenValue(c, key[i]);
+        ++i;
+        WorkPanel::show(c.bound);
+    }
+}
+
+void TransactionForm::startPanel()
+{
+    m_started = false;
+    Level = 0;
+    Changed = false;
+    ExitRequested = false;
+    if (m_modeParameter)
+        EntryMode = mode = trimRight(*m_modeParameter);
+    else
+        EntryMode = mode = QStringLiteral("UPD");
+    m_openedForDelete = m_modeParameter && isMode(mode, "DLT");
+    ModeFollowsKey = m_setup.modeFollowsKey;
+    if (!openCursors()) {
+        requestExit();
+        return;
+    }
+    if (m_setup.navigates)
+        MV(1);
+    for (Column &c : m_columns)
+        c.old = blankValue(c);
+    SL(1);
+    next_to_vld = 1;
+    onStart();
+    if (ExitRequested)
+        return;
+    showStatusMode();
+    SA();
+    m_started = true;
+    if (m_modeParameter && (isMode(mode, "DSP") || isMode(mode, "DLT"))) {
+        seekKey();
+        LoadBaseRow();
+        ZM(4);
+        if (RowNotFound) {
+            messages::show(NotFoundText, QString(), messages::Buttons::Ok, messages::Icon::Warning);
+            requestExit();
+        } else if (isMode(mode, "DSP")) {
+            CopyStoredToScreen(true, true);
+            QV_AXFUN::LockInputControls(this);
+        } else {
+            // A form opened to delete shows no more than its messages and the question.
+            Qv_Enter_exec(QStringLiteral("DLT"));
+            requestExit();
+        }
+        return;
+    }
+    startFocus();
+}
+
+void TransactionForm::startFocus()
+{
+    // The key fields are disabled: the first enabled input field takes the focus, and its entry
+    // validates the key.
+    QWidget *first = nullptr;
+    int guard = 0;
+    for (QWidget *w = nextInFocusChain(); w && w != this && guard < 1000;
+         w = w->nextInFocusChain(), ++guard) {
+        if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this)
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            break;
+        }
+    }
+    if (!first)
+        return;
+    const int k = numberOfControl(first);
+    Column *c = columnOfNumber(k);
+    const int entriesBefore = c ? c->entries : 0;
+    first->setFocus(Qt::TabFocusReason);
+    // Before the window system has activated the form the focus arrives later, as a
+    // re-activation that runs no validation: enter the field here then.
+    if (c && c->entries == entriesBefore)
+        fieldEntry(k);
+}
+
+void TransactionForm::fieldEntry(int k)
+{
+    // The focus that showing the form gives before its start has put the key in place
+    // validates nothing.
+    if (PromptOpen || !m_started)
+        return;
+    Column *c = columnOfNumber(k);
+    if (!c)
+        return;
+    ++c->entries;
+    if (!c->entryRunning) {
+        c->entryRunning = true;
+        SL(1);
+        if (!ExitRequested)
+            VL(k);
+        c->entryRunning = false;
+    }
+    // The field is the one being edited now.
+    setEditMarker(c->bound + 1);
+    if (auto *edit = qobject_cast<QLineEdit *>(fields()[c->bound].control.data()))
+        edit->selectAll();
+    checkExit();
+}
+
+void TransactionForm::fieldExit(int k)
+{
+    if (Level == 1 && next_to_vld > k)
+        next_to_vld = k;
+}
+
+void TransactionForm::readEditedFields()
+{
+    const int k = CurrentField();
+    WorkPanel::ReadEditedFields();
+    if (k > 0 && next_to_vld > k)
+        next_to_vld = k;
+}
+
+bool TransactionForm::VL(int currFld)
+{
+    if (isMode(mode, "DSP"))
+        return false;
+    readEditedFields();
+    if (m_validatingRange)
+        return false;
+    m_validatingRange = true;
+    const bool ok = validateFields(next_to_vld, currFld);
+    m_validatingRange = false;
+    // The field that keeps the focus (a confirmation from the menu, a check that put the focus
+    // back where it was) is still the one being edited: what is typed next must be read.
+    for (const Column &c : m_columns)
+        if (c.number > 0 && fields()[c.bound].control == focusWidget())
+            setEditMarker(c.bound + 1);
+    return ok;
+}
+
+bool TransactionForm::VF(int toValid)
+{
+    Column *c = columnOfNumber(toValid);
+    if (!c)
+        return true;
+    if (toValid == m_keyCount)
+        return validateKey(*c);
+    noteChanged(*c);
+    WorkPanel::show(c->bound);
+    if (!checkField(toValid))
+        return false;
+    next_to_vld = toValid + 1;
+    LastErrorNumber = 0;
+    return true;
+}
+
+bool TransactionForm::validateKey(Column &c)
+{
+    noteChanged(c);
+    WorkPanel::show(c.bound);
+    resetKeyFlags();
+    seekKey();
+    LoadBaseRow();
+    ZM(4);
+    if (RowNotFound) {
+        if (!ModeFollowsKey && !isMode(mode, "INS")) {
+            requestExit();
+            reportError(NotFoundNumber, NotFoundText);
+            return false;
+        }
+        mode = EntryMode = QStringLiteral("INS");
+        for (const Column &other : m_columns)
+            if (!other.key)
+                setScreenValue(other, blankValue(other));
+        display();
+        showStatusMode();
+    } else {
+        if (!ModeFollowsKey && isMode(mode, "INS")) {
+            CopyStoredToScreen(true, true);
+            messages::show(QV_LOCFU_MOD::DuplicateText, QString(), messages::Buttons::Ok,
+                messages::Icon::Warning);
+            return false;
+        }
+        if (ModeFollowsKey)
+            mode = EntryMode = QStringLiteral("UPD");
+        CopyStoredToScreen(true, true);
+        showStatusMode();
+    }
+    noteChanged(c);
+    next_to_vld = c.number + 1;
+    LastErrorNumber = 0;
+    return true;
+}
+
+void TransactionForm::confirmFocus()
+{
+    if (m_started && !PromptOpen && Changed && Level == 1)
+        VL(m_validated + 1);
+}
+
+void TransactionForm::Qv_Enter_exec(const QString &qvMode)
+{
+    if (Level == 1 && VL(m_validated + 1))
+        PR(qvMode);
+    checkExit();
+}
+
+void TransactionForm::enterAction()
+{
+    Qv_Enter_exec(mode);
+}
+
+void TransactionForm::confirmClicked()
+{
+    guarded([this] { Qv_Enter_exec(mode); });
+}
+
+void TransactionForm::cancelClicked()
+{
+    guarded([this] { requestExit(); });
+}
+
+bool TransactionForm::PR(const QString &inMode)
+{
+    mode = trimRight(inMode);
+    showStatusMode();
+    if (isMode(mode, "DLT")) {
+        DeleteConfirmed = false;
+        DC(true);
+        const bool allowed = deleteChecks();
+        ZM(0);
+        if (allowed)
+            DeleteConfirmed = messages::show(DeleteQuestion, QString(), messages::Buttons::YesNo,
+                                  messages::Icon::Question, messages::Answer::Yes)
+                == messages::Answer::Yes;
+    } else {
+        DeleteConfirmed = true;
+    }
+
+    if (!DeleteConfirmed) {
+        if (m_openedForDelete) {
+            requestExit();
+        } else {
+            mode = EntryMode = QStringLiteral("UPD");
+            showStatusMode();
+            CopyStoredToScreen(true, true);
+            focusFirstInput();
+        }
+        return false;
+    }
+
+    if (!isMode(mode, "INS")) {
+        seekKey();
+        LoadBaseRow();
+        if (!RowNotFound) {
+            db::DbError e;
+            if (!m_base->edit(&e)) {
+                if (e.number != db::ErrRecordDeleted) {
+                    messages::show(
+                        LockedText, QString(), messages::Buttons::Ok, messages::Icon::Warning);
+                    return false;
+                }
+                RowNotFound = true; // gone between the read and the lock
+            } else {
+                EditPending = true;
+                LoadBaseRow(); // the row as it is now, under the lock
+            }
+        }
+        bool differs = RowNotFound;
+        for (const Column &c : m_columns)
+            if (!c.key && !sameValue(c, c.stored, c.old))
+                differs = true;
+        if (differs) {
+            // Nothing of this confirmation is written: the lock goes at once.
+            if (EditPending && m_base)
+                m_base->cancelUpdate();
+            EditPending = false;
+            focusFirstInput();
+            next_to_vld = 1;
+            messages::show(m_setup.table + QStringLiteral(" fue modificada."), QString(),
+                messages::Buttons::Ok, messages::Icon::Information);
+            rowChanged();
+            return false;
+        }
+    }
+
+    const bool deleting = isMode(mode, "DLT");
+    const bool written = deleting ? DE(true) : WR();
+    mode = EntryMode;
+    showStatusMode();
+    // A failed insert or update keeps the form open with the user's values; a delete ends it
+    // whatever its outcome.
+    if (written || deleting)
+        afterWrite();
+    return false;
+}
+
+bool TransactionForm::WR()
+{
+    if (!m_base)
+        return false;
+    db::DbError e;
+    bool ok = true;
+    if (isMode(mode, "INS")) {
+        db::Transaction transaction(m_base->database());
+        m_base->addNew();
+        ok = transaction.begin(&e);
+        for (const Column &c : m_columns)
+            if (ok)
+                m_base->setValue(c.name, screenValue(c)); // a refused value fails the update
+        ok = ok && m_base->update(&e) && transaction.commit(&e);
+        if (ok)
+            m_base->gotoBookmark(m_base->lastModified());
+        else
+            m_base->cancelUpdate();
+    } else if (isMode(mode, "UPD")) {
+        if (EditPending && m_base->editMode() == db::TableCursor::EditMode::Edit) {
+            db::Transaction transaction(m_base->database());
+            ok = transaction.begin(&e);
+            for (const Column &c : m_columns)
+                if (ok && !c.key)
+                    m_base->setValue(c.name, screenValue(c));
+            ok = ok && m_base->update(&e) && transaction.commit(&e);
+            if (!ok)
+                m_base->cancelUpdate();
+        }
+        EditPending = false;
+    } else if (isMode(mode, "DLT")) {
+        ok = m_base->remove(&e);
+        if (!ok)
+            m_base->cancelUpdate();
+        EditPending = false;
+    }
+    if (!ok) {
+        // The transaction guard has rolled back: nothing of the row is stored.
+        reportError(e.number, e.text);
+        focusFirstInput();
+        return false;
+    }
+    LastErrorNumber = 0;
+    return true;
+}
+
+void TransactionForm::DC(bool cascade)
+{
+    mode = EntryMode = QStringLiteral("DLT");
+    CopyStoredToScreen(cascade, true);
+}
+
+bool TransactionForm::DE(bool cascade)
+{
+    Q_UNUSED(cascade);
+    mode = QStringLiteral("DLT");
+    return WR();
+}
+
+bool TransactionForm::tableEmpty()
+{
+    const bool had = m_base->hasCurrentRow();
+    const qint64 bookmark = m_base->bookmark();
+    m_base->moveFirst();
+    const bool empty = m_base->eof();
+    if (had) {
+        m_base->gotoBookmark(bookmark);
+    } else if (!empty) {
+        m_base->moveLast();
+        m_base->moveNext(); // back past the end, where it was
+    }
+    return empty;
+}
+
+int TransactionForm::MV(int qvop)
+{
+    next_to_vld = 1;
+    if (!m_base)
+        return 101;
+    if (tableEmpty()) {
+        BL();
+        display();
+        Changed = false;
+        mode = EntryMode = QStringLiteral("INS");
+        showStatusMode();
+        return 101;
+    }
+    bool backward = false;
+    switch (qvop) {
+    case 1:
+        m_base->moveFirst();
+        break;
+    case 2:
+        m_base->moveNext();
+        break;
+    case 3:
+        backward = true;
+        m_base->movePrevious();
+        break;
+    case 4:
+        m_base->moveLast();
+        break;
+    case 5:
+        m_base->seek(db::TableCursor::Seek::GreaterOrEqual, screenKey());
+        break;
+    case 6: {
+        const qint64 bookmark = m_base->bookmark();
+        m_base->moveNext();
+        if (!m_base->hasCurrentRow() && m_base->gotoBookmark(bookmark)) {
+            m_base->movePrevious();
+            backward = true;
+        }
+        if (!m_base->hasCurrentRow()) {
+            BL();
+            display();
+            Changed = false;
+            LoadBaseRow();
+            return 101;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    LoadBaseRow();
+    m_base->database().freeLocks();
+    if (m_base->hasCurrentRow()) {
+        if (ModeFollowsKey) {
+            mode = EntryMode = QStringLiteral("UPD");
+            showStatusMode();
+        }
+        CopyStoredToScreen(true, true);
+        return 0;
+    }
+    // Past either end the screen keeps its values; the cursor goes back to the end it left.
+    if (backward)
+        m_base->moveFirst();
+    else
+        m_base->moveLast();
+    LoadBaseRow();
+    return 101;
+}
+
+void TransactionForm::QVMoveMnu(int index)
+{
+    if (m_setup.navigates && Level == 1) {
+        switch (index) {
+        case 0:
+            readEditedFields();
+            MV(3);
+            break;
+        case 1:
+            readEditedFields();
+            MV(2);
+            break;
+        case 2:
+            readEditedFields();
+            MV(1);
+            break;
+        case 3:
+            readEditedFields();
+            MV(4);
+            break;
+        case 6:
+            PR(QStringLiteral("DLT"));
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_setup.navigates && index == 5) {
+        bool chosen = false;
+        callPanel([&] { chosen = selectKey(); });
+        if (chosen) {
+            for (const Column &c : m_columns)
+                if (c.key)
+                    WorkPanel::show(c.bound);
+            MV(5);
+        }
+    }
+    if (index == 7)
+        Qv_Enter_exec(mode);
+    checkExit();
+}
+
+void TransactionForm::focusFirstInput()
+{
+    for (const Column &c : m_columns) {
+        QWidget *control = fields()[c.bound].control;
+        if (c.number > m_keyCount && control && control->isVisibleTo(this)
+            && control->isEnabled()) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void TransactionForm::afterWrite()
+{
+    readEditedFields();
+    requestExit();
+}
+
+void TransactionForm::activated()
+{
+    if (MainForm *main = MainForm::instance())
+        main->setStatusText(1, mode);
+}
+
+void TransactionForm::unloadPanel()
+{
+    if (m_modeParameter)
+        *m_modeParameter = mode;
+    closeCursors();
+}
+
+bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_confirm) {
+        if (type == QEvent::FocusIn && realFocusChange(event))
+            confirmFocus();
+        return WorkPanel::eventFilter(watched, event);
+    }
+    if (!isFieldControl(watched))
+        return WorkPanel::eventFilter(watched, event);
+    // Enter in a field moves on, and does no more.
+    if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+        QV_AXFUN::PressTab();
+        return true;
+    }
+    const int k = numberOfControl(watched);
+    if (type == QEvent::FocusIn && k > 0 && realFocusChange(event))
+        fieldEntry(k);
+    const bool result = WorkPanel::eventFilter(watched, event);
+    if (type == QEvent::FocusOut && k > 0 && !PromptOpen && realFocusChange(event))
+        fieldExit(k);
+    return result;
+}
+
+void TransactionForm::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape && m_cancel && m_cancel->isEnabled()) {
+        m_cancel->click();
+        return;
+    }
+    if (EventRunning) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt)
+        return;
+    EventRunning = true;
+    BQVM_MOD::DefaultMenuKey(key, int(event->modifiers()), MainForm::instance(), FrameMenuBar());
+    EventRunning = false;
+    checkExit();
+}
