@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
+
 namespace qv_stdfu_mod {
 
 namespace {
@@ -40,6 +42,8 @@ bool EditWithRetry(db::TableCursor &cursor, EditOutcome *outcome)
     cursor.database().setBusyTimeout(std::min(savedBusy, g_retryInterval));
     for (;;) {
         db::DbError e;
+        QElapsedTimer attempt;
+        attempt.start();
         if (cursor.edit(&e)) {
             out.started = true;
             break;
@@ -60,7 +64,7 @@ bool EditWithRetry(db::TableCursor &cursor, EditOutcome *outcome)
             }
             held.restart();
         }
-        waitAlive(g_retryInterval);
+        waitAlive(std::max<int>(0, g_retryInterval - int(attempt.elapsed())));
         cursor.database().freeLocks();
     }
     cursor.database().setBusyTimeout(savedBusy);

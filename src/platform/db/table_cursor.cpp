@@ -534,11 +534,13 @@ bool TableCursor::edit(DbError *error)
     cancelUpdate();
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
+    // An open read of this cursor would pin an old snapshot, and the write lock could then never
+    // be taken however long we waited.
+    resetStream();
     DbError e;
     if (!m_db.acquireEditLock(this, &e))
         return fail(error, e);
     // The row as it is now: another user may have changed it since it was read.
-    resetStream();
     if (!reloadCurrent()) {
         m_db.releaseEditLock(this, false);
         return fail(error, ErrRecordDeleted, QStringLiteral("Record is deleted."));
