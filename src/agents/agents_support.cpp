@@ -1,9 +1,6 @@
 #include "agents_support.h"
 
-#include "runtime/messages.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "runtime/qv_locfu_mod.h"
 
 namespace agents_support {
 
@@ -113,9 +110,11 @@ bool containsLike(const QString &text, const QString &wanted)
 
 void showDbError(const db::DbError &error)
 {
-    messages::error(QStringLiteral("Error No. ")
-        + (error.number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(error.number)
-        + QStringLiteral(" : ") + error.text);
+    db::DbError pending = error;
+    if (!pending)
+        pending = { db::ErrGeneral, QStringLiteral("The change was not stored.") };
+    int code = 0;
+    QV_LOCFU_MOD::ShowDbError(code, &pending);
 }
 
 } // namespace agents_support

@@ -120,9 +120,7 @@ TEST_F(AgentDeletion, AFailureHalfWayLeavesEverythingInPlace)
     const Counts before = countsOf(tdb.db(), "S-1");
 
     EXPECT_FALSE(PBORRAAGENTE_MOD::Execute("S-1"));
-    ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_NE(msgs.texts().first(), "Eliminado!");
-    EXPECT_TRUE(msgs.texts().first().contains("forced failure"));
+    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
     EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
     EXPECT_FALSE(tdb.db().inTransaction());
 
@@ -141,8 +139,8 @@ TEST_F(AgentDeletion, ADatabaseHeldByAnotherStationDeletesNothingAndSaysSo)
     const Counts before = countsOf(tdb.db(), "S-1");
 
     EXPECT_FALSE(PBORRAAGENTE_MOD::Execute("S-1"));
-    ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_TRUE(msgs.texts().first().contains(QString::number(db::ErrLocked)));
+    EXPECT_EQ(msgs.texts(),
+        QStringList { "Error No.  3260 : Couldn't update; currently locked by another user." });
 
     second->rollbackTrans();
     EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);

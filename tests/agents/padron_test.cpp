@@ -80,7 +80,7 @@ TEST(TaxpayerStore, AnInsertThatFailsIsReportedAndStoresNothing)
     EXPECT_FALSE(PGRABAPADRON_MOD::Execute(mode, nro, tooLong, &st));
     EXPECT_EQ(st.error.number, db::ErrFieldTooSmall);
     ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_TRUE(msgs.texts().first().contains(QString::number(db::ErrFieldTooSmall)));
+    EXPECT_TRUE(msgs.texts().first().startsWith("Error No.  3163 : "));
 
     // Another station holds the write lock: nothing is stored and the user is told.
     auto second = tdb.openSecond();
@@ -90,7 +90,8 @@ TEST(TaxpayerStore, AnInsertThatFailsIsReportedAndStoresNothing)
     Taxpayer t = person("NUEVO");
     EXPECT_FALSE(PGRABAPADRON_MOD::Execute(mode, nro, t, &st));
     EXPECT_EQ(st.error.number, db::ErrLocked);
-    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(msgs.texts(),
+        QStringList { "Error No.  3260 : Couldn't update; currently locked by another user." });
     second->rollbackTrans();
     EXPECT_EQ(count(tdb.db(), "PADRON"), 0);
     EXPECT_EQ(nro, 1);
