@@ -1,4 +1,4 @@
-// Small pieces shared by the agent, taxpayer and locality procedures: key text comparison, the
+// Helpers shared by the agent, taxpayer and locality procedures: key text comparison, the
 // eleven-digit text of a CUIT, the postal-code containment match and the database error box.
 #pragma once
 
