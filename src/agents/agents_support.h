@@ -1,0 +1,30 @@
+// Helpers shared by the agent, taxpayer and locality procedures: key text comparison, the
+// eleven-digit text of a CUIT, the postal-code containment match and the database error box.
+#pragma once
+
+#include "platform/db/db_error.h"
+#include "platform/values/currency.h"
+
+#include <QString>
+
+namespace agents_support {
+
+// Text keys compare without trailing blanks.
+QString trimRight(const QString &text);
+inline bool sameKeyText(const QString &a, const QString &b)
+{
+    return trimRight(a) == trimRight(b);
+}
+
+// The number rounded to a whole and written right-aligned in eleven characters; a longer number
+// keeps its leftmost eleven characters. Character 11 of an eleven-digit CUIT is its check digit.
+QString elevenDigitText(const Currency &value);
+
+// Whether the text, right-trimmed, contains the wanted text (itself right-trimmed): "%" in it
+// stands for any run of characters, "_" for one, and a blank wanted text matches everything.
+bool containsLike(const QString &text, const QString &wanted);
+
+// Shows a database failure in the program's one database error box.
+void showDbError(const db::DbError &error);
+
+} // namespace agents_support

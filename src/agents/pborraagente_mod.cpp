@@ -1,0 +1,88 @@
+#include "pborraagente_mod.h"
+
+#include "agents_support.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/record_access.h"
+
+namespace PBORRAAGENTE_MOD {
+
+namespace {
+
+// Inside the transaction the write lock is already ours, so rows are removed without a wait.
+
+// Tables whose index begins with the agent code: the agent's rows are together.
+bool deleteRange(db::Database &dbase, const char *table, const char *index, const QString &code,
+    db::DbError *error)
+{
+    db::TableCursor cursor(dbase, QString::fromLatin1(table), QString::fromLatin1(index));
+    if (!cursor.open(error))
+        return false;
+    bool ok = true;
+    record_access::forEachMatching(cursor, { code }, [&](db::TableCursor &c) {
+        ok = c.remove(error);
+        return ok;
+    });
+    if (ok && cursor.lastError()) {
+        *error = cursor.lastError();
+        return false;
+    }
+    return ok;
+}
+
+// Tables whose key begins with another field: every row is looked at.
+bool deleteScan(db::Database &dbase, const char *table, const char *index, const QString &code,
+    db::DbError *error)
+{
+    db::TableCursor cursor(dbase, QString::fromLatin1(table), QString::fromLatin1(index));
+    if (!cursor.open(error))
+        return false;
+    for (; !cursor.eof(); cursor.moveNext()) {
+        if (agents_support::sameKeyText(cursor.text("MaeAgente"), code) && !cursor.remove(error))
+            return false;
+    }
+    if (cursor.lastError()) {
+        *error = cursor.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool deleteAll(db::Database &dbase, const QString &code, db::DbError *error)
+{
+    // Operation lines are found through IPERDETA1, whose deed key begins with the agent.
+    return deleteRange(dbase, "CONSTANCIA", "ICONSTANCIA", code, error)
+        && deleteRange(dbase, "DECLARA", "IDECLARA", code, error)
+        && deleteRange(dbase, "PERCABE", "IPERCABE", code, error)
+        && deleteRange(dbase, "PERDETA", "IPERDETA1", code, error)
+        && deleteScan(dbase, "PERPADRON1", "IPERPADRON11", code, error)
+        && deleteScan(dbase, "PERPADRON", "IPERPADRON", code, error)
+        && deleteRange(dbase, "MAESTRO", "IMAESTRO", code, error);
+}
+
+} // namespace
+
+bool Execute(const QString &MaeAgente)
+{
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::DbError error;
+    bool committed = false;
+    {
+        db::Transaction t(*dbase);
+        committed = t.begin(&error) && deleteAll(*dbase, MaeAgente, &error) && t.commit(&error);
+    }
+    dbase->freeLocks();
+    if (!committed) {
+        if (!error)
+            error = { db::ErrGeneral, QStringLiteral("The agent was not deleted.") };
+        agents_support::showDbError(error);
+        return false;
+    }
+    messages::info(DeletedMessage);
+    return true;
+}
+
+} // namespace PBORRAAGENTE_MOD

@@ -1,0 +1,147 @@
+#include "agents/pborraagente_mod.h"
+#include "agents_fixture.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace agents_test;
+
+namespace {
+
+const QStringList AgentTables { "CONSTANCIA", "DECLARA", "PERCABE", "PERDETA", "PERPADRON1",
+    "PERPADRON", "MAESTRO" };
+
+Row deedKey(const QString &agent, int nro)
+{
+    return { { "MaeAgente", agent }, { "PCabEsPro", "A" }, { "PCabEsNro", L(nro) },
+        { "PCabEsAno", I(2024) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) } };
+}
+
+// One agent with two deeds and rows in every table that the deletion reaches. Line and parcel
+// numbers are offset per agent so the agents' rows interleave in the tables' key order.
+void addAgentData(db::Database &d, const QString &agent, int offset)
+{
+    insert(d, "MAESTRO", { { "MaeAgente", agent }, { "MaeNombre", "NOTARIO " + agent } });
+    insert(d, "DECLARA",
+        { { "MaeAgente", agent }, { "DecAno", I(2024) }, { "DecMes", I(5) }, { "DecSec", I(0) } });
+    insert(d, "DECLARA",
+        { { "MaeAgente", agent }, { "DecAno", I(2024) }, { "DecMes", I(6) }, { "DecSec", I(0) } });
+    for (int deed = 1; deed <= 2; ++deed) {
+        Row head = deedKey(agent, deed);
+        head << QPair<QString, Variant> { "DecAno", I(2024) }
+             << QPair<QString, Variant> { "DecMes", I(5) };
+        insert(d, "PERCABE", head);
+        insert(d, "CONSTANCIA",
+            { { "MaeAgente", agent }, { "ConstaAno", I(2024) }, { "ConstaNro", L(deed) },
+                { "PCabEsPro", "A" }, { "PCabEsNro", L(deed) }, { "PCabEsAno", I(2024) },
+                { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) } });
+        for (int line = 1; line <= 2; ++line) {
+            Row det = deedKey(agent, deed);
+            det << QPair<QString, Variant> { "PDetNro", L(line * 2 + offset) };
+            insert(d, "PERDETA", det);
+        }
+        Row set = deedKey(agent, deed);
+        set << QPair<QString, Variant> { "PPadNro", I(deed * 2 + offset) };
+        insert(d, "PERPADRON", set);
+        for (int lin = 1; lin <= 2; ++lin) {
+            Row parcel = deedKey(agent, deed);
+            parcel << QPair<QString, Variant> { "PPadNro", I(deed * 2 + offset) }
+                   << QPair<QString, Variant> { "PPadLin", I(lin) };
+            insert(d, "PERPADRON1", parcel);
+        }
+    }
+    insert(d, "PADRON",
+        { { "PadronNro", I(10 + offset) }, { "MaeAgente", agent }, { "PadronNomCont", "X" } });
+}
+
+struct Counts
+{
+    QMap<QString, int> rows;
+    bool operator==(const Counts &) const = default;
+};
+
+Counts countsOf(db::Database &d, const QString &agent)
+{
+    Counts c;
+    for (const auto &t : AgentTables + QStringList { "PADRON" })
+        c.rows[t] = count(d, t, agent);
+    return c;
+}
+
+class AgentDeletion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        addAgentData(tdb.db(), "S-1", 0);
+        addAgentData(tdb.db(), "S-10", 1);
+        addAgentData(tdb.db(), "S-0", 100);
+    }
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+};
+
+} // namespace
+
+TEST_F(AgentDeletion, RemovesTheAgentFromAllSevenTablesAndKeepsOthersAndTheRoll)
+{
+    const Counts s10 = countsOf(tdb.db(), "S-10");
+    const Counts s0 = countsOf(tdb.db(), "S-0");
+    ASSERT_EQ(countsOf(tdb.db(), "S-1").rows["PERDETA"], 4);
+
+    EXPECT_TRUE(PBORRAAGENTE_MOD::Execute("S-1 "));
+    EXPECT_EQ(msgs.texts(), QStringList { "Eliminado!" });
+
+    for (const auto &t : AgentTables)
+        EXPECT_EQ(count(tdb.db(), t, "S-1"), 0) << t.toStdString();
+    EXPECT_EQ(count(tdb.db(), "PADRON", "S-1"), 1);
+    EXPECT_EQ(countsOf(tdb.db(), "S-10"), s10);
+    EXPECT_EQ(countsOf(tdb.db(), "S-0"), s0);
+}
+
+TEST_F(AgentDeletion, AnAgentWithoutRecordsLosesItsRowAndAnUnknownCodeDeletesNothing)
+{
+    insert(tdb.db(), "MAESTRO", { { "MaeAgente", "S-5" } });
+    EXPECT_TRUE(PBORRAAGENTE_MOD::Execute("S-5"));
+    EXPECT_EQ(count(tdb.db(), "MAESTRO", "S-5"), 0);
+
+    const Counts before = countsOf(tdb.db(), "S-1");
+    EXPECT_TRUE(PBORRAAGENTE_MOD::Execute("S-99"));
+    EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
+    EXPECT_EQ(msgs.texts(), (QStringList { "Eliminado!", "Eliminado!" }));
+}
+
+TEST_F(AgentDeletion, AFailureHalfWayLeavesEverythingInPlace)
+{
+    // The operation lines refuse to go after certificates, declarations and deed headers went.
+    ASSERT_TRUE(tdb.db().execute("CREATE TRIGGER refuse_lines BEFORE DELETE ON PERDETA "
+                                 "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    const Counts before = countsOf(tdb.db(), "S-1");
+
+    EXPECT_FALSE(PBORRAAGENTE_MOD::Execute("S-1"));
+    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
+    EXPECT_FALSE(tdb.db().inTransaction());
+
+    // Once the cause is gone the same deletion goes through.
+    ASSERT_TRUE(tdb.db().execute("DROP TRIGGER refuse_lines"));
+    msgs.clear();
+    EXPECT_TRUE(PBORRAAGENTE_MOD::Execute("S-1"));
+    EXPECT_EQ(count(tdb.db(), "MAESTRO", "S-1"), 0);
+}
+
+TEST_F(AgentDeletion, ADatabaseHeldByAnotherStationDeletesNothingAndSaysSo)
+{
+    auto second = tdb.openSecond();
+    ASSERT_TRUE(second->beginTrans());
+    tdb.db().setBusyTimeout(100);
+    const Counts before = countsOf(tdb.db(), "S-1");
+
+    EXPECT_FALSE(PBORRAAGENTE_MOD::Execute("S-1"));
+    EXPECT_EQ(msgs.texts(),
+        QStringList { "Error No.  3260 : Couldn't update; currently locked by another user." });
+
+    second->rollbackTrans();
+    EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
+}
