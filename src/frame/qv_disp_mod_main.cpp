@@ -1,5 +1,8 @@
 #include "frame/qv_disp_mod_main.h"
 
+#include "runtime/qv_locfu_mod.h"
+#include "runtime/qv_stdfu_mod_work.h"
+
 #include "frame/app_start.h"
 #include "frame/mainform.h"
 #include "frame/pinicio_mod.h"
@@ -38,8 +41,8 @@ QString fileFor(const QString &dataPath)
 
 void closeWorkDatabase()
 {
-    // The work tables live in a private in-memory database that the panels drop as they close;
-    // nothing of it is on disk, so the process end frees what is left.
+    // In memory only: closing it drops whatever work tables are left.
+    qv_stdfu_mod::WorkDatabase(0);
 }
 
 } // namespace
@@ -159,6 +162,8 @@ int Start(const QString &programPath, std::function<void()> programEnd)
 
     registerFrameOpeners();
     setProgramEnd(programEnd ? std::move(programEnd) : std::function<void()>(EndProgram));
+    // The one database error that ends the program ends it the same way.
+    QV_LOCFU_MOD::setProgramEnd([] { QV_DISP_MOD::EndProgramNow(); });
 
     auto *main = new MainForm();
     main->setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));

@@ -416,3 +416,26 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
     ASSERT_TRUE(evil.open());
     EXPECT_EQ(evil.value(0).toInt64(), 0);
 }
+
+TEST(Transaction, AnOpenWalkDoesNotKeepTheWriteLockAwayAfterAnotherConnectionWrote)
+{
+    TestDatabase t;
+    for (int nro : {1, 2, 3})
+        addDeed(t.db(), "S-1", "A", nro, 2024);
+    TableCursor walk(t.db(), "PERCABE", "IPERCABE", true);
+    ASSERT_TRUE(walk.open());
+    ASSERT_FALSE(walk.eof()); // the walk's read is open on row 1
+
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->execute("UPDATE PERCABE SET PCabTotalSel = 50000 WHERE PCabEsNro = 3"));
+
+    t.db().setBusyTimeout(200);
+    db::DbError e;
+    ASSERT_TRUE(t.db().beginTrans(&e)) << e.text.toStdString();
+    ASSERT_TRUE(t.db().commitTrans());
+    // The walk goes on from where it stood.
+    walk.moveNext();
+    EXPECT_EQ(walk.number("PCabEsNro"), 2);
+    walk.moveNext();
+    EXPECT_EQ(walk.currency("PCabTotalSel"), Currency::fromInt(5));
+}

@@ -393,12 +393,19 @@ bool Database::runTransactionStep(const QString &sql, DbError *error)
     return true;
 }
 
+bool Database::beginImmediate(DbError *error)
+{
+    for (OpenRead *r : m_reads)
+        r->releaseRead();
+    return runTransactionStep(QStringLiteral("BEGIN IMMEDIATE"), error);
+}
+
 bool Database::beginTrans(DbError *error)
 {
-    const QString sql = m_frames.empty()
-        ? QStringLiteral("BEGIN IMMEDIATE")
-        : QStringLiteral("SAVEPOINT kolva_%1").arg(m_frames.size());
-    if (!runTransactionStep(sql, error))
+    const bool ok = m_frames.empty()
+        ? beginImmediate(error)
+        : runTransactionStep(QStringLiteral("SAVEPOINT kolva_%1").arg(m_frames.size()), error);
+    if (!ok)
         return false;
     m_frames.push_back(Frame{});
     return true;
@@ -442,7 +449,7 @@ bool Database::acquireEditLock(const void *owner, DbError *error)
 {
     if (!m_frames.empty())
         return true;
-    if (!runTransactionStep(QStringLiteral("BEGIN IMMEDIATE"), error))
+    if (!beginImmediate(error))
         return false;
     m_frames.push_back(Frame{owner, false, true});
     return true;

@@ -11,12 +11,22 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <algorithm>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+// An open read of this connection that can give up its place and find it again later: a read
+// left open pins an old snapshot, and the write lock could then never be taken.
+class OpenRead
+{
+public:
+    virtual ~OpenRead() = default;
+    virtual void releaseRead() = 0;
+};
 
 class Database
 {
@@ -59,6 +69,9 @@ public:
     void releaseEditLock(const void *owner, bool commit);
     bool ownsEditLock(const void *owner) const;
 
+    void addOpenRead(OpenRead *read) { m_reads.push_back(read); }
+    void removeOpenRead(OpenRead *read) { std::erase(m_reads, read); }
+
     // Counts every change and transaction step: open cursors check it to find their place again.
     quint64 generation() const { return m_generation; }
     void touch() { ++m_generation; }
@@ -96,6 +109,7 @@ public:
 private:
     Database() = default;
     bool runTransactionStep(const QString &sql, DbError *error);
+    bool beginImmediate(DbError *error);
     void settleEditLocks();
 
     struct Frame
@@ -111,6 +125,7 @@ private:
     int m_busyTimeout = 1000;
     quint64 m_generation = 0;
     std::vector<Frame> m_frames;
+    std::vector<OpenRead *> m_reads;
     QHash<QString, TableDef> m_schema; // by upper-case table name
 };
 

@@ -53,11 +53,13 @@ Variant defaultOf(const FieldDef &f)
 TableCursor::TableCursor(Database &db, const QString &table, const QString &index, bool readOnly)
     : m_db(db), m_table(table), m_indexName(index), m_readOnly(readOnly)
 {
+    m_db.addOpenRead(this);
 }
 
 TableCursor::~TableCursor()
 {
     close();
+    m_db.removeOpenRead(this);
 }
 
 bool TableCursor::fail(DbError *out, int number, const QString &text)

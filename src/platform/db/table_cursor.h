@@ -13,7 +13,7 @@
 
 namespace db {
 
-class TableCursor
+class TableCursor : private OpenRead
 {
 public:
     enum class Seek { Equal, GreaterOrEqual, Greater, LessOrEqual, Less };
@@ -80,6 +80,7 @@ public:
     Database &database() const { return m_db; }
 
 private:
+    void releaseRead() override { resetStream(); }
     bool fail(DbError *out, int number, const QString &text);
     bool fail(DbError *out, const DbError &e);
     QString orderBy(bool reverse) const;
