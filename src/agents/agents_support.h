@@ -16,12 +16,14 @@ inline bool sameKeyText(const QString &a, const QString &b)
     return trimRight(a) == trimRight(b);
 }
 
-// The number rounded to a whole and written right-aligned in eleven characters; a longer number
-// keeps its leftmost eleven characters. Character 11 of an eleven-digit CUIT is its check digit.
+// The number rounded to a whole and written right-aligned in eleven characters (the runtime's
+// fixed-width number text); a longer number keeps its leftmost eleven characters. Character 11
+// of an eleven-digit CUIT is its check digit.
 QString elevenDigitText(const Currency &value);
 
-// Whether the text, right-trimmed, contains the wanted text (itself right-trimmed): "%" in it
-// stands for any run of characters, "_" for one, and a blank wanted text matches everything.
+// Whether the text, right-trimmed, contains the wanted text as a search-box pattern (trailing
+// blanks of it do not count, leading ones do): "%" in it stands for any run of characters, "_"
+// for one, and a blank wanted text matches everything.
 bool containsLike(const QString &text, const QString &wanted);
 
 // Shows a database failure in the program's one database error box.
