@@ -177,6 +177,8 @@ void WLOCALIDAD::initAll()
 
 bool WLOCALIDAD::openBaseTables()
 {
+    m_callerValues = params;
+    m_chosen = false;
     if (!m_panelGrid->create())
         return false;
     addGrid(m_panelGrid);
@@ -254,9 +256,10 @@ void WLOCALIDAD::copyRowToOutput()
 void WLOCALIDAD::selectLocality()
 {
     ReadGridRow();
-    if (LocCod > 0)
+    if (LocCod > 0) {
+        m_chosen = true;
         requestExit();
-    else
+    } else
         display();
 }
 
@@ -307,6 +310,14 @@ void WLOCALIDAD::keyPressEvent(QKeyEvent *event)
         return;
     }
     WorkPanel::keyPressEvent(event);
+}
+
+void WLOCALIDAD::unloadPanel()
+{
+    // Closing without choosing hands the caller's values back: a cancelled pick changes nothing.
+    if (!m_chosen)
+        params = m_callerValues;
+    WorkPanel::unloadPanel();
 }
 
 void registerLocalityPanels()

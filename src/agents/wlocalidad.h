@@ -13,7 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 // The picker's parameters, all by reference: Xforma not 0 shows "Seleccionar"; the four
-// locality values come back from the row that was current when the panel closed.
+// locality values come back from the row chosen with "Seleccionar", or as the caller gave them
+// when the panel is closed any other way.
 struct WLocalidadParams
 {
     QString frAV9Locpos;
@@ -57,6 +58,7 @@ protected:
     QList<Action> ownActions() const override;
     void runOwnAction(const QString &id) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void unloadPanel() override;
 
 private:
     void buildControls();
@@ -72,6 +74,8 @@ private:
     QPushButton *m_modify = nullptr;
     QPushButton *m_refresh = nullptr;
     QPushButton *m_cancel = nullptr;
+    WLocalidadParams m_callerValues;
+    bool m_chosen = false;
 };
 
 // Registers the openers of the locality panels: "WLOCALIDAD" and the menu's "Id_localidades"
