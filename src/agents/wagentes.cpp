@@ -1,0 +1,345 @@
+#include "agents/wagentes.h"
+
+#include "agents/wdatos.h"
+#include "agents/weliminaagente.h"
+#include "frame/panelgrid.h"
+#include "frame/picture_box.h"
+#include "frame/qv_disp_mod.h"
+#include "platform/db/table_cursor.h"
+#include "platform/grid/datagrid.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/text_match.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace agents {
+
+namespace {
+
+DeclarationsOpener &declarationsOpener()
+{
+    static DeclarationsOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void setDeclarationsOpener(DeclarationsOpener opener)
+{
+    declarationsOpener() = std::move(opener);
+}
+
+void setButtonPicture(QAbstractButton *button, const QString &file, const QString &fallbackText)
+{
+    const QString path = qv_stdfu_mod::ResolveImagePath(file);
+    QPixmap picture;
+    if (!path.isEmpty() && picture.load(path)) {
+        button->setIcon(picture);
+        button->setIconSize(picture.size());
+        button->setText(QString());
+    } else {
+        button->setIcon(QIcon());
+        button->setText(fallbackText);
+    }
+}
+
+} // namespace agents
+
+namespace {
+
+const QString CuitPicture = QStringLiteral("##-########-0;-#-########-0");
+const QString CounterPicture = QStringLiteral("####0;-###0");
+
+QString trimRight(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
+{
+    db::FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    f.width = width;
+    return f;
+}
+
+QPushButton *button(const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(40, 34);
+    return b;
+}
+
+} // namespace
+
+WAGENTES::WAGENTES()
+    : WorkPanel(QStringLiteral("WAGENTES"), Menu::None, false)
+{
+    setWindowTitle(QStringLiteral("Agentes de Percepción"));
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    setMinimumSize(640, 300);
+
+    m_background = new PictureBox(QStringLiteral("bmp2"), this);
+
+    auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
+    nameLabel->setObjectName(QStringLiteral("lbl1"));
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("edtQVVMaenombre"));
+    m_filter->setMaxLength(40);
+    m_filter->setMinimumWidth(m_filter->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+    nameLabel->setBuddy(m_filter);
+    auto *countLabel = new QLabel(QStringLiteral("Agentes"), this);
+    countLabel->setObjectName(QStringLiteral("lbl2"));
+    m_count = new QLineEdit(this);
+    m_count->setObjectName(QStringLiteral("edtQVVCantidad"));
+    m_count->setReadOnly(true);
+    m_count->setFocusPolicy(Qt::NoFocus);
+    m_count->setMaxLength(5);
+    m_count->setAlignment(Qt::AlignRight);
+    m_count->setFixedWidth(m_count->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 5 + 16);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("ctrS15gs"));
+
+    m_new = button(QStringLiteral("Btn_nuevo"), this);
+    m_modify = button(QStringLiteral("Btn_modificar"), this);
+    m_delete = button(QStringLiteral("Btn_eliminar"), this);
+    m_work = button(QStringLiteral("Btn_trabajar"), this);
+    m_refresh = button(QStringLiteral("Btn_actualizar"), this);
+    m_cancel = button(QStringLiteral("Btn_cancelar"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(nameLabel);
+    top->addWidget(m_filter, 1);
+    top->addSpacing(24);
+    top->addWidget(countLabel);
+    top->addWidget(m_count);
+    auto *left = new QVBoxLayout;
+    left->addLayout(top);
+    left->addWidget(m_grid, 1);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : { m_new, m_modify, m_delete, m_work, m_refresh })
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    bindText(m_filter, &filterName, QStringLiteral(">"), true);
+    m_countField = bindLong(m_count, &counter, 5, CounterPicture);
+
+    m_panelGrid = new PanelGrid(this, m_grid,
+        { { QStringLiteral("Agente"), fieldDef("MaeAgente", db::FieldType::Text, 10), 10, 10,
+              QString(), true },
+            { QStringLiteral("Nombre"), fieldDef("MaeNombre", db::FieldType::Text, 40), 30, 40,
+                QString(), true },
+            { QStringLiteral("Cuit"), fieldDef("MaeCuit", db::FieldType::Currency), 13, 13,
+                CuitPicture, true },
+            { QStringLiteral("Titular o Adscripto"), fieldDef("MaeTit_ads", db::FieldType::Text, 2),
+                15, 2, QString(), true } });
+    m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
+
+    connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newAgent(); }); });
+    connect(m_modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyAgent(); }); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { guarded([this] { deleteAgent(); }); });
+    connect(m_work, &QPushButton::clicked, this, [this] { guarded([this] { declarations(); }); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { guarded([this] { refreshList(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+
+    m_background->lower();
+}
+
+int WAGENTES::QVObjDsp()
+{
+    return Panel::openInstance<WAGENTES>({}, {});
+}
+
+QSize WAGENTES::sizeHint() const
+{
+    // Room for the four columns whole beside the buttons.
+    return QSize(760, 360);
+}
+
+void WAGENTES::resizeEvent(QResizeEvent *event)
+{
+    m_background->setGeometry(rect());
+    WorkPanel::resizeEvent(event);
+}
+
+void WAGENTES::initAll()
+{
+    filterName.clear();
+    counter = 0;
+    MaeAgente.clear();
+    MaeNombre.clear();
+    MaeCuit = Currency();
+    MaeTit_ads.clear();
+    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    agents::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
+    agents::setButtonPicture(
+        m_modify, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Modificar"));
+    agents::setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
+    agents::setButtonPicture(
+        m_work, QStringLiteral(".\\Trabajar con DDJJ1.bmp"), QStringLiteral("DDJJ"));
+    agents::setButtonPicture(
+        m_refresh, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Actualizar"));
+    agents::setButtonPicture(
+        m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
+}
+
+bool WAGENTES::openBaseTables()
+{
+    if (!m_panelGrid->create())
+        return false;
+    addGrid(m_panelGrid);
+    return true;
+}
+
+void WAGENTES::onStart()
+{
+    m_new->setToolTip(QStringLiteral("Nuevo Agente"));
+    m_modify->setToolTip(QStringLiteral("Modificar Agente"));
+    m_delete->setToolTip(QStringLiteral("Eliminar Agente"));
+    m_work->setToolTip(QStringLiteral("Trabajar con DDJJ del Agente"));
+    m_refresh->setToolTip(QStringLiteral("Actualizar Datos"));
+    m_cancel->setToolTip(QStringLiteral("Cancelar"));
+    display();
+}
+
+void WAGENTES::onRefresh()
+{
+    counter = 0;
+    show(m_countField - 1);
+}
+
+void WAGENTES::loadRows(PanelGrid &g)
+{
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return;
+    db::TableCursor cursor(*dbase, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
+    if (cursor.open()) {
+        // The filter is matched here, never put into SQL; it may stand anywhere in the name.
+        const QString pattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + filterName);
+        for (; !cursor.eof(); cursor.moveNext()) {
+            const QString name = cursor.text(QStringLiteral("MaeNombre"));
+            if (!text_match::matches(trimRight(name), pattern))
+                continue;
+            ++counter;
+            show(m_countField - 1);
+            if (!g.add({ cursor.text(QStringLiteral("MaeAgente")), name,
+                    cursor.currency(QStringLiteral("MaeCuit")),
+                    cursor.text(QStringLiteral("MaeTit_ads")) }))
+                break;
+        }
+    }
+    dbase->freeLocks();
+}
+
+void WAGENTES::gridRowRead(PanelGrid *, const QList<Variant> &values)
+{
+    if (values.size() < 4) {
+        MaeAgente.clear();
+        MaeNombre.clear();
+        MaeCuit = Currency();
+        MaeTit_ads.clear();
+        return;
+    }
+    MaeAgente = values[0].toText();
+    MaeNombre = values[1].toText();
+    MaeCuit = values[2].isNull() ? Currency() : values[2].toCurrency();
+    MaeTit_ads = values[3].toText();
+}
+
+void WAGENTES::writeGridRow()
+{
+    if (!m_panelGrid->isEmpty() && m_panelGrid->currentRow() >= 0)
+        m_panelGrid->setCurrentValues({ MaeAgente, MaeNombre, MaeCuit, MaeTit_ads });
+}
+
+void WAGENTES::newAgent()
+{
+    callAndReturn(
+        [] {
+            QString code;
+            qint16 mode = agent_form::NewAgent;
+            WDATOS::QVObjDsp(code, mode);
+        },
+        true);
+}
+
+void WAGENTES::modifyAgent()
+{
+    callAndReturn(
+        [this] {
+            QString code = MaeAgente;
+            qint16 mode = agent_form::ModifyAgent;
+            WDATOS::QVObjDsp(code, mode);
+        },
+        true);
+}
+
+void WAGENTES::deleteAgent()
+{
+    callAndReturn(
+        [this] {
+            QString code = MaeAgente;
+            Currency cuit = MaeCuit;
+            QString name = MaeNombre;
+            WELIMINAAGENTE::QVObjDsp(code, cuit, name);
+        },
+        true);
+}
+
+void WAGENTES::declarations()
+{
+    callAndReturn(
+        [this] {
+            const agents::DeclarationsOpener &open = agents::declarationsOpener();
+            if (!open) {
+                messages::show(QStringLiteral("Opcion no disponible"));
+                return;
+            }
+            qint16 forma = 0;
+            QString agent = MaeAgente;
+            open(forma, agent);
+        },
+        false);
+}
+
+void WAGENTES::refreshList()
+{
+    RefreshRequested = true;
+    RefreshCycle();
+}
+
+void WAGENTES::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !EventRunning) {
+        m_cancel->click();
+        return;
+    }
+    WorkPanel::keyPressEvent(event);
+}
+
+void registerAgentListPanels()
+{
+    QV_DISP_MOD::registerOpener(QStringLiteral("WAGENTES"), [] { WAGENTES::QVObjDsp(); });
+}

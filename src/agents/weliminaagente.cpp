@@ -1,0 +1,163 @@
+#include "agents/weliminaagente.h"
+
+#include "agents/pborraagente_mod.h"
+#include "agents/wagentes.h"
+#include "frame/picture_box.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *shownField(const QString &name, int chars, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    // Nothing to type here: the fields never become the field being edited.
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setMaxLength(chars);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * chars * 3 / 4 + 16);
+    return e;
+}
+
+} // namespace
+
+WELIMINAAGENTE::WELIMINAAGENTE()
+    : ParamPanel(QStringLiteral("WELIMINAAGENTE"), Menu::Default, true)
+{
+    setWindowTitle(QStringLiteral("Elimina Agente"));
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+
+    m_background = new PictureBox(QStringLiteral("bmp2"), this);
+
+    auto *code = shownField(QStringLiteral("edtQVVMaeagente"), 10, this);
+    auto *name = shownField(QStringLiteral("edtQVVMaenombre"), 40, this);
+    auto *cuit = shownField(QStringLiteral("edtQVVMaecuit"), 13, this);
+    cuit->setAlignment(Qt::AlignRight);
+    cuit->setFixedWidth(cuit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 13 + 16);
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(10);
+    const QList<QPair<QString, QLineEdit *>> rows = { { QStringLiteral("Agente :"), code },
+        { QStringLiteral("Apellido y Nombre"), name }, { QStringLiteral("C.U.I.T."), cuit } };
+    for (int r = 0; r < rows.size(); ++r) {
+        auto *l = new QLabel(rows[r].first, this);
+        l->setObjectName(QStringLiteral("lbl%1").arg(r + 1));
+        fields->addWidget(l, r, 0);
+        fields->addWidget(rows[r].second, r, 1, Qt::AlignLeft);
+    }
+    fields->setColumnStretch(1, 1);
+
+    auto *warning = new QLabel(QStringLiteral(
+        "Está por ELIMINAR todos los Datos del Agente, incluyendo Declaraciones Juradas"), this);
+    warning->setObjectName(QStringLiteral("lbl4"));
+    warning->setWordWrap(true);
+    warning->setAlignment(Qt::AlignCenter);
+    warning->setFrameShape(QFrame::Box);
+    warning->setMargin(8);
+    warning->setStyleSheet(QStringLiteral(
+        "QLabel { color: #c00000; background: #e4e4e4; font-weight: bold; border: 1px solid "
+        "#808080; }"));
+
+    m_delete = new QPushButton(this);
+    m_delete->setObjectName(QStringLiteral("Btn_borrar"));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
+    for (QPushButton *b : { m_delete, m_cancel }) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(72, 34);
+    }
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_delete);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addSpacing(6);
+    left->addWidget(warning);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(14);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    bindText(code, &params.frAV5Maeagen, QStringLiteral(">"));
+    bindText(name, &params.frAV6Maenomb, QStringLiteral(">"));
+    bindCurrency(cuit, &params.frAV7Maecuit, 11, 0, QStringLiteral("##-########-0;-#-########-0"));
+
+    connect(m_delete, &QPushButton::clicked, this, [this] { guarded([this] { deleteAgent(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+
+    m_background->lower();
+    // 8955 x 2580 twips, widened for the name's forty characters.
+    setFixedSize(sizeHint().expandedTo(QSize(597, 172)));
+    m_background->setGeometry(rect());
+}
+
+int WELIMINAAGENTE::QVObjDsp(QString &frAV5Maeagen, Currency &frAV7Maecuit, QString &frAV6Maenomb)
+{
+    WEliminaAgenteParams p { frAV5Maeagen, frAV7Maecuit, frAV6Maenomb };
+    const int result = QVObjDsp(p);
+    frAV5Maeagen = p.frAV5Maeagen;
+    frAV7Maecuit = p.frAV7Maecuit;
+    frAV6Maenomb = p.frAV6Maenomb;
+    return result;
+}
+
+void WELIMINAAGENTE::initAll()
+{
+    params = WEliminaAgenteParams();
+    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    agents::setButtonPicture(m_delete, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Eliminar"));
+    agents::setButtonPicture(
+        m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
+}
+
+void WELIMINAAGENTE::onStart()
+{
+    m_delete->setToolTip(QStringLiteral("Confirma Eliminación"));
+    m_cancel->setToolTip(QStringLiteral("Cancela Eliminación"));
+    display();
+}
+
+void WELIMINAAGENTE::onRefresh()
+{
+    display();
+}
+
+QList<Panel::Action> WELIMINAAGENTE::ownActions() const
+{
+    return { { QStringLiteral("Borra"), QStringLiteral("Borra") } };
+}
+
+void WELIMINAAGENTE::runOwnAction(const QString &id)
+{
+    if (id == QLatin1String("Borra"))
+        deleteAgent();
+}
+
+void WELIMINAAGENTE::deleteAgent()
+{
+    // The panel itself is the confirmation: no further question.
+    const QString code = params.frAV5Maeagen;
+    callProcedure([&code] { PBORRAAGENTE_MOD::Execute(code); });
+    requestExit();
+}
+
+void WELIMINAAGENTE::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !EventRunning) {
+        m_cancel->click();
+        return;
+    }
+    WorkPanel::keyPressEvent(event);
+}

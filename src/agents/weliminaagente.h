@@ -1,0 +1,47 @@
+// WELIMINAAGENTE: the confirmation panel "Elimina Agente" that shows one agent under a warning
+// and, on the user's confirmation, deletes the agent with everything recorded for it.
+#pragma once
+
+#include "frame/workpanel.h"
+#include "platform/values/currency.h"
+
+#include <QString>
+
+class PictureBox;
+class QPushButton;
+
+// The agent to delete; shown only, and handed back unchanged.
+struct WEliminaAgenteParams
+{
+    QString frAV5Maeagen;
+    Currency frAV7Maecuit;
+    QString frAV6Maenomb;
+};
+
+class WELIMINAAGENTE : public ParamPanel<WELIMINAAGENTE, WEliminaAgenteParams, WorkPanel>
+{
+    Q_OBJECT
+public:
+    WELIMINAAGENTE();
+
+    using ParamPanel::QVObjDsp;
+    // Opens the panel on the agent and returns when it has closed.
+    static int QVObjDsp(QString &frAV5Maeagen, Currency &frAV7Maecuit, QString &frAV6Maenomb);
+
+    // Deletes the shown agent (the confirm button and the menu entry "Borra"); the panel then
+    // closes.
+    void deleteAgent();
+
+protected:
+    void initAll() override;
+    void onStart() override;
+    void onRefresh() override;
+    QList<Action> ownActions() const override;
+    void runOwnAction(const QString &id) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    PictureBox *m_background;
+    QPushButton *m_delete;
+    QPushButton *m_cancel;
+};

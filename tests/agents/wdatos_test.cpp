@@ -1,0 +1,302 @@
+#include "agents/pcuit_mod.h"
+#include "agents/wdatos.h"
+#include "agents/wlocalidad.h"
+#include "agents_fixture.h"
+#include "frame/panelgrid.h"
+#include "runtime/app_database.h"
+#include "support/frame_fixture.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace agents_test;
+
+namespace {
+
+// Runs the step once a panel of type T is open (inside its modal wait).
+template <class T> void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [step, triesLeft] {
+        if (T *p = Panel::openedInstance<T>())
+            step(*p);
+        else if (triesLeft > 0)
+            whenOpen<T>(step, triesLeft - 1);
+    });
+}
+
+const QString Hint = QStringLiteral(
+    "Ingrese Nro Agente según figura en su último Acuse de Recibo de Declaración Jurada!");
+
+class AgentFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame.main().activateWindow();
+        QApplication::processEvents();
+        addLocality(tdb.db(), 5, "3000", "SANTA FE", 21);
+        addLocality(tdb.db(), 7, "2300", "RAFAELA", 21);
+    }
+
+    static WDATOS *form() { return Panel::openedInstance<WDATOS>(); }
+    static QLineEdit *field(const char *name)
+    {
+        return form()->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    // Types into a field as the user does and leaves it for the next one; the field's check
+    // runs once the focus has moved on.
+    static void type(const char *name, const QString &text, const char *next = "edtQVVMaetel")
+    {
+        QLineEdit *e = field(name);
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        field(next)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    QStringList shown()
+    {
+        QStringList t = frame.messages().texts();
+        frame.messages().clear();
+        return t;
+    }
+
+    // Opens the form and runs the steps inside its modal wait; a form left open is closed so
+    // that no test hangs.
+    void withForm(const QString &code, qint16 mode, std::function<void()> steps)
+    {
+        whenOpen<WDATOS>([this, steps](WDATOS &) {
+            // Leaving the first field, the agent code, shows its hint: done before the steps.
+            field("edtQVVMaenombre")->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            frame.messages().clear();
+            steps();
+        });
+        QTimer::singleShot(5000, &context, [] {
+            if (WLOCALIDAD *p = Panel::openedInstance<WLOCALIDAD>()) {
+                p->requestExit();
+                p->checkExit();
+            }
+            if (WDATOS *f = form()) {
+                f->requestExit();
+                f->checkExit();
+            }
+        });
+        QString c = code;
+        qint16 m = mode;
+        WDATOS::QVObjDsp(c, m);
+        EXPECT_EQ(c, code);
+        EXPECT_EQ(m, mode);
+    }
+    static void close()
+    {
+        form()->findChild<QPushButton *>("Btn_cancel")->click();
+    }
+
+    TestDatabase tdb;
+    FrameFixture frame;
+    QObject context;
+};
+
+} // namespace
+
+TEST_F(AgentFormTest, AgentCodeShowsTheHintAndClearsACodeWithoutItsPrefix)
+{
+    withForm(QString(), 1, [&] {
+        struct Case
+        {
+            QString typed;
+            QString kept;
+            QStringList messages;
+        };
+        const QList<Case> cases = {
+            { "S-123", "S-123", { Hint } },
+            { "S6123", "S6123", { Hint } },
+            { "s-9", "S-9", { Hint } },
+            { "SA123", "", { Hint, "Nro Agente Erróneo!" } },
+            { "", "", { Hint, "Nro Agente Erróneo!" } },
+        };
+        for (const Case &c : cases) {
+            type("edtQVVMaeagente", c.typed);
+            EXPECT_EQ(field("edtQVVMaeagente")->text(), c.kept) << c.typed.toStdString();
+            EXPECT_EQ(form()->values().agent.MaeAgente, c.kept);
+            EXPECT_EQ(shown(), c.messages) << c.typed.toStdString();
+        }
+        close();
+    });
+    EXPECT_EQ(form(), nullptr);
+}
+
+TEST_F(AgentFormTest, AWrongCuitShowsItsMessageAndIsClearedWhenLeft)
+{
+    withForm(QString(), 1, [&] {
+        struct Case
+        {
+            const char *field;
+            QString typed;
+            QString message; // empty: valid, kept
+        };
+        const QList<Case> cases = {
+            { "edtQVVMaecuit", "20-11111111-2", QString() },
+            { "edtQVVMaecuit", "20111111113", PCUIT_MOD::CheckDigitMessage },
+            { "edtQVVMaecuit", "20-11111118-5", PCUIT_MOD::WrongCuitMessage },
+            { "edtQVVMaecuit", "1999999999", PCUIT_MOD::CountMessage },
+            { "edtQVVMaecuit", "-5", PCUIT_MOD::CountMessage },
+            { "edtQVVMaetcuit", "23-11111112-0", PCUIT_MOD::CheckDigitMessage },
+            { "edtQVVMaetcuit", "27-11111115-1", PCUIT_MOD::WrongCuitMessage },
+            { "edtQVVMaetcuit", "23-11111112-1", QString() },
+        };
+        for (const Case &c : cases) {
+            type(c.field, c.typed);
+            const auto a = form()->values().agent;
+            const Currency cuit = QLatin1String(c.field) == "edtQVVMaecuit" ? a.MaeCuit : a.MaeTCuit;
+            if (c.message.isEmpty()) {
+                EXPECT_GT(cuit, Currency()) << c.typed.toStdString();
+                EXPECT_EQ(shown(), QStringList()) << c.typed.toStdString();
+            } else {
+                EXPECT_EQ(cuit, Currency()) << c.typed.toStdString();
+                EXPECT_EQ(shown(), QStringList { c.message }) << c.typed.toStdString();
+            }
+        }
+        // The valid one is shown with its dashes.
+        EXPECT_EQ(field("edtQVVMaetcuit")->text(), "23-11111112-1");
+        close();
+    });
+}
+
+TEST_F(AgentFormTest, TitularOrAdscriptoSetsTheOtherNotarysSection)
+{
+    withForm(QString(), 1, [&] {
+        type("edtQVVMaetit_ads", "t");
+        EXPECT_EQ(field("edtQVVMaetit_ads")->text(), "T");
+        EXPECT_EQ(form()->title(), "D a t o s   d e l   A d s c r i p t o");
+        EXPECT_EQ(field("edtQVVTitulo")->text(), form()->title());
+        EXPECT_EQ(form()->values().agent.MaeTipo, "A");
+        type("edtQVVMaetit_ads", "A");
+        EXPECT_EQ(form()->title(), "D a t o s   d e l   T i t u l a r");
+        EXPECT_EQ(form()->values().agent.MaeTipo, "T");
+        EXPECT_EQ(shown(), QStringList());
+        type("edtQVVMaetit_ads", "X");
+        EXPECT_EQ(shown(), QStringList { "Ingreso Erróneo!" });
+        EXPECT_EQ(field("edtQVVMaetit_ads")->text(), "");
+        EXPECT_EQ(form()->title(), "D a t o s   d e l   T i t u l a r");
+        EXPECT_EQ(form()->values().agent.MaeTipo, "T");
+        close();
+    });
+}
+
+TEST_F(AgentFormTest, StreetYearsAndStartDateAreCheckedWhenLeft)
+{
+    withForm(QString(), 1, [&] {
+        type("edtQVVMaecalle", "");
+        EXPECT_EQ(shown(), QStringList { "Ingrese Domicilio!" });
+        type("edtQVVMaeescano", "2012");
+        EXPECT_EQ(shown(),
+            QStringList { "Ingrese Año Escritura A. Debe ser mayor o igual a 2013" });
+        EXPECT_EQ(form()->values().agent.MaeEscAno, 2012);
+        type("edtQVVMaeescano", "2013");
+        type("edtQVVMaeescbano", "1999");
+        EXPECT_EQ(shown(),
+            QStringList { "Ingrese Año Escritura B. Debe ser mayor o igual a 2013" });
+
+        type("edtQVVMaefecini", "15/03/2014");
+        EXPECT_EQ(shown(), QStringList());
+        EXPECT_EQ(form()->values().agent.MaeFecIni, *Date::fromYmd(2014, 3, 15));
+        EXPECT_EQ(field("edtQVVMaefecini")->text(), "15/03/2014");
+
+        type("edtQVVMaefecini", "31/02/2015");
+        ASSERT_EQ(frame.messages().shown().size(), 1);
+        const messages::Message m = frame.messages().shown().first();
+        EXPECT_EQ(m.text, "Fecha inválida");
+        EXPECT_EQ(m.title, "Datos");
+        EXPECT_EQ(m.icon, messages::Icon::None);
+        frame.messages().clear();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), field("edtQVVMaefecini"));
+        EXPECT_EQ(field("edtQVVMaefecini")->text(), "31/02/2015");
+        EXPECT_TRUE(form()->values().agent.MaeFecIni.isEmpty());
+        close();
+    });
+}
+
+TEST_F(AgentFormTest, PostalCodeFindsTheLocalityOrOpensThePicker)
+{
+    withForm(QString(), 1, [&] {
+        type("edtQVVLocpos", "3000");
+        auto v = form()->values();
+        EXPECT_EQ(v.agent.LocCod, 5);
+        EXPECT_EQ(v.LocProv, 21);
+        EXPECT_EQ(form()->findChild<QComboBox *>("dynQVVLoccod")->currentText(), "SANTA FE");
+        EXPECT_EQ(field("edtQVVLocprov")->text(), "21");
+
+        // A postal code no locality has: the picker opens; its Seleccionar hands back a row.
+        bool pickerOpened = false;
+        whenOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
+            pickerOpened = true;
+            const int rows = p.panelGrid()->rowCount();
+            for (int r = 0; r < rows; ++r)
+                if (p.panelGrid()->value(r, 0).toInt64() == 7)
+                    p.panelGrid()->setCurrentRow(r);
+            p.findChild<QPushButton *>("Seleci")->click();
+        });
+        type("edtQVVLocpos", "9999");
+        EXPECT_TRUE(pickerOpened);
+        v = form()->values();
+        EXPECT_EQ(v.agent.LocCod, 7);
+        EXPECT_EQ(v.LocPos.trimmed(), "2300");
+        EXPECT_EQ(form()->findChild<QComboBox *>("dynQVVLoccod")->currentText(), "RAFAELA");
+
+        // An empty postal code opens nothing.
+        type("edtQVVLocpos", "");
+        EXPECT_EQ(Panel::openedInstance<WLOCALIDAD>(), nullptr);
+        EXPECT_EQ(form()->values().agent.LocCod, 7);
+        close();
+    });
+}
+
+TEST_F(AgentFormTest, SaveOfAnEmptyFormShowsEveryFailedTestAndKeepsTheFormOpen)
+{
+    withForm(QString(), 1, [&] {
+        form()->findChild<QPushButton *>("Grabo")->click();
+        const QStringList texts = shown();
+        ASSERT_EQ(texts.size(), 17);
+        EXPECT_EQ(texts.first(), "Nro Agente Erróneo!");
+        EXPECT_EQ(texts.last(), "Ingrese Año Escritura B. Debe ser mayor o igual a 2013");
+        EXPECT_NE(form(), nullptr);
+        close();
+    });
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 0);
+}
+
+TEST_F(AgentFormTest, ModifyModeShowsTheAgentAndLocksItsCodeAndCounters)
+{
+    insert(tdb.db(), "MAESTRO",
+        { { "MaeAgente", "S-77" }, { "MaeNombre", "GOMEZ ANA" },
+            { "MaeCuit", Currency::fromInt(20111111112LL) }, { "MaeTit_ads", "A" },
+            { "LocCod", I(5) }, { "MaeEscAno", I(2014) }, { "MaeEscNro", L(12) },
+            { "MAEESCBANO", I(2015) } });
+    withForm("S-77", 2, [&] {
+        EXPECT_EQ(field("edtQVVMaenombre")->text(), "GOMEZ ANA");
+        EXPECT_EQ(field("edtQVVMaecuit")->text(), "20-11111111-2");
+        EXPECT_EQ(field("edtQVVLocpos")->text().trimmed(), "3000");
+        EXPECT_EQ(form()->title(), "D a t o s   d e l   T i t u l a r");
+        for (const char *locked : { "edtQVVMaeagente", "edtQVVMaeescnro", "edtQVVMaeescano",
+                 "edtQVVMaebolpago", "edtQVVMaeconsnro", "edtQVVMaeconsano" })
+            EXPECT_TRUE(field(locked)->isReadOnly()) << locked;
+        for (const char *open : { "edtQVVMaeescbnro", "edtQVVMaeescbano", "edtQVVMaenombre" })
+            EXPECT_FALSE(field(open)->isReadOnly()) << open;
+        // Typing into a locked field changes nothing.
+        field("edtQVVMaeescnro")->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(field("edtQVVMaeescnro"), "99");
+        EXPECT_EQ(field("edtQVVMaeescnro")->text(), "12");
+        close();
+    });
+}
