@@ -1,0 +1,379 @@
+#include "agents/wagentes.h"
+#include "agents/wdatos.h"
+#include "agents/weliminaagente.h"
+#include "agents_fixture.h"
+#include "frame/panelgrid.h"
+#include "frame/qv_disp_mod.h"
+#include "platform/grid/datagrid.h"
+#include "runtime/app_database.h"
+#include "support/frame_fixture.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace agents_test;
+
+namespace {
+
+template <class T> void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [step, triesLeft] {
+        if (T *p = Panel::openedInstance<T>())
+            step(*p);
+        else if (triesLeft > 0)
+            whenOpen<T>(step, triesLeft - 1);
+    });
+}
+
+template <class W> W *child(QWidget *p, const char *name)
+{
+    W *w = p->findChild<W *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Types into a field and moves on with Tab, as the user does; the field's check then runs.
+void typeAndTab(QWidget *panel, const char *name, const QString &text)
+{
+    auto *e = child<QLineEdit>(panel, name);
+    e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+void addAgent(db::Database &d, const QString &code, const QString &name, qint64 cuit,
+    const QString &titAds = QStringLiteral("T"))
+{
+    insert(d, "MAESTRO",
+        { { "MaeAgente", code }, { "MaeNombre", name }, { "MaeCuit", Currency::fromInt(cuit) },
+            { "MaeTit_ads", titAds } });
+}
+
+// The agent's row of MAESTRO, or an empty map when there is none.
+QMap<QString, Variant> agentRow(db::Database &d, const QString &code)
+{
+    db::TableCursor c(d, "MAESTRO", "IMAESTRO", true);
+    EXPECT_TRUE(c.open());
+    QMap<QString, Variant> row;
+    if (record_access::find(c, { Variant(code) }))
+        for (const char *f : { "MaeNombre", "MaeCuit", "MaeTit_ads", "LocCod", "MaeEscAno",
+                 "MAEESCBANO", "MaeDia", "MaeFecIni" })
+            row.insert(QString::fromLatin1(f), c.value(QString::fromLatin1(f)));
+    return row;
+}
+
+class AgentListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerAgentListPanels();
+        frame.main().activateWindow();
+        QApplication::processEvents();
+        addLocality(tdb.db(), 5, "3000", "SANTA FE", 21);
+        // Whatever a failed test leaves open is closed, so that no test hangs.
+        QTimer::singleShot(8000, &context, [] {
+            for (Panel *p : { static_cast<Panel *>(Panel::openedInstance<WELIMINAAGENTE>()),
+                     static_cast<Panel *>(Panel::openedInstance<WDATOS>()) })
+                if (p) {
+                    p->requestExit();
+                    p->checkExit();
+                }
+        });
+    }
+    void TearDown() override
+    {
+        agents::setDeclarationsOpener({});
+        if (WAGENTES *l = list())
+            l->closePanel();
+    }
+
+    static WAGENTES *list() { return Panel::openedInstance<WAGENTES>(); }
+    static WAGENTES *openList()
+    {
+        QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES"));
+        QApplication::processEvents();
+        return list();
+    }
+    static QStringList column(int c)
+    {
+        QStringList out;
+        PanelGrid *g = list()->panelGrid();
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->grid()->model()->index(r, c).data().toString().trimmed();
+        return out;
+    }
+    static void selectAgent(const QString &code)
+    {
+        PanelGrid *g = list()->panelGrid();
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->value(r, 0).toText().trimmed() == code)
+                g->setCurrentRow(r);
+        QApplication::processEvents();
+    }
+    static void click(QWidget *panel, const char *button)
+    {
+        child<QPushButton>(panel, button)->click();
+    }
+    QStringList shown()
+    {
+        QStringList t = frame.messages().texts();
+        frame.messages().clear();
+        return t;
+    }
+
+    TestDatabase tdb;
+    FrameFixture frame;
+    QObject context;
+};
+
+} // namespace
+
+TEST_F(AgentListTest, ListsAgentsInCodeOrderAndFiltersByAnyPartOfTheName)
+{
+    addAgent(tdb.db(), "S-3", "PEREZ JUAN CARLOS", 20111111112LL);
+    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL, "A");
+    addAgent(tdb.db(), "S-2", "Lopez carlos", 23111111121LL);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(column(0), (QStringList { "S-1", "S-2", "S-3" }));
+    EXPECT_EQ(column(2), (QStringList { "27-11111111-5", "23-11111112-1", "20-11111111-2" }));
+    EXPECT_EQ(column(3), (QStringList { "A", "T", "T" }));
+    EXPECT_EQ(child<QLineEdit>(l, "edtQVVCantidad")->text(), "3");
+    EXPECT_EQ(l->MaeAgente.trimmed(), "S-1");
+
+    // Typed in lower case, matched in the middle of a name, applied on moving to the grid; the
+    // name stored in lower case is not matched.
+    auto *filter = child<QLineEdit>(l, "edtQVVMaenombre");
+    filter->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(filter, "carlos");
+    EXPECT_EQ(filter->text(), "CARLOS");
+    child<DataGrid>(l, "ctrS15gs")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(column(0), QStringList { "S-3" });
+    EXPECT_EQ(child<QLineEdit>(l, "edtQVVCantidad")->text(), "1");
+    EXPECT_EQ(l->MaeAgente.trimmed(), "S-3");
+
+    // "_" stands for one character, "%" for a run; F5 applies a filter still being typed.
+    struct Case
+    {
+        QString filter;
+        QStringList codes;
+    };
+    const QList<Case> cases = { { "G_MEZ", { "S-1" } }, { "PEREZ%CARLOS", { "S-3" } },
+        { "NADIE", {} }, { "", { "S-1", "S-2", "S-3" } } };
+    for (const Case &c : cases) {
+        filter->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        filter->selectAll();
+        QTest::keyClick(filter, Qt::Key_Delete);
+        QTest::keyClicks(filter, c.filter);
+        QTest::keyClick(filter, Qt::Key_F5);
+        QApplication::processEvents();
+        EXPECT_EQ(column(0), c.codes) << c.filter.toStdString();
+        EXPECT_EQ(child<QLineEdit>(l, "edtQVVCantidad")->text(), QString::number(c.codes.size()));
+    }
+
+    // A second opening changes nothing.
+    QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES"));
+    EXPECT_EQ(list(), l);
+    EXPECT_EQ(frame.main().panels().size(), 1);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(AgentListTest, NewAgentEnteredInTheFormAppearsInTheListAndInMaestro)
+{
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(column(0), QStringList());
+    bool formOpened = false;
+    whenOpen<WDATOS>([&](WDATOS &f) {
+        formOpened = true;
+        // The agent-code rule: a code without its prefix is cleared.
+        typeAndTab(&f, "edtQVVMaeagente", "X-12");
+        EXPECT_EQ(child<QLineEdit>(&f, "edtQVVMaeagente")->text(), "");
+        typeAndTab(&f, "edtQVVMaeagente", "s-12");
+        typeAndTab(&f, "edtQVVMaenombre", "ruiz pedro");
+        // A wrong CUIT is refused, then a valid one taken.
+        typeAndTab(&f, "edtQVVMaecuit", "20-11111111-3");
+        EXPECT_EQ(f.values().agent.MaeCuit, Currency());
+        // Going back leaves Titular/Adscripto empty, which its check refuses too.
+        typeAndTab(&f, "edtQVVMaecuit", "20-11111111-2");
+        typeAndTab(&f, "edtQVVMaetit_ads", "T");
+        typeAndTab(&f, "edtQVVMaenroreg", "12");
+        typeAndTab(&f, "edtQVVMaelet", "AB");
+        typeAndTab(&f, "edtQVVMaerec", "3");
+        typeAndTab(&f, "edtQVVMaereg", "123456");
+        typeAndTab(&f, "edtQVVMaefecini", "01/03/2014");
+        typeAndTab(&f, "edtQVVMaecalle", "San Martin");
+        typeAndTab(&f, "edtQVVLocpos", "3000");
+        typeAndTab(&f, "edtQVVMaetel", "4221234");
+        typeAndTab(&f, "edtQVVMaeescnro", "100");
+        typeAndTab(&f, "edtQVVMaeescano", "2014");
+        typeAndTab(&f, "edtQVVMaeescbano", "2014");
+        EXPECT_EQ(shown(),
+            (QStringList { "Ingrese Nro Agente según figura en su último Acuse de Recibo de "
+                           "Declaración Jurada!",
+                "Nro Agente Erróneo!",
+                "Ingrese Nro Agente según figura en su último Acuse de Recibo de Declaración "
+                "Jurada!",
+                "Digito Verificador Erroneo - Verifique.....!!!!", "Ingreso Erróneo!" }));
+        click(&f, "Grabo");
+    });
+    click(l, "Btn_nuevo");
+    EXPECT_TRUE(formOpened);
+    EXPECT_EQ(shown(), QStringList { "Grabado" });
+    EXPECT_EQ(Panel::openedInstance<WDATOS>(), nullptr);
+    EXPECT_TRUE(l->subWindow()->isEnabled());
+
+    EXPECT_EQ(column(0), QStringList { "S-12" });
+    EXPECT_EQ(column(1), QStringList { "RUIZ PEDRO" });
+    EXPECT_EQ(column(2), QStringList { "20-11111111-2" });
+    const auto row = agentRow(tdb.db(), "S-12");
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row["MaeNombre"].toText().trimmed(), "RUIZ PEDRO");
+    EXPECT_EQ(row["MaeCuit"].toCurrency(), Currency::fromInt(20111111112LL));
+    EXPECT_EQ(row["LocCod"].toInt64(), 5);
+    EXPECT_EQ(row["MaeDia"].toInt64(), 8);
+    EXPECT_EQ(row["MaeFecIni"].toDate(), *Date::fromYmd(2014, 3, 1));
+}
+
+TEST_F(AgentListTest, ModifiedAgentChangesInTheListAndInMaestro)
+{
+    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addAgent(tdb.db(), "S-2", "PEREZ JUAN", 20111111112LL);
+    tdb.db().execute("UPDATE MAESTRO SET MaeNroReg = 4, MaeLet = 'C', MaeRec = 1, MaeReg = 9, "
+                     "MaeFecIni = '2014-01-02', MaeCalle = 'MITRE', LocCod = 5, MaeTel = '1', "
+                     "MaeEscAno = 2014, MAEESCBANO = 2014, MaeEscNro = 3");
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    selectAgent("S-2");
+    whenOpen<WDATOS>([&](WDATOS &f) {
+        EXPECT_EQ(child<QLineEdit>(&f, "edtQVVMaeagente")->text().trimmed(), "S-2");
+        EXPECT_TRUE(child<QLineEdit>(&f, "edtQVVMaeagente")->isReadOnly());
+        typeAndTab(&f, "edtQVVMaenombre", "PEREZ JUAN JOSE");
+        typeAndTab(&f, "edtQVVMaecuit", "23-11111112-1");
+        frame.messages().clear();
+        click(&f, "Grabo");
+    });
+    click(l, "Btn_modificar");
+    EXPECT_EQ(shown(), QStringList { "Grabado" });
+    EXPECT_EQ(column(1), (QStringList { "GOMEZ MARIA", "PEREZ JUAN JOSE" }));
+    EXPECT_EQ(column(2), (QStringList { "27-11111111-5", "23-11111112-1" }));
+    const auto row = agentRow(tdb.db(), "S-2");
+    EXPECT_EQ(row["MaeNombre"].toText().trimmed(), "PEREZ JUAN JOSE");
+    EXPECT_EQ(row["MaeCuit"].toCurrency(), Currency::fromInt(23111111121LL));
+    EXPECT_EQ(agentRow(tdb.db(), "S-1")["MaeNombre"].toText().trimmed(), "GOMEZ MARIA");
+
+    // Cancel leaves the agent as it was.
+    whenOpen<WDATOS>([&](WDATOS &f) {
+        typeAndTab(&f, "edtQVVMaenombre", "OTRO");
+        click(&f, "Btn_cancel");
+    });
+    click(l, "Btn_modificar");
+    EXPECT_EQ(agentRow(tdb.db(), "S-2")["MaeNombre"].toText().trimmed(), "PEREZ JUAN JOSE");
+}
+
+TEST_F(AgentListTest, DeletedAgentDisappearsFromTheListAndFromMaestro)
+{
+    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addAgent(tdb.db(), "S-10", "PEREZ JUAN", 20111111112LL);
+    insert(tdb.db(), "DECLARA", { { "MaeAgente", "S-1" }, { "DecAno", I(2015) }, { "DecMes", I(3) },
+                                    { "DecSec", I(0) } });
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    selectAgent("S-1");
+
+    // Cancel deletes nothing.
+    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+        EXPECT_EQ(child<QLineEdit>(&p, "edtQVVMaeagente")->text().trimmed(), "S-1");
+        EXPECT_EQ(child<QLineEdit>(&p, "edtQVVMaenombre")->text().trimmed(), "GOMEZ MARIA");
+        EXPECT_EQ(child<QLineEdit>(&p, "edtQVVMaecuit")->text(), "27-11111111-5");
+        QTest::keyClick(&p, Qt::Key_Escape);
+    });
+    click(l, "Btn_eliminar");
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 2);
+    EXPECT_TRUE(shown().isEmpty());
+
+    selectAgent("S-1");
+    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) { click(&p, "Btn_borrar"); });
+    click(l, "Btn_eliminar");
+    EXPECT_EQ(shown(), QStringList { "Eliminado!" });
+    EXPECT_EQ(Panel::openedInstance<WELIMINAAGENTE>(), nullptr);
+    EXPECT_EQ(column(0), QStringList { "S-10" });
+    EXPECT_TRUE(agentRow(tdb.db(), "S-1").isEmpty());
+    EXPECT_FALSE(agentRow(tdb.db(), "S-10").isEmpty());
+    EXPECT_EQ(count(tdb.db(), "DECLARA", "S-1"), 0);
+    EXPECT_EQ(child<QLineEdit>(l, "edtQVVCantidad")->text(), "1");
+}
+
+TEST_F(AgentListTest, DeletionPanelDeletesFromItsMenuEntryAndNotOnEnter)
+{
+    addAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
+    WAGENTES *l = openList();
+    selectAgent("S-5");
+    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+        QTest::keyClick(&p, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Panel::openedInstance<WELIMINAAGENTE>(), &p);
+        EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
+        frame.main().runAction(QStringLiteral("Borra"));
+    });
+    click(l, "Btn_eliminar");
+    EXPECT_EQ(shown(), QStringList { "Eliminado!" });
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 0);
+    EXPECT_EQ(column(0), QStringList());
+}
+
+TEST_F(AgentListTest, DeclarationsButtonOpensTheHookWithTheAgentFixed)
+{
+    addAgent(tdb.db(), "S-7", "SOSA LUIS", 20111111112LL);
+    WAGENTES *l = openList();
+    click(l, "Btn_trabajar");
+    EXPECT_EQ(shown(), QStringList { "Opcion no disponible" });
+
+    qint16 forma = -1;
+    QString agent;
+    agents::setDeclarationsOpener([&](qint16 &f, QString &a) {
+        forma = f;
+        agent = a;
+    });
+    click(l, "Btn_trabajar");
+    EXPECT_EQ(forma, 0);
+    EXPECT_EQ(agent.trimmed(), "S-7");
+    EXPECT_EQ(column(0), QStringList { "S-7" });
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
+{
+    WAGENTES *l = openList();
+    EXPECT_EQ(child<QLineEdit>(l, "edtQVVCantidad")->text(), "0");
+    WDatosParams seen;
+    whenOpen<WDATOS>([&](WDATOS &f) {
+        seen = f.params;
+        click(&f, "Btn_cancel");
+    });
+    click(l, "Btn_modificar");
+    EXPECT_EQ(seen.frAV40Maeage, "");
+    EXPECT_EQ(seen.frAV34Xdatos, 2);
+
+    WEliminaAgenteParams gone;
+    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+        gone = p.params;
+        click(&p, "Btn_borrar");
+    });
+    click(l, "Btn_eliminar");
+    EXPECT_EQ(gone.frAV5Maeagen, "");
+    EXPECT_EQ(gone.frAV7Maecuit, Currency());
+    EXPECT_EQ(shown(), QStringList { "Eliminado!" });
+}
