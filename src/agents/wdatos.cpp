@@ -119,12 +119,9 @@ void WDATOS::buildControls()
     auto *nombre = edit(QStringLiteral("edtQVVMaenombre"), 40);
     m_cuit = edit(QStringLiteral("edtQVVMaecuit"), 13, true);
     m_titAds = edit(QStringLiteral("edtQVVMaetit_ads"), 2);
-    selectAllOnChange(m_titAds);
     auto *nroReg = edit(QStringLiteral("edtQVVMaenroreg"), 3, true);
     auto *let = edit(QStringLiteral("edtQVVMaelet"), 2);
-    selectAllOnChange(let);
     auto *rec = edit(QStringLiteral("edtQVVMaerec"), 1, true);
-    selectAllOnChange(rec);
     auto *reg = edit(QStringLiteral("edtQVVMaereg"), 6, true);
     m_fecIni = edit(QStringLiteral("edtQVVMaefecini"), 10);
     m_calle = edit(QStringLiteral("edtQVVMaecalle"), 30);
@@ -166,7 +163,6 @@ void WDATOS::buildControls()
     m_tCuit = edit(QStringLiteral("edtQVVMaetcuit"), 13, true);
     auto *tipo = edit(QStringLiteral("edtQVVMaetipo"), 1);
     tipo->setReadOnly(true);
-    selectAllOnChange(tipo);
     auto *tagente = edit(QStringLiteral("edtQVVMaetagente"), 10);
 
     // P a r á m e t r o s
@@ -316,6 +312,10 @@ void WDATOS::buildControls()
     bindInteger(m_escBAno, &m_MAEESCBANO, 4, QStringLiteral("###0;-##0"));
     bindLong(m_consNro, &m_MaeConsNro, 6, QStringLiteral("#####0;-####0"));
     bindInteger(m_consAno, &m_MaeConsAno, 4, QStringLiteral("###0;-##0"));
+
+    // After the bindings: the upper-casing of a typed letter resets the selection first.
+    for (QLineEdit *e : { m_titAds, let, rec, tipo })
+        selectAllOnChange(e);
 
     connect(m_search, &QPushButton::clicked, this, [this] { guarded([this] { searchLocality(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });

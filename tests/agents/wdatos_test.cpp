@@ -179,7 +179,9 @@ TEST_F(AgentFormTest, TitularOrAdscriptoSetsTheOtherNotarysSection)
         EXPECT_EQ(form()->title(), "D a t o s   d e l   A d s c r i p t o");
         EXPECT_EQ(field("edtQVVTitulo")->text(), form()->title());
         EXPECT_EQ(form()->values().agent.MaeTipo, "A");
-        type("edtQVVMaetit_ads", "A");
+        // Each typed letter selects the field, so the next one replaces it.
+        type("edtQVVMaetit_ads", "ta");
+        EXPECT_EQ(field("edtQVVMaetit_ads")->text(), "A");
         EXPECT_EQ(form()->title(), "D a t o s   d e l   T i t u l a r");
         EXPECT_EQ(form()->values().agent.MaeTipo, "T");
         EXPECT_EQ(shown(), QStringList());
