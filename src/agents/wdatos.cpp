@@ -11,6 +11,7 @@
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvdcjet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -504,8 +506,10 @@ WDATOS::Rule WDATOS::ruleOf(const QObject *control) const
 
 bool WDATOS::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool leaving = event->type() == QEvent::FocusOut && !PromptOpen && realLeave(event)
-        && ruleOf(watched) != Rule::None;
+    // While a called panel is open (Working) the focus moves because the form is disabled and
+    // enabled again: the user left no field.
+    const bool leaving = event->type() == QEvent::FocusOut && !PromptOpen && !Working
+        && realLeave(event) && ruleOf(watched) != Rule::None;
     if (event->type() == QEvent::FocusIn && watched == m_locPos && !PromptOpen)
         m_locPosOnEntry = m_LocPos;
     const QString typed = watched == m_fecIni ? m_fecIni->text() : QString();
@@ -644,6 +648,10 @@ void WDATOS::runExitRule(Rule rule)
 
 void WDATOS::pickLocality()
 {
+    // The field the user was going to: the form gets it back when the picker closes.
+    QPointer<QWidget> back = QApplication::focusWidget();
+    if (back && !isAncestorOf(back))
+        back = nullptr;
     callAndReturn(
         [this] {
             WLocalidadParams p;
@@ -662,6 +670,8 @@ void WDATOS::pickLocality()
             fillLocalities();
         },
         true);
+    if (back && back->isEnabled() && isOpenPanel())
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 void WDATOS::searchLocality()

@@ -250,6 +250,10 @@ TEST_F(AgentFormTest, PostalCodeFindsTheLocalityOrOpensThePicker)
         });
         type("edtQVVLocpos", "9999");
         EXPECT_TRUE(pickerOpened);
+        // The form disabled and enabled again around the picker is no leaving of a field, and
+        // the focus goes back where the user was going.
+        EXPECT_EQ(shown(), QStringList());
+        EXPECT_EQ(QApplication::focusWidget(), field("edtQVVMaetel"));
         v = form()->values();
         EXPECT_EQ(v.agent.LocCod, 7);
         EXPECT_EQ(v.LocPos.trimmed(), "2300");
