@@ -195,7 +195,8 @@ void WAGENTES::initAll()
     agents::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
     agents::setButtonPicture(
         m_modify, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Modificar"));
-    agents::setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
+    agents::setButtonPicture(
+        m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
     agents::setButtonPicture(
         m_work, QStringLiteral(".\\Trabajar con DDJJ1.bmp"), QStringLiteral("DDJJ"));
     agents::setButtonPicture(

@@ -110,8 +110,8 @@ void WDATOS::buildControls()
         l->setFixedWidth(width);
         return l;
     };
-    const int firstColumn = fontMetrics().horizontalAdvance(QStringLiteral("Nro Inscrip Ing Brutos"))
-        + 12;
+    const int firstColumn
+        = fontMetrics().horizontalAdvance(QStringLiteral("Nro Inscrip Ing Brutos")) + 12;
     auto selectAllOnChange = [](QLineEdit *e) {
         QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->selectAll(); });
     };
@@ -319,7 +319,8 @@ void WDATOS::buildControls()
     for (QLineEdit *e : { m_titAds, let, rec, tipo })
         selectAllOnChange(e);
 
-    connect(m_search, &QPushButton::clicked, this, [this] { guarded([this] { searchLocality(); }); });
+    connect(
+        m_search, &QPushButton::clicked, this, [this] { guarded([this] { searchLocality(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
     connect(m_refresh, &QPushButton::clicked, this, [this] { guarded([this] { refreshForm(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -523,7 +524,8 @@ bool WDATOS::eventFilter(QObject *watched, QEvent *event)
         // The check runs once the focus has settled on the next control, as leaving a field
         // does; a button pressed meanwhile runs it first (runPendingExitRule).
         m_pending = ruleOf(watched);
-        QMetaObject::invokeMethod(this, [this] { runPendingExitRule(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runPendingExitRule(); }, Qt::QueuedConnection);
     }
     return result;
 }
@@ -630,11 +632,13 @@ void WDATOS::runExitRule(Rule rule)
     }
     case Rule::YearA:
         if (m_MaeEscAno <= 2012)
-            messages::info(QStringLiteral("Ingrese Año Escritura A. Debe ser mayor o igual a 2013"));
+            messages::info(
+                QStringLiteral("Ingrese Año Escritura A. Debe ser mayor o igual a 2013"));
         break;
     case Rule::YearB:
         if (m_MAEESCBANO <= 2012)
-            messages::info(QStringLiteral("Ingrese Año Escritura B. Debe ser mayor o igual a 2013"));
+            messages::info(
+                QStringLiteral("Ingrese Año Escritura B. Debe ser mayor o igual a 2013"));
         break;
     case Rule::Date:
         if (m_MaeFecIni.isEmpty() && !m_fecIni->text().trimmed().isEmpty()) {

@@ -56,7 +56,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    enum class Rule { None, AgentCode, Cuit, TitAds, Street, PostalCode, YearA, TCuit, YearB, Date };
+    enum class Rule {
+        None,
+        AgentCode,
+        Cuit,
+        TitAds,
+        Street,
+        PostalCode,
+        YearA,
+        TCuit,
+        YearB,
+        Date
+    };
 
     void buildControls();
     Rule ruleOf(const QObject *control) const;
@@ -81,13 +92,12 @@ private:
     PictureBox *m_background = nullptr;
     QList<QLineEdit *> m_inputs;
     QLineEdit *m_agente = nullptr, *m_cuit = nullptr, *m_titAds = nullptr, *m_calle = nullptr,
-              *m_locPos = nullptr, *m_escAno = nullptr, *m_tCuit = nullptr,
-              *m_escBAno = nullptr, *m_fecIni = nullptr, *m_escNro = nullptr,
-              *m_bolPago = nullptr, *m_consNro = nullptr, *m_consAno = nullptr;
+              *m_locPos = nullptr, *m_escAno = nullptr, *m_tCuit = nullptr, *m_escBAno = nullptr,
+              *m_fecIni = nullptr, *m_escNro = nullptr, *m_bolPago = nullptr, *m_consNro = nullptr,
+              *m_consAno = nullptr;
     QComboBox *m_localidad = nullptr;
     std::unique_ptr<QVDCJET> m_localities;
-    QPushButton *m_search = nullptr, *m_save = nullptr, *m_refresh = nullptr,
-                *m_cancel = nullptr;
+    QPushButton *m_search = nullptr, *m_save = nullptr, *m_refresh = nullptr, *m_cancel = nullptr;
     int m_dateField = 0;
     Rule m_pending = Rule::None;
     QString m_locPosOnEntry;

@@ -56,8 +56,10 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     }
     fields->setColumnStretch(1, 1);
 
-    auto *warning = new QLabel(QStringLiteral(
-        "Está por ELIMINAR todos los Datos del Agente, incluyendo Declaraciones Juradas"), this);
+    auto *warning = new QLabel(
+        QStringLiteral(
+            "Está por ELIMINAR todos los Datos del Agente, incluyendo Declaraciones Juradas"),
+        this);
     warning->setObjectName(QStringLiteral("lbl4"));
     warning->setWordWrap(true);
     warning->setAlignment(Qt::AlignCenter);

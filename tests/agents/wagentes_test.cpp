@@ -287,8 +287,8 @@ TEST_F(AgentListTest, DeletedAgentDisappearsFromTheListAndFromMaestro)
 {
     addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
     addAgent(tdb.db(), "S-10", "PEREZ JUAN", 20111111112LL);
-    insert(tdb.db(), "DECLARA", { { "MaeAgente", "S-1" }, { "DecAno", I(2015) }, { "DecMes", I(3) },
-                                    { "DecSec", I(0) } });
+    insert(tdb.db(), "DECLARA",
+        { { "MaeAgente", "S-1" }, { "DecAno", I(2015) }, { "DecMes", I(3) }, { "DecSec", I(0) } });
     WAGENTES *l = openList();
     ASSERT_NE(l, nullptr);
     selectAgent("S-1");

@@ -95,10 +95,7 @@ protected:
         EXPECT_EQ(c, code);
         EXPECT_EQ(m, mode);
     }
-    static void close()
-    {
-        form()->findChild<QPushButton *>("Btn_cancel")->click();
-    }
+    static void close() { form()->findChild<QPushButton *>("Btn_cancel")->click(); }
 
     TestDatabase tdb;
     FrameFixture frame;
@@ -156,7 +153,8 @@ TEST_F(AgentFormTest, AWrongCuitShowsItsMessageAndIsClearedWhenLeft)
         for (const Case &c : cases) {
             type(c.field, c.typed);
             const auto a = form()->values().agent;
-            const Currency cuit = QLatin1String(c.field) == "edtQVVMaecuit" ? a.MaeCuit : a.MaeTCuit;
+            const Currency cuit
+                = QLatin1String(c.field) == "edtQVVMaecuit" ? a.MaeCuit : a.MaeTCuit;
             if (c.message.isEmpty()) {
                 EXPECT_GT(cuit, Currency()) << c.typed.toStdString();
                 EXPECT_EQ(shown(), QStringList()) << c.typed.toStdString();
@@ -200,13 +198,13 @@ TEST_F(AgentFormTest, StreetYearsAndStartDateAreCheckedWhenLeft)
         type("edtQVVMaecalle", "");
         EXPECT_EQ(shown(), QStringList { "Ingrese Domicilio!" });
         type("edtQVVMaeescano", "2012");
-        EXPECT_EQ(shown(),
-            QStringList { "Ingrese Año Escritura A. Debe ser mayor o igual a 2013" });
+        EXPECT_EQ(
+            shown(), QStringList { "Ingrese Año Escritura A. Debe ser mayor o igual a 2013" });
         EXPECT_EQ(form()->values().agent.MaeEscAno, 2012);
         type("edtQVVMaeescano", "2013");
         type("edtQVVMaeescbano", "1999");
-        EXPECT_EQ(shown(),
-            QStringList { "Ingrese Año Escritura B. Debe ser mayor o igual a 2013" });
+        EXPECT_EQ(
+            shown(), QStringList { "Ingrese Año Escritura B. Debe ser mayor o igual a 2013" });
 
         type("edtQVVMaefecini", "15/03/2014");
         EXPECT_EQ(shown(), QStringList());
