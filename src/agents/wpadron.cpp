@@ -116,10 +116,10 @@ WPADRON::WPADRON()
         { { QStringLiteral("Padron Nro"), column("PadronNro", db::FieldType::Integer), 8, 4,
               NumberPicture, true },
             { QStringLiteral("Nombre Contrib"), column("PadronNomCont", db::FieldType::Text, 40),
-                38, 40, QString(), true },
-            { QStringLiteral("Cuit Contrib"), column("PadronCuitCont", db::FieldType::Currency), 14,
+                30, 40, QString(), true },
+            { QStringLiteral("Cuit Contrib"), column("PadronCuitCont", db::FieldType::Currency), 12,
                 11, CuitPicture, true },
-            { QStringLiteral("Tipo"), column("PadronTipo", db::FieldType::Integer), 6, 1, QString(),
+            { QStringLiteral("Tipo"), column("PadronTipo", db::FieldType::Integer), 5, 1, QString(),
                 true } });
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 
@@ -179,6 +179,7 @@ bool WPADRON::openBaseTables()
     if (!m_list->create())
         return false;
     m_list->model()->setColumnFormatter(3, [](const Variant &v) { return typeName(v); });
+    m_grid->setColumnAlignment(3, Qt::AlignLeft | Qt::AlignVCenter);
     addGrid(m_list);
     return true;
 }
