@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const char *const ProvinceNames[] = { "Celva", "Salta", "Buenos Aires", "Capital Federal",
@@ -57,7 +59,7 @@ QPushButton *pictureButton(const QString &name, const QString &picture, const QS
     const QString path = qv_stdfu_mod::ResolveImagePath(picture);
     if (!path.isEmpty() && pixmap.load(path)) {
         b->setIcon(pixmap);
-        b->setIconSize(pixmap.size().boundedTo(QSize(32, 32)));
+        b->setIconSize(pixmap.size());
     }
     return b;
 }
@@ -132,23 +134,26 @@ void WLOCALIDAD::buildControls()
         QStringLiteral("Actualizar Datos"), this);
     m_cancel = pictureButton(QStringLiteral("Btn_cancel"), QStringLiteral(".\\Cancelar2.jpg"),
         QStringLiteral("Cancelar"), this);
-    int x = 567 - 5 * 44 - 4 * 6;
-    for (QPushButton *b : { m_select, m_new, m_modify, m_refresh, m_cancel }) {
-        b->setGeometry(x, 312, 44, 40);
-        x += 50;
+    // Right-aligned in a row; a wide picture (the cancel button's) widens its button.
+    int x = 567;
+    for (QPushButton *b : { m_cancel, m_refresh, m_modify, m_new, m_select }) {
+        const int w = std::max(44, b->iconSize().width() + 14);
+        x -= w;
+        b->setGeometry(x, 312, w, 40);
+        x -= 6;
     }
 
     bindText(m_filter, &filterText, QStringLiteral(">"), true);
     bindInteger(m_count, &counter, 3, QStringLiteral("##0;-#0"));
 
     m_panelGrid = new PanelGrid(this, m_grid,
-        { { QStringLiteral("Loc Cod"), fieldDef("LocCod", db::FieldType::Integer), 7, 2,
+        { { QStringLiteral("Loc Cod"), fieldDef("LocCod", db::FieldType::Integer), 6, 2,
               QStringLiteral("#0;-0"), true },
-            { QStringLiteral("Provincia"), fieldDef("LocProv", db::FieldType::Text, 30), 18, 2,
+            { QStringLiteral("Provincia"), fieldDef("LocProv", db::FieldType::Text, 30), 16, 2,
                 QString(), true },
-            { QStringLiteral("Localidad"), fieldDef("LocDes", db::FieldType::Text, 30), 30, 30,
+            { QStringLiteral("Localidad"), fieldDef("LocDes", db::FieldType::Text, 30), 27, 30,
                 QString(), true },
-            { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 11, 10,
+            { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 10, 10,
                 QString(), true } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
 
