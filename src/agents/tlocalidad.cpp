@@ -114,8 +114,7 @@ void TLOCALIDAD::buildControls()
     for (int k = 1; k <= 23; ++k)
         m_provinces.AddItem(Variant::integer(int16_t(k)), WLOCALIDAD::provinceName(k));
 
-    keyField(bindInteger(m_code, &A35LocCod, 2, QStringLiteral("#0;-0")),
-        QStringLiteral("LocCod"));
+    keyField(bindInteger(m_code, &A35LocCod, 2, QStringLiteral("#0;-0")), QStringLiteral("LocCod"));
     field(bindList(
               m_province, &A36LocProv,
               [this] {

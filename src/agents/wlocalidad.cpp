@@ -25,9 +25,9 @@
 namespace {
 
 const char *const ProvinceNames[] = { "Celva", "Salta", "Buenos Aires", "Capital Federal",
-    "Catamarca", "Chubut", "Córdoba", "Corrientes", "Entre Ríos", "Formosa", "La Pampa",
-    "La Rioja", "Mendoza", "Misiones", "Neuquén", "Río Negro", "Santa Cruz",
-    "Santiago del Estero", "Santa Fé", "San Juan", "San Luis", "Tierra del Fuego", "Tucumán" };
+    "Catamarca", "Chubut", "Córdoba", "Corrientes", "Entre Ríos", "Formosa", "La Pampa", "La Rioja",
+    "Mendoza", "Misiones", "Neuquén", "Río Negro", "Santa Cruz", "Santiago del Estero", "Santa Fé",
+    "San Juan", "San Luis", "Tierra del Fuego", "Tucumán" };
 constexpr int ProvinceCount = int(sizeof(ProvinceNames) / sizeof(ProvinceNames[0]));
 
 // The value list behind the "Provincia" column, read backwards: a caption not in it gives 0.
@@ -48,8 +48,8 @@ db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
     return f;
 }
 
-QPushButton *pictureButton(const QString &name, const QString &picture, const QString &tip,
-    QWidget *parent)
+QPushButton *pictureButton(
+    const QString &name, const QString &picture, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(name);
@@ -157,11 +157,11 @@ void WLOCALIDAD::buildControls()
                 QString(), true } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
 
-    connect(m_select, &QPushButton::clicked, this,
-        [this] { guarded([this] { selectLocality(); }); });
+    connect(
+        m_select, &QPushButton::clicked, this, [this] { guarded([this] { selectLocality(); }); });
     connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newLocality(); }); });
-    connect(m_modify, &QPushButton::clicked, this,
-        [this] { guarded([this] { modifyLocality(); }); });
+    connect(
+        m_modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyLocality(); }); });
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         guarded([this] {
             RefreshRequested = true;
@@ -217,8 +217,8 @@ void WLOCALIDAD::loadRows(PanelGrid &g)
         if (!text_match::matches(agents_support::trimRight(name), pattern, Qt::CaseInsensitive))
             continue;
         const Variant province = c.value(QStringLiteral("LocProv"));
-        const QString provinceText = province.isNull() ? QStringLiteral("0")
-                                                       : provinceName(province.toInt64());
+        const QString provinceText
+            = province.isNull() ? QStringLiteral("0") : provinceName(province.toInt64());
         if (!g.add({ c.value(QStringLiteral("LocCod")), Variant(provinceText), Variant(name),
                 Variant(c.text(QStringLiteral("LocPos"))) }))
             break;
