@@ -1,0 +1,208 @@
+#include "agents/tlocalidad.h"
+
+#include "agents/pchequeacodpos_mod.h"
+#include "agents/wlocalidad.h"
+#include "frame/mainform.h"
+#include "frame/picture_box.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/messages.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString PostalInUse = QStringLiteral("Ya existe Código Postal");
+const QString PadronRefused
+    = QStringLiteral("Eliminación inválida, hay información en \"Padron\".");
+const QString MaestroRefused
+    = QStringLiteral("Eliminación inválida, hay información en \"Maestro\".");
+
+QString trimRight(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+TLOCALIDAD::TLOCALIDAD()
+    : ParamPanel(QStringLiteral("TLOCALIDAD"),
+        { QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"), false, false })
+{
+    buildControls();
+    bindModeParameter(&params.frQv_mode);
+}
+
+TLOCALIDAD::~TLOCALIDAD() = default;
+
+void TLOCALIDAD::buildControls()
+{
+    setWindowTitle(QStringLiteral("Localidad"));
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    // 6330 x 2460 twips.
+    setFixedSize(422, 164);
+
+    auto *background = new PictureBox(QStringLiteral("bmpFondo"), this);
+    background->setGeometry(rect());
+    background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPointSize(9);
+
+    const int labelX = 12, fieldX = 112, rowH = 26;
+    int y = 12;
+    auto place = [&](const QString &caption, QWidget *field, int width) {
+        QLabel *l = fieldLabel(caption, this);
+        l->setGeometry(labelX, y, fieldX - labelX - 6, rowH - 2);
+        l->setBuddy(field);
+        field->setGeometry(fieldX, y, width, rowH - 2);
+        y += rowH + 4;
+    };
+
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("edtQVA35"));
+    m_code->setMaxLength(2);
+    m_code->setAlignment(Qt::AlignRight);
+    m_code->setFont(fixed);
+    place(QStringLiteral("Código"), m_code, 40);
+
+    m_province = new QComboBox(this);
+    m_province->setObjectName(QStringLiteral("cmbQVA36"));
+    m_province->setEditable(false);
+    place(QStringLiteral("Provincia"), m_province, 200);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("edtQVA37"));
+    m_name->setMaxLength(30);
+    m_name->setFont(fixed);
+    place(QStringLiteral("Localidad"), m_name, 212);
+
+    m_postal = new QLineEdit(this);
+    m_postal->setObjectName(QStringLiteral("edtQVA38"));
+    m_postal->setMaxLength(10);
+    m_postal->setFont(fixed);
+    place(QStringLiteral("Cód. Postal"), m_postal, 100);
+
+    m_confirm = new QPushButton(this);
+    m_confirm->setObjectName(QStringLiteral("Btn_enter"));
+    m_confirm->setToolTip(QStringLiteral("Grabar"));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
+    m_cancel->setToolTip(QStringLiteral("Cancelar"));
+
+    m_provinces.SourceControl(m_province);
+    m_provinces.Clear();
+    for (int k = 1; k <= 23; ++k)
+        m_provinces.AddItem(Variant::integer(int16_t(k)), WLOCALIDAD::provinceName(k));
+
+    keyField(bindInteger(m_code, &A35LocCod, 2, QStringLiteral("#0;-0")), QStringLiteral("LocCod"));
+    field(bindList(
+              m_province, &A36LocProv,
+              [this] {
+                  const Variant key = m_provinces.GetIdx(m_province->currentIndex());
+                  return key.isEmpty() || key.isNull() ? qint64(0) : key.toInt64();
+              },
+              [this](qint64 key) { m_provinces.SetIdx(Variant::integer(int16_t(key))); }),
+        QStringLiteral("LocProv"));
+    field(bindText(m_name, &A37LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
+    field(bindText(m_postal, &A38LocPos), QStringLiteral("LocPos"));
+    setButtons(m_confirm, m_cancel);
+    // The buttons take the size of their pictures (a missing one leaves a small button).
+    int y0 = 14;
+    for (QPushButton *b : { m_confirm, m_cancel }) {
+        const int w = std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12);
+        const int h = std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12);
+        b->setGeometry(width() - 12 - w, y0, w, h);
+        y0 += h + 8;
+    }
+    m_maestro = checkTable(QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO2"));
+    m_padron = checkTable(QStringLiteral("PADRON"), QStringLiteral("IPADRON2"));
+}
+
+void TLOCALIDAD::initAll()
+{
+    A35LocCod = A36LocProv = 0;
+    A37LocDes.clear();
+    A38LocPos.clear();
+    m_postalInUse = 0;
+}
+
+QList<Variant> TLOCALIDAD::keyParameters() const
+{
+    return { Variant::integer(params.frAV7Loccod) };
+}
+
+void TLOCALIDAD::resetKeyFlags()
+{
+    m_postalInUse = 0;
+}
+
+bool TLOCALIDAD::checkField(int k)
+{
+    if (k == 4)
+        return postalCodeValid();
+    return true;
+}
+
+bool TLOCALIDAD::postalCodeValid()
+{
+    A38LocPos = trimRight(A38LocPos);
+    display();
+    const QString m = mode.trimmed();
+    const bool check = m == QLatin1String("INS")
+        || ((m == QLatin1String("UPD") || m == QLatin1String("DLT"))
+            && A38LocPos.trimmed() != storedValue(QStringLiteral("LocPos")).toText().trimmed());
+    if (check) {
+        PCHEQUEACODPOS_MOD::Execute(A38LocPos, m_postalInUse);
+        // The lookup may have let another panel become the active one.
+        MainForm *main = MainForm::instance();
+        if (main && subWindow() && isEnabled() && main->activePanel() != this)
+            main->mdiArea()->setActiveSubWindow(subWindow());
+    }
+    display();
+    if (m_postalInUse == 1) {
+        messages::warning(PostalInUse);
+        m_postal->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool TLOCALIDAD::deleteChecks()
+{
+    const Variant code = Variant::integer(int16_t(A35LocCod));
+    if (db::TableCursor *padron = checkCursor(m_padron)) {
+        if (padron->seek(db::TableCursor::Seek::Equal, { code })
+            && padron->value(QStringLiteral("PadronLocCod")).toInt64() == A35LocCod) {
+            messages::warning(PadronRefused);
+            return false;
+        }
+    }
+    if (db::TableCursor *maestro = checkCursor(m_maestro)) {
+        if (maestro->seek(db::TableCursor::Seek::Equal, { code })
+            && maestro->value(QStringLiteral("LocCod")).toInt64() == A35LocCod) {
+            messages::warning(MaestroRefused);
+            return false;
+        }
+    }
+    return true;
+}

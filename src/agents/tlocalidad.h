@@ -1,0 +1,56 @@
+// TLOCALIDAD: the one-locality editor over LOCALIDAD (code, province, name, postal code) that the
+// locality list opens to add or change a locality; it refuses a postal code another locality
+// already uses, and a delete while a taxpayer or an agent still refers to the locality.
+#pragma once
+
+#include "frame/transactionform.h"
+#include "runtime/qvdcjet.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The caller gives the mode ("INS", "UPD", "DLT" or "DSP") and the locality code; the mode in
+// force at closing comes back, the code as given.
+struct TLocalidadParams
+{
+    QString frQv_mode;
+    qint16 frAV7Loccod = 0;
+};
+
+class TLOCALIDAD : public ParamPanel<TLOCALIDAD, TLocalidadParams, TransactionForm>
+{
+public:
+    TLOCALIDAD();
+    ~TLOCALIDAD() override;
+
+    // Screen values.
+    qint64 A35LocCod = 0;
+    qint64 A36LocProv = 0;
+    QString A37LocDes;
+    QString A38LocPos;
+
+protected:
+    void initAll() override;
+    QList<Variant> keyParameters() const override;
+    void resetKeyFlags() override;
+    bool checkField(int k) override;
+    bool deleteChecks() override;
+
+private:
+    void buildControls();
+    bool postalCodeValid();
+
+    QVDCJET m_provinces;
+    QLineEdit *m_code = nullptr;
+    QComboBox *m_province = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_postal = nullptr;
+    QPushButton *m_confirm = nullptr;
+    QPushButton *m_cancel = nullptr;
+    int m_padron = -1;
+    int m_maestro = -1;
+    int m_postalInUse = 0; // the answer of the postal-code check
+};

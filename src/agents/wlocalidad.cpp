@@ -1,0 +1,336 @@
+#include "agents/wlocalidad.h"
+
+#include "agents/agents_support.h"
+#include "agents/plocaltrae_mod.h"
+#include "agents/tlocalidad.h"
+#include "frame/panelgrid.h"
+#include "frame/picture_box.h"
+#include "frame/qv_disp_mod.h"
+#include "platform/db/table_cursor.h"
+#include "platform/grid/datagrid.h"
+#include "runtime/app_database.h"
+#include "runtime/qv_axfun_fields.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/text_match.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const char *const ProvinceNames[] = { "Celva", "Salta", "Buenos Aires", "Capital Federal",
+    "Catamarca", "Chubut", "Córdoba", "Corrientes", "Entre Ríos", "Formosa", "La Pampa", "La Rioja",
+    "Mendoza", "Misiones", "Neuquén", "Río Negro", "Santa Cruz", "Santiago del Estero", "Santa Fé",
+    "San Juan", "San Luis", "Tierra del Fuego", "Tucumán" };
+constexpr int ProvinceCount = int(sizeof(ProvinceNames) / sizeof(ProvinceNames[0]));
+
+// The value list behind the "Provincia" column, read backwards: a caption not in it gives 0.
+qint64 provinceCode(const QString &name)
+{
+    for (int k = 0; k < ProvinceCount; ++k)
+        if (name == QString::fromUtf8(ProvinceNames[k]))
+            return k + 1;
+    return 0;
+}
+
+db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
+{
+    db::FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    f.width = width;
+    return f;
+}
+
+QPushButton *pictureButton(
+    const QString &name, const QString &picture, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    QPixmap pixmap;
+    const QString path = qv_stdfu_mod::ResolveImagePath(picture);
+    if (!path.isEmpty() && pixmap.load(path)) {
+        b->setIcon(pixmap);
+        b->setIconSize(pixmap.size());
+    }
+    return b;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setAutoFillBackground(false);
+    return l;
+}
+
+} // namespace
+
+WLOCALIDAD::WLOCALIDAD()
+    : ParamPanel(QStringLiteral("WLOCALIDAD"), Menu::Default, true)
+{
+    buildControls();
+}
+
+WLOCALIDAD::~WLOCALIDAD() = default;
+
+QString WLOCALIDAD::provinceName(qint64 code)
+{
+    if (code < 1 || code > ProvinceCount)
+        return QString();
+    return QString::fromUtf8(ProvinceNames[code - 1]);
+}
+
+void WLOCALIDAD::buildControls()
+{
+    setWindowTitle(QStringLiteral("Localidad"));
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    // 8685 x 5625 twips.
+    setFixedSize(579, 375);
+
+    auto *background = new PictureBox(QStringLiteral("bmpFondo"), this);
+    background->setGeometry(rect());
+    background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+
+    auto *filterLabel = boldLabel(QStringLiteral("Localidad"), this);
+    filterLabel->setGeometry(12, 14, 80, 24);
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("edtQVVLocdes2"));
+    m_filter->setMaxLength(30);
+    m_filter->setGeometry(96, 14, 260, 24);
+    filterLabel->setBuddy(m_filter);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("ctrS14gs"));
+    m_grid->setGeometry(12, 48, 555, 254);
+
+    auto *countLabel = boldLabel(QStringLiteral("Cantidad de Localidades"), this);
+    countLabel->setGeometry(12, 318, 180, 24);
+    m_count = new QLineEdit(this);
+    m_count->setObjectName(QStringLiteral("edtQVVCantidad"));
+    m_count->setReadOnly(true);
+    m_count->setFocusPolicy(Qt::NoFocus);
+    m_count->setAlignment(Qt::AlignRight);
+    m_count->setMaxLength(3);
+    m_count->setGeometry(196, 318, 52, 24);
+
+    m_select = pictureButton(QStringLiteral("Seleci"), QStringLiteral(".\\Seleccionar.jpg"),
+        QStringLiteral("Seleccionar"), this);
+    m_new = pictureButton(QStringLiteral("Btn_nuevo"), QStringLiteral(".\\Nuevo1.bmp"),
+        QStringLiteral("Nueva Localidad"), this);
+    m_modify = pictureButton(QStringLiteral("Btn_modificar"), QStringLiteral(".\\Modificar2.jpg"),
+        QStringLiteral("Modificar Localidad"), this);
+    m_refresh = pictureButton(QStringLiteral("Btn_refresh"), QStringLiteral(".\\Refrescar1.jpg"),
+        QStringLiteral("Actualizar Datos"), this);
+    m_cancel = pictureButton(QStringLiteral("Btn_cancel"), QStringLiteral(".\\Cancelar2.jpg"),
+        QStringLiteral("Cancelar"), this);
+    // Right-aligned in a row; a wide picture (the cancel button's) widens its button.
+    int x = 567;
+    for (QPushButton *b : { m_cancel, m_refresh, m_modify, m_new, m_select }) {
+        const int w = std::max(44, b->iconSize().width() + 14);
+        x -= w;
+        b->setGeometry(x, 312, w, 40);
+        x -= 6;
+    }
+
+    bindText(m_filter, &filterText, QStringLiteral(">"), true);
+    bindInteger(m_count, &counter, 3, QStringLiteral("##0;-#0"));
+
+    m_panelGrid = new PanelGrid(this, m_grid,
+        { { QStringLiteral("Loc Cod"), fieldDef("LocCod", db::FieldType::Integer), 6, 2,
+              QStringLiteral("#0;-0"), true },
+            { QStringLiteral("Provincia"), fieldDef("LocProv", db::FieldType::Text, 30), 16, 2,
+                QString(), true },
+            { QStringLiteral("Localidad"), fieldDef("LocDes", db::FieldType::Text, 30), 27, 30,
+                QString(), true },
+            { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 10, 10,
+                QString(), true } });
+    m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
+
+    connect(
+        m_select, &QPushButton::clicked, this, [this] { guarded([this] { selectLocality(); }); });
+    connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newLocality(); }); });
+    connect(
+        m_modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyLocality(); }); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            RefreshRequested = true;
+            RefreshCycle();
+        });
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+}
+
+void WLOCALIDAD::initAll()
+{
+    filterText.clear();
+    counter = 0;
+    LocCod = LocProv = 0;
+    LocDes.clear();
+    LocPos.clear();
+}
+
+bool WLOCALIDAD::openBaseTables()
+{
+    m_callerValues = params;
+    m_chosen = false;
+    if (!m_panelGrid->create())
+        return false;
+    addGrid(m_panelGrid);
+    return true;
+}
+
+void WLOCALIDAD::onStart()
+{
+    m_select->setVisible(params.frAV11Xforma != 0);
+}
+
+void WLOCALIDAD::onRefresh()
+{
+    counter = 0;
+}
+
+void WLOCALIDAD::loadRows(PanelGrid &g)
+{
+    db::Database *d = AppDb();
+    if (!d)
+        return;
+    db::TableCursor c(*d, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOC1"), true);
+    if (!c.open()) {
+        agents_support::showDbError(c.lastError());
+        return;
+    }
+    // The filter is matched here, never handed to SQL.
+    const QString pattern = qv_stdfu_mod::LikeToPattern(QStringLiteral("%") + filterText);
+    for (; !c.eof(); c.moveNext()) {
+        const QString name = c.text(QStringLiteral("LocDes"));
+        if (!text_match::matches(agents_support::trimRight(name), pattern, Qt::CaseInsensitive))
+            continue;
+        const Variant province = c.value(QStringLiteral("LocProv"));
+        const QString provinceText
+            = province.isNull() ? QStringLiteral("0") : provinceName(province.toInt64());
+        if (!g.add({ c.value(QStringLiteral("LocCod")), Variant(provinceText), Variant(name),
+                Variant(c.text(QStringLiteral("LocPos"))) }))
+            break;
+        ++counter;
+        show(1);
+    }
+}
+
+void WLOCALIDAD::reloadGrids()
+{
+    // Every reload puts the list back on its first row.
+    m_panelGrid->reload(true);
+    KeepPosition = false;
+    ReadGridRow();
+}
+
+void WLOCALIDAD::gridRowRead(PanelGrid *, const QList<Variant> &values)
+{
+    if (values.size() < 4) {
+        LocCod = LocProv = 0;
+        LocDes.clear();
+        LocPos.clear();
+    } else {
+        LocCod = QV_AXFUN::ParseIntegerField(values[0].toText(), 2);
+        LocProv = provinceCode(values[1].toText());
+        LocDes = values[2].toText();
+        LocPos = values[3].toText();
+    }
+    copyRowToOutput();
+}
+
+void WLOCALIDAD::copyRowToOutput()
+{
+    params.frAV7Loccod = qint16(LocCod);
+    params.frAV10Locpro = qint16(LocProv);
+    params.frAV8Locdes = LocDes;
+    params.frAV9Locpos = LocPos;
+}
+
+void WLOCALIDAD::selectLocality()
+{
+    ReadGridRow();
+    if (LocCod > 0) {
+        m_chosen = true;
+        requestExit();
+    } else
+        display();
+}
+
+void WLOCALIDAD::newLocality()
+{
+    callAndReturn(
+        [this] {
+            PLOCALTRAE_MOD::Execute(params.frAV7Loccod);
+            TLocalidadParams p { QStringLiteral("INS"), params.frAV7Loccod };
+            TLOCALIDAD::QVObjDsp(p);
+        },
+        true);
+}
+
+void WLOCALIDAD::modifyLocality()
+{
+    callAndReturn(
+        [this] {
+            params.frAV7Loccod = qint16(LocCod);
+            TLocalidadParams p { QStringLiteral("UPD"), params.frAV7Loccod };
+            TLOCALIDAD::QVObjDsp(p);
+        },
+        true);
+}
+
+QList<Panel::Action> WLOCALIDAD::ownActions() const
+{
+    return { { QStringLiteral("&Seleccionar"), QStringLiteral("Seleccionar") },
+        { QStringLiteral("&Nuevo"), QStringLiteral("Nuevo") },
+        { QStringLiteral("&Modificar"), QStringLiteral("Modificar") } };
+}
+
+void WLOCALIDAD::runOwnAction(const QString &id)
+{
+    if (id == QLatin1String("Seleccionar"))
+        selectLocality();
+    else if (id == QLatin1String("Nuevo"))
+        newLocality();
+    else if (id == QLatin1String("Modificar"))
+        modifyLocality();
+}
+
+void WLOCALIDAD::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cancel->click();
+        event->accept();
+        return;
+    }
+    WorkPanel::keyPressEvent(event);
+}
+
+void WLOCALIDAD::unloadPanel()
+{
+    // Closing without choosing hands the caller's values back: a cancelled pick changes nothing.
+    if (!m_chosen)
+        params = m_callerValues;
+    WorkPanel::unloadPanel();
+}
+
+void registerLocalityPanels()
+{
+    const auto browse = [] {
+        WLocalidadParams p;
+        WLOCALIDAD::QVObjDsp(p);
+    };
+    QV_DISP_MOD::registerOpener(QStringLiteral("WLOCALIDAD"), browse);
+    QV_DISP_MOD::registerOpener(QStringLiteral("Id_localidades"), browse);
+}

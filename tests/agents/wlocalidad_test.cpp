@@ -1,0 +1,302 @@
+#include "agents/tlocalidad.h"
+#include "agents/wlocalidad.h"
+#include "agents_fixture.h"
+#include "frame/panelgrid.h"
+#include "frame/qv_disp_mod.h"
+#include "platform/grid/datagrid.h"
+#include "runtime/app_database.h"
+#include "support/frame_fixture.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace agents_test;
+
+namespace {
+
+class LocalityPickerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerLocalityPanels();
+        frame.main().activateWindow();
+        QApplication::processEvents();
+    }
+
+    static WLOCALIDAD *picker() { return Panel::openedInstance<WLOCALIDAD>(); }
+    template <class W> static W *child(Panel *p, const char *name)
+    {
+        return p->findChild<W *>(QString::fromLatin1(name));
+    }
+    static QStringList column(WLOCALIDAD *p, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < p->panelGrid()->rowCount(); ++r)
+            out << p->panelGrid()->grid()->model()->index(r, c).data().toString();
+        return out;
+    }
+    // Types a filter, then moves to the grid, where the list reloads.
+    static void filter(WLOCALIDAD *p, const QString &text)
+    {
+        auto *edit = child<QLineEdit>(p, "edtQVVLocdes2");
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        child<DataGrid>(p, "ctrS14gs")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    // Runs the steps on the open picker once its modal wait runs; whatever is left open is
+    // closed afterwards so that no test can hang.
+    void whileOpen(std::function<void(WLOCALIDAD &)> step)
+    {
+        FrameFixture::later([step] {
+            WLOCALIDAD *p = picker();
+            ASSERT_NE(p, nullptr);
+            step(*p);
+        });
+        QTimer::singleShot(3000, &context, [] {
+            if (TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>()) {
+                t->requestExit();
+                t->checkExit();
+            }
+            if (WLOCALIDAD *p = picker()) {
+                p->requestExit();
+                p->checkExit();
+            }
+        });
+    }
+    static WLocalidadParams callerValues(qint16 xforma)
+    {
+        WLocalidadParams in;
+        in.frAV11Xforma = xforma;
+        in.frAV7Loccod = 77;
+        in.frAV8Locdes = QStringLiteral("DEL LLAMADOR");
+        in.frAV9Locpos = QStringLiteral("9999");
+        in.frAV10Locpro = 4;
+        return in;
+    }
+
+    TestDatabase database;
+    FrameFixture frame;
+    QObject context;
+};
+
+} // namespace
+
+TEST_F(LocalityPickerTest, ListsByNameWithProvincesAndCountAndFiltersAnywhereInTheName)
+{
+    addLocality(*AppDb(), 3, "4400", "SALTA", 2);
+    addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
+    addLocality(*AppDb(), 2, "5000", "CORDOBA", 7);
+    addLocality(*AppDb(), 4, "9999", "LEJANA", 40);
+    QStringList codes, provinces, names, filtered;
+    QString count, filteredCount;
+    bool selectShown = true;
+    whileOpen([&](WLOCALIDAD &p) {
+        codes = column(&p, 0);
+        provinces = column(&p, 1);
+        names = column(&p, 2);
+        count = child<QLineEdit>(&p, "edtQVVCantidad")->text();
+        selectShown = child<QPushButton>(&p, "Seleci")->isVisibleTo(&p);
+        filter(&p, QStringLiteral("an"));
+        filtered = column(&p, 2);
+        filteredCount = child<QLineEdit>(&p, "edtQVVCantidad")->text();
+        child<QPushButton>(&p, "Btn_cancel")->click();
+    });
+    QV_DISP_MOD::OpenRegistered(QStringLiteral("Id_localidades"));
+
+    EXPECT_EQ(names, (QStringList { "CORDOBA", "LEJANA", "SALTA", "SANTA FE" }));
+    EXPECT_EQ(codes, (QStringList { "2", "4", "3", "1" }));
+    // A code outside the province list shows an empty cell.
+    EXPECT_EQ(provinces, (QStringList { "Córdoba", "", "Salta", "Santa Fé" }));
+    EXPECT_EQ(count, "4");
+    EXPECT_FALSE(selectShown); // browsing: no "Seleccionar"
+    // The filter is typed in upper case and found anywhere in the name.
+    EXPECT_EQ(filtered, (QStringList { "LEJANA", "SANTA FE" }));
+    EXPECT_EQ(filteredCount, "2");
+    EXPECT_EQ(picker(), nullptr);
+}
+
+TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTheCallersValues)
+{
+    addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
+    addLocality(*AppDb(), 2, "5000", "CORDOBA", 7);
+    addLocality(*AppDb(), 3, "4400", "SALTA", 2);
+
+    // "Seleccionar" on the second row hands back that row.
+    WLocalidadParams chosen = callerValues(1);
+    bool selectShown = false;
+    whileOpen([&](WLOCALIDAD &p) {
+        selectShown = child<QPushButton>(&p, "Seleci")->isVisibleTo(&p);
+        p.panelGrid()->setCurrentRow(1);
+        child<QPushButton>(&p, "Seleci")->click();
+    });
+    WLOCALIDAD::QVObjDsp(chosen);
+    EXPECT_TRUE(selectShown);
+    EXPECT_EQ(chosen.frAV7Loccod, 3);
+    EXPECT_EQ(chosen.frAV8Locdes, "SALTA");
+    EXPECT_EQ(chosen.frAV9Locpos, "4400");
+    EXPECT_EQ(chosen.frAV10Locpro, 2);
+    EXPECT_EQ(chosen.frAV11Xforma, 1);
+
+    // The menu's "Seleccionar" does the same.
+    WLocalidadParams fromMenu = callerValues(1);
+    whileOpen([&](WLOCALIDAD &p) {
+        p.panelGrid()->setCurrentRow(2);
+        frame.main().runAction(QStringLiteral("Seleccionar"));
+    });
+    WLOCALIDAD::QVObjDsp(fromMenu);
+    EXPECT_EQ(fromMenu.frAV8Locdes, "SANTA FE");
+
+    // Cancel, Esc and the close box leave the caller's values as they were, whatever row was
+    // current.
+    const std::pair<const char *, std::function<void(WLOCALIDAD &)>> closes[] = {
+        { "cancel button", [](WLOCALIDAD &p) { child<QPushButton>(&p, "Btn_cancel")->click(); } },
+        { "Esc", [](WLOCALIDAD &p) { QTest::keyClick(&p, Qt::Key_Escape); } },
+        { "close box", [](WLOCALIDAD &p) { p.closePanel(); } },
+    };
+    for (const auto &[name, close] : closes) {
+        SCOPED_TRACE(name);
+        WLocalidadParams cancelled = callerValues(1);
+        auto closeIt = close;
+        whileOpen([&, closeIt](WLOCALIDAD &p) {
+            p.panelGrid()->setCurrentRow(2);
+            QApplication::processEvents();
+            closeIt(p);
+        });
+        WLOCALIDAD::QVObjDsp(cancelled);
+        EXPECT_EQ(picker(), nullptr);
+        EXPECT_EQ(cancelled.frAV7Loccod, 77);
+        EXPECT_EQ(cancelled.frAV8Locdes, "DEL LLAMADOR");
+        EXPECT_EQ(cancelled.frAV9Locpos, "9999");
+        EXPECT_EQ(cancelled.frAV10Locpro, 4);
+    }
+    EXPECT_TRUE(frame.messages().texts().isEmpty());
+}
+
+TEST_F(LocalityPickerTest, SelectingOnAnEmptyListKeepsThePanelOpen)
+{
+    addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
+    WLocalidadParams p = callerValues(1);
+    bool openAfterSelect = false;
+    whileOpen([&](WLOCALIDAD &w) {
+        filter(&w, QStringLiteral("NINGUNA"));
+        child<QPushButton>(&w, "Seleci")->click();
+        openAfterSelect = picker() != nullptr;
+        child<QPushButton>(&w, "Btn_cancel")->click();
+    });
+    WLOCALIDAD::QVObjDsp(p);
+    EXPECT_TRUE(openAfterSelect);
+    EXPECT_EQ(p.frAV7Loccod, 77);
+    EXPECT_EQ(p.frAV8Locdes, "DEL LLAMADOR");
+}
+
+TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
+{
+    addLocality(*AppDb(), 12, "3000", "SANTA FE", 19);
+    addLocality(*AppDb(), 5, "5000", "CORDOBA", 7);
+    QString offeredCode, mode;
+    QStringList afterInsert;
+    QString count;
+    WLocalidadParams p = callerValues(1);
+    whileOpen([&](WLOCALIDAD &w) {
+        FrameFixture::later([&] {
+            TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
+            ASSERT_NE(t, nullptr);
+            offeredCode = t->findChild<QLineEdit *>("edtQVA35")->text();
+            mode = t->params.frQv_mode;
+            auto *province = t->findChild<QComboBox *>("cmbQVA36");
+            province->setFocus(Qt::TabFocusReason);
+            province->setCurrentIndex(2); // "Buenos Aires"
+            auto *name = t->findChild<QLineEdit *>("edtQVA37");
+            name->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(name, QStringLiteral("la plata"));
+            auto *postal = t->findChild<QLineEdit *>("edtQVA38");
+            postal->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(postal, QStringLiteral("1900"));
+            t->findChild<QPushButton *>("Btn_enter")->click();
+        });
+        child<QPushButton>(&w, "Btn_nuevo")->click();
+        afterInsert = column(&w, 2);
+        count = child<QLineEdit>(&w, "edtQVVCantidad")->text();
+        // The list is back on its first row, and "Seleccionar" takes it.
+        child<QPushButton>(&w, "Seleci")->click();
+    });
+    WLOCALIDAD::QVObjDsp(p);
+
+    EXPECT_EQ(offeredCode, "13");
+    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(afterInsert, (QStringList { "CORDOBA", "LA PLATA", "SANTA FE" }));
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(p.frAV8Locdes, "CORDOBA");
+    db::TableCursor c(*AppDb(), "LOCALIDAD", "ILOCALIDAD", true);
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, { I(13) }));
+    EXPECT_EQ(c.text("LocDes").trimmed(), "LA PLATA");
+    EXPECT_EQ(c.text("LocPos").trimmed(), "1900");
+    EXPECT_EQ(c.number("LocProv"), 3);
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
+}
+
+TEST_F(LocalityPickerTest, NewOnAnEmptyTableOffersCodeOne)
+{
+    QString offeredCode;
+    WLocalidadParams p = callerValues(1);
+    whileOpen([&](WLOCALIDAD &w) {
+        FrameFixture::later([&] {
+            TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
+            ASSERT_NE(t, nullptr);
+            offeredCode = t->findChild<QLineEdit *>("edtQVA35")->text();
+            t->findChild<QPushButton *>("Btn_cancel")->click();
+        });
+        child<QPushButton>(&w, "Btn_nuevo")->click();
+        child<QPushButton>(&w, "Btn_cancel")->click();
+    });
+    WLOCALIDAD::QVObjDsp(p);
+    EXPECT_EQ(offeredCode, "1");
+    EXPECT_EQ(count(*AppDb(), "LOCALIDAD"), 0);
+}
+
+TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
+{
+    addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
+    addLocality(*AppDb(), 2, "5000", "CORDOBA", 7);
+    QString shownName, mode;
+    QStringList after;
+    WLocalidadParams p = callerValues(1);
+    whileOpen([&](WLOCALIDAD &w) {
+        w.panelGrid()->setCurrentRow(1); // SANTA FE
+        FrameFixture::later([&] {
+            TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
+            ASSERT_NE(t, nullptr);
+            mode = t->params.frQv_mode;
+            auto *name = t->findChild<QLineEdit *>("edtQVA37");
+            name->setFocus(Qt::TabFocusReason);
+            shownName = name->text();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("ALVEAR"));
+            t->findChild<QPushButton *>("Btn_enter")->click();
+        });
+        frame.main().runAction(QStringLiteral("Modificar"));
+        after = column(&w, 2);
+        child<QPushButton>(&w, "Seleci")->click();
+    });
+    WLOCALIDAD::QVObjDsp(p);
+
+    EXPECT_EQ(mode, "UPD");
+    EXPECT_EQ(shownName, "SANTA FE");
+    EXPECT_EQ(after, (QStringList { "ALVEAR", "CORDOBA" }));
+    // After the reload the first row is current: that is what "Seleccionar" takes.
+    EXPECT_EQ(p.frAV7Loccod, 1);
+    EXPECT_EQ(p.frAV8Locdes, "ALVEAR");
+    EXPECT_EQ(p.frAV9Locpos, "3000");
+}
