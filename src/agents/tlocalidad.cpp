@@ -14,6 +14,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString PostalInUse = QStringLiteral("Ya existe Código Postal");
@@ -92,7 +94,7 @@ void TLOCALIDAD::buildControls()
     m_name->setObjectName(QStringLiteral("edtQVA37"));
     m_name->setMaxLength(30);
     m_name->setFont(fixed);
-    place(QStringLiteral("Localidad"), m_name, 240);
+    place(QStringLiteral("Localidad"), m_name, 212);
 
     m_postal = new QLineEdit(this);
     m_postal->setObjectName(QStringLiteral("edtQVA38"));
@@ -106,16 +108,13 @@ void TLOCALIDAD::buildControls()
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
     m_cancel->setToolTip(QStringLiteral("Cancelar"));
-    m_confirm->setGeometry(366, 20, 44, 40);
-    m_cancel->setGeometry(366, 68, 44, 40);
 
     m_provinces.SourceControl(m_province);
     m_provinces.Clear();
     for (int k = 1; k <= 23; ++k)
         m_provinces.AddItem(Variant::integer(int16_t(k)), WLOCALIDAD::provinceName(k));
 
-    keyField(bindInteger(m_code, &A35LocCod, 2, QStringLiteral("#0;-0")),
-        QStringLiteral("LocCod"));
+    keyField(bindInteger(m_code, &A35LocCod, 2, QStringLiteral("#0;-0")), QStringLiteral("LocCod"));
     field(bindList(
               m_province, &A36LocProv,
               [this] {
@@ -127,6 +126,14 @@ void TLOCALIDAD::buildControls()
     field(bindText(m_name, &A37LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
     field(bindText(m_postal, &A38LocPos), QStringLiteral("LocPos"));
     setButtons(m_confirm, m_cancel);
+    // The buttons take the size of their pictures (a missing one leaves a small button).
+    int y0 = 14;
+    for (QPushButton *b : { m_confirm, m_cancel }) {
+        const int w = std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12);
+        const int h = std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12);
+        b->setGeometry(width() - 12 - w, y0, w, h);
+        y0 += h + 8;
+    }
     m_maestro = checkTable(QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO2"));
     m_padron = checkTable(QStringLiteral("PADRON"), QStringLiteral("IPADRON2"));
 }

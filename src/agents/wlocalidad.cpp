@@ -20,12 +20,14 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const char *const ProvinceNames[] = { "Celva", "Salta", "Buenos Aires", "Capital Federal",
-    "Catamarca", "Chubut", "Córdoba", "Corrientes", "Entre Ríos", "Formosa", "La Pampa",
-    "La Rioja", "Mendoza", "Misiones", "Neuquén", "Río Negro", "Santa Cruz",
-    "Santiago del Estero", "Santa Fé", "San Juan", "San Luis", "Tierra del Fuego", "Tucumán" };
+    "Catamarca", "Chubut", "Córdoba", "Corrientes", "Entre Ríos", "Formosa", "La Pampa", "La Rioja",
+    "Mendoza", "Misiones", "Neuquén", "Río Negro", "Santa Cruz", "Santiago del Estero", "Santa Fé",
+    "San Juan", "San Luis", "Tierra del Fuego", "Tucumán" };
 constexpr int ProvinceCount = int(sizeof(ProvinceNames) / sizeof(ProvinceNames[0]));
 
 // The value list behind the "Provincia" column, read backwards: a caption not in it gives 0.
@@ -46,8 +48,8 @@ db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
     return f;
 }
 
-QPushButton *pictureButton(const QString &name, const QString &picture, const QString &tip,
-    QWidget *parent)
+QPushButton *pictureButton(
+    const QString &name, const QString &picture, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(name);
@@ -57,7 +59,7 @@ QPushButton *pictureButton(const QString &name, const QString &picture, const QS
     const QString path = qv_stdfu_mod::ResolveImagePath(picture);
     if (!path.isEmpty() && pixmap.load(path)) {
         b->setIcon(pixmap);
-        b->setIconSize(pixmap.size().boundedTo(QSize(32, 32)));
+        b->setIconSize(pixmap.size());
     }
     return b;
 }
@@ -132,31 +134,34 @@ void WLOCALIDAD::buildControls()
         QStringLiteral("Actualizar Datos"), this);
     m_cancel = pictureButton(QStringLiteral("Btn_cancel"), QStringLiteral(".\\Cancelar2.jpg"),
         QStringLiteral("Cancelar"), this);
-    int x = 567 - 5 * 44 - 4 * 6;
-    for (QPushButton *b : { m_select, m_new, m_modify, m_refresh, m_cancel }) {
-        b->setGeometry(x, 312, 44, 40);
-        x += 50;
+    // Right-aligned in a row; a wide picture (the cancel button's) widens its button.
+    int x = 567;
+    for (QPushButton *b : { m_cancel, m_refresh, m_modify, m_new, m_select }) {
+        const int w = std::max(44, b->iconSize().width() + 14);
+        x -= w;
+        b->setGeometry(x, 312, w, 40);
+        x -= 6;
     }
 
     bindText(m_filter, &filterText, QStringLiteral(">"), true);
     bindInteger(m_count, &counter, 3, QStringLiteral("##0;-#0"));
 
     m_panelGrid = new PanelGrid(this, m_grid,
-        { { QStringLiteral("Loc Cod"), fieldDef("LocCod", db::FieldType::Integer), 7, 2,
+        { { QStringLiteral("Loc Cod"), fieldDef("LocCod", db::FieldType::Integer), 6, 2,
               QStringLiteral("#0;-0"), true },
-            { QStringLiteral("Provincia"), fieldDef("LocProv", db::FieldType::Text, 30), 18, 2,
+            { QStringLiteral("Provincia"), fieldDef("LocProv", db::FieldType::Text, 30), 16, 2,
                 QString(), true },
-            { QStringLiteral("Localidad"), fieldDef("LocDes", db::FieldType::Text, 30), 30, 30,
+            { QStringLiteral("Localidad"), fieldDef("LocDes", db::FieldType::Text, 30), 27, 30,
                 QString(), true },
-            { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 11, 10,
+            { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 10, 10,
                 QString(), true } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
 
-    connect(m_select, &QPushButton::clicked, this,
-        [this] { guarded([this] { selectLocality(); }); });
+    connect(
+        m_select, &QPushButton::clicked, this, [this] { guarded([this] { selectLocality(); }); });
     connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newLocality(); }); });
-    connect(m_modify, &QPushButton::clicked, this,
-        [this] { guarded([this] { modifyLocality(); }); });
+    connect(
+        m_modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyLocality(); }); });
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         guarded([this] {
             RefreshRequested = true;
@@ -212,8 +217,8 @@ void WLOCALIDAD::loadRows(PanelGrid &g)
         if (!text_match::matches(agents_support::trimRight(name), pattern, Qt::CaseInsensitive))
             continue;
         const Variant province = c.value(QStringLiteral("LocProv"));
-        const QString provinceText = province.isNull() ? QStringLiteral("0")
-                                                       : provinceName(province.toInt64());
+        const QString provinceText
+            = province.isNull() ? QStringLiteral("0") : provinceName(province.toInt64());
         if (!g.add({ c.value(QStringLiteral("LocCod")), Variant(provinceText), Variant(name),
                 Variant(c.text(QStringLiteral("LocPos"))) }))
             break;

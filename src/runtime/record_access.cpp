@@ -25,6 +25,31 @@ int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
     return n;
 }
 
+namespace {
+
+// Assigns the row and writes it (the cursor is in addNew or edit mode); false with the status
+// filled when the assignment or the write is refused.
+bool assignAndWrite(db::TableCursor &cursor, const Assign &assign, WriteStatus *st)
+{
+    if (!assign(cursor)) {
+        st->error = cursor.lastError();
+        if (!st->error)
+            st->error = {db::ErrGeneral, QStringLiteral("The row was not written.")};
+        cursor.cancelUpdate();
+        return false;
+    }
+    if (!cursor.update(&st->error)) {
+        if (st->error.number == db::ErrDuplicateKey) {
+            st->duplicate = 1;
+            st->message = DuplicateMessage;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 WriteStatus insertRow(db::TableCursor &cursor, const Assign &assign)
 {
     WriteStatus st;
@@ -33,20 +58,8 @@ WriteStatus insertRow(db::TableCursor &cursor, const Assign &assign)
     if (!t.begin(&st.error))
         return st;
     cursor.addNew();
-    if (!assign(cursor)) {
-        st.error = cursor.lastError();
-        if (!st.error)
-            st.error = {db::ErrGeneral, QStringLiteral("The row was not written.")};
-        cursor.cancelUpdate();
+    if (!assignAndWrite(cursor, assign, &st))
         return st;
-    }
-    if (!cursor.update(&st.error)) {
-        if (st.error.number == db::ErrDuplicateKey) {
-            st.duplicate = 1;
-            st.message = DuplicateMessage;
-        }
-        return st;
-    }
     if (!t.commit(&st.error))
         return st;
     cursor.gotoBookmark(cursor.lastModified());
@@ -95,20 +108,8 @@ WriteStatus updateRow(db::TableCursor &cursor, const QList<Variant> &key, const 
         cursor.cancelUpdate();
         return st;
     }
-    if (!assign(cursor)) {
-        st.error = cursor.lastError();
-        if (!st.error)
-            st.error = {db::ErrGeneral, QStringLiteral("The row was not written.")};
-        cursor.cancelUpdate();
+    if (!assignAndWrite(cursor, assign, &st))
         return st;
-    }
-    if (!cursor.update(&st.error)) {
-        if (st.error.number == db::ErrDuplicateKey) {
-            st.duplicate = 1;
-            st.message = DuplicateMessage;
-        }
-        return st;
-    }
     t.commit(&st.error);
     return st;
 }

@@ -179,8 +179,7 @@ TEST_F(LocalityFormTest, PostalCodeOfAnotherLocalityIsRefusedUntilChanged)
         { "insert, same code", "INS", 9, QStringLiteral("4400"), QStringLiteral("4400") },
         { "insert, blanks around", "INS", 9, QStringLiteral(" 4400 "), QStringLiteral("4400") },
         { "insert, both empty", "INS", 9, QString(), QString() },
-        { "update to another's code", "UPD", 2, QStringLiteral("4400"),
-            QStringLiteral("4400") },
+        { "update to another's code", "UPD", 2, QStringLiteral("4400"), QStringLiteral("4400") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +237,8 @@ TEST_F(LocalityFormTest, DeleteAsksAndIsRefusedWhileATaxpayerOrAnAgentUsesTheLoc
         if (c.taxpayer)
             insert(*AppDb(), "PADRON", { { "PadronNro", L(1) }, { "PadronLocCod", I(5) } });
         if (c.agent)
-            insert(*AppDb(), "MAESTRO", { { "MaeAgente", QStringLiteral("S-1") }, { "LocCod", I(5) } });
+            insert(*AppDb(), "MAESTRO",
+                { { "MaeAgente", QStringLiteral("S-1") }, { "LocCod", I(5) } });
         frame.messages().clear();
         for (Answer a : c.answers)
             frame.messages().answer(a);

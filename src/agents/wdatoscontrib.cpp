@@ -1,0 +1,297 @@
+#include "agents/wdatoscontrib.h"
+
+#include "agents/agents_support.h"
+#include "agents/pcuit_mod.h"
+#include "agents/pgrabapadron_mod.h"
+#include "frame/picture_box.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qv_axfun_fields.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString CuitPicture = QStringLiteral("##########0;-#########0");
+
+// A picture that is missing or unreadable leaves the button without one.
+void setButtonPicture(QPushButton *button, const QString &file)
+{
+    const QString path = qv_stdfu_mod::ResolveImagePath(file);
+    QPixmap picture;
+    if (!path.isEmpty() && picture.load(path)) {
+        button->setIcon(picture);
+        button->setIconSize(picture.size());
+    }
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent, const QRect &geometry)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QString modeTitle(int mode)
+{
+    switch (mode) {
+    case 1:
+        return QStringLiteral("NUEVOS DATOS");
+    case 2:
+        return QStringLiteral("MODIFICA DATOS");
+    case 3:
+        return QStringLiteral("ELIMINA DATOS");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+WDATOSCONTRIB::WDATOSCONTRIB()
+    : ParamPanel(QStringLiteral("WDATOSCONTRIB"), Menu::Default, true)
+{
+    setWindowTitle(QStringLiteral("Datos del Contribuyente"));
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    // 10440 x 3390 twips.
+    setFixedSize(696, 226);
+
+    m_background = new PictureBox(QStringLiteral("bmp2"), this);
+    m_background->setGeometry(rect());
+
+    m_titleEdit = new QLineEdit(this);
+    m_titleEdit->setObjectName(QStringLiteral("edtQVVTitulo"));
+    m_titleEdit->setReadOnly(true);
+    m_titleEdit->setMaxLength(14);
+    m_titleEdit->setFocusPolicy(Qt::NoFocus);
+    m_titleEdit->setFrame(false);
+    QFont titleFont = m_titleEdit->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    m_titleEdit->setFont(titleFont);
+    QPalette titlePalette = m_titleEdit->palette();
+    titlePalette.setColor(QPalette::Text, QColor(0, 0, 192));
+    titlePalette.setColor(QPalette::Base, Qt::transparent);
+    m_titleEdit->setPalette(titlePalette);
+    m_titleEdit->setGeometry(12, 10, 250, 36);
+
+    QLabel *heading = label(QStringLiteral("lbl3"),
+        QStringLiteral("D a t o s    P e r s o n a l e s"), this, QRect(276, 16, 300, 24));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    label(QStringLiteral("lbl4"), QStringLiteral("Nombre Agente"), this, QRect(12, 62, 170, 24));
+    m_agentList = new QComboBox(this);
+    m_agentList->setObjectName(QStringLiteral("dynQVVMaeagente"));
+    m_agentList->setGeometry(190, 62, 380, 26);
+
+    label(QStringLiteral("lbl5"), QStringLiteral("Apellido Nombre / R.S."), this,
+        QRect(12, 98, 170, 24));
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("edtQVVPadronnomcont"));
+    m_nameEdit->setMaxLength(40);
+    m_nameEdit->setGeometry(190, 98, 380, 26);
+
+    label(QStringLiteral("lbl6"), QStringLiteral("Tipo Identificación"), this,
+        QRect(12, 134, 170, 24));
+    m_typeList = new QComboBox(this);
+    m_typeList->setObjectName(QStringLiteral("cmbQVVPadrontipo"));
+    m_typeList->setGeometry(190, 134, 100, 26);
+    label(QStringLiteral("lbl7"), QStringLiteral("Nro"), this, QRect(318, 134, 36, 24));
+    m_numberEdit = new QLineEdit(this);
+    m_numberEdit->setObjectName(QStringLiteral("edtQVVPadroncuitcont"));
+    m_numberEdit->setMaxLength(11);
+    m_numberEdit->setAlignment(Qt::AlignRight);
+    m_numberEdit->setGeometry(358, 134, 130, 26);
+
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("Grabo"));
+    m_save->setAutoDefault(false);
+    m_save->setGeometry(586, 62, 96, 36);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setGeometry(586, 106, 96, 36);
+    setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"));
+    setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
+
+    m_types.SourceControl(m_typeList);
+    m_types.AddItem(Variant::integer(1), QStringLiteral("CUIT"));
+    m_types.AddItem(Variant::integer(2), QStringLiteral("CUIL"));
+    m_types.AddItem(Variant::integer(3), QStringLiteral("CDI"));
+
+    bindText(m_titleEdit, &m_titulo);
+    bindText(m_nameEdit, &m_padronNomCont, QStringLiteral(">"));
+    m_typeField = bindList(
+        m_typeList, &m_padronTipo,
+        [this] {
+            const Variant v = m_types.Value();
+            return v.isEmpty() || v.isNull() ? qint64(0) : v.toInt64();
+        },
+        [this](qint64 key) { m_types.SetIdx(Variant::integer(qint16(key))); });
+    m_numberField = bindCurrency(m_numberEdit, &m_padronCuitCont, 11, 0, CuitPicture);
+    m_agentList->installEventFilter(this);
+
+    // A choice made in a list is the variable's value at once, whether or not the list is left.
+    connect(m_typeList, &QComboBox::activated, this, [this] {
+        if (!m_types.InSet())
+            readBack(m_typeField - 1, false);
+    });
+    // The agent changes only when the user picks one: a code missing from the list is kept.
+    connect(m_agentList, &QComboBox::activated, this, [this] {
+        if (!m_agents.InSet())
+            m_maeAgente = agents_support::trimRight(m_agents.Value().toText());
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+}
+
+int WDATOSCONTRIB::QVObjDsp(qint16 &frAV14Padron, qint16 &frAV27Xtipo)
+{
+    WDATOSCONTRIBParams p { frAV14Padron, frAV27Xtipo };
+    const int r = QVObjDsp(p);
+    frAV14Padron = p.frAV14Padron;
+    frAV27Xtipo = p.frAV27Xtipo;
+    return r;
+}
+
+void WDATOSCONTRIB::initAll()
+{
+    m_titulo.clear();
+    m_maeAgente.clear();
+    m_padronNomCont.clear();
+    m_padronTipo = 0;
+    m_padronCuitCont = Currency();
+    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    m_agents.SourceControl(m_agentList);
+    m_agents.SourceDB(AppDb());
+    m_agents.SourceTbl(QStringLiteral("MAESTRO"));
+    m_agents.SourceKey(QStringLiteral("MaeAgente"));
+    m_agents.SourceField(QStringLiteral("MaeNombre"));
+    m_agents.Sorted(true);
+    m_agents.FillControl();
+}
+
+void WDATOSCONTRIB::onStart()
+{
+    const int mode = params.frAV27Xtipo;
+    m_titulo = modeTitle(mode);
+    if (mode == PGRABAPADRON_MOD::Update || mode == PGRABAPADRON_MOD::Delete) {
+        int read = PGRABAPADRON_MOD::Read;
+        qint16 number = params.frAV14Padron;
+        PGRABAPADRON_MOD::Taxpayer row;
+        PGRABAPADRON_MOD::Execute(read, number, row);
+        m_maeAgente = agents_support::trimRight(row.MaeAgente);
+        m_padronCuitCont = row.PadronCuitCont;
+        m_padronNomCont = row.PadronNomCont;
+        m_padronTipo = row.PadronTipo;
+    }
+}
+
+void WDATOSCONTRIB::onRefresh()
+{
+    showAgent();
+}
+
+void WDATOSCONTRIB::showAgent()
+{
+    m_agents.SetIdx(Variant(m_maeAgente));
+}
+
+void WDATOSCONTRIB::checkNumber()
+{
+    if (m_padronTipo == 3 || m_padronCuitCont == Currency())
+        return;
+    int valid = 0;
+    if (!PCUIT_MOD::Execute(m_padronCuitCont, valid)) {
+        m_padronCuitCont = Currency();
+        display();
+    }
+}
+
+void WDATOSCONTRIB::save()
+{
+    ReadEditedFields();
+    bool complete = true;
+    const auto missing = [&](const QString &text) {
+        display();
+        messages::info(text);
+        complete = false;
+    };
+    if (agents_support::trimRight(m_padronNomCont).isEmpty())
+        missing(NameMissing);
+    if (m_padronTipo == 0)
+        missing(TypeMissing);
+    if (m_padronCuitCont == Currency())
+        missing(NumberMissing);
+    // The form stays open with what the user typed, to be completed.
+    if (!complete)
+        return;
+
+    int mode = params.frAV27Xtipo;
+    qint16 number = params.frAV14Padron;
+    PGRABAPADRON_MOD::Taxpayer row { m_maeAgente, m_padronCuitCont,
+        agents_support::trimRight(m_padronNomCont), qint16(m_padronTipo) };
+    record_access::WriteStatus status;
+    PGRABAPADRON_MOD::Execute(mode, number, row, &status);
+    // A write the database refused was shown; the values stay for another try.
+    if (status.error || status.cancelled)
+        return;
+    requestExit();
+}
+
+QList<Panel::Action> WDATOSCONTRIB::ownActions() const
+{
+    return { { QStringLiteral("Grabar"), QStringLiteral("Grabar") } };
+}
+
+void WDATOSCONTRIB::runOwnAction(const QString &id)
+{
+    if (id == QLatin1String("Grabar"))
+        save();
+}
+
+bool WDATOSCONTRIB::eventFilter(QObject *watched, QEvent *event)
+{
+    bool leaving = false;
+    if (event->type() == QEvent::FocusOut) {
+        // A message box or a prompt taking the focus is no leaving of the field.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        leaving = !PromptOpen && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason && isOpenPanel() && !ExitRequested;
+    }
+    if (watched == m_agentList && event->type() == QEvent::KeyPress) {
+        // Enter in the agent list moves on like in the other fields.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            QV_AXFUN::PressTab();
+            return true;
+        }
+    }
+    const bool handled = WorkPanel::eventFilter(watched, event);
+    if (leaving && watched == m_nameEdit) {
+        m_padronNomCont = agents_support::trimRight(m_padronNomCont);
+        display();
+    } else if (leaving && watched == m_numberEdit) {
+        guarded([this] { checkNumber(); });
+    }
+    return handled;
+}
+
+void WDATOSCONTRIB::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cancel->click();
+        return;
+    }
+    WorkPanel::keyPressEvent(event);
+}

@@ -1,0 +1,74 @@
+// WDATOSCONTRIB: "Datos del Contribuyente", one taxpayer of the roll as a small form to enter,
+// change or delete it (mode 1, 2 or 3). Opened by the roll list; stores through PGRABAPADRON_MOD
+// and tests the identification number with the CUIT check when the number field is left.
+#pragma once
+
+#include "frame/workpanel.h"
+#include "platform/values/currency.h"
+#include "runtime/qvdcjet.h"
+
+class PictureBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+struct WDATOSCONTRIBParams
+{
+    qint16 frAV14Padron = 0; // the number to give a new taxpayer, or of the row to change/delete
+    qint16 frAV27Xtipo = 0; // 1 new, 2 modify, 3 delete
+};
+
+class WDATOSCONTRIB : public ParamPanel<WDATOSCONTRIB, WDATOSCONTRIBParams, WorkPanel>
+{
+public:
+    static inline const QString NameMissing = QStringLiteral("Ingrese Nombre de Contribuyente!");
+    static inline const QString TypeMissing = QStringLiteral("Ingrese Tipo de Identificación!");
+    static inline const QString NumberMissing = QStringLiteral("Ingrese Nro de Identificación!");
+
+    WDATOSCONTRIB();
+
+    using ParamPanel::QVObjDsp;
+    // Opens the form modal; returns once it has closed. The parameters come back unchanged.
+    static int QVObjDsp(qint16 &frAV14Padron, qint16 &frAV27Xtipo);
+
+    // The user events.
+    void save();
+    void checkNumber();
+
+    // The form's variables.
+    QString maeAgente() const { return m_maeAgente; }
+    QString padronNomCont() const { return m_padronNomCont; }
+    qint64 padronTipo() const { return m_padronTipo; }
+    Currency padronCuitCont() const { return m_padronCuitCont; }
+
+protected:
+    void initAll() override;
+    void onStart() override;
+    void onRefresh() override;
+    QList<Action> ownActions() const override;
+    void runOwnAction(const QString &id) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showAgent();
+
+    PictureBox *m_background;
+    QLineEdit *m_titleEdit;
+    QComboBox *m_agentList;
+    QLineEdit *m_nameEdit;
+    QComboBox *m_typeList;
+    QLineEdit *m_numberEdit;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+    QVDCJET m_agents;
+    QVDCJET m_types;
+    int m_typeField = 0;
+    int m_numberField = 0;
+
+    QString m_titulo;
+    QString m_maeAgente;
+    QString m_padronNomCont;
+    qint64 m_padronTipo = 0;
+    Currency m_padronCuitCont;
+};

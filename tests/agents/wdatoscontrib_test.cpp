@@ -1,0 +1,251 @@
+#include "agents/pcuit_mod.h"
+#include "agents/wdatoscontrib.h"
+#include "agents_fixture.h"
+#include "support/frame_fixture.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace agents_test;
+
+namespace {
+
+const QString Name = WDATOSCONTRIB::NameMissing;
+const QString Type = WDATOSCONTRIB::TypeMissing;
+const QString Number = WDATOSCONTRIB::NumberMissing;
+
+QLineEdit *edit(WDATOSCONTRIB &form, const char *name)
+{
+    auto *e = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+    EXPECT_NE(e, nullptr) << name;
+    return e;
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QApplication::processEvents();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// Leaves the field being edited as the user does, by moving to another one.
+void leaveFor(QLineEdit *next)
+{
+    next->setFocus();
+    QApplication::processEvents();
+}
+
+void chooseType(WDATOSCONTRIB &form, int index)
+{
+    auto *list = form.findChild<QComboBox *>(QStringLiteral("cmbQVVPadrontipo"));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void save(WDATOSCONTRIB &form)
+{
+    form.findChild<QPushButton *>(QStringLiteral("Grabo"))->click();
+}
+
+bool formOpen()
+{
+    return Panel::openedInstance<WDATOSCONTRIB>() != nullptr;
+}
+
+// Opens the form and runs the script while it waits; a form the script left open is closed.
+void runForm(qint16 number, qint16 mode, std::function<void(WDATOSCONTRIB &)> script)
+{
+    FrameFixture::later([script] {
+        auto *form = Panel::openedInstance<WDATOSCONTRIB>();
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return;
+        script(*form);
+        if ((form = Panel::openedInstance<WDATOSCONTRIB>()))
+            form->closePanel();
+    });
+    const qint16 passedNumber = number;
+    const qint16 passedMode = mode;
+    WDATOSCONTRIB::QVObjDsp(number, mode);
+    EXPECT_EQ(number, passedNumber);
+    EXPECT_EQ(mode, passedMode);
+}
+
+struct Stored
+{
+    QString agent, name;
+    qint64 type = -1;
+    Currency cuit;
+};
+
+QList<QPair<int, Stored>> roll(db::Database &d)
+{
+    QList<QPair<int, Stored>> out;
+    db::TableCursor c(d, "PADRON", "IPADRON");
+    EXPECT_TRUE(c.open());
+    for (; !c.eof(); c.moveNext())
+        out.append({ int(c.number("PadronNro")),
+            { c.text("MaeAgente"), c.text("PadronNomCont"), c.number("PadronTipo"),
+                c.currency("PadronCuitCont") } });
+    return out;
+}
+
+class TaxpayerFormTest : public ::testing::Test
+{
+protected:
+    TestDatabase data;
+    FrameFixture frame;
+    QStringList shown() const { return const_cast<FrameFixture &>(frame).messages().texts(); }
+    void clearShown() { frame.messages().clear(); }
+};
+
+} // namespace
+
+TEST_F(TaxpayerFormTest, ChecksThatFailKeepTheFormOpenWithTheUsersValues)
+{
+    runForm(20, 1, [&](WDATOSCONTRIB &form) {
+        EXPECT_EQ(edit(form, "edtQVVTitulo")->text(), "NUEVOS DATOS");
+        // Every field empty: the three messages, in order, and the form stays.
+        save(form);
+        EXPECT_EQ(shown(), (QStringList { Name, Type, Number }));
+        ASSERT_TRUE(formOpen());
+
+        clearShown();
+        typeInto(edit(form, "edtQVVPadronnomcont"), "perez juan  ");
+        save(form);
+        EXPECT_EQ(shown(), (QStringList { Type, Number }));
+        ASSERT_TRUE(formOpen());
+        EXPECT_EQ(edit(form, "edtQVVPadronnomcont")->text().trimmed(), "PEREZ JUAN");
+
+        // A CUIT with a wrong check digit is cleared when the field is left.
+        clearShown();
+        chooseType(form, 0);
+        typeInto(edit(form, "edtQVVPadroncuitcont"), "20111111113");
+        leaveFor(edit(form, "edtQVVPadronnomcont"));
+        EXPECT_EQ(shown(), QStringList { PCUIT_MOD::CheckDigitMessage });
+        EXPECT_EQ(edit(form, "edtQVVPadroncuitcont")->text(), "0");
+        EXPECT_EQ(edit(form, "edtQVVPadronnomcont")->text(), "PEREZ JUAN");
+
+        clearShown();
+        save(form);
+        EXPECT_EQ(shown(), QStringList { Number });
+        ASSERT_TRUE(formOpen());
+        EXPECT_EQ(form.padronTipo(), 1);
+        EXPECT_EQ(form.padronNomCont(), "PEREZ JUAN");
+
+        clearShown();
+        typeInto(edit(form, "edtQVVPadroncuitcont"), "20111111112");
+        leaveFor(edit(form, "edtQVVPadronnomcont"));
+        save(form);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        EXPECT_FALSE(formOpen());
+    });
+    // No agent was chosen: stored empty. The store gave the roll's next number.
+    const auto rows = roll(data.db());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].first, 1);
+    EXPECT_EQ(rows[0].second.agent, "");
+    EXPECT_EQ(rows[0].second.name, "PEREZ JUAN");
+    EXPECT_EQ(rows[0].second.type, 1);
+    EXPECT_EQ(rows[0].second.cuit, Currency::fromInt(20111111112LL));
+}
+
+TEST_F(TaxpayerFormTest, TheNumberIsCheckedOnlyForCuitAndCuilAndOnlyWhenNotZero)
+{
+    const struct
+    {
+        int typeIndex; // -1: no type chosen
+        const char *typed;
+        QStringList messages;
+        const char *shownAfter;
+    } cases[] = {
+        { 0, "20111111113", { PCUIT_MOD::CheckDigitMessage }, "0" },
+        { 1, "1234", { PCUIT_MOD::CountMessage }, "0" },
+        { 1, "23111111154", {}, "23111111154" },
+        { -1, "1234", { PCUIT_MOD::CountMessage }, "0" },
+        { 2, "1234", {}, "1234" },
+        { 2, "99999999999", {}, "99999999999" },
+        { 0, "", {}, "0" },
+        { 0, "0", {}, "0" },
+    };
+    for (const auto &c : cases) {
+        clearShown();
+        runForm(1, 1, [&](WDATOSCONTRIB &form) {
+            if (c.typeIndex >= 0)
+                chooseType(form, c.typeIndex);
+            typeInto(edit(form, "edtQVVPadroncuitcont"), QString::fromLatin1(c.typed));
+            leaveFor(edit(form, "edtQVVPadronnomcont"));
+            EXPECT_EQ(shown(), c.messages) << c.typed;
+            EXPECT_EQ(edit(form, "edtQVVPadroncuitcont")->text(), c.shownAfter) << c.typed;
+        });
+    }
+}
+
+TEST_F(TaxpayerFormTest, ModifyAndDeleteWorkOnTheRowRead)
+{
+    insert(data.db(), "MAESTRO", { { "MaeAgente", "S-7" }, { "MaeNombre", "ESCRIBANIA SIETE" } });
+    insert(data.db(), "PADRON",
+        { { "PadronNro", I(3) }, { "MaeAgente", "S-GONE" }, { "PadronNomCont", "GOMEZ ANA" },
+            { "PadronTipo", I(3) }, { "PadronCuitCont", Currency::fromInt(555) } });
+
+    // A number that is not in the roll: the form comes up empty and saving changes nothing.
+    runForm(8, 2, [&](WDATOSCONTRIB &form) {
+        EXPECT_EQ(edit(form, "edtQVVTitulo")->text(), "MODIFICA DATOS");
+        EXPECT_EQ(edit(form, "edtQVVPadronnomcont")->text(), "");
+        EXPECT_EQ(edit(form, "edtQVVPadroncuitcont")->text(), "0");
+        typeInto(edit(form, "edtQVVPadronnomcont"), "OTRO");
+        chooseType(form, 2);
+        typeInto(edit(form, "edtQVVPadroncuitcont"), "77");
+        save(form);
+        EXPECT_FALSE(formOpen());
+    });
+    ASSERT_EQ(roll(data.db()).size(), 1);
+    EXPECT_EQ(roll(data.db())[0].second.name, "GOMEZ ANA");
+
+    // An agent code missing from the list shows no agent and is kept when none is picked.
+    runForm(3, 2, [&](WDATOSCONTRIB &form) {
+        EXPECT_EQ(form.findChild<QComboBox *>("dynQVVMaeagente")->currentIndex(), -1);
+        EXPECT_EQ(form.findChild<QComboBox *>("cmbQVVPadrontipo")->currentText(), "CDI");
+        EXPECT_EQ(edit(form, "edtQVVPadroncuitcont")->text(), "555");
+        typeInto(edit(form, "edtQVVPadronnomcont"), "gomez ana maria");
+        save(form);
+        EXPECT_FALSE(formOpen());
+    });
+    EXPECT_EQ(roll(data.db())[0].second.agent, "S-GONE");
+    EXPECT_EQ(roll(data.db())[0].second.name, "GOMEZ ANA MARIA");
+
+    // Delete: no question; what was typed does not change which row goes.
+    runForm(3, 3, [&](WDATOSCONTRIB &form) {
+        EXPECT_EQ(edit(form, "edtQVVTitulo")->text(), "ELIMINA DATOS");
+        EXPECT_TRUE(edit(form, "edtQVVPadronnomcont")->isEnabled());
+        typeInto(edit(form, "edtQVVPadronnomcont"), "NADIE");
+        save(form);
+        EXPECT_FALSE(formOpen());
+    });
+    EXPECT_TRUE(roll(data.db()).isEmpty());
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+}
+
+TEST_F(TaxpayerFormTest, CancelAndEscCloseWithoutSaving)
+{
+    for (bool esc : { false, true }) {
+        runForm(1, 1, [&](WDATOSCONTRIB &form) {
+            typeInto(edit(form, "edtQVVPadronnomcont"), "PEREZ");
+            chooseType(form, 2);
+            typeInto(edit(form, "edtQVVPadroncuitcont"), "12");
+            if (esc)
+                QTest::keyClick(edit(form, "edtQVVPadroncuitcont"), Qt::Key_Escape);
+            else
+                form.findChild<QPushButton *>(QStringLiteral("Btn_cancel"))->click();
+            EXPECT_FALSE(formOpen());
+        });
+    }
+    EXPECT_TRUE(roll(data.db()).isEmpty());
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+}

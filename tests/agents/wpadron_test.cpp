@@ -1,0 +1,334 @@
+#include "agents/wdatoscontrib.h"
+#include "agents/wpadron.h"
+#include "agents_fixture.h"
+#include "frame/mainform.h"
+#include "frame/panelgrid.h"
+#include "frame/qvmenubar.h"
+#include "frame/ukolva.h"
+#include "platform/grid/datagrid.h"
+#include "support/frame_fixture.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace agents_test;
+
+namespace {
+
+void addTaxpayer(db::Database &d, int nro, const QString &name, qint64 cuit = 20111111112LL,
+    const Variant &type = Variant::integer(1))
+{
+    insert(d, "PADRON",
+        { { "PadronNro", I(nro) }, { "MaeAgente", "S-1" }, { "PadronNomCont", name },
+            { "PadronTipo", type }, { "PadronCuitCont", Currency::fromInt(cuit) },
+            { "PadronCalleCont", "MITRE" } });
+}
+
+template <class T> T *child(QWidget *panel, const char *name)
+{
+    T *w = panel->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QStringList listedNames(WPADRON &roll)
+{
+    QStringList out;
+    for (int r = 0; r < roll.list()->rowCount(); ++r)
+        out << roll.list()->value(r, 1).toText();
+    return out;
+}
+
+// Runs the script once panel T is open and waiting; a panel the script left open is closed so
+// that a failed expectation cannot leave the test waiting for ever.
+template <class T> void inside(std::function<void(T &)> script)
+{
+    FrameFixture::later([script] {
+        T *panel = Panel::openedInstance<T>();
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return;
+        script(*panel);
+        if ((panel = Panel::openedInstance<T>()))
+            panel->closePanel();
+    });
+}
+
+// The roll opened as the deed panels open it: the number comes back through the parameter.
+qint16 pick(qint16 passed, qint16 option, std::function<void(WPADRON &)> script)
+{
+    inside<WPADRON>(std::move(script));
+    WPADRON::QVObjDsp(passed, option);
+    EXPECT_EQ(Panel::openedInstance<WPADRON>(), nullptr);
+    return passed;
+}
+
+void typeFilter(WPADRON &roll, const QString &text)
+{
+    auto *filter = child<QLineEdit>(&roll, "edtQVVMaenombre");
+    filter->setFocus();
+    QApplication::processEvents();
+    filter->selectAll();
+    QTest::keyClick(filter, Qt::Key_Delete);
+    QTest::keyClicks(filter, text);
+    // Moving to the grid takes the filter into effect.
+    child<DataGrid>(&roll, "ctrS6gs")->setFocus();
+    QApplication::processEvents();
+}
+
+class TaxpayerRollTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTaxpayerPanels();
+        addTaxpayer(data.db(), 3, "PEREZ JUAN");
+        addTaxpayer(data.db(), 5, "GOMEZ ANA", 27111111150LL, Variant::integer(2));
+        addTaxpayer(data.db(), 9, "ALVAREZ LUIS", 123, Variant::null());
+    }
+
+    TestDatabase data;
+    FrameFixture frame;
+};
+
+} // namespace
+
+TEST_F(TaxpayerRollTest, ListsTheRollByNameWithItsColumnsAndCounter)
+{
+    pick(0, 0, [](WPADRON &roll) {
+        EXPECT_EQ(roll.subWindow()->windowTitle(), "Padron de Contribuyentes");
+        EXPECT_EQ(listedNames(roll), (QStringList { "ALVAREZ LUIS", "GOMEZ ANA", "PEREZ JUAN" }));
+        EXPECT_EQ(child<QLineEdit>(&roll, "edtQVVCantidad")->text(), "3");
+        auto *grid = child<DataGrid>(&roll, "ctrS6gs");
+        EXPECT_EQ(grid->columnCaption(0), "Padron Nro");
+        EXPECT_EQ(grid->columnCaption(1), "Nombre Contrib");
+        EXPECT_EQ(grid->columnCaption(2), "Cuit Contrib");
+        EXPECT_EQ(grid->columnCaption(3), "Tipo");
+        // A Null type shows "0", an unknown one nothing.
+        EXPECT_EQ(grid->cellText(0, 3), "0");
+        EXPECT_EQ(grid->cellText(1, 3), "CUIL");
+        EXPECT_EQ(grid->cellText(1, 2), "27111111150");
+        EXPECT_EQ(WPADRON::typeName(Variant::integer(3)), "CDI");
+        EXPECT_EQ(WPADRON::typeName(Variant::integer(4)), "");
+        EXPECT_EQ(child<QPushButton>(&roll, "Btn_nuevo")->toolTip(), "Nuevo Contribuyente");
+        EXPECT_EQ(child<QPushButton>(&roll, "Btn_cancelar")->toolTip(), "Cancelar");
+        // Browsing: the button is disabled, but the menu still selects.
+        EXPECT_FALSE(child<QPushButton>(&roll, "Btn_seleccionar")->isEnabled());
+        const int actions = FrameMenuBar().GetLevel("Qv_actions");
+        for (const char *id : { "Nuevo", "Modifica", "Elimina", "Seleccionar" })
+            EXPECT_EQ(FrameMenuBar().itemById(QString::fromLatin1(id))->level, actions) << id;
+    });
+}
+
+TEST_F(TaxpayerRollTest, SeleccionarReturnsTheCurrentRowAndCancelTheNumberPassedIn)
+{
+    // The button in selection mode, on the second row.
+    EXPECT_EQ(pick(7, 1,
+                  [](WPADRON &roll) {
+                      EXPECT_TRUE(child<QPushButton>(&roll, "Btn_seleccionar")->isEnabled());
+                      roll.list()->setCurrentRow(1);
+                      child<QPushButton>(&roll, "Btn_seleccionar")->click();
+                  }),
+        5);
+    // Cancel, Esc and the close box leave the caller's number as it was.
+    EXPECT_EQ(pick(7, 1,
+                  [](WPADRON &roll) {
+                      roll.list()->setCurrentRow(2);
+                      child<QPushButton>(&roll, "Btn_cancelar")->click();
+                      EXPECT_EQ(Panel::openedInstance<WPADRON>(), nullptr);
+                  }),
+        7);
+    EXPECT_EQ(pick(7, 1,
+                  [](WPADRON &roll) {
+                      roll.list()->setCurrentRow(2);
+                      QTest::keyClick(child<DataGrid>(&roll, "ctrS6gs"), Qt::Key_Escape);
+                      EXPECT_EQ(Panel::openedInstance<WPADRON>(), nullptr);
+                  }),
+        7);
+    EXPECT_EQ(pick(7, 1,
+                  [](WPADRON &roll) {
+                      roll.subWindow()->close();
+                      EXPECT_EQ(Panel::openedInstance<WPADRON>(), nullptr);
+                  }),
+        7);
+    // The menu's "Seleccionar" in browsing mode closes like the button.
+    EXPECT_EQ(pick(7, 0,
+                  [this](WPADRON &roll) {
+                      roll.list()->setCurrentRow(2);
+                      frame.main().runAction(QStringLiteral("Seleccionar"));
+                  }),
+        3);
+    // A filter that matches nothing: nothing to select but 0.
+    EXPECT_EQ(pick(7, 1,
+                  [](WPADRON &roll) {
+                      typeFilter(roll, QStringLiteral("XYZ"));
+                      EXPECT_EQ(roll.list()->rowCount(), 0);
+                      EXPECT_EQ(child<QLineEdit>(&roll, "edtQVVCantidad")->text(), "0");
+                      child<QPushButton>(&roll, "Btn_seleccionar")->click();
+                  }),
+        0);
+    // Enter refreshes; it does not select.
+    EXPECT_EQ(pick(7, 1,
+                  [](WPADRON &roll) {
+                      QTest::keyClick(&roll, Qt::Key_Return);
+                      EXPECT_NE(Panel::openedInstance<WPADRON>(), nullptr);
+                      child<QPushButton>(&roll, "Btn_cancelar")->click();
+                  }),
+        7);
+}
+
+TEST_F(TaxpayerRollTest, TheSearchBoxFindsTheTextAnywhereInTheName)
+{
+    addTaxpayer(data.db(), 11, "MARTINEZ AGRO SA");
+    addTaxpayer(data.db(), 12, "ROSA MARIA");
+    addTaxpayer(data.db(), 13, "LOPEZ HNOS");
+    const struct
+    {
+        const char *typed;
+        QStringList names;
+    } cases[] = {
+        { "",
+            { "ALVAREZ LUIS", "GOMEZ ANA", "LOPEZ HNOS", "MARTINEZ AGRO SA", "PEREZ JUAN",
+                "ROSA MARIA" } },
+        // Two letters side by side, at the start, in the middle or at the end; never apart.
+        { "ar", { "ALVAREZ LUIS", "MARTINEZ AGRO SA", "ROSA MARIA" } },
+        { "SA", { "MARTINEZ AGRO SA", "ROSA MARIA" } },
+        { "LU", { "ALVAREZ LUIS" } },
+        { "RO", { "MARTINEZ AGRO SA", "ROSA MARIA" } },
+        // "_" stands for one character, "%" for any run.
+        { "O_E", { "GOMEZ ANA", "LOPEZ HNOS" } },
+        { "G%SA", { "MARTINEZ AGRO SA" } },
+        // Trailing blanks of the filter do not count.
+        { "ANA  ", { "GOMEZ ANA" } },
+        { "ZZ", {} },
+    };
+    pick(0, 0, [&](WPADRON &roll) {
+        for (const auto &c : cases) {
+            typeFilter(roll, QString::fromLatin1(c.typed));
+            EXPECT_EQ(listedNames(roll).join('|'), c.names.join('|')) << c.typed;
+            EXPECT_EQ(roll.counter(), c.names.size()) << c.typed;
+        }
+        // Typed letters become upper case.
+        EXPECT_EQ(child<QLineEdit>(&roll, "edtQVVMaenombre")->text().left(2), "ZZ");
+    });
+}
+
+// The taxpayer's stored name, "" when the number is not in the roll.
+static QString storedName(db::Database &d, int nro)
+{
+    db::TableCursor c(d, "PADRON", "IPADRON");
+    EXPECT_TRUE(c.open());
+    return record_access::find(c, { I(nro) }) ? c.text("PadronNomCont") : QString();
+}
+
+TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
+{
+    addTaxpayer(data.db(), 12, "ROSA MARIA");
+    insert(data.db(), "MAESTRO", { { "MaeAgente", "S-100" }, { "MaeNombre", "ESCRIBANIA UNO" } });
+    pick(0, 0, [&](WPADRON &roll) {
+        // New: the form gets the next number in mode 1; the list starts again at its top.
+        roll.list()->setCurrentRow(3);
+        inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+            EXPECT_FALSE(roll.subWindow()->isEnabled());
+            EXPECT_EQ(form.params.frAV14Padron, 13);
+            EXPECT_EQ(form.params.frAV27Xtipo, 1);
+            EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "NUEVOS DATOS");
+            auto *agents = child<QComboBox>(&form, "dynQVVMaeagente");
+            EXPECT_EQ(agents->currentIndex(), -1);
+            agents->setCurrentIndex(0);
+            emit agents->activated(0);
+            auto *name = child<QLineEdit>(&form, "edtQVVPadronnomcont");
+            name->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(name, "diaz pedro");
+            auto *type = child<QComboBox>(&form, "cmbQVVPadrontipo");
+            type->setCurrentIndex(1);
+            emit type->activated(1);
+            auto *number = child<QLineEdit>(&form, "edtQVVPadroncuitcont");
+            number->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(number, "20111111112");
+            child<QPushButton>(&form, "Grabo")->click();
+        });
+        child<QPushButton>(&roll, "Btn_nuevo")->click();
+        EXPECT_TRUE(roll.subWindow()->isEnabled());
+        EXPECT_EQ(listedNames(roll),
+            (QStringList {
+                "ALVAREZ LUIS", "DIAZ PEDRO", "GOMEZ ANA", "PEREZ JUAN", "ROSA MARIA" }));
+        EXPECT_EQ(roll.list()->currentRow(), 0);
+        EXPECT_EQ(roll.counter(), 5);
+        {
+            db::TableCursor c(data.db(), "PADRON", "IPADRON");
+            ASSERT_TRUE(c.open());
+            ASSERT_TRUE(record_access::find(c, { I(13) }));
+            EXPECT_EQ(c.text("MaeAgente"), "S-100");
+            EXPECT_EQ(c.text("PadronNomCont"), "DIAZ PEDRO");
+            EXPECT_EQ(c.number("PadronTipo"), 2);
+            EXPECT_EQ(c.currency("PadronCuitCont"), Currency::fromInt(20111111112LL));
+        }
+
+        // Change: the form reads the row; afterwards the same line is current again.
+        roll.list()->setCurrentRow(1);
+        inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+            EXPECT_EQ(form.params.frAV14Padron, 13);
+            EXPECT_EQ(form.params.frAV27Xtipo, 2);
+            EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "MODIFICA DATOS");
+            EXPECT_EQ(child<QComboBox>(&form, "dynQVVMaeagente")->currentText(), "ESCRIBANIA UNO");
+            EXPECT_EQ(child<QComboBox>(&form, "cmbQVVPadrontipo")->currentText(), "CUIL");
+            EXPECT_EQ(child<QLineEdit>(&form, "edtQVVPadroncuitcont")->text(), "20111111112");
+            auto *name = child<QLineEdit>(&form, "edtQVVPadronnomcont");
+            EXPECT_EQ(name->text(), "DIAZ PEDRO");
+            name->setFocus();
+            QApplication::processEvents();
+            name->selectAll();
+            QTest::keyClicks(name, "zapata pedro");
+            frame.main().runAction(QStringLiteral("Grabar"));
+        });
+        frame.main().runAction(QStringLiteral("Modifica"));
+        EXPECT_EQ(storedName(data.db(), 13), "ZAPATA PEDRO");
+        EXPECT_EQ(listedNames(roll).last(), "ZAPATA PEDRO");
+        EXPECT_EQ(roll.list()->currentRow(), 1);
+        EXPECT_EQ(roll.padronNomCont(), "GOMEZ ANA");
+
+        // Delete: no question; the list starts again at its top.
+        roll.list()->setCurrentRow(4);
+        inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+            EXPECT_EQ(form.params.frAV14Padron, 13);
+            EXPECT_EQ(form.params.frAV27Xtipo, 3);
+            EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "ELIMINA DATOS");
+            child<QPushButton>(&form, "Grabo")->click();
+        });
+        child<QPushButton>(&roll, "Btn_eliminar")->click();
+        EXPECT_EQ(storedName(data.db(), 13), "");
+        EXPECT_EQ(roll.counter(), 4);
+        EXPECT_EQ(roll.list()->currentRow(), 0);
+    });
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
+}
+
+TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)
+{
+    UKOLVA::QVObjDsp();
+    auto *main = Panel::openedInstance<UKOLVA>();
+    ASSERT_NE(main, nullptr);
+    bool checked = false;
+    inside<WPADRON>([&](WPADRON &roll) {
+        EXPECT_FALSE(main->subWindow()->isEnabled());
+        EXPECT_EQ(roll.params.frAV11Padron, 0);
+        EXPECT_FALSE(child<QPushButton>(&roll, "Btn_seleccionar")->isEnabled());
+        checked = true;
+        child<QPushButton>(&roll, "Btn_cancelar")->click();
+    });
+    frame.main().runAction(QStringLiteral("Id_contribuyentes"));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(main->subWindow()->isEnabled());
+    EXPECT_EQ(frame.main().activePanel(), main);
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
+}
