@@ -1,6 +1,8 @@
+#include "agents/agents_panels.h"
 #include "frame/qv_disp_mod_main.h"
 
 int main(int argc, char **argv)
 {
+    agents::registerPanels();
     return QV_DISP_MOD::Main(argc, argv);
 }
