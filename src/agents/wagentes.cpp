@@ -90,10 +90,8 @@ WAGENTES::WAGENTES()
     : WorkPanel(QStringLiteral("WAGENTES"), Menu::None, false)
 {
     setWindowTitle(QStringLiteral("Agentes de Percepción"));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     setMinimumSize(640, 300);
 
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
 
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl1"));
@@ -163,7 +161,6 @@ WAGENTES::WAGENTES()
     connect(m_refresh, &QPushButton::clicked, this, [this] { guarded([this] { refreshList(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 
-    m_background->lower();
 }
 
 int WAGENTES::QVObjDsp()
@@ -177,12 +174,6 @@ QSize WAGENTES::sizeHint() const
     return QSize(760, 360);
 }
 
-void WAGENTES::resizeEvent(QResizeEvent *event)
-{
-    m_background->setGeometry(rect());
-    WorkPanel::resizeEvent(event);
-}
-
 void WAGENTES::initAll()
 {
     filterName.clear();
@@ -191,7 +182,7 @@ void WAGENTES::initAll()
     MaeNombre.clear();
     MaeCuit = Currency();
     MaeTit_ads.clear();
-    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    setBackground(QStringLiteral(".\\fondokolva.JPG"));
     agents::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
     agents::setButtonPicture(
         m_modify, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Modificar"));

@@ -11,7 +11,6 @@
 
 class DataGrid;
 class PanelGrid;
-class PictureBox;
 class QAbstractButton;
 class QLineEdit;
 class QPushButton;
@@ -62,13 +61,11 @@ protected:
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
     void writeGridRow() override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     QSize sizeHint() const override;
 
 private:
     void loadRows(PanelGrid &grid);
 
-    PictureBox *m_background;
     QLineEdit *m_filter;
     QLineEdit *m_count;
     DataGrid *m_grid;

@@ -51,7 +51,6 @@ WDATOS::WDATOS()
     : ParamPanel(QStringLiteral("WDATOS"), Menu::None, true)
 {
     setWindowTitle(QStringLiteral("Datos del Agente"));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     m_localities = std::make_unique<QVDCJET>();
     buildControls();
 }
@@ -69,7 +68,6 @@ int WDATOS::QVObjDsp(QString &frAV40Maeage, qint16 &frAV34Xdatos)
 
 void WDATOS::buildControls()
 {
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
     int labels = 0;
     auto label = [&](const QString &text) {
         auto *l = new QLabel(text, this);
@@ -329,9 +327,7 @@ void WDATOS::buildControls()
         guarded([this] { requestExit(); });
     });
 
-    m_background->lower();
     setFixedSize(sizeHint().expandedTo(QSize(692, 457)));
-    m_background->setGeometry(rect());
 }
 
 void WDATOS::initAll()
@@ -360,7 +356,7 @@ void WDATOS::initAll()
     m_pending = Rule::None;
     m_locPosOnEntry.clear();
     params = WDatosParams();
-    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    setBackground(QStringLiteral(".\\fondokolva.JPG"));
     agents::setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
     agents::setButtonPicture(
         m_refresh, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Actualizar"));

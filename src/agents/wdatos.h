@@ -10,7 +10,6 @@
 #include <QString>
 #include <memory>
 
-class PictureBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -89,7 +88,6 @@ private:
     Date m_MaeFecIni = EmptyDate;
     QString m_LocDes;
 
-    PictureBox *m_background = nullptr;
     QList<QLineEdit *> m_inputs;
     QLineEdit *m_agente = nullptr, *m_cuit = nullptr, *m_titAds = nullptr, *m_calle = nullptr,
               *m_locPos = nullptr, *m_escAno = nullptr, *m_tCuit = nullptr, *m_escBAno = nullptr,

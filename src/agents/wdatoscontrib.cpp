@@ -59,12 +59,9 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     : ParamPanel(QStringLiteral("WDATOSCONTRIB"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Datos del Contribuyente"));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     // 10440 x 3390 twips.
     setFixedSize(696, 226);
 
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
-    m_background->setGeometry(rect());
 
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("edtQVVTitulo"));
@@ -170,7 +167,7 @@ void WDATOSCONTRIB::initAll()
     m_padronNomCont.clear();
     m_padronTipo = 0;
     m_padronCuitCont = Currency();
-    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    setBackground(QStringLiteral(".\\fondokolva.JPG"));
     m_agents.SourceControl(m_agentList);
     m_agents.SourceDB(AppDb());
     m_agents.SourceTbl(QStringLiteral("MAESTRO"));

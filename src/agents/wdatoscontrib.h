@@ -7,7 +7,6 @@
 #include "platform/values/currency.h"
 #include "runtime/qvdcjet.h"
 
-class PictureBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -53,7 +52,6 @@ protected:
 private:
     void showAgent();
 
-    PictureBox *m_background;
     QLineEdit *m_titleEdit;
     QComboBox *m_agentList;
     QLineEdit *m_nameEdit;

@@ -34,9 +34,7 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     : ParamPanel(QStringLiteral("WELIMINAAGENTE"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Elimina Agente"));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
 
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
 
     auto *code = shownField(QStringLiteral("edtQVVMaeagente"), 10, this);
     auto *name = shownField(QStringLiteral("edtQVVMaenombre"), 40, this);
@@ -99,10 +97,8 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     connect(m_delete, &QPushButton::clicked, this, [this] { guarded([this] { deleteAgent(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 
-    m_background->lower();
     // 8955 x 2580 twips, widened for the name's forty characters.
     setFixedSize(sizeHint().expandedTo(QSize(597, 172)));
-    m_background->setGeometry(rect());
 }
 
 int WELIMINAAGENTE::QVObjDsp(QString &frAV5Maeagen, Currency &frAV7Maecuit, QString &frAV6Maenomb)
@@ -118,7 +114,7 @@ int WELIMINAAGENTE::QVObjDsp(QString &frAV5Maeagen, Currency &frAV7Maecuit, QStr
 void WELIMINAAGENTE::initAll()
 {
     params = WEliminaAgenteParams();
-    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    setBackground(QStringLiteral(".\\fondokolva.JPG"));
     agents::setButtonPicture(m_delete, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Eliminar"));
     agents::setButtonPicture(
         m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));

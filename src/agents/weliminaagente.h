@@ -7,7 +7,6 @@
 
 #include <QString>
 
-class PictureBox;
 class QPushButton;
 
 // The agent to delete; shown only, and handed back unchanged.
@@ -41,7 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    PictureBox *m_background;
     QPushButton *m_delete;
     QPushButton *m_cancel;
 };

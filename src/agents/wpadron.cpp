@@ -62,12 +62,9 @@ WPADRON::WPADRON()
     : ParamPanel(QStringLiteral("WPADRON"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Padron de Contribuyentes"));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     // 10005 x 6030 twips.
     setFixedSize(667, 402);
 
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
-    m_background->setGeometry(rect());
 
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl3"));
@@ -163,7 +160,7 @@ void WPADRON::initAll()
     m_filter.clear();
     m_count = 0;
     clearGridRow();
-    m_background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
+    setBackground(QStringLiteral(".\\fondokolva.JPG"));
 }
 
 void WPADRON::clearGridRow()

@@ -8,7 +8,6 @@
 
 class DataGrid;
 class PanelGrid;
-class PictureBox;
 class QLineEdit;
 class QPushButton;
 
@@ -62,7 +61,6 @@ private:
     void clearGridRow();
     void callDataForm(qint16 number, qint16 mode, bool keepPosition);
 
-    PictureBox *m_background;
     QLineEdit *m_filterEdit;
     DataGrid *m_grid;
     PanelGrid *m_list;

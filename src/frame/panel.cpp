@@ -5,11 +5,14 @@
 #include "frame/mainform.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/qvmenubar.h"
+#include "frame/picture_box.h"
 #include "frame/qvtoolbar.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -19,6 +22,24 @@ Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
     : QWidget(parent), m_name(name), m_menu(menu), m_modal(modal)
 {
     setObjectName(name);
+    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+}
+
+void Panel::setBackground(const QString &file)
+{
+    if (!m_background)
+        m_background = new PictureBox(QStringLiteral("bmp2"), this);
+    m_background->setGeometry(rect());
+    m_background->setPictureFile(file);
+    m_background->lower();
+    m_background->show();
+}
+
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    if (m_background)
+        m_background->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 Panel::~Panel()

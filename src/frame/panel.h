@@ -10,6 +10,7 @@
 #include <functional>
 #include <typeinfo>
 
+class PictureBox;
 class QEventLoop;
 #include <QMdiSubWindow>
 
@@ -88,6 +89,10 @@ protected:
     virtual void activated() { }             // after the hand-over, before the closing check
 
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // The background picture "bmp2", stretched over the whole panel behind its controls; a file
+    // that is missing or unreadable draws nothing.
+    void setBackground(const QString &file);
 
 private:
     static Panel *&slotFor(const char *typeName);
@@ -107,6 +112,7 @@ private:
     QEventLoop *m_wait = nullptr;
     Panel **m_slot = nullptr;
     bool m_plainFrame = false;
+    PictureBox *m_background = nullptr;
 
 protected:
     // The main panel and the about panel have no control box and no window buttons.

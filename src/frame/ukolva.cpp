@@ -60,12 +60,9 @@ UKOLVA::UKOLVA()
 {
     setPlainFrame(true);
     setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     // 9555 x 6855 twips.
     setFixedSize(637, 457);
 
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
-    m_background->setGeometry(rect());
     m_title = new PictureBox(QStringLiteral("bmp14"), this);
     m_title->setGeometry(18, 12, 601, 96);
     m_title->setKeepAspect(true);
@@ -129,7 +126,7 @@ void UKOLVA::initAll()
     m_version = Currency();
     m_lastUpdate = EmptyDate;
     // Pictures are looked up each time the panel opens: a missing file leaves its box empty.
-    m_background->setPictureFile(QStringLiteral("Kolva3.jpg"));
+    setBackground(QStringLiteral("Kolva3.jpg"));
     m_title->setPictureFile(QStringLiteral("Título3.jpg"));
     m_logoRight->setPictureFile(QStringLiteral("logovarneo11.jpg"));
     m_logoLeft->setPictureFile(QStringLiteral("LOGOCELVA.JPG"));

@@ -44,7 +44,6 @@ private:
     void openManual();
     void takeFocusBack();
 
-    PictureBox *m_background;
     PictureBox *m_title;
     PictureBox *m_logoLeft;
     PictureBox *m_logoRight;

@@ -48,12 +48,9 @@ WACERCA::WACERCA()
 {
     setPlainFrame(true);
     setWindowTitle(QStringLiteral("Acerca de ..."));
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     // 8520 x 6405 twips.
     setFixedSize(568, 427);
 
-    m_background = new PictureBox(QStringLiteral("bmp2"), this);
-    m_background->setGeometry(rect());
     m_logo = new PictureBox(QStringLiteral("bmp21"), this);
     m_logo->setGeometry(14, 14, 104, 90);
     m_logo->setKeepAspect(true);
@@ -126,14 +123,13 @@ WACERCA::WACERCA()
     m_close->setGeometry(484, 398 - 2, 72, 28);
     connect(m_close, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 
-    m_background->lower();
 }
 
 void WACERCA::initAll()
 {
     m_version = Currency();
     m_lastUpdate = EmptyDate;
-    m_background->setPictureFile(QStringLiteral("Kolva3.jpg"));
+    setBackground(QStringLiteral("Kolva3.jpg"));
     m_logo->setPictureFile(QStringLiteral("logovarneo10.jpg"));
     m_shield->setPictureFile(QStringLiteral("Escudo.jpg"));
     m_picture->setPictureFile(QStringLiteral("Acerca.jpg"));

@@ -38,7 +38,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    PictureBox *m_background;
     PictureBox *m_logo;
     PictureBox *m_shield;
     PictureBox *m_picture;
