@@ -1,18 +1,18 @@
 #include "frame/app_start.h"
 
+#include "platform/shell/ini_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace app_start {
 
 namespace {
 
-QString folderSetting(const QSettings &ini, const char *key, const QString &fallback)
+// A folder of section QVFiles, ending with "/"; the program folder when the key is missing.
+QString folderSetting(const shell::IniFile &ini, const char *key, const QString &fallback)
 {
-    QString v = ini.value(QStringLiteral("QVFiles/%1").arg(QLatin1String(key))).toString().trimmed();
-    if (v.isEmpty())
-        v = fallback;
+    QString v = ini.value(QStringLiteral("QVFiles"), QLatin1String(key)).value_or(fallback);
     if (!v.endsWith(QLatin1Char('/')))
         v += QLatin1Char('/');
     return v;
@@ -23,28 +23,25 @@ QString folderSetting(const QSettings &ini, const char *key, const QString &fall
 QString findSettingsFile(const QString &programPath)
 {
     const QFileInfo program(programPath);
-    const QString wanted = program.completeBaseName() + QStringLiteral(".ini");
-    const QDir dir = program.absoluteDir();
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return QString();
+    return shell::findFileAnyCase(program.absolutePath() + QLatin1Char('/'),
+                                  program.completeBaseName() + QStringLiteral(".INI"));
 }
 
 Settings readSettings(const QString &programPath)
 {
     Settings s;
     const QString programDir = QFileInfo(programPath).absolutePath();
+    s.dataPath = programDir + QLatin1Char('/');
+    s.graphPath = s.dataPath;
     s.iniPath = findSettingsFile(programPath);
-    if (s.iniPath.isEmpty()) {
-        s.dataPath = programDir + QLatin1Char('/');
-        s.graphPath = s.dataPath;
+    if (s.iniPath.isEmpty())
         return s;
-    }
-    const QSettings ini(s.iniPath, QSettings::IniFormat);
-    s.dataPath = folderSetting(ini, "DataPath", programDir);
-    s.graphPath = folderSetting(ini, "GraphPath", programDir);
-    s.dbPassword = ini.value(QStringLiteral("QVFiles/DbPassword")).toString();
+    const auto ini = shell::IniFile::load(s.iniPath);
+    if (!ini)
+        return s;
+    s.dataPath = folderSetting(*ini, "DataPath", programDir);
+    s.graphPath = folderSetting(*ini, "GraphPath", programDir);
+    s.dbPassword = ini->value(QStringLiteral("QVFiles"), QStringLiteral("DbPassword")).value_or(QString());
     return s;
 }
 
