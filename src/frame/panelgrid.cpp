@@ -19,7 +19,25 @@ PanelGrid::PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &colu
 
 PanelGrid::~PanelGrid()
 {
+    if (m_detached) {
+        if (m_table)
+            m_table->drop();
+        return;
+    }
     drop();
+}
+
+void PanelGrid::detach()
+{
+    if (m_detached)
+        return;
+    if (m_grid) {
+        m_grid->removeEventFilter(this);
+        m_grid->viewport()->removeEventFilter(this);
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
+    m_detached = true;
+    m_panel = nullptr;
 }
 
 bool PanelGrid::create()
@@ -178,7 +196,7 @@ void PanelGrid::drop()
 
 bool PanelGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_panel)
+    if (m_detached || !m_panel)
         return QObject::eventFilter(watched, event);
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
         // A filter typed in a field takes effect when the user moves to the grid.

@@ -57,6 +57,8 @@ public:
     bool setCurrentValues(const QList<Variant> &values);
     void setCurrentRow(int row);
     void drop();
+    // The panel is being destroyed: stop watching the grid and leave it alone from now on.
+    void detach();
 
 signals:
     // The current row or column changed (not while loading).
@@ -74,4 +76,5 @@ private:
     void *m_refill = nullptr;
     int m_loadedLines = -1;
     bool m_loading = false;
+    bool m_detached = false;
 };

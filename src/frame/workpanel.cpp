@@ -45,6 +45,13 @@ WorkPanel::WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent
 {
 }
 
+WorkPanel::~WorkPanel()
+{
+    // The grids' widgets go after this object: they must not call back into it meanwhile.
+    for (PanelGrid *g : std::as_const(m_grids))
+        g->detach();
+}
+
 int WorkPanel::bind(Field f)
 {
     if (!f.control)

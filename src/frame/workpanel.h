@@ -22,6 +22,7 @@ class WorkPanel : public Panel
     Q_OBJECT
 public:
     WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent = nullptr);
+    ~WorkPanel() override;
 
     // Refresh flags.
     bool RefreshRunning = false;

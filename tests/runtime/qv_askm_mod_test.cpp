@@ -55,7 +55,7 @@ TEST_F(AskParametersTest, DropDownAnswersTheCodeOfTheChosenItem)
 TEST_F(AskParametersTest, CancelOrCloseLeavesTheValues)
 {
     for (bool viaClose : { false, true }) {
-        qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
+        qv_askm_mod::setDialogRunner([viaClose](AskDia2 &dlg) {
             dlg.AskCombo[0]->setCurrentIndex(2);
             if (viaClose)
                 dlg.close();

@@ -112,6 +112,9 @@ std::unique_ptr<Database> Database::openMemory(DbError *error)
 
 Database::~Database()
 {
+    for (OpenRead *r : std::vector<OpenRead *>(m_reads))
+        r->databaseClosing();
+    m_reads.clear();
     if (m_db) {
         if (!m_frames.empty())
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

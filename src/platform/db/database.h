@@ -26,6 +26,8 @@ class OpenRead
 public:
     virtual ~OpenRead() = default;
     virtual void releaseRead() = 0;
+    // The connection is closing: let go of everything of it (the holder may outlive it).
+    virtual void databaseClosing() = 0;
 };
 
 class Database

@@ -58,8 +58,16 @@ TableCursor::TableCursor(Database &db, const QString &table, const QString &inde
 
 TableCursor::~TableCursor()
 {
+    if (m_databaseGone)
+        return;
     close();
     m_db.removeOpenRead(this);
+}
+
+void TableCursor::databaseClosing()
+{
+    close();
+    m_databaseGone = true;
 }
 
 bool TableCursor::fail(DbError *out, int number, const QString &text)
@@ -79,6 +87,8 @@ bool TableCursor::fail(DbError *out, const DbError &e)
 
 bool TableCursor::open(DbError *error)
 {
+    if (m_databaseGone)
+        return fail(error, ErrGeneral, QStringLiteral("The database is closed."));
     close();
     DbError e;
     const TableDef *def = m_db.tableDef(m_table, &e);

@@ -81,6 +81,7 @@ public:
 
 private:
     void releaseRead() override { resetStream(); }
+    void databaseClosing() override;
     bool fail(DbError *out, int number, const QString &text);
     bool fail(DbError *out, const DbError &e);
     QString orderBy(bool reverse) const;
@@ -99,6 +100,7 @@ private:
     bool positionAfterCurrent(bool reverse);
 
     Database &m_db;
+    bool m_databaseGone = false;
     QString m_table;
     QString m_indexName;
     bool m_readOnly;
@@ -163,6 +165,7 @@ public:
 
 private:
     Database &m_db;
+    bool m_databaseGone = false;
     bool m_active = false;
 };
 
