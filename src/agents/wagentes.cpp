@@ -38,20 +38,6 @@ void setDeclarationsOpener(DeclarationsOpener opener)
     declarationsOpener() = std::move(opener);
 }
 
-void setButtonPicture(QAbstractButton *button, const QString &file, const QString &fallbackText)
-{
-    const QString path = qv_stdfu_mod::ResolveImagePath(file);
-    QPixmap picture;
-    if (!path.isEmpty() && picture.load(path)) {
-        button->setIcon(picture);
-        button->setIconSize(picture.size());
-        button->setText(QString());
-    } else {
-        button->setIcon(QIcon());
-        button->setText(fallbackText);
-    }
-}
-
 } // namespace agents
 
 namespace {
@@ -183,16 +169,16 @@ void WAGENTES::initAll()
     MaeCuit = Currency();
     MaeTit_ads.clear();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    agents::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
+    Panel::setButtonPicture(
         m_modify, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Modificar"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(
         m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(
         m_work, QStringLiteral(".\\Trabajar con DDJJ1.bmp"), QStringLiteral("DDJJ"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(
         m_refresh, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Actualizar"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(
         m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 

@@ -22,8 +22,6 @@ namespace agents {
 using DeclarationsOpener = std::function<void(qint16 &forma, QString &agent)>;
 void setDeclarationsOpener(DeclarationsOpener opener);
 
-// The picture of a panel button from the image folder; without it the button shows its text.
-void setButtonPicture(QAbstractButton *button, const QString &file, const QString &fallbackText);
 
 } // namespace agents
 

@@ -357,12 +357,12 @@ void WDATOS::initAll()
     m_locPosOnEntry.clear();
     params = WDatosParams();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    agents::setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Grabar"));
+    Panel::setButtonPicture(
         m_refresh, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Actualizar"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(
         m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
-    agents::setButtonPicture(m_search, QStringLiteral(".\\Buscar4.jpg"), QStringLiteral("..."));
+    Panel::setButtonPicture(m_search, QStringLiteral(".\\Buscar4.jpg"), QStringLiteral("..."));
     if (!m_search->icon().isNull())
         m_search->setIconSize(QSize(20, 20));
 }

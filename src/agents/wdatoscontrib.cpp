@@ -20,17 +20,6 @@ namespace {
 
 const QString CuitPicture = QStringLiteral("##########0;-#########0");
 
-// A picture that is missing or unreadable leaves the button without one.
-void setButtonPicture(QPushButton *button, const QString &file)
-{
-    const QString path = qv_stdfu_mod::ResolveImagePath(file);
-    QPixmap picture;
-    if (!path.isEmpty() && picture.load(path)) {
-        button->setIcon(picture);
-        button->setIconSize(picture.size());
-    }
-}
-
 QLabel *label(const QString &name, const QString &text, QWidget *parent, const QRect &geometry)
 {
     auto *l = new QLabel(text, parent);
@@ -117,8 +106,8 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
     m_cancel->setAutoDefault(false);
     m_cancel->setGeometry(586, 106, 96, 36);
-    setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"));
-    setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
+    Panel::setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"));
+    Panel::setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
 
     m_types.SourceControl(m_typeList);
     m_types.AddItem(Variant::integer(1), QStringLiteral("CUIT"));

@@ -115,8 +115,8 @@ void WELIMINAAGENTE::initAll()
 {
     params = WEliminaAgenteParams();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    agents::setButtonPicture(m_delete, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Eliminar"));
-    agents::setButtonPicture(
+    Panel::setButtonPicture(m_delete, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Eliminar"));
+    Panel::setButtonPicture(
         m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 

@@ -55,12 +55,7 @@ QPushButton *pictureButton(
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setAutoDefault(false);
-    QPixmap pixmap;
-    const QString path = qv_stdfu_mod::ResolveImagePath(picture);
-    if (!path.isEmpty() && pixmap.load(path)) {
-        b->setIcon(pixmap);
-        b->setIconSize(pixmap.size());
-    }
+    Panel::setButtonPicture(b, picture);
     return b;
 }
 

@@ -25,17 +25,6 @@ const QString CountPicture = QStringLiteral("####0;-###0");
 const QString NumberPicture = QStringLiteral("###0;-##0");
 const QString CuitPicture = QStringLiteral("##########0;-#########0");
 
-// A picture that is missing or unreadable leaves the button without one.
-void setButtonPicture(QPushButton *button, const QString &file)
-{
-    const QString path = qv_stdfu_mod::ResolveImagePath(file);
-    QPixmap picture;
-    if (!path.isEmpty() && picture.load(path)) {
-        button->setIcon(picture);
-        button->setIconSize(picture.size());
-    }
-}
-
 QPushButton *pictureButton(
     const QString &name, const QString &tip, QWidget *parent, const QRect &geometry)
 {
@@ -100,11 +89,11 @@ WPADRON::WPADRON()
         QRect(556, 276, 100, 36));
     m_cancel = pictureButton(
         QStringLiteral("Btn_cancelar"), QStringLiteral("Cancelar"), this, QRect(556, 318, 100, 36));
-    setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"));
-    setButtonPicture(m_change, QStringLiteral(".\\Modificar2.jpg"));
-    setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"));
-    setButtonPicture(m_select, QStringLiteral(".\\Seleccionar.jpg"));
-    setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
+    Panel::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"));
+    Panel::setButtonPicture(m_change, QStringLiteral(".\\Modificar2.jpg"));
+    Panel::setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"));
+    Panel::setButtonPicture(m_select, QStringLiteral(".\\Seleccionar.jpg"));
+    Panel::setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
 
     bindText(m_filterEdit, &m_filter, QStringLiteral(">"), true);
     bindLong(m_countEdit, &m_count, 5, CountPicture);

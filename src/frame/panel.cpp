@@ -9,6 +9,7 @@
 #include "frame/qvtoolbar.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
@@ -33,6 +34,23 @@ void Panel::setBackground(const QString &file)
     m_background->setPictureFile(file);
     m_background->lower();
     m_background->show();
+}
+
+void Panel::setButtonPicture(QAbstractButton *button, const QString &file,
+                             const QString &fallbackText)
+{
+    const QString path = qv_stdfu_mod::ResolveImagePath(file);
+    QPixmap picture;
+    if (!path.isEmpty() && picture.load(path)) {
+        button->setIcon(picture);
+        button->setIconSize(picture.size());
+        if (!fallbackText.isEmpty())
+            button->setText(QString());
+    } else {
+        button->setIcon(QIcon());
+        if (!fallbackText.isEmpty())
+            button->setText(fallbackText);
+    }
 }
 
 void Panel::resizeEvent(QResizeEvent *event)

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 class PictureBox;
+class QAbstractButton;
 class QEventLoop;
 #include <QMdiSubWindow>
 
@@ -74,6 +75,11 @@ public:
     // The activation steps: menu and toolbar hand-over, status texts emptied.
     void activate();
     QMdiSubWindow *subWindow() const { return m_subWindow; }
+
+    // A button's picture from the image folder. A file that is missing or unreadable leaves the
+    // button without one; with a fallback text the button then says what it does instead.
+    static void setButtonPicture(QAbstractButton *button, const QString &file,
+                                 const QString &fallbackText = QString());
 
 signals:
     void panelUnloaded();

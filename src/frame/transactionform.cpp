@@ -98,29 +98,14 @@ void TransactionForm::shownField(int boundField, const QString &column)
     addColumn(boundField, column, false, false);
 }
 
-namespace {
-
-// A picture that is missing or unreadable leaves the button with its caption, silently.
-void setButtonPicture(QAbstractButton *button, const QString &file)
-{
-    const QString path = qv_stdfu_mod::ResolveImagePath(file);
-    QPixmap picture;
-    if (!path.isEmpty() && picture.load(path)) {
-        button->setIcon(picture);
-        button->setIconSize(picture.size());
-    }
-}
-
-} // namespace
-
 void TransactionForm::setButtons(QAbstractButton *confirm, QAbstractButton *cancel)
 {
     m_confirm = confirm;
     m_cancel = cancel;
     if (confirm)
-        setButtonPicture(confirm, QStringLiteral(".\\Grabar.jpg"));
+        Panel::setButtonPicture(confirm, QStringLiteral(".\\Grabar.jpg"));
     if (cancel)
-        setButtonPicture(cancel, QStringLiteral(".\\Cancelar2.jpg"));
+        Panel::setButtonPicture(cancel, QStringLiteral(".\\Cancelar2.jpg"));
     if (confirm) {
         confirm->installEventFilter(this);
         if (auto *push = qobject_cast<QPushButton *>(confirm))

@@ -133,17 +133,9 @@ void WACERCA::initAll()
     m_logo->setPictureFile(QStringLiteral("logovarneo10.jpg"));
     m_shield->setPictureFile(QStringLiteral("Escudo.jpg"));
     m_picture->setPictureFile(QStringLiteral("Acerca.jpg"));
-    const QString button = qv_stdfu_mod::ResolveImagePath(QStringLiteral("cancelar2.jpg"));
-    const QPixmap pixmap(button);
-    if (!pixmap.isNull()) {
-        m_close->setIcon(QIcon(pixmap));
+    setButtonPicture(m_close, QStringLiteral("cancelar2.jpg"), QStringLiteral("Cerrar"));
+    if (!m_close->icon().isNull())
         m_close->setIconSize(QSize(64, 22));
-        m_close->setText(QString());
-    } else {
-        // Without its picture the button still says what it does.
-        m_close->setIcon(QIcon());
-        m_close->setText(QStringLiteral("Cerrar"));
-    }
 }
 
 void WACERCA::onStart()
