@@ -20,16 +20,6 @@ using namespace agents_test;
 
 namespace {
 
-template <class T> void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [step, triesLeft] {
-        if (T *p = Panel::openedInstance<T>())
-            step(*p);
-        else if (triesLeft > 0)
-            whenOpen<T>(step, triesLeft - 1);
-    });
-}
-
 template <class W> W *child(QWidget *p, const char *name)
 {
     W *w = p->findChild<W *>(QString::fromLatin1(name));
@@ -196,7 +186,7 @@ TEST_F(AgentListTest, NewAgentEnteredInTheFormAppearsInTheListAndInMaestro)
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(column(0), QStringList());
     bool formOpened = false;
-    whenOpen<WDATOS>([&](WDATOS &f) {
+    FrameFixture::whenOpen<WDATOS>([&](WDATOS &f) {
         formOpened = true;
         // The agent-code rule: a code without its prefix is cleared.
         typeAndTab(&f, "edtQVVMaeagente", "X-12");
@@ -257,7 +247,7 @@ TEST_F(AgentListTest, ModifiedAgentChangesInTheListAndInMaestro)
     WAGENTES *l = openList();
     ASSERT_NE(l, nullptr);
     selectAgent("S-2");
-    whenOpen<WDATOS>([&](WDATOS &f) {
+    FrameFixture::whenOpen<WDATOS>([&](WDATOS &f) {
         EXPECT_EQ(child<QLineEdit>(&f, "edtQVVMaeagente")->text().trimmed(), "S-2");
         EXPECT_TRUE(child<QLineEdit>(&f, "edtQVVMaeagente")->isReadOnly());
         typeAndTab(&f, "edtQVVMaenombre", "PEREZ JUAN JOSE");
@@ -275,7 +265,7 @@ TEST_F(AgentListTest, ModifiedAgentChangesInTheListAndInMaestro)
     EXPECT_EQ(agentRow(tdb.db(), "S-1")["MaeNombre"].toText().trimmed(), "GOMEZ MARIA");
 
     // Cancel leaves the agent as it was.
-    whenOpen<WDATOS>([&](WDATOS &f) {
+    FrameFixture::whenOpen<WDATOS>([&](WDATOS &f) {
         typeAndTab(&f, "edtQVVMaenombre", "OTRO");
         click(&f, "Btn_cancel");
     });
@@ -294,7 +284,7 @@ TEST_F(AgentListTest, DeletedAgentDisappearsFromTheListAndFromMaestro)
     selectAgent("S-1");
 
     // Cancel deletes nothing.
-    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+    FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
         EXPECT_EQ(child<QLineEdit>(&p, "edtQVVMaeagente")->text().trimmed(), "S-1");
         EXPECT_EQ(child<QLineEdit>(&p, "edtQVVMaenombre")->text().trimmed(), "GOMEZ MARIA");
         EXPECT_EQ(child<QLineEdit>(&p, "edtQVVMaecuit")->text(), "27-11111111-5");
@@ -305,7 +295,7 @@ TEST_F(AgentListTest, DeletedAgentDisappearsFromTheListAndFromMaestro)
     EXPECT_TRUE(shown().isEmpty());
 
     selectAgent("S-1");
-    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) { click(&p, "Btn_borrar"); });
+    FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) { click(&p, "Btn_borrar"); });
     click(l, "Btn_eliminar");
     EXPECT_EQ(shown(), QStringList { "Eliminado!" });
     EXPECT_EQ(Panel::openedInstance<WELIMINAAGENTE>(), nullptr);
@@ -321,7 +311,7 @@ TEST_F(AgentListTest, DeletionPanelDeletesFromItsMenuEntryAndNotOnEnter)
     addAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
     WAGENTES *l = openList();
     selectAgent("S-5");
-    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+    FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
         QTest::keyClick(&p, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(Panel::openedInstance<WELIMINAAGENTE>(), &p);
@@ -359,7 +349,7 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
     WAGENTES *l = openList();
     EXPECT_EQ(child<QLineEdit>(l, "edtQVVCantidad")->text(), "0");
     WDatosParams seen;
-    whenOpen<WDATOS>([&](WDATOS &f) {
+    FrameFixture::whenOpen<WDATOS>([&](WDATOS &f) {
         seen = f.params;
         click(&f, "Btn_cancel");
     });
@@ -368,7 +358,7 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
     EXPECT_EQ(seen.frAV34Xdatos, 2);
 
     WEliminaAgenteParams gone;
-    whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+    FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
         gone = p.params;
         click(&p, "Btn_borrar");
     });

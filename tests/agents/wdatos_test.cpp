@@ -19,17 +19,6 @@ using namespace agents_test;
 
 namespace {
 
-// Runs the step once a panel of type T is open (inside its modal wait).
-template <class T> void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [step, triesLeft] {
-        if (T *p = Panel::openedInstance<T>())
-            step(*p);
-        else if (triesLeft > 0)
-            whenOpen<T>(step, triesLeft - 1);
-    });
-}
-
 const QString Hint = QStringLiteral(
     "Ingrese Nro Agente según figura en su último Acuse de Recibo de Declaración Jurada!");
 
@@ -72,7 +61,7 @@ protected:
     // that no test hangs.
     void withForm(const QString &code, qint16 mode, std::function<void()> steps)
     {
-        whenOpen<WDATOS>([this, steps](WDATOS &) {
+        FrameFixture::whenOpen<WDATOS>([this, steps](WDATOS &) {
             // Leaving the first field, the agent code, shows its hint: done before the steps.
             field("edtQVVMaenombre")->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
@@ -238,7 +227,7 @@ TEST_F(AgentFormTest, PostalCodeFindsTheLocalityOrOpensThePicker)
 
         // A postal code no locality has: the picker opens; its Seleccionar hands back a row.
         bool pickerOpened = false;
-        whenOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
+        FrameFixture::whenOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
             pickerOpened = true;
             const int rows = p.panelGrid()->rowCount();
             for (int r = 0; r < rows; ++r)

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "frame/mainform.h"
+#include "frame/panel.h"
 #include "support/scripted_messages.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,17 @@ public:
     // Runs the action once the next event loop (a modal panel's wait) is running.
     static void later(std::function<void()> action, int ms = 0);
     static void settle() { QCoreApplication::processEvents(); }
+    // Runs the step once a panel of type T is open (inside its modal wait, for instance).
+    template <class T>
+    static void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
+    {
+        QTimer::singleShot(10, [step, triesLeft] {
+            if (T *p = Panel::openedInstance<T>())
+                step(*p);
+            else if (triesLeft > 0)
+                whenOpen<T>(step, triesLeft - 1);
+        });
+    }
 
 private:
     ScriptedMessages m_messages;
