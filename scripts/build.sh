@@ -2,5 +2,7 @@
 # Configures and builds everything into build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings are errors only when KOLVA_WERROR=ON is in the environment (the test script).
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKOLVA_WERROR="${KOLVA_WERROR:-OFF}" >/dev/null
 cmake --build "$root/build" -j"$(nproc)"

@@ -20,12 +20,12 @@ bool deleteRange(db::Database &dbase, const char *table, const char *index, cons
     if (!cursor.open(error))
         return false;
     bool ok = true;
-    record_access::forEachMatching(cursor, { code }, [&](db::TableCursor &c) {
+    const int visited = record_access::forEachMatching(cursor, { code }, [&](db::TableCursor &c) {
         ok = c.remove(error);
         return ok;
     });
-    if (ok && cursor.lastError()) {
-        *error = cursor.lastError();
+    if (ok && visited < 0) {
+        *error = cursor.readError();
         return false;
     }
     return ok;
@@ -42,8 +42,8 @@ bool deleteScan(db::Database &dbase, const char *table, const char *index, const
         if (agents_support::sameKeyText(cursor.text("MaeAgente"), code) && !cursor.remove(error))
             return false;
     }
-    if (cursor.lastError()) {
-        *error = cursor.lastError();
+    if (cursor.readError()) {
+        *error = cursor.readError();
         return false;
     }
     return true;

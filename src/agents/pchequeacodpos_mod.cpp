@@ -2,6 +2,7 @@
 
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
+#include "runtime/record_access.h"
 
 namespace PCHEQUEACODPOS_MOD {
 
@@ -17,6 +18,7 @@ bool Execute(const QString &LocPos, int &flag)
         for (; !cursor.eof() && flag == 0; cursor.moveNext())
             if (cursor.text("LocPos").trimmed() == wanted)
                 flag = 1;
+        record_access::reportReadError(cursor.readError());
     }
     dbase->freeLocks();
     return flag == 1;

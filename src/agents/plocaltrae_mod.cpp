@@ -2,10 +2,13 @@
 
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
+#include "runtime/messages.h"
+
+#include <limits>
 
 namespace PLOCALTRAE_MOD {
 
-void Execute(qint16 &LocCod)
+bool Execute(qint16 &LocCod)
 {
     if (db::Database *dbase = AppDb()) {
         db::TableCursor cursor(
@@ -17,7 +20,13 @@ void Execute(qint16 &LocCod)
         }
         dbase->freeLocks();
     }
+    if (LocCod >= std::numeric_limits<qint16>::max()) {
+        LocCod = 0;
+        messages::warning(FullMessage);
+        return false;
+    }
     LocCod = qint16(LocCod + 1);
+    return true;
 }
 
 } // namespace PLOCALTRAE_MOD

@@ -3,6 +3,7 @@
 #include "agents_support.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
+#include "runtime/record_access.h"
 
 namespace PPOSTALTRAE_MOD {
 
@@ -23,6 +24,8 @@ bool Execute(const QString &LocPos, qint16 &LocCod, QString &LocDes, qint16 &Loc
             LocProv = qint16(cursor.number("LocProv"));
             found = 1;
         }
+        if (record_access::reportReadError(cursor.readError()))
+            found = 0;
     }
     dbase->freeLocks();
     return found == 1;

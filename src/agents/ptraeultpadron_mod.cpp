@@ -2,6 +2,10 @@
 
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/record_access.h"
+
+#include <limits>
 
 namespace PTRAEULTPADRON_MOD {
 
@@ -17,14 +21,30 @@ qint16 nextNumber(db::Database &database, db::DbError *error)
         highest = cursor.number("PadronNro");
     }
     database.freeLocks();
+    db::DbError failed = cursor.readError();
+    if (!failed && highest >= std::numeric_limits<qint16>::max())
+        failed = { db::ErrNumericOverflow, FullMessage };
+    if (failed) {
+        if (error)
+            *error = failed;
+        return 0;
+    }
     return qint16(highest + 1);
 }
 
-void Execute(qint16 &PadronNro)
+bool Execute(qint16 &PadronNro)
 {
     PadronNro = 0;
-    if (db::Database *dbase = AppDb())
-        PadronNro = nextNumber(*dbase);
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::DbError error;
+    PadronNro = nextNumber(*dbase, &error);
+    if (error.number == db::ErrNumericOverflow)
+        messages::warning(error.text);
+    else
+        record_access::reportReadError(error);
+    return !error;
 }
 
 } // namespace PTRAEULTPADRON_MOD

@@ -6,9 +6,15 @@
 namespace PTRAEULTPADRON_MOD {
 
 // PadronNro receives the number for a new taxpayer (1 when the roll holds no positive number).
-void Execute(qint16 &PadronNro);
+// When the roll already holds 32767, the highest the field holds, the error's message is shown
+// and false returned (PadronNro 0).
+bool Execute(qint16 &PadronNro);
 
-// The same on a given connection, for callers that already hold its write lock.
+// The same on a given connection, for callers that already hold its write lock; 0 with the
+// error when there is no number left or the roll cannot be read.
 qint16 nextNumber(db::Database &database, db::DbError *error = nullptr);
+
+inline const QString FullMessage = QStringLiteral(
+    "No quedan números de contribuyente libres: el último posible, 32767, ya está en uso.");
 
 } // namespace PTRAEULTPADRON_MOD

@@ -11,6 +11,7 @@
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QHBoxLayout>
@@ -77,7 +78,6 @@ WAGENTES::WAGENTES()
 {
     setWindowTitle(QStringLiteral("Agentes de Percepción"));
     setMinimumSize(640, 300);
-
 
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl1"));
@@ -146,7 +146,6 @@ WAGENTES::WAGENTES()
     connect(m_work, &QPushButton::clicked, this, [this] { guarded([this] { declarations(); }); });
     connect(m_refresh, &QPushButton::clicked, this, [this] { guarded([this] { refreshList(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
-
 }
 
 int WAGENTES::QVObjDsp()
@@ -172,8 +171,7 @@ void WAGENTES::initAll()
     Panel::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
     Panel::setButtonPicture(
         m_modify, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Modificar"));
-    Panel::setButtonPicture(
-        m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
+    Panel::setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
     Panel::setButtonPicture(
         m_work, QStringLiteral(".\\Trabajar con DDJJ1.bmp"), QStringLiteral("DDJJ"));
     Panel::setButtonPicture(
@@ -227,6 +225,7 @@ void WAGENTES::loadRows(PanelGrid &g)
                     cursor.text(QStringLiteral("MaeTit_ads")) }))
                 break;
         }
+        record_access::reportReadError(cursor.readError());
     }
     dbase->freeLocks();
 }

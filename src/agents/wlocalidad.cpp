@@ -12,6 +12,7 @@
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QKeyEvent>
@@ -220,6 +221,7 @@ void WLOCALIDAD::loadRows(PanelGrid &g)
         ++counter;
         show(1);
     }
+    record_access::reportReadError(c.readError());
 }
 
 void WLOCALIDAD::reloadGrids()
@@ -267,7 +269,8 @@ void WLOCALIDAD::newLocality()
 {
     callAndReturn(
         [this] {
-            PLOCALTRAE_MOD::Execute(params.frAV7Loccod);
+            if (!PLOCALTRAE_MOD::Execute(params.frAV7Loccod))
+                return;
             TLocalidadParams p { QStringLiteral("INS"), params.frAV7Loccod };
             TLOCALIDAD::QVObjDsp(p);
         },

@@ -11,6 +11,7 @@
 #include "runtime/app_database.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 #include "runtime/work_table_model.h"
 
@@ -53,7 +54,6 @@ WPADRON::WPADRON()
     setWindowTitle(QStringLiteral("Padron de Contribuyentes"));
     // 10005 x 6030 twips.
     setFixedSize(667, 402);
-
 
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl3"));
@@ -206,6 +206,7 @@ void WPADRON::loadRows(PanelGrid &grid)
                 rows.value(QStringLiteral("PadronTipo")) }))
             break;
     }
+    record_access::reportReadError(rows.readError());
 }
 
 void WPADRON::reloadGrids()
@@ -247,8 +248,8 @@ void WPADRON::callDataForm(qint16 number, qint16 mode, bool keepPosition)
 void WPADRON::newTaxpayer()
 {
     qint16 number = 0;
-    PTRAEULTPADRON_MOD::Execute(number);
-    callDataForm(number, 1, false);
+    if (PTRAEULTPADRON_MOD::Execute(number))
+        callDataForm(number, 1, false);
 }
 
 void WPADRON::changeTaxpayer()

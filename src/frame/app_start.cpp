@@ -1,8 +1,8 @@
 #include "frame/app_start.h"
 
+#include "frame/schema.h"
 #include "platform/shell/ini_file.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace app_start {
@@ -24,7 +24,7 @@ QString findSettingsFile(const QString &programPath)
 {
     const QFileInfo program(programPath);
     return shell::findFileAnyCase(program.absolutePath() + QLatin1Char('/'),
-                                  program.completeBaseName() + QStringLiteral(".INI"));
+        program.completeBaseName() + QStringLiteral(".INI"));
 }
 
 Settings readSettings(const QString &programPath)
@@ -41,7 +41,8 @@ Settings readSettings(const QString &programPath)
         return s;
     s.dataPath = folderSetting(*ini, "DataPath", programDir);
     s.graphPath = folderSetting(*ini, "GraphPath", programDir);
-    s.dbPassword = ini->value(QStringLiteral("QVFiles"), QStringLiteral("DbPassword")).value_or(QString());
+    s.dbPassword
+        = ini->value(QStringLiteral("QVFiles"), QStringLiteral("DbPassword")).value_or(QString());
     return s;
 }
 
@@ -58,19 +59,39 @@ std::unique_ptr<db::Database> openAppDatabase(const Settings &settings, QString 
                   .arg(settings.iniPath);
         return nullptr;
     }
-    const bool exists = QFileInfo::exists(file);
-    if (!exists && !QDir().mkpath(settings.dataPath)) {
-        *message = QStringLiteral("No se puede crear la carpeta de datos %1.").arg(settings.dataPath);
+    // A folder that is not there is a typo or a drive not mounted: a new database there would
+    // hide the real one.
+    if (!QFileInfo(settings.dataPath).isDir()) {
+        *message = QStringLiteral("No existe la carpeta de datos %1, donde debe estar la base de "
+                                  "datos %2. Revise la clave DataPath del archivo de "
+                                  "configuración o que la unidad esté disponible.")
+                       .arg(settings.dataPath, file);
+        return nullptr;
+    }
+    const QFileInfo info(file);
+    const bool exists = info.exists();
+    if (exists && info.isFile() && info.size() == 0) {
+        *message = QStringLiteral("La base de datos %1 está vacía (0 bytes): no es una base de "
+                                  "datos del programa. Restaure una copia de resguardo.")
+                       .arg(file);
         return nullptr;
     }
     db::DbError e;
     auto d = db::Database::open(file, settings.dbPassword,
-                                exists ? db::Database::OpenMode::ReadWrite
-                                       : db::Database::OpenMode::Create,
-                                &e);
+        exists ? db::Database::OpenMode::ReadWrite : db::Database::OpenMode::Create, &e);
+    if (!exists && (!d || !schema::ensure(*d, &e))) {
+        // Half a database would open next time as if it were a good one.
+        d.reset();
+        db::Database::removeFiles(file);
+        *message = QStringLiteral("No se pudo crear la base de datos %1: no se puede escribir en "
+                                  "la carpeta de datos (¿disco lleno?).")
+                       .arg(file);
+        return nullptr;
+    }
     if (!d) {
         switch (e.number) {
         case db::ErrNotValidPassword:
+        case db::ErrNotADatabase:
             *message = QStringLiteral("No se puede abrir la base de datos %1: la contraseña de "
                                       "esta instalación no corresponde, o el archivo está dañado "
                                       "o no es una base de datos del programa.")
@@ -81,8 +102,14 @@ std::unique_ptr<db::Database> openAppDatabase(const Settings &settings, QString 
                                       "por otro programa.")
                            .arg(file);
             break;
+        case db::ErrReadOnly:
+            *message = QStringLiteral("No se puede abrir la base de datos %1: el archivo es de "
+                                      "solo lectura. El programa necesita poder escribir en él.")
+                           .arg(file);
+            break;
         default:
-            *message = QStringLiteral("No se puede abrir la base de datos %1.\n%2").arg(file, e.text);
+            *message
+                = QStringLiteral("No se puede abrir la base de datos %1.\n%2").arg(file, e.text);
         }
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
+#include "frame/schema.h"
 #include "runtime/app_database.h"
 #include "runtime/messages.h"
 #include "runtime/qvcmddlg_mod.h"
@@ -35,14 +36,6 @@ QString temporaryNameFor(const QString &target)
     return name;
 }
 
-void removeWithSidecars(const QString &file)
-{
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-wal"));
-    QFile::remove(file + QStringLiteral("-shm"));
-    QFile::remove(file + QStringLiteral("-journal"));
-}
-
 bool renameOver(const QString &from, const QString &to, QString *why)
 {
     std::error_code ec;
@@ -55,20 +48,24 @@ bool renameOver(const QString &from, const QString &to, QString *why)
 
 enum class Check { Good, DoesNotOpen, Damaged, Foreign };
 
-// Opens our own temporary copy, checks it, and leaves it as a plain file without a write-ahead
-// log, so that it stands alone wherever it is put.
-Check checkCopy(const QString &copy, const QString &password)
+// Opens our own temporary copy, checks it, brings its schema up to this version, and leaves it
+// as a plain file without a write-ahead log, so that it stands alone wherever it is put.
+Check checkCopy(const QString &copy, const QString &password, QString *why)
 {
     db::DbError e;
-    auto d = db::Database::open(copy, password, db::Database::OpenMode::ReadWrite, &e);
+    db::Database::OpenOptions options;
+    options.standalone = true;
+    auto d = db::Database::open(copy, password, options, &e);
     if (!d)
         return Check::DoesNotOpen;
-    QString report;
-    if (!d->integrityCheck(&report))
+    if (!d->integrityCheck(why))
         return Check::Damaged;
-    if (!d->hasTable(QStringLiteral("SISTEMA")) || !d->hasTable(QStringLiteral("MAESTRO")))
+    if (!schema::belongsToProgram(*d, why))
         return Check::Foreign;
-    d->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (!schema::ensure(*d, &e)) {
+        *why = e.text;
+        return Check::Foreign;
+    }
     return Check::Good;
 }
 
@@ -76,7 +73,9 @@ bool copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
     QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!in.open(QIODevice::ReadOnly)
+        || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
@@ -99,11 +98,11 @@ bool SaveCopy(
     QString why;
     if (!source.backupTo(temp, password, &e))
         why = e.text;
-    else if (checkCopy(temp, password) != Check::Good)
+    else if (QString detail; checkCopy(temp, password, &detail) != Check::Good)
         why = QStringLiteral("La copia escrita no pasa la verificación.");
     else if (renameOver(temp, target, &why))
         return true;
-    removeWithSidecars(temp);
+    db::Database::removeFiles(temp);
     *message
         = QStringLiteral("No se pudieron salvar los datos en %1.\n%2").arg(nativePath(target), why);
     return false;
@@ -120,13 +119,14 @@ bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const Q
     // Checked on a copy beside the database, which is then what goes into place.
     const QString temp = temporaryNameFor(databaseFile);
     if (!copyFile(backup, temp)) {
-        removeWithSidecars(temp);
+        db::Database::removeFiles(temp);
         *message = QStringLiteral("No se pudo copiar %1 a la carpeta de datos %2. No se restauró "
                                   "nada.")
                        .arg(shown, nativePath(QFileInfo(databaseFile).absolutePath()));
         return false;
     }
-    switch (checkCopy(temp, password)) {
+    QString detail;
+    switch (checkCopy(temp, password, &detail)) {
     case Check::Good:
         break;
     case Check::DoesNotOpen:
@@ -134,19 +134,19 @@ bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const Q
                                   "instalación: no se abre con su contraseña, o está dañado. No "
                                   "se restauró nada.")
                        .arg(shown);
-        removeWithSidecars(temp);
+        db::Database::removeFiles(temp);
         return false;
     case Check::Damaged:
         *message = QStringLiteral("El archivo %1 está dañado: no pasa la verificación de "
                                   "integridad. No se restauró nada.")
                        .arg(shown);
-        removeWithSidecars(temp);
+        db::Database::removeFiles(temp);
         return false;
     case Check::Foreign:
         *message = QStringLiteral("El archivo %1 no es una copia de la base de datos del "
                                   "programa. No se restauró nada.")
                        .arg(shown);
-        removeWithSidecars(temp);
+        db::Database::removeFiles(temp);
         return false;
     }
     if (beforeReplace)
@@ -154,7 +154,7 @@ bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const Q
     // A log left beside the database means it is still open elsewhere; the log would be applied
     // to the restored file.
     if (QFileInfo::exists(databaseFile + QStringLiteral("-wal"))) {
-        removeWithSidecars(temp);
+        db::Database::removeFiles(temp);
         *message = QStringLiteral("La base de datos %1 está abierta en otro programa. Ciérrelo y "
                                   "vuelva a intentar. No se restauró nada.")
                        .arg(nativePath(databaseFile));
@@ -162,7 +162,7 @@ bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const Q
     }
     QString why;
     if (!renameOver(temp, databaseFile, &why)) {
-        removeWithSidecars(temp);
+        db::Database::removeFiles(temp);
         *message = QStringLiteral("No se pudo reemplazar la base de datos %1; se conserva la "
                                   "anterior.\n%2")
                        .arg(nativePath(databaseFile), why);

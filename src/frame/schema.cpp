@@ -28,10 +28,22 @@ FieldDef typed(const char *name, FieldType type)
     return f;
 }
 
-FieldDef integer(const char *name) { return typed(name, FieldType::Integer); }
-FieldDef longf(const char *name) { return typed(name, FieldType::Long); }
-FieldDef money(const char *name) { return typed(name, FieldType::Currency); }
-FieldDef date(const char *name) { return typed(name, FieldType::Date); }
+FieldDef integer(const char *name)
+{
+    return typed(name, FieldType::Integer);
+}
+FieldDef longf(const char *name)
+{
+    return typed(name, FieldType::Long);
+}
+FieldDef money(const char *name)
+{
+    return typed(name, FieldType::Currency);
+}
+FieldDef date(const char *name)
+{
+    return typed(name, FieldType::Date);
+}
 
 FieldDef withDefaultZero(FieldDef f)
 {
@@ -40,7 +52,7 @@ FieldDef withDefaultZero(FieldDef f)
 }
 
 IndexDef index(const char *name, std::initializer_list<const char *> fields, bool unique,
-               int descendingLast = 0, const char *collateFirst = nullptr)
+    int descendingLast = 0, const char *collateFirst = nullptr)
 {
     IndexDef ix;
     ix.name = QString::fromLatin1(name);
@@ -61,9 +73,9 @@ IndexDef index(const char *name, std::initializer_list<const char *> fields, boo
 
 QList<FieldDef> deedKey(bool secondDefaultZero = true)
 {
-    return {text("MaeAgente", 10), text("PCabEsPro", 1), longf("PCabEsNro"),
-            integer("PCabEsAno"), integer("PCabEsBis"),
-            secondDefaultZero ? withDefaultZero(integer("PCabEsSec")) : integer("PCabEsSec")};
+    return { text("MaeAgente", 10), text("PCabEsPro", 1), longf("PCabEsNro"), integer("PCabEsAno"),
+        integer("PCabEsBis"),
+        secondDefaultZero ? withDefaultZero(integer("PCabEsSec")) : integer("PCabEsSec") };
 }
 
 #define DEED_KEY "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec"
@@ -84,68 +96,62 @@ QList<TableDef> build()
 {
     QList<TableDef> all;
 
-    TableDef maestro{QStringLiteral("MAESTRO"),
-                     {text("MaeAgente", 10), text("MaeNombre", 40), money("MaeCuit"),
-                      text("MaeTit_ads", 2), integer("MaeNroReg"), text("MaeLet", 2),
-                      integer("MaeRec"), longf("MaeReg"), date("MaeFecIni"), text("MaeCalle", 30),
-                      longf("MaePuerta"), text("MaePiso", 3), text("MaeDpto", 3),
-                      text("MaeOfic", 3), integer("LocCod"), text("MaeTel", 15),
-                      text("MaeMail", 60), text("MaeTNom", 40), money("MaeTCuit"),
-                      text("MaeTAgente", 10), text("MaeTipo", 1), longf("MaeEscNro"),
-                      integer("MaeEscAno"), longf("MAEESCBNRO"), integer("MAEESCBANO"),
-                      integer("MaeBolPago"), longf("MaeConsNro"), integer("MaeConsAno"),
-                      text("MaeGrupo", 2), integer("MaeDia")},
-                     {index("IMAESTRO", {"MaeAgente"}, true), index("IMAESTRO2", {"LocCod"}, false)}};
+    TableDef maestro { QStringLiteral("MAESTRO"),
+        { text("MaeAgente", 10), text("MaeNombre", 40), money("MaeCuit"), text("MaeTit_ads", 2),
+            integer("MaeNroReg"), text("MaeLet", 2), integer("MaeRec"), longf("MaeReg"),
+            date("MaeFecIni"), text("MaeCalle", 30), longf("MaePuerta"), text("MaePiso", 3),
+            text("MaeDpto", 3), text("MaeOfic", 3), integer("LocCod"), text("MaeTel", 15),
+            text("MaeMail", 60), text("MaeTNom", 40), money("MaeTCuit"), text("MaeTAgente", 10),
+            text("MaeTipo", 1), longf("MaeEscNro"), integer("MaeEscAno"), longf("MAEESCBNRO"),
+            integer("MAEESCBANO"), integer("MaeBolPago"), longf("MaeConsNro"),
+            integer("MaeConsAno"), text("MaeGrupo", 2), integer("MaeDia") },
+        { index("IMAESTRO", { "MaeAgente" }, true), index("IMAESTRO2", { "LocCod" }, false) } };
     all << maestro;
 
-    TableDef padron{QStringLiteral("PADRON"),
-                    {integer("PadronNro"), text("MaeAgente", 10), text("PadronNomCont", 40),
-                     integer("PadronTipo"), money("PadronCuitCont"), text("PadronCalleCont", 30),
-                     longf("PadronPuertaCont"), text("PadronPisoCont", 3),
-                     text("PadronDptoCont", 3), text("PadronOficCont", 3),
-                     integer("PadronLocCod")},
-                    {index("IPADRON", {"PadronNro"}, true),
-                     index("IPADRON2", {"PadronLocCod"}, false),
-                     index("IPADRONUS1", {"PadronNomCont", "PadronNro"}, false, 0, "NOCASE")}};
+    TableDef padron { QStringLiteral("PADRON"),
+        { integer("PadronNro"), text("MaeAgente", 10), text("PadronNomCont", 40),
+            integer("PadronTipo"), money("PadronCuitCont"), text("PadronCalleCont", 30),
+            longf("PadronPuertaCont"), text("PadronPisoCont", 3), text("PadronDptoCont", 3),
+            text("PadronOficCont", 3), integer("PadronLocCod") },
+        { index("IPADRON", { "PadronNro" }, true), index("IPADRON2", { "PadronLocCod" }, false),
+            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0, "NOCASE") } };
     all << padron;
 
-    TableDef localidad{QStringLiteral("LOCALIDAD"),
-                       {integer("LocCod"), integer("LocProv"), text("LocDes", 30),
-                        text("LocPos", 10)},
-                       {index("ILOCALIDAD", {"LocCod"}, true),
-                        index("ILOC1", {"LocDes", "LocCod"}, false, 0, "NOCASE")}};
+    TableDef localidad { QStringLiteral("LOCALIDAD"),
+        { integer("LocCod"), integer("LocProv"), text("LocDes", 30), text("LocPos", 10) },
+        { index("ILOCALIDAD", { "LocCod" }, true),
+            index("ILOC1", { "LocDes", "LocCod" }, false, 0, "NOCASE") } };
     all << localidad;
 
-    TableDef opera{QStringLiteral("OPERA"),
-                   {integer("OperaNro"), text("OperaConcepto", 40), text("OperaDescrip", 100),
-                    text("OperaNorma1", 50), text("OperaNorma2", 65), text("OperaCalculo", 200),
-                    money("OperaBaseImp"), integer("OperaTipo"), money("OperaAlic"),
-                    money("OperaMinimo"), money("OperaImpFijo"), money("OperaAlic2015"),
-                    money("OperaMin2015"), money("OperaFijo2015"), money("OperaAlic2016"),
-                    money("OperaMin2016"), money("OperaFijo2016"), money("OperaAlic2017"),
-                    money("OperaMin2017"), money("OperaFijo2017"), integer("OperaInmue")},
-                   {index("IOPERA", {"OperaNro"}, true),
-                    index("IOPER1", {"OperaConcepto"}, false, 0, "NOCASE")}};
+    TableDef opera { QStringLiteral("OPERA"),
+        { integer("OperaNro"), text("OperaConcepto", 40), text("OperaDescrip", 100),
+            text("OperaNorma1", 50), text("OperaNorma2", 65), text("OperaCalculo", 200),
+            money("OperaBaseImp"), integer("OperaTipo"), money("OperaAlic"), money("OperaMinimo"),
+            money("OperaImpFijo"), money("OperaAlic2015"), money("OperaMin2015"),
+            money("OperaFijo2015"), money("OperaAlic2016"), money("OperaMin2016"),
+            money("OperaFijo2016"), money("OperaAlic2017"), money("OperaMin2017"),
+            money("OperaFijo2017"), integer("OperaInmue") },
+        { index("IOPERA", { "OperaNro" }, true),
+            index("IOPER1", { "OperaConcepto" }, false, 0, "NOCASE") } };
     all << opera;
 
-    TableDef venagente{QStringLiteral("VENAGENTE"),
-                       {integer("VenAno"), integer("VenMes"), integer("VenDia"),
-                        date("VenFecha"), text("VenDesc", 20)},
-                       {index("IVENAGENTE", {"VenAno", "VenMes", "VenDia"}, true)}};
+    TableDef venagente { QStringLiteral("VENAGENTE"),
+        { integer("VenAno"), integer("VenMes"), integer("VenDia"), date("VenFecha"),
+            text("VenDesc", 20) },
+        { index("IVENAGENTE", { "VenAno", "VenMes", "VenDia" }, true) } };
     all << venagente;
 
-    TableDef feriado{QStringLiteral("FERIADO"),
-                     {date("FeriadoFecha"), text("FeriadoDesc", 40)},
-                     {index("IFERIADO", {"FeriadoFecha"}, true)}};
+    TableDef feriado { QStringLiteral("FERIADO"), { date("FeriadoFecha"), text("FeriadoDesc", 40) },
+        { index("IFERIADO", { "FeriadoFecha" }, true) } };
     all << feriado;
 
-    TableDef sistema{QStringLiteral("SISTEMA"),
-                     {integer("SistemaNro"), money("SistemaVs"), date("SistemaFecAct"),
-                      text("SistemaDescrip", 50)},
-                     {index("ISISTEMA", {"SistemaNro"}, true)}};
+    TableDef sistema { QStringLiteral("SISTEMA"),
+        { integer("SistemaNro"), money("SistemaVs"), date("SistemaFecAct"),
+            text("SistemaDescrip", 50) },
+        { index("ISISTEMA", { "SistemaNro" }, true) } };
     all << sistema;
 
-    TableDef percabe{QStringLiteral("PERCABE"), deedKey(), {}};
+    TableDef percabe { QStringLiteral("PERCABE"), deedKey(), {} };
     percabe.fields << integer("DecAno") << integer("DecMes") << integer("DecSec")
                    << date("PCabFecha") << integer("PCabMes") << integer("PCabAno")
                    << money("PCabTotalSel") << integer("PCabCantOper") << text("PCabAnula", 1)
@@ -153,17 +159,16 @@ QList<TableDef> build()
                    << date("PCabBolFPago") << longf("PCabBolNLiq") << integer("PCabBolALiq")
                    << longf("PCabNroCons") << integer("PCabAnoCons") << integer("PCabPadNro")
                    << money("PCabPadCuit") << text("PCabPadNom", 40);
-    percabe.indexes = {index("IPERCABE", {DEED_KEY}, true),
-                       index("IPERCABE1",
-                             {"MaeAgente", "DecAno", "DecMes", "DecSec", "PCabEsPro", "PCabEsNro",
-                              "PCabEsAno", "PCabEsBis", "PCabEsSec"},
-                             false),
-                       index("IPERCABUSU1", {"MaeAgente", "PCabEsPro", "PCabEsAno", "PCabEsNro"},
-                             false, 1),
-                       index("IPERCABUSU2", {"MaeAgente", "PCabBoleta"}, false, 1)};
+    percabe.indexes = { index("IPERCABE", { DEED_KEY }, true),
+        index("IPERCABE1",
+            { "MaeAgente", "DecAno", "DecMes", "DecSec", "PCabEsPro", "PCabEsNro", "PCabEsAno",
+                "PCabEsBis", "PCabEsSec" },
+            false),
+        index("IPERCABUSU1", { "MaeAgente", "PCabEsPro", "PCabEsAno", "PCabEsNro" }, false, 1),
+        index("IPERCABUSU2", { "MaeAgente", "PCabBoleta" }, false, 1) };
     all << percabe;
 
-    TableDef perdeta{QStringLiteral("PERDETA"), {longf("PDetNro")}, {}};
+    TableDef perdeta { QStringLiteral("PERDETA"), { longf("PDetNro") }, {} };
     perdeta.fields << deedKey();
     perdeta.fields << integer("PDetOperaNro") << text("PDetOperaDesc", 100) << integer("PDetTipo")
                    << money("PDetAlic") << integer("PDetSujeto") << text("PDetProvin", 2)
@@ -176,54 +181,50 @@ QList<TableDef> build()
                    << integer("PDetPlanAno") << money("PDetImpDeu") << money("PDetImpSel")
                    << integer("PDetAnula") << text("PDetPercibe", 1) << integer("PDetNoPerc")
                    << text("PDetOperaCalc", 200);
-    perdeta.indexes = {index("IPERDETA", {"PDetNro", DEED_KEY}, true),
-                       index("IPERDETA1", {DEED_KEY}, false)};
+    perdeta.indexes = { index("IPERDETA", { "PDetNro", DEED_KEY }, true),
+        index("IPERDETA1", { DEED_KEY }, false) };
     all << perdeta;
 
-    TableDef declara{QStringLiteral("DECLARA"),
-                     {text("MaeAgente", 10), integer("DecAno"), integer("DecMes"),
-                      integer("DecSec"), text("DecPeriodo", 9), longf("DecPeriNro"),
-                      date("DecFecVenc"), money("DecTotalPercibido"), money("DecPagosAdelan"),
-                      money("DecMontoPagado"), money("DecMontoDepositar"), longf("DecCantEsc"),
-                      integer("DecCantEscAnu"), integer("DecConsEmitidas"),
-                      integer("DecConsAnuladas"), integer("DecCantPagosAdelan"),
-                      longf("DecEscNroP"), longf("DecEscNroU"), longf("DecNroConsP"),
-                      longf("DecNroConsU"), integer("DecPresentada")},
-                     {index("IDECLARA", {"MaeAgente", "DecAno", "DecMes", "DecSec"}, true)}};
+    TableDef declara { QStringLiteral("DECLARA"),
+        { text("MaeAgente", 10), integer("DecAno"), integer("DecMes"), integer("DecSec"),
+            text("DecPeriodo", 9), longf("DecPeriNro"), date("DecFecVenc"),
+            money("DecTotalPercibido"), money("DecPagosAdelan"), money("DecMontoPagado"),
+            money("DecMontoDepositar"), longf("DecCantEsc"), integer("DecCantEscAnu"),
+            integer("DecConsEmitidas"), integer("DecConsAnuladas"), integer("DecCantPagosAdelan"),
+            longf("DecEscNroP"), longf("DecEscNroU"), longf("DecNroConsP"), longf("DecNroConsU"),
+            integer("DecPresentada") },
+        { index("IDECLARA", { "MaeAgente", "DecAno", "DecMes", "DecSec" }, true) } };
     all << declara;
 
-    TableDef constancia{QStringLiteral("CONSTANCIA"),
-                        {text("MaeAgente", 10), integer("ConstaAno"), longf("ConstaNro"),
-                         text("PCabEsPro", 1), longf("PCabEsNro"), integer("PCabEsAno"),
-                         integer("PCabEsBis"), withDefaultZero(integer("PCabEsSec")),
-                         integer("ConstaAnu")},
-                        {index("ICONSTANCIA", {"MaeAgente", "ConstaAno", "ConstaNro"}, true),
-                         index("ICONSTUS1", {"MaeAgente", "ConstaAno", "ConstaNro"}, false, 1),
-                         index("ICONSTANCIA1", {DEED_KEY}, false)}};
+    TableDef constancia { QStringLiteral("CONSTANCIA"),
+        { text("MaeAgente", 10), integer("ConstaAno"), longf("ConstaNro"), text("PCabEsPro", 1),
+            longf("PCabEsNro"), integer("PCabEsAno"), integer("PCabEsBis"),
+            withDefaultZero(integer("PCabEsSec")), integer("ConstaAnu") },
+        { index("ICONSTANCIA", { "MaeAgente", "ConstaAno", "ConstaNro" }, true),
+            index("ICONSTUS1", { "MaeAgente", "ConstaAno", "ConstaNro" }, false, 1),
+            index("ICONSTANCIA1", { DEED_KEY }, false) } };
     all << constancia;
 
-    TableDef archivo{QStringLiteral("ARCHIVO"),
-                     {text("MaeAgente", 10), integer("DecAno"), integer("DecMes"),
-                      integer("DecSec"), integer("ArchivoNro"), integer("ArchivoLin"),
-                      typed("ArchivoChar", FieldType::Memo)},
-                     {index("IARCHIVO", {"MaeAgente", "DecAno", "DecMes", "DecSec", "ArchivoNro"},
-                            false)}};
+    TableDef archivo { QStringLiteral("ARCHIVO"),
+        { text("MaeAgente", 10), integer("DecAno"), integer("DecMes"), integer("DecSec"),
+            integer("ArchivoNro"), integer("ArchivoLin"), typed("ArchivoChar", FieldType::Memo) },
+        { index("IARCHIVO", { "MaeAgente", "DecAno", "DecMes", "DecSec", "ArchivoNro" }, false) } };
     all << archivo;
 
-    TableDef perpadron{QStringLiteral("PERPADRON"), {integer("PPadNro")}, {}};
+    TableDef perpadron { QStringLiteral("PERPADRON"), { integer("PPadNro") }, {} };
     perpadron.fields << deedKey();
     perpadron.fields << integer("PPadOperaNro") << money("PPadTotal") << text("PPadConfir", 1);
-    perpadron.indexes = {index("IPERPADRON", {"PPadNro", DEED_KEY}, true)};
+    perpadron.indexes = { index("IPERPADRON", { "PPadNro", DEED_KEY }, true) };
     all << perpadron;
 
-    TableDef perpadron1{QStringLiteral("PERPADRON1"), {integer("PPadNro")}, {}};
+    TableDef perpadron1 { QStringLiteral("PERPADRON1"), { integer("PPadNro") }, {} };
     perpadron1.fields << deedKey();
     perpadron1.fields << integer("PPadLin") << longf("PPadCert") << date("PPadFecReg")
                       << text("PPadPadLet", 1) << integer("PPadPadReg") << longf("PPadPadPad")
                       << integer("PPadPadPH") << text("PPadTInmue", 1) << money("PPadVIR")
                       << money("PPadValFis") << money("PPadPrecCon") << money("PPadParteInd")
                       << money("PPadImporte");
-    perpadron1.indexes = {index("IPERPADRON11", {"PPadNro", DEED_KEY, "PPadLin"}, true)};
+    perpadron1.indexes = { index("IPERPADRON11", { "PPadNro", DEED_KEY, "PPadLin" }, true) };
     all << perpadron1;
 
     for (auto &t : all)
@@ -269,6 +270,40 @@ bool sameIndex(const TableDef &table, const IndexDef &have, const IndexDef &want
         if (h.field.compare(w.field, Qt::CaseInsensitive) != 0 || h.descending != w.descending
             || h.collation.toUpper() != effectiveCollation(table, w))
             return false;
+    }
+    return true;
+}
+
+bool belongsToProgram(db::Database &database, QString *difference)
+{
+    auto differs = [&](const QString &what) {
+        if (difference)
+            *difference = what;
+        return false;
+    };
+    const QStringList names = database.tableNames();
+    for (const char *required : { "SISTEMA", "MAESTRO" })
+        if (!names.contains(QLatin1String(required), Qt::CaseInsensitive))
+            return differs(QStringLiteral("falta la tabla %1").arg(QLatin1String(required)));
+    for (const QString &name : names) {
+        const TableDef *want = table(name);
+        if (!want)
+            return differs(QStringLiteral("la tabla %1 no es del programa").arg(name));
+        db::DbError e;
+        const TableDef *have = database.tableDef(name, &e);
+        if (!have)
+            return differs(e.text);
+        for (const FieldDef &f : have->fields) {
+            const FieldDef *w = want->field(f.name);
+            if (!w || w->type != f.type
+                || (f.type == FieldType::Text && (f.width <= 0 || f.width > w->width)))
+                return differs(QStringLiteral("el campo %1 de la tabla %2 no es del programa")
+                                   .arg(f.name, name));
+        }
+        for (const IndexDef &ix : have->indexes)
+            if (!want->index(ix.name))
+                return differs(QStringLiteral("el índice %1 de la tabla %2 no es del programa")
+                                   .arg(ix.name, name));
     }
     return true;
 }

@@ -16,6 +16,11 @@ const db::TableDef *table(const QString &name);
 // directions, collations and uniqueness).
 bool sameIndex(const db::TableDef &table, const db::IndexDef &have, const db::IndexDef &want);
 
+// Whether the database's tables, fields and keys are this program's, from any version the
+// upgrade brings forward: only tables of the program, each field one of its table's with the
+// same type (a text no wider), each index one of its table's. False with the first difference.
+bool belongsToProgram(db::Database &database, QString *difference);
+
 // Creates missing tables, fields and indexes and rebuilds the indexes whose definition differs,
 // all in one transaction: a refused change leaves the file as it was.
 bool ensure(db::Database &database, db::DbError *error);

@@ -15,5 +15,10 @@ bool readSistemaVersion(db::Database &database, SistemaVersion *out, db::DbError
             out->lastUpdate = sistema.date(QStringLiteral("SistemaFecAct"));
         }
     }
+    if (sistema.readError()) {
+        if (error)
+            *error = sistema.readError();
+        return false;
+    }
     return true;
 }

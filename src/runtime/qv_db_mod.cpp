@@ -23,12 +23,11 @@ bool OpenDb(std::unique_ptr<db::Database> &handle, const QString &fileName, bool
     if (handle)
         return true;
     const QString password = connect.isEmpty() ? QString() : passwordOf(connect);
-    auto opened = db::Database::open(fileName.trimmed(), password,
-        readOnly ? db::Database::OpenMode::ReadOnly : db::Database::OpenMode::ReadWrite, error);
+    db::Database::OpenOptions options;
+    options.mode = readOnly ? db::Database::OpenMode::ReadOnly : db::Database::OpenMode::ReadWrite;
+    options.exclusive = exclusive;
+    auto opened = db::Database::open(fileName.trimmed(), password, options, error);
     if (!opened)
-        return false;
-    // Exclusive: the first read or write keeps the file locked until the database is closed.
-    if (exclusive && !opened->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, error))
         return false;
     handle = std::move(opened);
     return true;

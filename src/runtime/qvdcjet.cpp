@@ -82,7 +82,9 @@ int QVDCJET::FillControl()
                 ++m_count;
                 m_empty = false;
             }
-            return 0;
+            if (!rows.readError())
+                return 0;
+            e = rows.readError();
         }
     }
     m_count = 0;

@@ -1,18 +1,30 @@
 #include "runtime/record_access.h"
 
+#include "runtime/qv_locfu_mod.h"
 #include "runtime/qv_stdfu_mod_lock.h"
 
 namespace record_access {
+
+bool reportReadError(const db::DbError &readError)
+{
+    if (!readError)
+        return false;
+    int code = 0;
+    QV_LOCFU_MOD::ShowDbError(code, &readError);
+    return true;
+}
 
 bool find(db::TableCursor &cursor, const QList<Variant> &key)
 {
     cursor.seek(db::TableCursor::Seek::GreaterOrEqual, key);
     cursor.database().freeLocks();
+    if (reportReadError(cursor.readError()))
+        return false;
     return !cursor.eof() && cursor.currentKeyEquals(key);
 }
 
 int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
-                    const std::function<bool(db::TableCursor &)> &body)
+    const std::function<bool(db::TableCursor &)> &body)
 {
     int n = 0;
     cursor.seek(db::TableCursor::Seek::GreaterOrEqual, key);
@@ -22,7 +34,7 @@ int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
             break;
         cursor.moveNext();
     }
-    return n;
+    return cursor.readError() ? -1 : n;
 }
 
 namespace {
@@ -34,7 +46,7 @@ bool assignAndWrite(db::TableCursor &cursor, const Assign &assign, WriteStatus *
     if (!assign(cursor)) {
         st->error = cursor.lastError();
         if (!st->error)
-            st->error = {db::ErrGeneral, QStringLiteral("The row was not written.")};
+            st->error = { db::ErrGeneral, QStringLiteral("The row was not written.") };
         cursor.cancelUpdate();
         return false;
     }

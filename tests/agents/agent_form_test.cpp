@@ -1,5 +1,6 @@
 #include "agents/agent_form_logic.h"
 #include "agents_fixture.h"
+#include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -190,6 +191,27 @@ TEST(AgentSave, ModifyOfAnAgentDeletedMeanwhileIsToldAndNothingIsWritten)
     EXPECT_EQ(msgs.texts(), QStringList { agent_form::GoneMessage });
     EXPECT_EQ(v.agent.MaeNombre, "CAMBIADO");
     EXPECT_EQ(count(tdb.db(), "MAESTRO"), 0);
+}
+
+TEST(AgentSave, ModifyWhoseCommitFailsIsShownAndNeverGrabado)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Values v = completeAgent("S-1");
+    ASSERT_TRUE(agent_form::save(agent_form::NewAgent, v));
+    msgs.clear();
+
+    v.agent.MaeNombre = "CAMBIADO";
+    {
+        disk_faults::FullDisk full;
+        EXPECT_FALSE(agent_form::save(agent_form::ModifyAgent, v));
+    }
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_NE(msgs.texts()[0], agent_form::SavedMessage);
+    EXPECT_EQ(v.agent.MaeNombre, "CAMBIADO");
+    Values stored;
+    ASSERT_TRUE(agent_form::loadForModify("S-1", stored));
+    EXPECT_EQ(stored.agent.MaeNombre, "PEREZ JUAN");
 }
 
 TEST(AgentSave, ModifyKeepsTheStoredLocalityAndTheDueDayGroup)

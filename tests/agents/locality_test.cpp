@@ -3,6 +3,7 @@
 #include "agents/ppostaltrae_mod.h"
 #include "agents/ptraepostal_mod.h"
 #include "agents_fixture.h"
+#include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,18 @@ TEST(LocalityLookups, NextLocalityCodeIsTheHighestPlusOne)
     addLocality(tdb.db(), 17, "2", "B");
     addLocality(tdb.db(), 5, "3", "C");
     qint16 code = 0;
-    PLOCALTRAE_MOD::Execute(code);
+    EXPECT_TRUE(PLOCALTRAE_MOD::Execute(code));
     EXPECT_EQ(code, 18);
+
+    // The last code the field holds is given once; after it there is none left.
+    ScriptedMessages msgs;
+    addLocality(tdb.db(), 32766, "4", "D");
+    EXPECT_TRUE(PLOCALTRAE_MOD::Execute(code));
+    EXPECT_EQ(code, 32767);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    addLocality(tdb.db(), 32767, "5", "E");
+    code = 0;
+    EXPECT_FALSE(PLOCALTRAE_MOD::Execute(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(msgs.texts(), QStringList { PLOCALTRAE_MOD::FullMessage });
 }

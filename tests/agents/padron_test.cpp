@@ -2,6 +2,7 @@
 #include "agents/ptraecuitpadron_mod.h"
 #include "agents/ptraeultpadron_mod.h"
 #include "agents_fixture.h"
+#include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -40,9 +41,39 @@ TEST(TaxpayerNumber, NextIsTheHighestPositivePlusOne)
     EXPECT_EQ(nextNumber(), 1);
     addTaxpayer(tdb.db(), 0);
     EXPECT_EQ(nextNumber(), 1);
+    for (int n : { -3, -1 })
+        addTaxpayer(tdb.db(), n);
+    EXPECT_EQ(nextNumber(), 1); // only negative numbers besides 0
     for (int n : { 1, 2, 7 })
         addTaxpayer(tdb.db(), n);
     EXPECT_EQ(nextNumber(), 8);
+}
+
+TEST(TaxpayerNumber, AFullRollIsRefusedWithAMessageAndNothingIsStored)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    addTaxpayer(tdb.db(), 32766);
+    EXPECT_EQ(nextNumber(), 32767);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    qint16 nro = 0;
+    int mode = PGRABAPADRON_MOD::Insert;
+    Taxpayer t = person("ULTIMO");
+    ASSERT_TRUE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+    EXPECT_EQ(nro, 32767);
+
+    qint16 proposed = -5;
+    EXPECT_FALSE(PTRAEULTPADRON_MOD::Execute(proposed));
+    EXPECT_EQ(proposed, 0);
+    EXPECT_EQ(msgs.texts(), QStringList { PTRAEULTPADRON_MOD::FullMessage });
+
+    msgs.clear();
+    t = person("UNO MAS");
+    nro = 0;
+    EXPECT_FALSE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts()[0].contains(PTRAEULTPADRON_MOD::FullMessage));
+    EXPECT_EQ(count(tdb.db(), "PADRON"), 2);
 }
 
 TEST(TaxpayerStore, InsertTakesTheNextNumberItselfAndHandsItBack)
@@ -163,4 +194,27 @@ TEST(TaxpayerStore, ReadDeleteAndMissingNumbers)
         EXPECT_EQ(count(tdb.db(), "PADRON"), 1);
     }
     EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST(TaxpayerStore, AnUpdateOrDeleteWhoseCommitFailsIsShownAndChangesNothing)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    addTaxpayer(tdb.db(), 4, "ANTES");
+    for (int mode : { int(PGRABAPADRON_MOD::Update), int(PGRABAPADRON_MOD::Delete) }) {
+        SCOPED_TRACE(mode);
+        msgs.clear();
+        qint16 nro = 4;
+        Taxpayer t = person("DESPUES");
+        {
+            disk_faults::FullDisk full;
+            EXPECT_FALSE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+        }
+        EXPECT_EQ(msgs.texts().size(), 1);
+        int read = PGRABAPADRON_MOD::Read;
+        Taxpayer back;
+        ASSERT_TRUE(PGRABAPADRON_MOD::Execute(read, nro, back));
+        EXPECT_EQ(back.PadronNomCont, "ANTES");
+        EXPECT_FALSE(tdb.db().inTransaction());
+    }
 }

@@ -93,6 +93,9 @@ protected:
 
 TEST_F(BackupTest, SavedCopyOpensWithThePasswordAndHoldsTheSameRows)
 {
+    // The database of a later start: an existing file, opened without creating anything.
+    QString message;
+    ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
     save();
     EXPECT_EQ(frame.messages().texts(), QStringList { "Datos Salvados" });
     EXPECT_EQ(agentsIn(backupFile()), (QStringList { "S-A1", "S-A2" }));
@@ -100,6 +103,9 @@ TEST_F(BackupTest, SavedCopyOpensWithThePasswordAndHoldsTheSameRows)
     // Only the copy is left in the folder, and the program goes on with its database.
     EXPECT_EQ(
         QDir(saves.path()).entryList(QDir::Files), QStringList { PSALVABASE_MOD::BackupName });
+    EXPECT_FALSE(QFile::permissions(backupFile())
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther));
     ASSERT_NE(AppDb(), nullptr);
     addAgent(*AppDb(), QStringLiteral("S-A3"));
 
@@ -190,10 +196,24 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
         auto d = db::Database::open(stranger, Password, db::Database::OpenMode::Create, &e);
         ASSERT_TRUE(d && d->execute(QStringLiteral("CREATE TABLE T (x)")));
     }
-    const QString candidates[]
-        = { file("DANADA.MDB", damaged), file("CORTADA.MDB", damaged.left(damaged.size() / 3)),
-              file("TEXTO.MDB", "esto no es una base de datos\n"), file("VACIA.MDB", QByteArray()),
-              foreign, stranger };
+    // Databases with this password and tables named as the program's that are not its own.
+    auto lookalike = [&](const char *name, const QStringList &statements) {
+        const QString path = other.filePath(QString::fromLatin1(name));
+        db::DbError e;
+        auto d = db::Database::open(path, Password, db::Database::OpenMode::Create, &e);
+        EXPECT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
+        for (const QString &sql : statements)
+            EXPECT_TRUE(d->execute(sql, {}, &e)) << e.text.toStdString();
+        return path;
+    };
+    const QString candidates[] = { file("DANADA.MDB", damaged),
+        file("CORTADA.MDB", damaged.left(damaged.size() / 3)),
+        file("TEXTO.MDB", "esto no es una base de datos\n"), file("VACIA.MDB", QByteArray()),
+        foreign, stranger, lookalike("TABLA_DE_MAS.MDB", { "CREATE TABLE CLIENTES (x INTEGER)" }),
+        lookalike("CAMPO_DE_MAS.MDB", { "ALTER TABLE MAESTRO ADD COLUMN Saldo INTEGER" }),
+        lookalike("OTRO_TIPO.MDB",
+            { "DROP TABLE FERIADO", "CREATE TABLE FERIADO (FeriadoFecha TEXT(10))" }),
+        lookalike("INDICE_DE_MAS.MDB", { "CREATE INDEX ISALDO ON MAESTRO (MaeNombre)" }) };
 
     const QString live = QV_DISP_MOD::DatabaseFile();
     for (const QString &candidate : candidates) {
@@ -213,6 +233,30 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(QDir(data.path()).entryList({ "*.tmp*" }, QDir::Files), QStringList());
     }
     EXPECT_EQ(agentsIn(live), (QStringList { "S-A1", "S-A2" }));
+}
+
+TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
+{
+    // Without a table and an index that later versions added.
+    QTemporaryDir other;
+    const QString older = other.filePath(QStringLiteral("VIEJA.MDB"));
+    {
+        db::DbError e;
+        auto d = db::Database::open(older, Password, db::Database::OpenMode::Create, &e);
+        ASSERT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
+        addAgent(*d, QStringLiteral("S-V1"));
+        ASSERT_TRUE(d->dropTable(QStringLiteral("CONSTANCIA")));
+        ASSERT_TRUE(d->dropIndex(QStringLiteral("IMAESTRO2")));
+    }
+    {
+        modal::ScopedRunner runner(choose(older));
+        PSALVABASE_MOD::Execute(2);
+    }
+    EXPECT_EQ(frame.programEnds(), 1);
+    QString message;
+    ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
+    EXPECT_EQ(agentCodes(*AppDb()), QStringList { "S-V1" });
+    EXPECT_TRUE(AppDb()->hasTable(QStringLiteral("CONSTANCIA")));
 }
 
 TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)

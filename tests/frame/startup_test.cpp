@@ -5,6 +5,7 @@
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -146,4 +150,63 @@ TEST_F(StartupTest, SecondStartKeepsTheVersionRowsFirstDate)
     EXPECT_EQ(c.date(QStringLiteral("SistemaFecAct")).toQDate(), QDate(2013, 6, 10));
     c.close();
     endProgram();
+}
+
+TEST_F(StartupTest, NoDatabaseIsMadeWhereItWouldHideTheRealOneOrCannotBeWritten)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        QString named;
+        bool fullDisk = false;
+        bool writeProtected = false;
+    };
+    const QString missingFolder = dataDir.filePath(QStringLiteral("unidad/no/montada"));
+    const Case cases[] = {
+        { "missing data folder", [] {}, missingFolder },
+        { "empty file", [&] { QFile(dataFile()).open(QIODevice::WriteOnly); }, dataFile() },
+        { "full disk", [] {}, dataFile(), true },
+        { "write-protected file",
+            [&] {
+                ASSERT_EQ(QV_DISP_MOD::Start(program(), [] {}), 0);
+                endProgram();
+                messages.clear();
+            },
+            dataFile(), false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataDir.path()).removeRecursively();
+        QDir().mkpath(dataDir.path());
+        QFile ini(programDir.filePath(QStringLiteral("kolva.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[QVFiles]\nDataPath=%1\nDbPassword=una clave\n")
+                      .arg(c.named == missingFolder ? missingFolder : dataDir.path())
+                      .toUtf8());
+        ini.close();
+        c.prepare();
+        const QStringList before = QDir(dataDir.path()).entryList(QDir::Files);
+        const QByteArray content = digest(dataFile());
+        int rc = 0;
+        {
+            std::optional<disk_faults::FullDisk> full;
+            std::optional<disk_faults::WriteProtected> readOnly;
+            if (c.fullDisk)
+                full.emplace();
+            if (c.writeProtected)
+                readOnly.emplace();
+            rc = QV_DISP_MOD::Start(program(), [this] { ++ends; });
+        }
+        EXPECT_NE(rc, 0);
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();
+        EXPECT_TRUE(messages.texts()[0].contains(c.named)) << messages.texts()[0].toStdString();
+        EXPECT_EQ(MainForm::instance(), nullptr);
+        EXPECT_EQ(AppDb(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(missingFolder));
+        EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files), before);
+        EXPECT_EQ(digest(dataFile()), content);
+        messages.clear();
+    }
+    EXPECT_EQ(ends, 0);
 }

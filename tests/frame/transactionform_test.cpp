@@ -2,6 +2,7 @@
 #include "frame/transactionform.h"
 #include "runtime/app_database.h"
 #include "runtime/qv_axfun_forms.h"
+#include "support/disk_faults.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
@@ -574,4 +575,40 @@ TEST_F(TransactionFormTest, DeleteFromTheMenuAnsweredNoReturnsToUpdate)
     EXPECT_EQ(frame.messages().texts(),
         QStringList { QStringLiteral("¿Realmente desea eliminar estos datos? ") });
     EXPECT_EQ(row(5).des, "SIGUE");
+}
+
+TEST_F(TransactionFormTest, AnUpdateOrDeleteWhoseCommitFailsIsShownAndStoresNothing)
+{
+    addLocality(*AppDb(), 5, 2, QStringLiteral("SALTA"), QStringLiteral("4400"));
+    bool openAfterUpdate = false;
+    whileOpen<TTESTLOC>([&](TTESTLOC &f) {
+        f.type(3, QStringLiteral("OTRO NOMBRE"));
+        disk_faults::FullDisk full;
+        QTest::mouseClick(f.confirm, Qt::LeftButton);
+        openAfterUpdate = Panel::openedInstance<TTESTLOC>() != nullptr;
+        f.cancel->click();
+    });
+    closeAfter<TTESTLOC>();
+    LocKey upd { QStringLiteral("UPD"), 5 };
+    TTESTLOC::QVObjDsp(upd);
+    EXPECT_TRUE(openAfterUpdate);
+    ASSERT_EQ(frame.messages().texts().size(), 1);
+    EXPECT_TRUE(frame.messages().texts()[0].startsWith("Error No. "))
+        << frame.messages().texts()[0].toStdString();
+    EXPECT_EQ(row(5).des, "SALTA");
+    EXPECT_FALSE(AppDb()->inTransaction());
+
+    frame.messages().clear();
+    frame.messages().answer(Answer::Yes);
+    {
+        disk_faults::FullDisk full;
+        closeAfter<TTESTLOC>();
+        LocKey del { QStringLiteral("DLT"), 5 };
+        TTESTLOC::QVObjDsp(del);
+    }
+    ASSERT_EQ(frame.messages().texts().size(), 2);
+    EXPECT_TRUE(frame.messages().texts()[1].startsWith("Error No. "))
+        << frame.messages().texts()[1].toStdString();
+    EXPECT_TRUE(row(5).found);
+    EXPECT_FALSE(AppDb()->inTransaction());
 }

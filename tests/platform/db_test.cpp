@@ -2,23 +2,38 @@
 #include "platform/db/table_cursor.h"
 #include "runtime/qv_stdfu_mod_lock.h"
 #include "runtime/record_access.h"
+#include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sys/stat.h>
+#include <thread>
 
 using db::TableCursor;
 using Seek = db::TableCursor::Seek;
 
 namespace {
 
-Variant I(int v) { return Variant::integer(int16_t(v)); }
-Variant L(int v) { return Variant::longValue(v); }
+Variant I(int v)
+{
+    return Variant::integer(int16_t(v));
+}
+Variant L(int v)
+{
+    return Variant::longValue(v);
+}
 
 void addDeed(db::Database &d, const QString &agent, const QString &pro, int nro, int year,
-             int bis = 0, int sec = 0, int boleta = 0)
+    int bis = 0, int sec = 0, int boleta = 0)
 {
     TableCursor c(d, "PERCABE", "IPERCABE");
     ASSERT_TRUE(c.open());
@@ -68,15 +83,16 @@ TEST(DatabaseOpen, NewFileIsEncryptedAndWrongPasswordOrForeignFileIsRefused)
         EXPECT_FALSE(f.read(16).startsWith("SQLite format 3")); // nothing in the clear
 
         db::DbError e;
-        EXPECT_EQ(db::Database::open(path, "wrong", db::Database::OpenMode::ReadWrite, &e), nullptr);
+        EXPECT_EQ(
+            db::Database::open(path, "wrong", db::Database::OpenMode::ReadWrite, &e), nullptr);
         EXPECT_EQ(e.number, db::ErrNotValidPassword);
         EXPECT_TRUE(e.text.contains(path));
         EXPECT_FALSE(e.text.contains("wrong"));
         EXPECT_FALSE(e.text.contains(TestDatabase::password()));
 
         EXPECT_EQ(db::Database::open(path + ".missing", TestDatabase::password(),
-                                     db::Database::OpenMode::ReadWrite, &e),
-                  nullptr);
+                      db::Database::OpenMode::ReadWrite, &e),
+            nullptr);
         EXPECT_EQ(e.number, db::ErrFileNotFound);
 
         QFile junk(path + ".txt");
@@ -84,12 +100,12 @@ TEST(DatabaseOpen, NewFileIsEncryptedAndWrongPasswordOrForeignFileIsRefused)
         junk.write(QByteArray(4096, 'x'));
         junk.close();
         EXPECT_EQ(db::Database::open(path + ".txt", TestDatabase::password(),
-                                     db::Database::OpenMode::ReadWrite, &e),
-                  nullptr);
+                      db::Database::OpenMode::ReadWrite, &e),
+            nullptr);
         EXPECT_EQ(e.number, db::ErrNotValidPassword);
 
-        auto ok = db::Database::open(path, TestDatabase::password(),
-                                     db::Database::OpenMode::ReadWrite, &e);
+        auto ok = db::Database::open(
+            path, TestDatabase::password(), db::Database::OpenMode::ReadWrite, &e);
         ASSERT_NE(ok, nullptr);
         EXPECT_TRUE(ok->integrityCheck(nullptr));
     }
@@ -119,14 +135,15 @@ TEST(TableCursor, FindOnEmptyTableAndPastTheLastKeyGivesNotFoundAndClearedRow)
     TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
     ASSERT_TRUE(c.open());
     EXPECT_TRUE(c.eof());
-    EXPECT_FALSE(record_access::find(c, {"S-1"}));
+    EXPECT_FALSE(record_access::find(c, { "S-1" }));
     EXPECT_TRUE(c.noMatch());
     EXPECT_EQ(c.text("MaeNombre"), QString());
     EXPECT_TRUE(c.date("MaeFecIni").isEmpty());
 
-    auto st = record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); });
+    auto st = record_access::insertRow(
+        c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); });
     ASSERT_TRUE(st.ok());
-    EXPECT_FALSE(record_access::find(c, {"S-2"}));
+    EXPECT_FALSE(record_access::find(c, { "S-2" }));
     EXPECT_TRUE(c.eof());
     EXPECT_EQ(c.number("MaeDia"), 0);
 }
@@ -136,8 +153,10 @@ TEST(TableCursor, NullFieldsLoadAsEmptyTextZeroAndEmptyDate)
     TestDatabase t;
     TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); }).ok());
-    ASSERT_TRUE(record_access::find(c, {"S-1"}));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("MaeAgente", "S-1");
+    }).ok());
+    ASSERT_TRUE(record_access::find(c, { "S-1" }));
     EXPECT_TRUE(c.value("MaeNombre").isNull());
     EXPECT_EQ(c.text("MaeNombre"), QString());
     EXPECT_EQ(c.number("MaeNroReg"), 0);
@@ -150,13 +169,18 @@ TEST(TableCursor, TextKeysMatchWithoutTrailingBlanksBothWays)
     TestDatabase t;
     TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1   "); }).ok());
-    EXPECT_TRUE(record_access::find(c, {"S-1"}));
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2"); }).ok());
-    EXPECT_TRUE(record_access::find(c, {"S-2     "}));
-    EXPECT_TRUE(c.seek(Seek::Equal, {"S-2 "}));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("MaeAgente", "S-1   ");
+    }).ok());
+    EXPECT_TRUE(record_access::find(c, { "S-1" }));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("MaeAgente", "S-2");
+    }).ok());
+    EXPECT_TRUE(record_access::find(c, { "S-2     " }));
+    EXPECT_TRUE(c.seek(Seek::Equal, { "S-2 " }));
     // The same key with blanks is a duplicate.
-    auto st = record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2  "); });
+    auto st = record_access::insertRow(
+        c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2  "); });
     EXPECT_EQ(st.duplicate, 1);
 }
 
@@ -178,7 +202,7 @@ TEST(TableCursor, DuplicateInsertLeavesTableUnchangedAndSetsFlagAndMessage)
     EXPECT_EQ(st.error.number, db::ErrDuplicateKey);
     EXPECT_TRUE(shown.texts().isEmpty());
     EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 1);
-    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    ASSERT_TRUE(record_access::find(c, { I(1) }));
     EXPECT_EQ(c.text("LocDes"), "ROSARIO");
     EXPECT_FALSE(t.db().inTransaction());
     // The next insert goes through: nothing was left open.
@@ -188,7 +212,7 @@ TEST(TableCursor, DuplicateInsertLeavesTableUnchangedAndSetsFlagAndMessage)
 TEST(TableCursor, DescendingIndexesGiveTheHighestNumberFirst)
 {
     TestDatabase t;
-    for (int nro : {5, 120, 7, 99})
+    for (int nro : { 5, 120, 7, 99 })
         addDeed(t.db(), "S-1", "A", nro, 2024, 0, 0, nro * 10);
     addDeed(t.db(), "S-1", "A", 500, 2023);
     addDeed(t.db(), "S-1", "B", 900, 2024);
@@ -196,21 +220,21 @@ TEST(TableCursor, DescendingIndexesGiveTheHighestNumberFirst)
 
     TableCursor c(t.db(), "PERCABE", "IPERCABUSU1");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::find(c, {"S-1", "A", I(2024)}));
+    ASSERT_TRUE(record_access::find(c, { "S-1", "A", I(2024) }));
     EXPECT_EQ(c.number("PCabEsNro"), 120);
     QList<qint64> order;
-    record_access::forEachMatching(c, {"S-1", "A", I(2024)}, [&](TableCursor &r) {
+    record_access::forEachMatching(c, { "S-1", "A", I(2024) }, [&](TableCursor &r) {
         order << r.number("PCabEsNro");
         return true;
     });
-    EXPECT_EQ(order, (QList<qint64>{120, 99, 7, 5}));
+    EXPECT_EQ(order, (QList<qint64> { 120, 99, 7, 5 }));
 
     TableCursor b(t.db(), "PERCABE", "IPERCABUSU2");
     ASSERT_TRUE(b.open());
-    ASSERT_TRUE(record_access::find(b, {"S-1"}));
+    ASSERT_TRUE(record_access::find(b, { "S-1" }));
     EXPECT_EQ(b.number("PCabBoleta"), 1200);
     // A full-key seek on a descending index.
-    EXPECT_TRUE(c.seek(Seek::GreaterOrEqual, {"S-1", "A", I(2024), L(100)}));
+    EXPECT_TRUE(c.seek(Seek::GreaterOrEqual, { "S-1", "A", I(2024), L(100) }));
     EXPECT_EQ(c.number("PCabEsNro"), 99);
 }
 
@@ -223,8 +247,8 @@ TEST(TableCursor, WalkingLinesFromLineZeroMeetsOtherDeeds)
     addLine(t.db(), 3, "S-1", 11);
     TableCursor c(t.db(), "PERDETA", "IPERDETA");
     ASSERT_TRUE(c.open());
-    const QList<Variant> deed{"S-1", "A", L(10), I(2024), I(0), I(0)};
-    c.seek(Seek::GreaterOrEqual, QList<Variant>{L(0)} + deed);
+    const QList<Variant> deed { "S-1", "A", L(10), I(2024), I(0), I(0) };
+    c.seek(Seek::GreaterOrEqual, QList<Variant> { L(0) } + deed);
     QList<qint64> mine;
     int all = 0;
     for (; !c.eof(); c.moveNext()) {
@@ -233,7 +257,7 @@ TEST(TableCursor, WalkingLinesFromLineZeroMeetsOtherDeeds)
             mine << c.number("PDetNro");
     }
     EXPECT_EQ(all, 4);
-    EXPECT_EQ(mine, (QList<qint64>{1, 2}));
+    EXPECT_EQ(mine, (QList<qint64> { 1, 2 }));
 }
 
 TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
@@ -245,7 +269,7 @@ TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
     }
     TableCursor c(t.db(), "PERDETA", "IPERDETA1");
     ASSERT_TRUE(c.open());
-    const QList<Variant> deed{"S-1", "A", L(10), I(2024), I(0), I(0)};
+    const QList<Variant> deed { "S-1", "A", L(10), I(2024), I(0), I(0) };
     const int visited = record_access::forEachMatching(c, deed, [](TableCursor &r) {
         EXPECT_TRUE(r.remove());
         return true;
@@ -255,7 +279,7 @@ TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
     EXPECT_FALSE(record_access::find(c, deed));
 
     // Updating rows while walking visits each once.
-    const QList<Variant> other{"S-1", "A", L(11), I(2024), I(0), I(0)};
+    const QList<Variant> other { "S-1", "A", L(11), I(2024), I(0), I(0) };
     int n = record_access::forEachMatching(c, other, [](TableCursor &r) {
         EXPECT_TRUE(r.edit());
         r.setValue("PDetObs", "x");
@@ -273,15 +297,17 @@ TEST(TableCursor, UpdateAndDeleteRecheckTheKey)
     ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
         return r.setValue("LocCod", I(3)) && r.setValue("LocDes", "A");
     }).ok());
-    auto st = record_access::updateRow(c, {I(3)}, [](TableCursor &r) { return r.setValue("LocDes", "B"); });
+    auto st = record_access::updateRow(
+        c, { I(3) }, [](TableCursor &r) { return r.setValue("LocDes", "B"); });
     EXPECT_TRUE(st.ok());
-    ASSERT_TRUE(record_access::find(c, {I(3)}));
+    ASSERT_TRUE(record_access::find(c, { I(3) }));
     EXPECT_EQ(c.text("LocDes"), "B");
 
-    st = record_access::updateRow(c, {I(4)}, [](TableCursor &r) { return r.setValue("LocDes", "C"); });
+    st = record_access::updateRow(
+        c, { I(4) }, [](TableCursor &r) { return r.setValue("LocDes", "C"); });
     EXPECT_TRUE(st.notFound);
-    EXPECT_TRUE(record_access::deleteRow(c, {I(3)}).ok());
-    st = record_access::deleteRow(c, {I(3)});
+    EXPECT_TRUE(record_access::deleteRow(c, { I(3) }).ok());
+    st = record_access::deleteRow(c, { I(3) });
     EXPECT_TRUE(st.notFound);
     EXPECT_FALSE(t.db().inTransaction());
 }
@@ -291,13 +317,23 @@ TEST(TableCursor, WidthsRangesAndTypesAreEnforcedAndNothingHalfWritten)
     TestDatabase t;
     TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
     ASSERT_TRUE(c.open());
-    struct Case { const char *field; Variant value; int error; };
+    struct Case
+    {
+        const char *field;
+        Variant value;
+        int error;
+    };
     const Case cases[] = {
-        {"LocDes", QString(31, 'x'), db::ErrFieldTooSmall},
-        {"LocProv", I(0), 0},
-        {"LocProv", L(40000), db::ErrNumericOverflow},
-        {"LocProv", "abc", db::ErrTypeMismatch},
-        {"LocPos", QString(10, 'y'), 0},
+        { "LocDes", QString(31, 'x'), db::ErrFieldTooSmall },
+        { "LocProv", I(0), 0 },
+        { "LocProv", L(40000), db::ErrNumericOverflow },
+        { "LocProv", L(32767), 0 },
+        { "LocProv", L(32768), db::ErrNumericOverflow },
+        { "LocProv", L(-32768), 0 },
+        { "LocProv", L(-32769), db::ErrNumericOverflow },
+        { "LocProv", Variant(std::nan("")), db::ErrNumericOverflow },
+        { "LocProv", "abc", db::ErrTypeMismatch },
+        { "LocPos", QString(10, 'y'), 0 },
     };
     for (const auto &k : cases) {
         auto st = record_access::insertRow(c, [&](TableCursor &r) {
@@ -309,9 +345,79 @@ TEST(TableCursor, WidthsRangesAndTypesAreEnforcedAndNothingHalfWritten)
         if (k.error) {
             EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 0) << k.field;
         } else {
-            ASSERT_TRUE(record_access::deleteRow(c, {I(9)}).ok());
+            ASSERT_TRUE(record_access::find(c, { I(9) }));
+            EXPECT_EQ(c.value(k.field), k.value) << k.field; // stored as given, not wrapped
+            ASSERT_TRUE(record_access::deleteRow(c, { I(9) }).ok());
         }
     }
+}
+
+TEST(TableCursor, OutOfRangeValuesAreRefusedAndNothingIsStored)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
+    ASSERT_TRUE(c.open());
+    const double nan = std::nan("");
+    struct Case
+    {
+        const char *field;
+        Variant value;
+        int error;
+    };
+    const Case cases[] = {
+        { "MaeReg", Variant(2147483647.0), 0 },
+        { "MaeReg", Variant(2147483648.0), db::ErrNumericOverflow },
+        { "MaeReg", Variant(-2147483648.0), 0 },
+        { "MaeReg", Variant(-2147483649.0), db::ErrNumericOverflow },
+        { "MaeCuit", Variant("100000000000000000000"), db::ErrNumericOverflow },
+        { "MaeCuit", Variant(Currency::fromRaw(std::numeric_limits<int64_t>::max())), 0 },
+        { "MaeCuit", Variant(nan), db::ErrNumericOverflow },
+        { "MaeCuit", Variant(1e20), db::ErrNumericOverflow },
+        { "MaeCuit", Variant("abc"), db::ErrTypeMismatch },
+        { "MaeFecIni", Variant(*Date::fromYmd(9999, 12, 31, 23, 59, 59)), 0 },
+        { "MaeFecIni", Variant(Date(nan)), db::ErrNumericOverflow },
+        { "MaeFecIni", Variant(Date(99999999.0)), db::ErrNumericOverflow },
+        { "MaeFecIni", Variant(Date(-1000000.0)), db::ErrNumericOverflow },
+        { "MaeFecIni", Variant(99999999.0), db::ErrNumericOverflow },
+        { "MaeFecIni", Variant(EmptyDate), 0 },
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.field) + " " + k.value.toText().toStdString());
+        auto st = record_access::insertRow(c, [&](TableCursor &r) {
+            return r.setValue("MaeAgente", "S-9") && r.setValue(k.field, k.value);
+        });
+        EXPECT_EQ(st.error.number, k.error);
+        if (k.error) {
+            EXPECT_EQ(countRows(t.db(), "MAESTRO"), 0);
+            continue;
+        }
+        // The stored value reads back as it was given.
+        TableCursor back(t.db(), "MAESTRO", "IMAESTRO", true);
+        ASSERT_TRUE(back.open());
+        ASSERT_TRUE(record_access::find(back, { "S-9" }));
+        const Variant stored = back.value(k.field);
+        if (k.value.kind() == Variant::Kind::Date)
+            EXPECT_EQ(stored.toDate().toIso(), k.value.toDate().toIso());
+        else
+            EXPECT_EQ(stored, k.value);
+        ASSERT_TRUE(record_access::deleteRow(c, { "S-9" }).ok());
+    }
+}
+
+TEST(TableCursor, TheRowReadsItsNewValuesRightAfterTheUpdate)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("LocCod", I(3)) && r.setValue("LocDes", "Antes");
+    }).ok());
+    ASSERT_TRUE(record_access::find(c, { I(3) }));
+    ASSERT_TRUE(c.edit());
+    ASSERT_TRUE(c.setValue("LocDes", "Después"));
+    ASSERT_TRUE(c.update());
+    // No seek in between: the cursor shows the row as stored.
+    EXPECT_EQ(c.text("LocDes"), "Después");
 }
 
 TEST(Transaction, GuardRollsBackUnlessCommitted)
@@ -335,14 +441,14 @@ TEST(TableCursor, DatesStoreAsIsoTextAndSeekByDate)
     TestDatabase t;
     TableCursor c(t.db(), "FERIADO", "IFERIADO");
     ASSERT_TRUE(c.open());
-    for (int day : {25, 1, 9}) {
+    for (int day : { 25, 1, 9 }) {
         ASSERT_TRUE(record_access::insertRow(c, [&](TableCursor &r) {
             return r.setValue("FeriadoFecha", *Date::fromYmd(2024, 12, day));
         }).ok());
     }
-    ASSERT_TRUE(c.seek(Seek::GreaterOrEqual, {*Date::fromYmd(2024, 12, 2)}));
+    ASSERT_TRUE(c.seek(Seek::GreaterOrEqual, { *Date::fromYmd(2024, 12, 2) }));
     EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
-    ASSERT_TRUE(c.seek(Seek::LessOrEqual, {*Date::fromYmd(2024, 12, 24)}));
+    ASSERT_TRUE(c.seek(Seek::LessOrEqual, { *Date::fromYmd(2024, 12, 24) }));
     EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
     c.moveNext();
     EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 25));
@@ -360,14 +466,16 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     t.db().setBusyTimeout(100);
     TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("LocCod", I(1)); }).ok());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("LocCod", I(1));
+    }).ok());
 
     auto other = t.openSecond();
     other->setBusyTimeout(100);
     ASSERT_TRUE(other->beginTrans());
     // Free row: no wait.
     ASSERT_TRUE(other->rollbackTrans());
-    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    ASSERT_TRUE(record_access::find(c, { I(1) }));
     qv_stdfu_mod::EditOutcome out;
     EXPECT_FALSE(qv_stdfu_mod::EditWithRetry(c, &out));
     EXPECT_TRUE(out.started);
@@ -376,20 +484,35 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     // Held for a while, then released: the edit goes through after waiting.
     ASSERT_TRUE(other->beginTrans());
     QTimer::singleShot(700, [&] { other->rollbackTrans(); });
-    auto st = record_access::updateRow(c, {I(1)}, [](TableCursor &r) { return r.setValue("LocDes", "X"); });
+    auto st = record_access::updateRow(
+        c, { I(1) }, [](TableCursor &r) { return r.setValue("LocDes", "X"); });
     EXPECT_TRUE(st.ok()) << st.error.text.toStdString();
     EXPECT_TRUE(st.waited);
     EXPECT_TRUE(shown.texts().isEmpty());
 
+    // Held while the other program gives the row another key: the update finds its key gone
+    // and writes nothing over the row that now has the other key.
+    ASSERT_TRUE(other->beginTrans());
+    ASSERT_TRUE(other->execute("UPDATE LOCALIDAD SET LocCod = 2 WHERE LocCod = 1"));
+    QTimer::singleShot(700, [&] { other->commitTrans(); });
+    st = record_access::updateRow(
+        c, { I(1) }, [](TableCursor &r) { return r.setValue("LocDes", "Z"); });
+    EXPECT_TRUE(st.notFound);
+    EXPECT_TRUE(st.waited);
+    ASSERT_TRUE(record_access::find(c, { I(2) }));
+    EXPECT_EQ(c.text("LocDes"), "X");
+    ASSERT_TRUE(other->execute("UPDATE LOCALIDAD SET LocCod = 1 WHERE LocCod = 2"));
+
     // Held for good: the user is asked and cancels; nothing is written.
     ASSERT_TRUE(other->beginTrans());
     shown.answer(messages::Answer::Cancel);
-    st = record_access::updateRow(c, {I(1)}, [](TableCursor &r) { return r.setValue("LocDes", "Y"); });
+    st = record_access::updateRow(
+        c, { I(1) }, [](TableCursor &r) { return r.setValue("LocDes", "Y"); });
     EXPECT_TRUE(st.cancelled);
     EXPECT_EQ(shown.shown().size(), 1);
     EXPECT_EQ(shown.shown().first().buttons, messages::Buttons::RetryCancel);
     other->rollbackTrans();
-    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    ASSERT_TRUE(record_access::find(c, { I(1) }));
     EXPECT_EQ(c.text("LocDes"), "X");
     qv_stdfu_mod::setLockWaits(2000, 10000);
 }
@@ -401,9 +524,10 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
     addDeed(t.db(), "S-1", "A", 6, 2024);
     addDeed(t.db(), "S-2", "A", 7, 2024);
     // A value that would break a quoted literal is only ever bound.
-    db::Dynaset d(t.db(), "SELECT PCabEsNro, PCabTotalSel, PCabFecha FROM PERCABE WHERE MaeAgente = ? "
-                          "ORDER BY PCabEsNro",
-                  {Variant("S-1")});
+    db::Dynaset d(t.db(),
+        "SELECT PCabEsNro, PCabTotalSel, PCabFecha FROM PERCABE WHERE MaeAgente = ? "
+        "ORDER BY PCabEsNro",
+        { Variant("S-1") });
     ASSERT_TRUE(d.open());
     QList<qint64> nros;
     for (; !d.eof(); d.moveNext()) {
@@ -411,8 +535,9 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
         EXPECT_EQ(d.value(0).kind(), Variant::Kind::Long);
         EXPECT_TRUE(d.value("PCabTotalSel").isNull());
     }
-    EXPECT_EQ(nros, (QList<qint64>{5, 6}));
-    db::Dynaset evil(t.db(), "SELECT count(*) FROM PERCABE WHERE MaeAgente = ?", {Variant("x' OR '1'='1")});
+    EXPECT_EQ(nros, (QList<qint64> { 5, 6 }));
+    db::Dynaset evil(
+        t.db(), "SELECT count(*) FROM PERCABE WHERE MaeAgente = ?", { Variant("x' OR '1'='1") });
     ASSERT_TRUE(evil.open());
     EXPECT_EQ(evil.value(0).toInt64(), 0);
 }
@@ -420,7 +545,7 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
 TEST(Transaction, AnOpenWalkDoesNotKeepTheWriteLockAwayAfterAnotherConnectionWrote)
 {
     TestDatabase t;
-    for (int nro : {1, 2, 3})
+    for (int nro : { 1, 2, 3 })
         addDeed(t.db(), "S-1", "A", nro, 2024);
     TableCursor walk(t.db(), "PERCABE", "IPERCABE", true);
     ASSERT_TRUE(walk.open());
@@ -438,4 +563,199 @@ TEST(Transaction, AnOpenWalkDoesNotKeepTheWriteLockAwayAfterAnotherConnectionWro
     EXPECT_EQ(walk.number("PCabEsNro"), 2);
     walk.moveNext();
     EXPECT_EQ(walk.currency("PCabTotalSel"), Currency::fromInt(5));
+}
+
+TEST(DatabaseOpen, EmptyOrWriteProtectedFilesAreRefusedAndNewFilesAreTheOwnersOnly)
+{
+    TestDatabase t;
+    const QString folder = t.folder();
+    t.close();
+    db::DbError e;
+
+    const QString empty = folder + "/EMPTY.MDB";
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_EQ(
+        db::Database::open(empty, TestDatabase::password(), db::Database::OpenMode::ReadWrite, &e),
+        nullptr);
+    EXPECT_EQ(e.number, db::ErrNotADatabase);
+    EXPECT_TRUE(e.text.contains(empty));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+
+    {
+        disk_faults::WriteProtected readOnly;
+        EXPECT_EQ(db::Database::open(
+                      t.path(), TestDatabase::password(), db::Database::OpenMode::ReadWrite, &e),
+            nullptr);
+        EXPECT_EQ(e.number, db::ErrReadOnly);
+        EXPECT_TRUE(e.text.contains(t.path()));
+        // Asked for reading only, it opens.
+        EXPECT_NE(db::Database::open(
+                      t.path(), TestDatabase::password(), db::Database::OpenMode::ReadOnly, &e),
+            nullptr);
+    }
+
+    // Made under a permissive umask, the file and its journals are still the owner's alone.
+    const mode_t old = umask(0);
+    const QString made = folder + "/NEW.MDB";
+    auto d = db::Database::open(made, TestDatabase::password(), db::Database::OpenMode::Create, &e);
+    umask(old);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->execute("CREATE TABLE T (x INTEGER)"));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &file : { made, made + "-wal", made + "-shm" }) {
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        const auto permissions = QFile::permissions(file);
+        EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        EXPECT_FALSE(permissions & others) << file.toStdString();
+    }
+}
+
+TEST(DatabaseOpen, AnotherProgramHoldingTheFileIsWaitedForFromTheFirstRead)
+{
+    TestDatabase t;
+    t.close();
+    db::DbError e;
+    db::Database::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    auto holder = db::Database::open(t.path(), TestDatabase::password(), exclusive, &e);
+    ASSERT_NE(holder, nullptr) << e.text.toStdString();
+    ASSERT_TRUE(holder->beginTrans(&e)) << e.text.toStdString();
+    ASSERT_TRUE(holder->execute("UPDATE SISTEMA SET SistemaDescrip = 'x'", {}, &e));
+    ASSERT_TRUE(holder->commitTrans(&e));
+    // The holder lets go a moment after the other program began to open the file.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.reset();
+    });
+    auto second = db::Database::open(
+        t.path(), TestDatabase::password(), db::Database::OpenMode::ReadWrite, &e);
+    release.join();
+    EXPECT_NE(second, nullptr) << e.text.toStdString();
+}
+
+TEST(Transaction, ACommitThatFailsReachesTheCallerAndNothingIsStored)
+{
+    TestDatabase t;
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    for (int code : { 1, 2 })
+        ASSERT_TRUE(record_access::insertRow(c, [&](TableCursor &r) {
+            return r.setValue("LocCod", I(code)) && r.setValue("LocDes", "Antes");
+        }).ok());
+    using Write = std::function<db::DbError()>;
+    const std::pair<const char *, Write> writes[] = {
+        { "update",
+            [&] {
+                return record_access::updateRow(c, { I(1) }, [](TableCursor &r) {
+                    return r.setValue("LocDes", "Después");
+                }).error;
+            } },
+        { "delete", [&] { return record_access::deleteRow(c, { I(2) }).error; } },
+        { "insert",
+            [&] {
+                return record_access::insertRow(c, [](TableCursor &r) {
+                    return r.setValue("LocCod", I(3)) && r.setValue("LocDes", "Nueva");
+                }).error;
+            } },
+        { "edit and update",
+            [&] {
+                db::DbError e;
+                if (record_access::find(c, { I(1) }) && c.edit(&e) && c.setValue("LocDes", "Otra"))
+                    c.update(&e);
+                return e;
+            } },
+        { "edit and remove",
+            [&] {
+                db::DbError e;
+                if (record_access::find(c, { I(2) }) && c.edit(&e))
+                    c.remove(&e);
+                return e;
+            } },
+    };
+    for (const auto &[name, write] : writes) {
+        SCOPED_TRACE(name);
+        db::DbError e;
+        {
+            disk_faults::FullDisk full;
+            e = write();
+        }
+        EXPECT_NE(e.number, db::ErrNone);
+        EXPECT_FALSE(t.db().inTransaction());
+        // The cursor and the file agree: nothing was stored.
+        ASSERT_TRUE(record_access::find(c, { I(1) }));
+        EXPECT_EQ(c.text("LocDes"), "Antes");
+        EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 2);
+    }
+    t.reopen();
+    EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 2);
+    TableCursor after(t.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(after.open());
+    ASSERT_TRUE(record_access::find(after, { I(1) }));
+    EXPECT_EQ(after.text("LocDes"), "Antes");
+}
+
+TEST(TableCursor, ADamagedFileIsAReadErrorNeverTheEndOfTheRows)
+{
+    // One index only: a walk or the look-ups of every key read every page of the table.
+    const int rows = 3000;
+    const Date first = *Date::fromYmd(2000, 1, 1);
+    auto day = [&](int i) { return Variant(Date(first.dayNumber() + i)); };
+    TestDatabase t;
+    {
+        db::Transaction tx(t.db());
+        ASSERT_TRUE(tx.begin());
+        TableCursor c(t.db(), "FERIADO", "IFERIADO");
+        ASSERT_TRUE(c.open());
+        for (int i = 0; i < rows; ++i) {
+            c.addNew();
+            c.setValue("FeriadoFecha", day(i));
+            c.setValue("FeriadoDesc", QString(40, QChar('a' + i % 26)));
+            ASSERT_TRUE(c.update());
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    const QString path = t.path();
+    t.close();
+    {
+        // Eight bytes overwritten in the middle of the file.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() / 2 + 100));
+        f.write(QByteArray(8, '\xff'));
+    }
+    t.reopen();
+    ScriptedMessages shown;
+
+    TableCursor c(t.db(), "FERIADO", "IFERIADO", true);
+    int seen = 0;
+    if (c.open())
+        for (; !c.eof(); c.moveNext())
+            ++seen;
+    EXPECT_LT(seen, rows);
+    EXPECT_EQ(c.readError().number, db::ErrNotADatabase);
+    EXPECT_TRUE(c.readError().text.contains(path)) << c.readError().text.toStdString();
+
+    // Look-ups that meet the damage show the error instead of saying "not found", and range
+    // loops say they could not read.
+    int failedFinds = 0, failedLoops = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (!record_access::find(c, { day(i) }))
+            ++failedFinds;
+        if (record_access::forEachMatching(c, { day(i) }, [](TableCursor &) { return true; }) < 0)
+            ++failedLoops;
+    }
+    EXPECT_GT(failedFinds, 0);
+    EXPECT_EQ(shown.texts().size(), failedFinds) << shown.texts().join('\n').toStdString();
+    ASSERT_FALSE(shown.texts().isEmpty());
+    EXPECT_TRUE(shown.texts().first().contains(path)) << shown.texts().first().toStdString();
+    // A loop also reads the row after its last match.
+    EXPECT_GE(failedLoops, failedFinds);
+
+    db::Dynaset all(t.db(), "SELECT FeriadoFecha, FeriadoDesc FROM FERIADO ORDER BY FeriadoFecha");
+    db::DbError e;
+    if (all.open(&e))
+        while (!all.eof())
+            all.moveNext();
+    EXPECT_EQ(all.readError().number, db::ErrNotADatabase);
 }

@@ -62,6 +62,35 @@ TEST(DelimitedReader, ReadsWindows1252RecordsWithCrLfOrLf)
     EXPECT_EQ(r.next(), delimited::Reader::NextResult::End);
 }
 
+TEST(DelimitedReader, EveryLineEndEndsARecord)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "lone CR", "a;1\rb;2\r\rc;3\r" },
+        { "mixed", "a;1\r\nb;2\n\rc;3" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        delimited::Reader r;
+        ASSERT_EQ(r.open(writeFile(dir, "f.txt", c.bytes), ";"), delimited::Reader::OpenResult::Ok);
+        QStringList got;
+        QList<int> lines;
+        while (r.next() == delimited::Reader::NextResult::Record) {
+            QString a, b;
+            ASSERT_TRUE(r.readText(a, 5) && r.readText(b, 5));
+            EXPECT_FALSE(r.readText(b, 5)); // never the next line's fields
+            got << a + b;
+            lines << r.lineNumber();
+        }
+        EXPECT_EQ(got, (QStringList { "a1", "b2", "c3" }));
+        EXPECT_EQ(lines, (QList<int> { 1, 2, 4 }));
+    }
+}
+
 TEST(DelimitedReader, NumbersUsePointAndBadFieldsFail)
 {
     QTemporaryDir dir;

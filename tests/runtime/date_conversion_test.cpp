@@ -55,6 +55,7 @@ TEST_P(DateConversion, TextToDateReadsAgainstThePattern)
         { "", "dd/mm/yyyy", EmptyDate, EmptyDate, 0 },
         { "10:30 PM", "hh:nn", EmptyDate, onEmptyDay(22, 30), 0 },
         { "12:15 AM", "hh:nn", EmptyDate, onEmptyDay(0, 15), 0 },
+        { "12:30 PM", "hh:nn", EmptyDate, onEmptyDay(12, 30), 0 },
         { "10:30", "HH:NN", EmptyDate, onEmptyDay(10, 30), 0 },
         { "25:00", "hh:nn", EmptyDate, EmptyDate, -1 },
         { "10:60", "hh:nn", EmptyDate, EmptyDate, -1 },

@@ -26,6 +26,13 @@ bool fail(DbError *out, int number, const QString &text)
     return false;
 }
 
+QString readOnlyText(const QString &path)
+{
+    return QStringLiteral("The database file '%1' can only be read: it cannot be opened for "
+                          "writing.")
+        .arg(path);
+}
+
 QString sqlOf(const FieldDef &f)
 {
     QString quoted;
@@ -42,55 +49,88 @@ QString sqlOf(const FieldDef &f)
 
 } // namespace
 
-std::unique_ptr<Database> Database::open(const QString &path, const QString &password,
-                                         OpenMode mode, DbError *error)
+std::unique_ptr<Database> Database::open(
+    const QString &path, const QString &password, const OpenOptions &options, DbError *error)
 {
-    if (mode != OpenMode::Create && !QFileInfo::exists(path)) {
+    const OpenMode mode = options.mode;
+    const QFileInfo info(path);
+    if (mode != OpenMode::Create && !info.exists()) {
         fail(error, ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
         return nullptr;
     }
-    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (mode == OpenMode::Create)
-        flags |= SQLITE_OPEN_CREATE;
+    // The engine would take an empty file for a new database and start writing into it.
+    if (mode != OpenMode::Create && info.isFile() && info.size() == 0) {
+        fail(error, ErrNotADatabase, QStringLiteral("The database file '%1' is empty.").arg(path));
+        return nullptr;
+    }
+    if (mode == OpenMode::Create && !info.exists()) {
+        // Made here rather than by the engine, so that it never takes the process's umask; the
+        // engine gives its journal files the permissions of the database file.
+        QFile made(path);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            fail(error, ErrCannotOpen,
+                QStringLiteral("Cannot create the database file '%1': %2")
+                    .arg(path, made.errorString()));
+            return nullptr;
+        }
+    }
+    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     std::unique_ptr<Database> d(new Database);
     d->m_path = path;
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &d->m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         fail(error, ErrCannotOpen,
-             QStringLiteral("Cannot open the database file '%1': %2").arg(path, engineText(d->m_db)));
+            QStringLiteral("Cannot open the database file '%1': %2")
+                .arg(path, engineText(d->m_db)));
         return nullptr;
     }
     sqlite3_extended_result_codes(d->m_db, 1);
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(d->m_db, key.constData(), key.size()) != SQLITE_OK) {
-            fail(error, ErrCannotOpen, QStringLiteral("Cannot open the database file '%1'.").arg(path));
+            fail(error, ErrCannotOpen,
+                QStringLiteral("Cannot open the database file '%1'.").arg(path));
             return nullptr;
         }
     }
+    // Another program may hold the file at this very moment: the wait holds from the first read.
+    d->setBusyTimeout(d->m_busyTimeout);
+    if (mode != OpenMode::ReadOnly && sqlite3_db_readonly(d->m_db, "main") == 1) {
+        fail(error, ErrReadOnly, readOnlyText(path));
+        return nullptr;
+    }
+    QStringList setup;
+    if (options.exclusive)
+        setup << QStringLiteral("PRAGMA locking_mode=EXCLUSIVE");
     // Reading the catalogue proves the key: a wrong password and a foreign or damaged file
     // both fail here.
-    rc = sqlite3_exec(d->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    setup << QStringLiteral("SELECT count(*) FROM sqlite_master");
+    if (mode != OpenMode::ReadOnly)
+        setup << (options.standalone ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                     : QStringLiteral("PRAGMA journal_mode=WAL"));
+    for (const QString &step : std::as_const(setup)) {
+        rc = sqlite3_exec(d->m_db, step.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            continue;
         const int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB)
             fail(error, ErrNotValidPassword,
-                 QStringLiteral("The database file '%1' cannot be read with the password of this "
-                                "installation, or it is not a database of this program.")
-                     .arg(path));
+                QStringLiteral("The database file '%1' cannot be read with the password of this "
+                               "installation, or it is not a database of this program.")
+                    .arg(path));
         else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             fail(error, ErrLocked,
-                 QStringLiteral("The database file '%1' is locked by another program.").arg(path));
+                QStringLiteral("The database file '%1' is locked by another program.").arg(path));
+        else if (primary == SQLITE_READONLY)
+            fail(error, ErrReadOnly, readOnlyText(path));
         else
             fail(error, ErrCannotOpen,
-                 QStringLiteral("Cannot open the database file '%1': %2")
-                     .arg(path, engineText(d->m_db)));
+                QStringLiteral("Cannot open the database file '%1': %2")
+                    .arg(path, engineText(d->m_db)));
         return nullptr;
     }
-    d->setBusyTimeout(d->m_busyTimeout);
-    if (mode != OpenMode::ReadOnly)
-        sqlite3_exec(d->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     return d;
 }
 
@@ -99,7 +139,7 @@ std::unique_ptr<Database> Database::openMemory(DbError *error)
     std::unique_ptr<Database> d(new Database);
     d->m_path = QStringLiteral(":memory:");
     if (sqlite3_open_v2(":memory:", &d->m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         fail(error, ErrCannotOpen, QStringLiteral("Cannot create the work database."));
         return nullptr;
@@ -120,6 +160,11 @@ Database::~Database()
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
     }
+}
+
+bool Database::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void Database::setBusyTimeout(int milliseconds)
@@ -154,8 +199,18 @@ DbError Database::errorFromEngine(int rc) const
         e.text = QStringLiteral("Couldn't update; currently locked by another user.");
         break;
     case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
         e.number = ErrNotADatabase;
-        e.text = text;
+        e.text = QStringLiteral("The database file '%1' is damaged and cannot be read: %2")
+                     .arg(m_path, text);
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+        e.number = ErrGeneral;
+        e.text = QStringLiteral("The database file '%1' cannot be read or written: %2")
+                     .arg(m_path, text);
         break;
     default:
         e.number = ErrGeneral;
@@ -179,8 +234,8 @@ sqlite3_stmt *Database::prepare(const QString &sql, DbError *error)
     return stmt;
 }
 
-bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
-                         const FieldDef *field, DbError *error)
+bool Database::bindValue(
+    sqlite3_stmt *stmt, int position, const Variant &value, const FieldDef *field, DbError *error)
 {
     if (value.isNull() || value.isEmpty())
         return sqlite3_bind_null(stmt, position) == SQLITE_OK;
@@ -249,10 +304,10 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
     case FieldType::Text:
         if (value.toText().size() > field.width)
             return fail(error, ErrFieldTooSmall,
-                        QStringLiteral("The field '%1' is too small to accept the amount of data "
-                                       "you attempted to add (%2 characters at most).")
-                            .arg(field.name)
-                            .arg(field.width));
+                QStringLiteral("The field '%1' is too small to accept the amount of data "
+                               "you attempted to add (%2 characters at most).")
+                    .arg(field.name)
+                    .arg(field.width));
         return true;
     case FieldType::Memo:
         return true;
@@ -262,14 +317,14 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok || value.kind() == Variant::Kind::Date)
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
         const double d = value.toDouble();
         const double lo = field.type == FieldType::Integer ? -32768.0 : -2147483648.0;
         const double hi = field.type == FieldType::Integer ? 32767.0 : 2147483647.0;
         const double r = std::nearbyint(d);
         if (!(r >= lo && r <= hi))
             return fail(error, ErrNumericOverflow,
-                        QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
         return true;
     }
     case FieldType::Currency:
@@ -278,18 +333,35 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok)
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
-        if (field.type == FieldType::Currency && value.kind() == Variant::Kind::Double
-            && std::fabs(value.toDouble()) > 922337203685476.0)
+                QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+        // The largest amount the ten-thousandths of a 64-bit count can hold.
+        const double money = 922337203685477.0;
+        const double d = value.toDouble();
+        bool fits = std::isfinite(d);
+        if (field.type == FieldType::Currency) {
+            if (value.kind() == Variant::Kind::Currency)
+                fits = true;
+            else if (value.kind() == Variant::Kind::Text)
+                fits = Currency::fromText(value.toText()).has_value();
+            else
+                fits = fits && std::fabs(d) <= money;
+        }
+        if (!fits)
             return fail(error, ErrNumericOverflow,
-                        QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
         return true;
     }
-    case FieldType::Date:
+    case FieldType::Date: {
         if (value.kind() == Variant::Kind::Text && !Date::fromIso(value.toText()))
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+        // From 0100-01-01 (the empty date) to the last moment of 9999-12-31.
+        const double day = value.toDate().dayNumber();
+        if (!(day >= Date::EmptyDayNumber && day < 2958466.0))
+            return fail(error, ErrNumericOverflow,
+                QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
         return true;
+    }
     }
     return true;
 }
@@ -308,13 +380,14 @@ Variant Database::columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field)
     }
     auto text = [&] {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i));
+            sqlite3_column_bytes(stmt, i));
     };
     if (!field) {
         switch (storage) {
         case SQLITE_INTEGER: {
             const qint64 v = sqlite3_column_int64(stmt, i);
-            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+            if (v >= std::numeric_limits<int32_t>::min()
+                && v <= std::numeric_limits<int32_t>::max())
                 return Variant::longValue(int32_t(v));
             return Variant(double(v));
         }
@@ -329,13 +402,13 @@ Variant Database::columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field)
     case FieldType::Memo:
         return Variant(text());
     case FieldType::Integer:
-        return Variant::integer(int16_t(storage == SQLITE_FLOAT
-                                            ? std::nearbyint(sqlite3_column_double(stmt, i))
+        return Variant::integer(
+            int16_t(storage == SQLITE_FLOAT ? std::nearbyint(sqlite3_column_double(stmt, i))
                                             : sqlite3_column_int64(stmt, i)));
     case FieldType::Long:
-        return Variant::longValue(int32_t(storage == SQLITE_FLOAT
-                                              ? std::nearbyint(sqlite3_column_double(stmt, i))
-                                              : sqlite3_column_int64(stmt, i)));
+        return Variant::longValue(
+            int32_t(storage == SQLITE_FLOAT ? std::nearbyint(sqlite3_column_double(stmt, i))
+                                            : sqlite3_column_int64(stmt, i)));
     case FieldType::Currency:
         if (storage == SQLITE_FLOAT)
             return Variant(Currency::fromDouble(sqlite3_column_double(stmt, i)));
@@ -410,7 +483,7 @@ bool Database::beginTrans(DbError *error)
         : runTransactionStep(QStringLiteral("SAVEPOINT kolva_%1").arg(m_frames.size()), error);
     if (!ok)
         return false;
-    m_frames.push_back(Frame{});
+    m_frames.push_back(Frame {});
     return true;
 }
 
@@ -418,24 +491,24 @@ bool Database::commitTrans(DbError *error)
 {
     if (m_frames.empty() || m_frames.back().editOwner)
         return fail(error, ErrGeneral,
-                    QStringLiteral("You tried to commit or rollback without first beginning a "
-                                   "transaction."));
+            QStringLiteral("You tried to commit or rollback without first beginning a "
+                           "transaction."));
     const QString sql = m_frames.size() == 1
         ? QStringLiteral("COMMIT")
         : QStringLiteral("RELEASE kolva_%1").arg(m_frames.size() - 1);
     if (!runTransactionStep(sql, error))
         return false;
     m_frames.pop_back();
-    settleEditLocks();
-    return true;
+    // The edit lock under this transaction ends with it: its commit is this one's too.
+    return settleEditLocks(error);
 }
 
 bool Database::rollbackTrans(DbError *error)
 {
     if (m_frames.empty() || m_frames.back().editOwner)
         return fail(error, ErrGeneral,
-                    QStringLiteral("You tried to commit or rollback without first beginning a "
-                                   "transaction."));
+            QStringLiteral("You tried to commit or rollback without first beginning a "
+                           "transaction."));
     const QString sql = m_frames.size() == 1
         ? QStringLiteral("ROLLBACK")
         : QStringLiteral("ROLLBACK TO kolva_%1; RELEASE kolva_%1").arg(m_frames.size() - 1);
@@ -444,8 +517,10 @@ bool Database::rollbackTrans(DbError *error)
     if (m_frames.size() == 1 && !ok)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_frames.pop_back();
-    settleEditLocks();
-    return ok;
+    DbError settled;
+    if (!settleEditLocks(&settled) && ok && error)
+        *error = settled;
+    return ok && !settled;
 }
 
 bool Database::acquireEditLock(const void *owner, DbError *error)
@@ -454,7 +529,7 @@ bool Database::acquireEditLock(const void *owner, DbError *error)
         return true;
     if (!beginImmediate(error))
         return false;
-    m_frames.push_back(Frame{owner, false, true});
+    m_frames.push_back(Frame { owner, false, true });
     return true;
 }
 
@@ -466,7 +541,7 @@ bool Database::ownsEditLock(const void *owner) const
     return false;
 }
 
-void Database::releaseEditLock(const void *owner, bool commit)
+bool Database::releaseEditLock(const void *owner, bool commit, DbError *error)
 {
     for (auto &f : m_frames) {
         if (f.editOwner == owner && !f.released) {
@@ -474,19 +549,27 @@ void Database::releaseEditLock(const void *owner, bool commit)
             f.commit = commit;
         }
     }
-    settleEditLocks();
+    return settleEditLocks(error);
 }
 
-void Database::settleEditLocks()
+bool Database::settleEditLocks(DbError *error)
 {
+    bool ok = true;
     while (!m_frames.empty() && m_frames.back().editOwner && m_frames.back().released) {
         const bool commit = m_frames.back().commit;
         DbError e;
-        if (!runTransactionStep(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), &e)
-            && commit)
-            runTransactionStep(QStringLiteral("ROLLBACK"), nullptr);
+        if (!runTransactionStep(
+                commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), &e)) {
+            // A commit that failed stored nothing: say so, and end the transaction.
+            if (commit)
+                runTransactionStep(QStringLiteral("ROLLBACK"), nullptr);
+            if (ok && error)
+                *error = e;
+            ok = false;
+        }
         m_frames.pop_back();
     }
+    return ok;
 }
 
 QStringList Database::tableNames()
@@ -495,7 +578,7 @@ QStringList Database::tableNames()
     sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
                                                 "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE "
                                                 "'\\' ORDER BY rowid"),
-                                 nullptr);
+        nullptr);
     if (!stmt)
         return names;
     while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -525,7 +608,7 @@ const TableDef *Database::tableDef(const QString &name, DbError *error)
     QString quoted;
     if (actual.isEmpty() || !quoteIdentifier(actual, &quoted)) {
         fail(error, ErrObjectNotFound,
-             QStringLiteral("The database engine could not find the object '%1'.").arg(name));
+            QStringLiteral("The database engine could not find the object '%1'.").arg(name));
         return nullptr;
     }
     TableDef def;
@@ -534,15 +617,18 @@ const TableDef *Database::tableDef(const QString &name, DbError *error)
     if (!stmt)
         return nullptr;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
-        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+        const QString col
+            = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        const QString type
+            = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
         FieldDef fallback;
         fallback.name = col;
         fallback.type = FieldType::Double;
         FieldDef f = FieldDef::fromDeclared(col, type).value_or(fallback);
         f.required = sqlite3_column_int(stmt, 3) != 0;
         if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
-            f.defaultValue = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)));
+            f.defaultValue
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)));
         def.fields << f;
     }
     sqlite3_finalize(stmt);
@@ -570,9 +656,12 @@ const TableDef *Database::tableDef(const QString &name, DbError *error)
             if (sqlite3_column_int(cols, 5) == 0 || sqlite3_column_int(cols, 1) < 0)
                 continue; // the rowid tail
             IndexColumn c;
-            c.field = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols, 2)));
+            c.field
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols, 2)));
             c.descending = sqlite3_column_int(cols, 3) != 0;
-            c.collation = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols, 4))).toUpper();
+            c.collation
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols, 4)))
+                      .toUpper();
             ix.columns << c;
         }
         sqlite3_finalize(cols);
@@ -589,7 +678,8 @@ bool Database::createTable(const TableDef &def, DbError *error)
     if (!quoteIdentifier(def.name, &quoted))
         return fail(error, ErrGeneral, QStringLiteral("Invalid table name '%1'.").arg(def.name));
     if (hasTable(def.name))
-        return fail(error, ErrTableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+        return fail(
+            error, ErrTableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
     QStringList cols;
     for (const auto &f : def.fields) {
         QString q;
@@ -597,8 +687,9 @@ bool Database::createTable(const TableDef &def, DbError *error)
             return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(f.name));
         cols << sqlOf(f);
     }
-    if (!execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, cols.join(QStringLiteral(", "))),
-                 {}, error))
+    if (!execute(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, cols.join(QStringLiteral(", "))), {},
+            error))
         return false;
     for (const auto &ix : def.indexes)
         if (!createIndex(def.name, ix, error))
@@ -650,8 +741,8 @@ bool Database::createIndex(const QString &table, const IndexDef &index, DbError 
     }
     const bool ok = execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                                 .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), qi, qt,
-                                     cols.join(QStringLiteral(", "))),
-                            {}, error);
+                                    cols.join(QStringLiteral(", "))),
+        {}, error);
     invalidateSchema();
     return ok;
 }
@@ -680,23 +771,48 @@ bool Database::integrityCheck(QString *report)
     sqlite3_finalize(stmt);
     if (report)
         *report = lines.join(QLatin1Char('\n'));
-    return lines == QStringList{QStringLiteral("ok")};
+    return lines == QStringList { QStringLiteral("ok") };
+}
+
+void Database::removeFiles(const QString &path)
+{
+    for (const char *tail : { "", "-wal", "-shm", "-journal" })
+        QFile::remove(path + QLatin1String(tail));
 }
 
 bool Database::backupTo(const QString &path, const QString &password, DbError *error)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        return fail(error, ErrCannotOpen,
-                    QStringLiteral("The file '%1' cannot be replaced.").arg(path));
+        return fail(
+            error, ErrCannotOpen, QStringLiteral("The file '%1' cannot be replaced.").arg(path));
+    // A connection of its own: one attached to this database would take this one's open flags,
+    // and a database opened without creation cannot create the copy.
     DbError e;
-    if (!execute(QStringLiteral("ATTACH DATABASE ? AS kolva_copy KEY ?"),
-                 {Variant(path), Variant(password)}, &e))
-        return fail(error, e.number, QStringLiteral("Cannot create the copy '%1'.").arg(path));
-    const bool ok = execute(QStringLiteral("SELECT sqlcipher_export('kolva_copy')"), {}, &e);
-    execute(QStringLiteral("DETACH DATABASE kolva_copy"), {}, nullptr);
-    if (!ok) {
-        QFile::remove(path);
-        return fail(error, e.number, QStringLiteral("Cannot write the copy '%1': %2").arg(path, e.text));
+    OpenOptions options;
+    options.mode = OpenMode::Create;
+    options.standalone = true;
+    std::unique_ptr<Database> copy = open(path, password, options, &e);
+    if (!copy) {
+        removeFiles(path);
+        return fail(
+            error, e.number, QStringLiteral("Cannot create the copy '%1': %2").arg(path, e.text));
+    }
+    for (OpenRead *r : m_reads)
+        r->releaseRead();
+    sqlite3_backup *backup = sqlite3_backup_init(copy->m_db, "main", m_db, "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    if (rc != SQLITE_DONE) {
+        // Both the start and the end of a copy leave their error on the copy's connection.
+        const DbError why
+            = copy->errorFromEngine(backup ? rc : sqlite3_extended_errcode(copy->m_db));
+        copy.reset();
+        removeFiles(path);
+        return fail(error, why.number,
+            QStringLiteral("Cannot write the copy '%1': %2").arg(path, why.text));
     }
     return true;
 }

@@ -10,8 +10,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <memory>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -35,11 +35,27 @@ class Database
 public:
     enum class OpenMode { ReadWrite, ReadOnly, Create };
 
-    // Opens an encrypted file with the password. Create makes the file when it is missing.
-    // A wrong password, a damaged or foreign file or a missing file give an error naming the
-    // file, never the password.
-    static std::unique_ptr<Database> open(const QString &path, const QString &password,
-                                          OpenMode mode, DbError *error);
+    struct OpenOptions
+    {
+        OpenMode mode = OpenMode::ReadWrite;
+        // The first read locks the file for this connection alone until it is closed.
+        bool exclusive = false;
+        // A journal that is removed after each write instead of a log beside the file, so the
+        // file stands alone wherever it is copied (backups).
+        bool standalone = false;
+    };
+
+    // Opens an encrypted file with the password. Create makes the file, readable and writable
+    // by its owner only, when it is missing. A wrong password, a damaged, foreign or empty file,
+    // a missing file and a file that can only be read when writing was asked give an error
+    // naming the file, never the password.
+    static std::unique_ptr<Database> open(
+        const QString &path, const QString &password, const OpenOptions &options, DbError *error);
+    static std::unique_ptr<Database> open(
+        const QString &path, const QString &password, OpenMode mode, DbError *error)
+    {
+        return open(path, password, OpenOptions { mode }, error);
+    }
     // A private in-memory database (the work tables of the panels): nothing reaches the disk.
     static std::unique_ptr<Database> openMemory(DbError *error);
 
@@ -50,6 +66,8 @@ public:
     QString filePath() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
     const DbError &lastError() const { return m_lastError; }
+
+    bool isReadOnly() const;
 
     // How long a write waits for a lock held elsewhere before it fails with a lock error.
     void setBusyTimeout(int milliseconds);
@@ -68,7 +86,8 @@ public:
     // the owner's update (commit) or cancel (rollback); one nested under a transaction is settled
     // when that transaction ends.
     bool acquireEditLock(const void *owner, DbError *error);
-    void releaseEditLock(const void *owner, bool commit);
+    // False with the error when the commit it ends fails: then nothing of the edit is stored.
+    bool releaseEditLock(const void *owner, bool commit, DbError *error = nullptr);
     bool ownsEditLock(const void *owner) const;
 
     void addOpenRead(OpenRead *read) { m_reads.push_back(read); }
@@ -93,12 +112,16 @@ public:
     void freeLocks() { }
 
     bool integrityCheck(QString *report);
-    // A consistent copy of the whole database into a new file, encrypted with the same key.
+    // A consistent copy of the whole database into a new file (owner-only, standing alone
+    // without a log beside it), encrypted with the same key.
     bool backupTo(const QString &path, const QString &password, DbError *error);
+    // Removes a database file that no connection holds, with the journal files the engine keeps
+    // beside it.
+    static void removeFiles(const QString &path);
 
     // Binds one value as the engine stores it for a field of the given type.
     static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
-                          const FieldDef *field, DbError *error);
+        const FieldDef *field, DbError *error);
     // Reads column i of the current statement row as a value of the field's type.
     static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
     // Checks a value against a field: width of texts, range of Integer and Long, type.
@@ -112,7 +135,7 @@ private:
     Database() = default;
     bool runTransactionStep(const QString &sql, DbError *error);
     bool beginImmediate(DbError *error);
-    void settleEditLocks();
+    bool settleEditLocks(DbError *error);
 
     struct Frame
     {

@@ -16,6 +16,7 @@ enum ErrorNumber : int {
     ErrNoCurrentRecord = 3021,
     ErrDuplicateKey = 3022,
     ErrFileNotFound = 3024,
+    ErrReadOnly = 3027,
     ErrNotValidPassword = 3031,
     ErrCannotOpen = 3051,
     ErrNullInIndex = 3058,

@@ -5,9 +5,10 @@
 namespace db {
 
 Dynaset::Dynaset(Database &db, const QString &sql, const QList<Variant> &params)
-    : m_db(db), m_sql(sql), m_params(params)
-{
-}
+    : m_db(db)
+    , m_sql(sql)
+    , m_params(params)
+{ }
 
 Dynaset::~Dynaset()
 {
@@ -36,8 +37,11 @@ bool Dynaset::open(DbError *error)
     for (int i = 0; i < sqlite3_column_count(m_stmt); ++i)
         m_names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
     moveNext();
-    if (!m_hasRow && m_db.lastError() && error)
-        *error = m_db.lastError();
+    if (m_readError) {
+        if (error)
+            *error = m_readError;
+        return false;
+    }
     return true;
 }
 
@@ -48,12 +52,15 @@ void Dynaset::moveNext()
     const int rc = sqlite3_step(m_stmt);
     m_hasRow = rc == SQLITE_ROW;
     m_row.clear();
+    m_readError.clear();
     if (m_hasRow) {
         for (int i = 0; i < m_names.size(); ++i)
             m_row << Database::columnValue(m_stmt, i, nullptr);
     } else {
-        if (rc != SQLITE_DONE)
-            m_db.setLastError(m_db.errorFromEngine(rc));
+        if (rc != SQLITE_DONE) {
+            m_readError = m_db.errorFromEngine(rc);
+            m_db.setLastError(m_readError);
+        }
         sqlite3_reset(m_stmt);
     }
 }

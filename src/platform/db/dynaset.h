@@ -14,10 +14,13 @@ public:
     Dynaset(const Dynaset &) = delete;
     Dynaset &operator=(const Dynaset &) = delete;
 
-    // Runs the statement and moves to the first row.
+    // Runs the statement and moves to the first row; false when even that row cannot be read.
     bool open(DbError *error = nullptr);
     bool eof() const { return !m_hasRow; }
     void moveNext();
+    // Set when the last step could not read (a damaged file): eof() is then not the end of the
+    // rows.
+    const DbError &readError() const { return m_readError; }
 
     int fieldCount() const { return int(m_names.size()); }
     QString fieldName(int i) const { return m_names.value(i); }
@@ -32,6 +35,7 @@ private:
     bool m_hasRow = false;
     QStringList m_names;
     QList<Variant> m_row;
+    DbError m_readError;
 };
 
 } // namespace db

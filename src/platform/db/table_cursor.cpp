@@ -26,12 +26,18 @@ Variant normalized(const Variant &v, const FieldDef &f)
         return Variant::null();
     switch (f.type) {
     case FieldType::Text:
-    case FieldType::Memo: return Variant(v.toText());
-    case FieldType::Integer: return Variant::integer(int16_t(v.toInt64()));
-    case FieldType::Long: return Variant::longValue(int32_t(v.toInt64()));
-    case FieldType::Currency: return Variant(v.toCurrency());
-    case FieldType::Double: return Variant(v.toDouble());
-    case FieldType::Date: return Variant(v.toDate());
+    case FieldType::Memo:
+        return Variant(v.toText());
+    case FieldType::Integer:
+        return Variant::integer(int16_t(v.toInt64()));
+    case FieldType::Long:
+        return Variant::longValue(int32_t(v.toInt64()));
+    case FieldType::Currency:
+        return Variant(v.toCurrency());
+    case FieldType::Double:
+        return Variant(v.toDouble());
+    case FieldType::Date:
+        return Variant(v.toDate());
     }
     return v;
 }
@@ -51,7 +57,10 @@ Variant defaultOf(const FieldDef &f)
 } // namespace
 
 TableCursor::TableCursor(Database &db, const QString &table, const QString &index, bool readOnly)
-    : m_db(db), m_table(table), m_indexName(index), m_readOnly(readOnly)
+    : m_db(db)
+    , m_table(table)
+    , m_indexName(index)
+    , m_readOnly(readOnly)
 {
     m_db.addOpenRead(this);
 }
@@ -97,7 +106,7 @@ bool TableCursor::open(DbError *error)
     m_defCopy = *def;
     m_def = &m_defCopy;
     quoteIdentifier(m_defCopy.name, &m_quotedTable);
-    QStringList cols{QStringLiteral("rowid")};
+    QStringList cols { QStringLiteral("rowid") };
     for (const auto &f : m_defCopy.fields) {
         QString q;
         quoteIdentifier(f.name, &q);
@@ -140,7 +149,7 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
         const IndexDef *ix = m_defCopy.index(index);
         if (!ix)
             return fail(error, ErrNotAnIndex,
-                        QStringLiteral("'%1' isn't an index in this table.").arg(index));
+                QStringLiteral("'%1' isn't an index in this table.").arg(index));
         m_index = *ix;
     }
     m_indexName = index;
@@ -181,8 +190,7 @@ QString TableCursor::orderBy(bool reverse) const
 
 // Rows that come after (or at, when not strict) the given leading values in scan order.
 QString TableCursor::condition(const QList<Variant> &values, bool strict, bool reverse,
-                               bool rowidTail, QList<Variant> *binds,
-                               QList<const FieldDef *> *fields) const
+    bool rowidTail, QList<Variant> *binds, QList<const FieldDef *> *fields) const
 {
     struct Col
     {
@@ -199,10 +207,10 @@ QString TableCursor::condition(const QList<Variant> &values, bool strict, bool r
         quoteIdentifier(c.field, &q);
         if (!c.collation.isEmpty())
             q += QStringLiteral(" COLLATE ") + c.collation;
-        cols << Col{q, c.descending != reverse, m_defCopy.field(c.field), values[i]};
+        cols << Col { q, c.descending != reverse, m_defCopy.field(c.field), values[i] };
     }
     if (rowidTail)
-        cols << Col{QStringLiteral("rowid"), reverse, nullptr, values.last()};
+        cols << Col { QStringLiteral("rowid"), reverse, nullptr, values.last() };
 
     auto eq = [&](const Col &c) {
         if (isMissing(c.value))
@@ -240,12 +248,14 @@ QString TableCursor::condition(const QList<Variant> &values, bool strict, bool r
             *binds << cols[i].value;
             *fields << cols[i].field;
         }
-        const QString op = (run == cols.size() && strict) ? QStringLiteral(">") : QStringLiteral(">=");
+        const QString op
+            = (run == cols.size() && strict) ? QStringLiteral(">") : QStringLiteral(">=");
         if (run == 1)
             conj << QStringLiteral("%1 %2 ?").arg(exprs[0], op);
         else
             conj << QStringLiteral("(%1) %2 (%3)")
-                        .arg(exprs.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+                        .arg(
+                            exprs.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
         if (run == cols.size())
             return conj.join(QStringLiteral(" AND "));
     }
@@ -268,10 +278,11 @@ QString TableCursor::condition(const QList<Variant> &values, bool strict, bool r
 }
 
 bool TableCursor::startQuery(const QString &where, const QList<Variant> &binds,
-                             const QList<const FieldDef *> &fields, bool reverse, bool streaming)
+    const QList<const FieldDef *> &fields, bool reverse, bool streaming)
 {
     resetStream();
     m_deleted = false;
+    m_readError.clear();
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, m_quotedTable);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
@@ -282,6 +293,7 @@ bool TableCursor::startQuery(const QString &where, const QList<Variant> &binds,
     sqlite3_stmt *stmt = cached(sql, &e);
     if (!stmt) {
         clearRow();
+        m_readError = e;
         return fail(nullptr, e);
     }
     for (int i = 0; i < binds.size(); ++i) {
@@ -302,8 +314,10 @@ bool TableCursor::startQuery(const QString &where, const QList<Variant> &binds,
     }
     sqlite3_reset(stmt);
     clearRow();
-    if (rc != SQLITE_DONE)
-        return fail(nullptr, m_db.errorFromEngine(rc));
+    if (rc != SQLITE_DONE) {
+        m_readError = m_db.errorFromEngine(rc);
+        return fail(nullptr, m_readError);
+    }
     return true;
 }
 
@@ -373,6 +387,7 @@ void TableCursor::moveNext()
         return;
     cancelUpdate();
     if (m_stream && m_streamGeneration == m_db.generation() && !m_deleted) {
+        m_readError.clear();
         const int rc = sqlite3_step(m_stream);
         if (rc == SQLITE_ROW) {
             loadRow();
@@ -380,8 +395,10 @@ void TableCursor::moveNext()
         }
         resetStream();
         clearRow();
-        if (rc != SQLITE_DONE)
-            fail(nullptr, m_db.errorFromEngine(rc));
+        if (rc != SQLITE_DONE) {
+            m_readError = m_db.errorFromEngine(rc);
+            fail(nullptr, m_readError);
+        }
         return;
     }
     positionAfterCurrent(false);
@@ -400,7 +417,8 @@ bool TableCursor::gotoBookmark(qint64 bookmark)
     if (!m_def)
         return false;
     cancelUpdate();
-    startQuery(QStringLiteral("rowid = ?"), {Variant(double(bookmark))}, {nullptr}, false, false);
+    startQuery(
+        QStringLiteral("rowid = ?"), { Variant(double(bookmark)) }, { nullptr }, false, false);
     return m_hasRow;
 }
 
@@ -476,9 +494,8 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
         switch (m_defCopy.fields[fi].type) {
         case FieldType::Text:
         case FieldType::Memo: {
-            const Qt::CaseSensitivity cs = c.collation == QLatin1String("NOCASE")
-                ? Qt::CaseInsensitive
-                : Qt::CaseSensitive;
+            const Qt::CaseSensitivity cs
+                = c.collation == QLatin1String("NOCASE") ? Qt::CaseInsensitive : Qt::CaseSensitive;
             if (trimRight(have.toText()).compare(trimRight(want.toText()), cs) != 0)
                 return false;
             break;
@@ -505,7 +522,8 @@ bool TableCursor::addNew()
     if (!m_def)
         return false;
     if (m_readOnly)
-        return fail(nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(
+            nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     cancelUpdate();
     m_buffer.clear();
     for (const auto &f : m_defCopy.fields)
@@ -519,7 +537,8 @@ bool TableCursor::addNew()
 bool TableCursor::reloadCurrent()
 {
     DbError e;
-    sqlite3_stmt *stmt = cached(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_selectList, m_quotedTable), &e);
+    sqlite3_stmt *stmt = cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_selectList, m_quotedTable), &e);
     if (!stmt)
         return fail(nullptr, e);
     sqlite3_bind_int64(stmt, 1, m_rowid);
@@ -542,7 +561,8 @@ bool TableCursor::edit(DbError *error)
     if (!m_def)
         return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     cancelUpdate();
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
@@ -568,11 +588,11 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int i = fieldIndex(field);
     if (i < 0)
         return fail(error, ErrItemNotFound,
-                    QStringLiteral("Item '%1' not found in this collection.").arg(field));
+            QStringLiteral("Item '%1' not found in this collection.").arg(field));
     DbError e;
     if (!Database::checkValue(value, m_defCopy.fields[i], &e)) {
         if (!m_assignError)
@@ -588,7 +608,7 @@ bool TableCursor::update(DbError *error)
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (m_assignError) {
         const DbError e = m_assignError;
         cancelUpdate();
@@ -611,11 +631,13 @@ bool TableCursor::update(DbError *error)
         sql = which.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(m_quotedTable, cols.join(QStringLiteral(", ")),
-                                         marks.join(QStringLiteral(", ")));
+                                        marks.join(QStringLiteral(", ")));
     } else {
         if (which.isEmpty()) {
             m_editMode = EditMode::None;
-            m_db.releaseEditLock(this, true);
+            DbError e;
+            if (!m_db.releaseEditLock(this, true, &e))
+                return fail(error, e);
             m_lastModified = m_rowid;
             return true;
         }
@@ -653,7 +675,12 @@ bool TableCursor::update(DbError *error)
         m_lastModified = m_rowid;
         reloadCurrent();
     }
-    m_db.releaseEditLock(this, true);
+    if (!m_db.releaseEditLock(this, true, &e)) {
+        // The commit failed: the row is as it was before the edit.
+        if (mode == EditMode::Edit)
+            reloadCurrent();
+        return fail(error, e);
+    }
     m_lastError.clear();
     return true;
 }
@@ -672,13 +699,15 @@ bool TableCursor::remove(DbError *error)
     if (!m_def)
         return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;
-    sqlite3_stmt *stmt = cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), &e);
+    sqlite3_stmt *stmt
+        = cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), &e);
     if (!stmt) {
         if (locked)
             m_db.releaseEditLock(this, false);
@@ -694,9 +723,12 @@ bool TableCursor::remove(DbError *error)
             m_db.releaseEditLock(this, false);
         return fail(error, m_db.errorFromEngine(rc));
     }
+    if (locked && !m_db.releaseEditLock(this, true, &e)) {
+        // The commit failed: the row is still there.
+        reloadCurrent();
+        return fail(error, e);
+    }
     m_deleted = true;
-    if (locked)
-        m_db.releaseEditLock(this, true);
     return true;
 }
 

@@ -20,7 +20,7 @@ public:
     enum class EditMode { None, Edit, AddNew };
 
     TableCursor(Database &db, const QString &table, const QString &index = QString(),
-                bool readOnly = false);
+        bool readOnly = false);
     ~TableCursor();
     TableCursor(const TableCursor &) = delete;
     TableCursor &operator=(const TableCursor &) = delete;
@@ -77,6 +77,9 @@ public:
     EditMode editMode() const { return m_editMode; }
 
     const DbError &lastError() const { return m_lastError; }
+    // Set when the last move or seek could not read the rows (a damaged file, a failed read):
+    // the cursor then stands at the end, which is not the end of the data.
+    const DbError &readError() const { return m_readError; }
     Database &database() const { return m_db; }
 
 private:
@@ -86,10 +89,10 @@ private:
     bool fail(DbError *out, const DbError &e);
     QString orderBy(bool reverse) const;
     QString condition(const QList<Variant> &values, bool strict, bool reverse, bool rowidTail,
-                      QList<Variant> *binds, QList<const FieldDef *> *fields) const;
+        QList<Variant> *binds, QList<const FieldDef *> *fields) const;
     sqlite3_stmt *cached(const QString &sql, DbError *error);
     bool startQuery(const QString &where, const QList<Variant> &binds,
-                    const QList<const FieldDef *> &fields, bool reverse, bool streaming);
+        const QList<const FieldDef *> &fields, bool reverse, bool streaming);
     bool stepStream();
     void loadRow();
     void clearRow();
@@ -126,13 +129,16 @@ private:
     DbError m_assignError;
     qint64 m_lastModified = 0;
     DbError m_lastError;
+    DbError m_readError;
 };
 
 // Begins a transaction and rolls it back at the end of the scope unless it was committed.
 class Transaction
 {
 public:
-    explicit Transaction(Database &db) : m_db(db) { }
+    explicit Transaction(Database &db)
+        : m_db(db)
+    { }
     ~Transaction()
     {
         if (m_active)
@@ -150,10 +156,12 @@ public:
     {
         if (!m_active)
             return false;
-        if (!m_db.commitTrans(error))
-            return false;
-        m_active = false;
-        return true;
+        const int depth = m_db.transactionDepth();
+        const bool ok = m_db.commitTrans(error);
+        // A commit that failed after its frame ended leaves nothing for the guard to undo.
+        if (ok || m_db.transactionDepth() < depth)
+            m_active = false;
+        return ok;
     }
     void rollback()
     {

@@ -70,21 +70,11 @@ Reader::NextResult Reader::next()
     m_error.clear();
     if (!m_file.isOpen())
         return NextResult::End;
-    // Room for the longest line accepted, its CR LF and one byte more to see that it goes on.
-    const qint64 limit = MaxLineBytes + 3;
-    while (!m_file.atEnd()) {
-        QByteArray bytes = m_file.readLine(limit);
+    QByteArray bytes;
+    bool tooLong = false;
+    while (readLine(bytes, tooLong)) {
         ++m_line;
-        bool tooLong = false;
-        if (!bytes.endsWith('\n') && !m_file.atEnd()) {
-            tooLong = true;
-            while (!m_file.atEnd() && !m_file.readLine(limit).endsWith('\n')) { }
-        }
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (tooLong || bytes.size() > MaxLineBytes) {
+        if (tooLong) {
             m_error = QStringLiteral("La línea es demasiado larga");
             return NextResult::BadRecord;
         }
@@ -102,6 +92,31 @@ Reader::NextResult Reader::next()
         return NextResult::BadRecord;
     }
     return NextResult::End;
+}
+
+bool Reader::readLine(QByteArray &bytes, bool &tooLong)
+{
+    bytes.clear();
+    tooLong = false;
+    bool any = false;
+    char c = 0;
+    while (m_file.getChar(&c)) {
+        any = true;
+        if (c == '\n')
+            return true;
+        // A lone CR ends a line as well: files of older systems end their lines that way.
+        if (c == '\r') {
+            char after = 0;
+            if (m_file.peek(&after, 1) == 1 && after == '\n')
+                m_file.getChar(&after);
+            return true;
+        }
+        if (bytes.size() < MaxLineBytes)
+            bytes.append(c);
+        else
+            tooLong = true;
+    }
+    return any;
 }
 
 void Reader::splitFields(const QString &line)

@@ -1,5 +1,5 @@
 // Reads the delimited text files the reference imports load: Windows-1252 text, one record per
-// line (CR LF or LF), fields taken left to right. Every read says whether it worked.
+// line (CR LF, LF or a lone CR), fields taken left to right. Every read says whether it worked.
 #pragma once
 
 #include <QFile>
@@ -52,6 +52,8 @@ public:
 
 private:
     bool takeField(QString &field);
+    // The next line without its end (LF, CR LF or a lone CR); false at the end of the file.
+    bool readLine(QByteArray &bytes, bool &tooLong);
     void splitFields(const QString &line);
 
     QFile m_file;
