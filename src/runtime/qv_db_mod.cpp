@@ -28,7 +28,7 @@ bool OpenDb(std::unique_ptr<db::Database> &handle, const QString &fileName, bool
     if (!opened)
         return false;
     // Exclusive: the first read or write keeps the file locked until the database is closed.
-    if (exclusive && !opened->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, error))
+    if (exclusive && !opened->setExclusive(error))
         return false;
     handle = std::move(opened);
     return true;
