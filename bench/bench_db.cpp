@@ -1,12 +1,12 @@
 // Inserting 100,000 operation lines in one transaction and walking them by deed key with the
 // table cursor, next to the same work done with raw prepared statements on the same data.
 #include "frame/schema.h"
+#include "platform/db/engine.h"
 #include "platform/db/table_cursor.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -79,7 +79,7 @@ int walkWithCursor(db::Database &d)
 int walkRaw(db::Database &d)
 {
     sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(d.handle(),
+    sqlite3_prepare_v2(db::engineHandle(d),
                        "SELECT rowid, * FROM PERDETA WHERE MaeAgente >= ? ORDER BY MaeAgente, "
                        "PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, rowid",
                        -1, &s, nullptr);

@@ -7,6 +7,7 @@
 #include "frame/qv_disp_mod.h"
 #include "frame/schema.h"
 #include "frame/ukolva.h"
+#include "platform/db/statement.h"
 #include "runtime/app_database.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
 
@@ -73,13 +73,8 @@ struct Installation
 
     static qint64 count(db::Database &d, const char *table)
     {
-        sqlite3_stmt *stmt = d.prepare(
-            QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)), nullptr);
-        qint64 n = -1;
-        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            n = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        return n;
+        db::Statement stmt(d, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+        return stmt.step() == db::Statement::Step::Row ? stmt.int64(0) : -1;
     }
 };
 

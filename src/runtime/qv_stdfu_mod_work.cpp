@@ -147,24 +147,9 @@ bool CreateWorkTable(db::Database &database, const WorkTableDef &def, db::DbErro
 {
     if (!database.createTable(def.table, error))
         return false;
-    QString qt;
-    db::quoteIdentifier(def.table.name, &qt);
-    for (const QString &field : def.counterFields) {
-        QString qf, qtrig;
-        if (!db::quoteIdentifier(field, &qf)
-            || !db::quoteIdentifier(def.table.name + QStringLiteral(" ") + field, &qtrig)) {
-            if (error)
-                *error = { db::ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(field) };
+    for (const QString &field : def.counterFields)
+        if (!database.addCounter(def.table.name, field, error))
             return false;
-        }
-        const QString sql
-            = QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
-                             "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
-                             "WHERE rowid = NEW.rowid; END")
-                  .arg(qtrig, qt, qf);
-        if (!database.execute(sql, {}, error))
-            return false;
-    }
     return true;
 }
 

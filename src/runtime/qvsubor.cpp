@@ -1,10 +1,10 @@
 #include "runtime/qvsubor.h"
 
+#include "platform/db/statement.h"
 #include "runtime/qv_stdfu_mod_work.h"
 #include "runtime/work_table.h"
 
 #include <QWidget>
-#include <sqlcipher/sqlite3.h>
 
 void QVSUBOR::SubControl(QWidget *grid)
 {
@@ -87,11 +87,8 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
     if (f.type == db::FieldType::Memo)
         return 0;
     {
-        sqlite3_stmt *any
-            = database->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), nullptr);
-        const bool empty = !any || sqlite3_step(any) != SQLITE_ROW;
-        sqlite3_finalize(any);
-        if (empty)
+        db::Statement any(*database, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table));
+        if (any.step() != db::Statement::Step::Row)
             return 0;
     }
 
@@ -108,29 +105,26 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
     const QString collate
         = f.type == db::FieldType::Text ? QStringLiteral(" COLLATE NOCASE") : QString();
     // Ties keep the order the index gives them; the way back reverses it.
-    sqlite3_stmt *walk
-        = database->prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2%3%4, rowid%4")
-                                .arg(table, field, collate, dir),
-            nullptr);
-    std::vector<qint64> rowids;
-    if (walk) {
-        while (sqlite3_step(walk) == SQLITE_ROW)
-            rowids.push_back(sqlite3_column_int64(walk, 0));
-        sqlite3_finalize(walk);
+    const QString bookmark = db::Database::bookmarkColumn();
+    std::vector<qint64> bookmarks;
+    {
+        db::Statement walk(*database,
+            QStringLiteral("SELECT %5 FROM %1 ORDER BY %2%3%4, %5%4")
+                .arg(table, field, collate, dir, bookmark));
+        while (walk.step() == db::Statement::Step::Row)
+            bookmarks.push_back(walk.int64(0));
     }
     // One transaction: the work table is private, and the renumbering is all or nothing.
     db::Transaction t(*database);
     if (t.begin()) {
-        sqlite3_stmt *set = database->prepare(
-            QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, line), nullptr);
-        bool ok = set != nullptr;
-        for (size_t i = 0; ok && i < rowids.size(); ++i) {
-            sqlite3_bind_int64(set, 1, qint64(i));
-            sqlite3_bind_int64(set, 2, rowids[i]);
-            ok = sqlite3_step(set) == SQLITE_DONE;
-            sqlite3_reset(set);
+        db::Statement set(*database,
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, line, bookmark));
+        bool ok = set.isValid();
+        for (size_t i = 0; ok && i < bookmarks.size(); ++i) {
+            set.bindInt(1, qint64(i));
+            set.bindInt(2, bookmarks[i]);
+            ok = set.run();
         }
-        sqlite3_finalize(set);
         if (ok)
             t.commit();
     }

@@ -1,9 +1,8 @@
 #include "runtime/work_table.h"
 
+#include "platform/db/statement.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod_work.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -45,13 +44,13 @@ int isoDay(qint64 dayNumber, char *out)
 
 // Binds the common cases directly and leaves the rest to the database layer's checks.
 // Texts are bound without a copy: `text` holds them until the statement has run.
-bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::FieldDef &f,
+bool bindCell(db::Statement &stmt, int position, const Variant &v, const db::FieldDef &f,
     QByteArray &text, db::DbError *error)
 {
     switch (v.kind()) {
     case Variant::Kind::Null:
     case Variant::Kind::Empty:
-        return sqlite3_bind_null(stmt, position) == SQLITE_OK;
+        return stmt.bindNull(position);
     case Variant::Kind::Integer:
     case Variant::Kind::Long: {
         const qint64 n = v.toInt64();
@@ -59,12 +58,12 @@ bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::Fiel
             : f.type == db::FieldType::Integer          ? n >= -32768 && n <= 32767
                                                         : false;
         if (fits)
-            return sqlite3_bind_int64(stmt, position, n) == SQLITE_OK;
+            return stmt.bindInt(position, n);
         break;
     }
     case Variant::Kind::Currency:
         if (f.type == db::FieldType::Currency)
-            return sqlite3_bind_int64(stmt, position, v.toCurrency().raw()) == SQLITE_OK;
+            return stmt.bindInt(position, v.toCurrency().raw());
         break;
     case Variant::Kind::Date:
         if (f.type == db::FieldType::Date) {
@@ -72,22 +71,27 @@ bool bindCell(sqlite3_stmt *stmt, int position, const Variant &v, const db::Fiel
             char buf[16];
             const int n = d.hasTime() ? 0 : isoDay(d.wholeDay(), buf);
             if (n > 0)
-                return sqlite3_bind_text(stmt, position, buf, n, SQLITE_TRANSIENT) == SQLITE_OK;
+                return stmt.bindText(position, buf, n);
         }
         break;
     case Variant::Kind::Text:
         if ((f.type == db::FieldType::Text && v.toText().size() <= f.width)
             || f.type == db::FieldType::Memo) {
             text = v.toText().toUtf8();
-            return sqlite3_bind_text(
-                       stmt, position, text.constData(), int(text.size()), SQLITE_STATIC)
-                == SQLITE_OK;
+            return stmt.bindHeldText(position, text);
         }
         break;
     default:
         break;
     }
-    return db::Database::bindValue(stmt, position, v, &f, error);
+    return stmt.bind(position, v, &f, error);
+}
+
+QString quotedLine()
+{
+    QString line;
+    db::quoteIdentifier(WorkLineField, &line);
+    return line;
 }
 
 } // namespace
@@ -174,13 +178,8 @@ int WorkTable::rowCount() const
     db::Database *wdb = database();
     if (!wdb)
         return 0;
-    sqlite3_stmt *stmt
-        = wdb->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted), nullptr);
-    if (!stmt)
-        return 0;
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    return n;
+    db::Statement count(*wdb, QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted));
+    return count.step() == db::Statement::Step::Row ? int(count.int64(0)) : 0;
 }
 
 WorkTable::Refill::Refill(WorkTable &table)
@@ -212,18 +211,16 @@ WorkTable::Refill::Refill(WorkTable &table)
     QStringList marks;
     for (int i = 0; i <= table.columnCount(); ++i)
         marks << QStringLiteral("?");
-    QString line;
-    db::quoteIdentifier(WorkLineField, &line);
-    m_insert = wdb->prepare(
+    m_insert = db::Statement(*wdb,
         QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-            .arg(table.m_quoted, line, table.quotedColumns(), marks.join(QStringLiteral(", "))),
+            .arg(table.m_quoted, quotedLine(), table.quotedColumns(),
+                marks.join(QStringLiteral(", "))),
         &m_error);
 }
 
 WorkTable::Refill::~Refill()
 {
-    if (m_insert)
-        sqlite3_finalize(m_insert);
+    m_insert = db::Statement();
     if (m_transaction && m_transaction->active()) {
         m_transaction->rollback();
         m_table.notifyChanged();
@@ -232,10 +229,10 @@ WorkTable::Refill::~Refill()
 
 bool WorkTable::Refill::bindRow(const Variant *values, int count)
 {
-    if (m_error || !m_insert)
+    if (m_error || !m_insert.isValid())
         return false;
-    sqlite3_reset(m_insert);
-    sqlite3_bind_int(m_insert, 1, m_line + 1);
+    m_insert.reset();
+    m_insert.bindInt(1, m_line + 1);
     const int columns = m_table.columnCount();
     static const Variant null = Variant::null();
     m_texts.resize(size_t(columns));
@@ -244,35 +241,27 @@ bool WorkTable::Refill::bindRow(const Variant *values, int count)
                 m_texts[size_t(c)], &m_error))
             return false;
     }
-    const int rc = sqlite3_step(m_insert);
-    if (rc != SQLITE_DONE) {
-        m_error = m_table.database()->errorFromEngine(rc);
+    if (m_insert.step(&m_error) != db::Statement::Step::Done)
         return false;
-    }
     ++m_line;
     return true;
 }
 
 qint64 WorkTable::Refill::append(const QList<Variant> &values)
 {
-    if (!bindRow(values.constData(), int(values.size())))
-        return 0;
-    return sqlite3_last_insert_rowid(m_table.database()->handle());
+    return append(values.constData(), int(values.size()));
 }
 
 qint64 WorkTable::Refill::append(const Variant *values, int count)
 {
     if (!bindRow(values, count))
         return 0;
-    return sqlite3_last_insert_rowid(m_table.database()->handle());
+    return m_table.database()->lastInsertId();
 }
 
 bool WorkTable::Refill::commit()
 {
-    if (m_insert) {
-        sqlite3_finalize(m_insert);
-        m_insert = nullptr;
-    }
+    m_insert = db::Statement();
     if (!m_transaction)
         return false;
     if (m_error) {
@@ -301,74 +290,153 @@ qint64 WorkTable::appendRow(const QList<Variant> &values, db::DbError *error)
         fail(error, { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") });
         return 0;
     }
-    QString line;
-    db::quoteIdentifier(WorkLineField, &line);
+    const QString line = quotedLine();
     QStringList marks {
         QStringLiteral("(SELECT coalesce(max(%1), -1) + 1 FROM %2)").arg(line, m_quoted)
     };
     for (int i = 0; i < columnCount(); ++i)
         marks << QStringLiteral("?");
     db::DbError e;
-    sqlite3_stmt *stmt
-        = wdb->prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                           .arg(m_quoted, line, quotedColumns(), marks.join(QStringLiteral(", "))),
-            &e);
-    if (!stmt) {
+    db::Statement insert(*wdb,
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+            .arg(m_quoted, line, quotedColumns(), marks.join(QStringLiteral(", "))),
+        &e);
+    if (!insert.isValid()) {
         fail(error, e);
         return 0;
     }
     for (int c = 0; c < columnCount(); ++c) {
-        if (!db::Database::bindValue(
-                stmt, c + 1, c < values.size() ? values[c] : Variant::null(), &m_columns[c], &e)) {
-            sqlite3_finalize(stmt);
+        if (!insert.bind(c + 1, c < values.size() ? values[c] : Variant::null(), &m_columns[c], &e)) {
             fail(error, e);
             return 0;
         }
     }
     notifyAboutToChange();
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
+    const bool ok = insert.run(&e);
     wdb->touch();
     qint64 bookmark = 0;
-    if (rc == SQLITE_DONE)
-        bookmark = sqlite3_last_insert_rowid(wdb->handle());
+    if (ok)
+        bookmark = wdb->lastInsertId();
     else
-        fail(error, wdb->errorFromEngine(rc));
+        fail(error, e);
     notifyChanged();
     return bookmark;
+}
+
+// The rows in display order ("QV SF LINE", then bookmark) from a place on: those of the place's
+// line from its bookmark on, then the later lines. Each part is one range of the "QV KEY" index,
+// so a read costs the rows it returns, wherever it starts.
+bool WorkTable::walk(const Place *from, int limit, bool values,
+    const std::function<void(const db::Statement &)> &row, db::DbError *error) const
+{
+    db::Database *wdb = database();
+    if (!wdb || limit <= 0)
+        return true;
+    const QString line = quotedLine();
+    const QString bookmark = db::Database::bookmarkColumn();
+    QString select = QStringLiteral("SELECT %1, %2").arg(bookmark, line);
+    if (values)
+        select += QStringLiteral(", ") + quotedColumns();
+    select += QStringLiteral(" FROM ") + m_quoted;
+    const QString order = QStringLiteral(" ORDER BY %1, %2 LIMIT ?").arg(line, bookmark);
+
+    struct Part
+    {
+        QString where;
+        QList<qint64> binds;
+    };
+    QList<Part> parts;
+    if (!from) {
+        parts << Part { QString(), {} };
+    } else if (from->lineIsNull) {
+        parts << Part { QStringLiteral(" WHERE %1 IS NULL AND %2 >= ?").arg(line, bookmark),
+            { from->bookmark } }
+              << Part { QStringLiteral(" WHERE %1 IS NOT NULL").arg(line), {} };
+    } else {
+        parts << Part { QStringLiteral(" WHERE %1 = ? AND %2 >= ?").arg(line, bookmark),
+            { from->line, from->bookmark } }
+              << Part { QStringLiteral(" WHERE %1 > ?").arg(line), { from->line } };
+    }
+    int left = limit;
+    for (const Part &part : std::as_const(parts)) {
+        db::DbError e;
+        db::Statement read(*wdb, select + part.where + order, &e);
+        if (!read.isValid())
+            return fail(error, e);
+        int position = 1;
+        for (const qint64 b : part.binds)
+            read.bindInt(position++, b);
+        read.bindInt(position, left);
+        db::Statement::Step step;
+        while ((step = read.step(&e)) == db::Statement::Step::Row) {
+            row(read);
+            --left;
+        }
+        if (step == db::Statement::Step::Error)
+            return fail(error, e);
+        if (left <= 0)
+            break;
+    }
+    return true;
+}
+
+WorkTable::Place WorkTable::placeOf(const db::Statement &row)
+{
+    return Place { row.isNull(1), row.int64(1), row.int64(0) };
 }
 
 bool WorkTable::readRows(int first, int count, std::vector<Row> *rows, db::DbError *error) const
 {
     rows->clear();
     db::Database *wdb = database();
-    if (!wdb)
+    if (!wdb || count <= 0 || first < 0)
         return true;
-    QString line;
-    db::quoteIdentifier(WorkLineField, &line);
-    db::DbError e;
-    sqlite3_stmt *stmt = wdb->prepare(
-        QStringLiteral("SELECT rowid, %1, %2 FROM %3 ORDER BY %1, rowid LIMIT ? OFFSET ?")
-            .arg(line, quotedColumns(), m_quoted),
-        &e);
-    if (!stmt)
-        return fail(error, e);
-    sqlite3_bind_int(stmt, 1, count);
-    sqlite3_bind_int(stmt, 2, first);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        Row r;
-        r.bookmark = sqlite3_column_int64(stmt, 0);
-        r.line = sqlite3_column_int(stmt, 1);
-        r.values.reserve(m_columns.size());
-        for (int c = 0; c < columnCount(); ++c)
-            r.values.push_back(db::Database::columnValue(stmt, c + 2, &m_columns[c]));
-        rows->push_back(std::move(r));
+    if (m_placesGeneration != wdb->generation()) {
+        m_places.clear();
+        m_placesGeneration = wdb->generation();
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        return fail(error, wdb->errorFromEngine(rc));
-    return true;
+    // From the nearest known place at or before the first row: its keys are walked up to the
+    // first row (places are kept on the way), then the rows themselves are read.
+    auto known = m_places.upper_bound(first);
+    std::optional<Place> from;
+    int position = 0;
+    if (known != m_places.begin()) {
+        --known;
+        position = known->first;
+        from = known->second;
+    }
+    auto keep = [&](int at, const Place &p) {
+        if (at % PlaceStride == 0 || at == first)
+            m_places[at] = p;
+    };
+    if (position < first) {
+        int at = position;
+        if (!walk(from ? &*from : nullptr, first - position + 1, false,
+                [&](const db::Statement &s) { keep(at++, placeOf(s)); }, error))
+            return false;
+        if (at <= first)
+            return true;
+        from = m_places[first];
+    }
+    int at = first;
+    const bool ok = walk(from ? &*from : nullptr, count + 1, true,
+        [&](const db::Statement &s) {
+            const Place place = placeOf(s);
+            keep(at, place);
+            if (at++ == first + count) {
+                m_places[first + count] = place;
+                return;
+            }
+            Row r;
+            r.bookmark = place.bookmark;
+            r.line = int(place.line);
+            r.values.reserve(m_columns.size());
+            for (int c = 0; c < columnCount(); ++c)
+                r.values.push_back(s.value(c + 2, &m_columns[c]));
+            rows->push_back(std::move(r));
+        },
+        error);
+    return ok;
 }
 
 bool WorkTable::readRow(qint64 bookmark, Row *row) const
@@ -376,24 +444,18 @@ bool WorkTable::readRow(qint64 bookmark, Row *row) const
     db::Database *wdb = database();
     if (!wdb)
         return false;
-    QString line;
-    db::quoteIdentifier(WorkLineField, &line);
-    sqlite3_stmt *stmt = wdb->prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE rowid = ?")
-                                          .arg(line, quotedColumns(), m_quoted),
-        nullptr);
-    if (!stmt)
+    db::Statement read(*wdb,
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+            .arg(quotedLine(), quotedColumns(), m_quoted, db::Database::bookmarkColumn()));
+    read.bindInt(1, bookmark);
+    if (read.step() != db::Statement::Step::Row)
         return false;
-    sqlite3_bind_int64(stmt, 1, bookmark);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    if (found) {
-        row->bookmark = bookmark;
-        row->line = sqlite3_column_int(stmt, 0);
-        row->values.clear();
-        for (int c = 0; c < columnCount(); ++c)
-            row->values.push_back(db::Database::columnValue(stmt, c + 1, &m_columns[c]));
-    }
-    sqlite3_finalize(stmt);
-    return found;
+    row->bookmark = bookmark;
+    row->line = int(read.int64(0));
+    row->values.clear();
+    for (int c = 0; c < columnCount(); ++c)
+        row->values.push_back(read.value(c + 1, &m_columns[c]));
+    return true;
 }
 
 qint64 WorkTable::bookmarkOfLine(int lineNumber) const
@@ -401,18 +463,12 @@ qint64 WorkTable::bookmarkOfLine(int lineNumber) const
     db::Database *wdb = database();
     if (!wdb)
         return 0;
-    QString line;
-    db::quoteIdentifier(WorkLineField, &line);
-    sqlite3_stmt *stmt
-        = wdb->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
-                           .arg(m_quoted, line),
-            nullptr);
-    if (!stmt)
-        return 0;
-    sqlite3_bind_int(stmt, 1, lineNumber);
-    const qint64 b = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    return b;
+    const QString bookmark = db::Database::bookmarkColumn();
+    db::Statement find(*wdb,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+            .arg(bookmark, m_quoted, quotedLine()));
+    find.bindInt(1, lineNumber);
+    return find.step() == db::Statement::Step::Row ? find.int64(0) : 0;
 }
 
 bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::DbError *error)
@@ -424,21 +480,22 @@ bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::D
     QString q;
     db::quoteIdentifier(m_columns[column].name, &q);
     db::DbError e;
-    sqlite3_stmt *stmt
-        = wdb->prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_quoted, q), &e);
-    if (!stmt)
+    db::Statement set(*wdb,
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+            .arg(m_quoted, q, db::Database::bookmarkColumn()),
+        &e);
+    if (!set.isValid() || !set.bind(1, value, &m_columns[column], &e))
         return fail(error, e);
-    if (!db::Database::bindValue(stmt, 1, value, &m_columns[column], &e)) {
-        sqlite3_finalize(stmt);
-        return fail(error, e);
-    }
-    sqlite3_bind_int64(stmt, 2, bookmark);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
+    set.bindInt(2, bookmark);
+    // A cell is not part of the display order: the known places stay good.
+    const bool placesCurrent = m_placesGeneration == wdb->generation();
+    const bool ok = set.run(&e);
     wdb->touch();
-    if (rc != SQLITE_DONE)
-        return fail(error, wdb->errorFromEngine(rc));
-    if (sqlite3_changes(wdb->handle()) == 0)
+    if (placesCurrent)
+        m_placesGeneration = wdb->generation();
+    if (!ok)
+        return fail(error, e);
+    if (wdb->changes() == 0)
         return fail(error, { db::ErrNoCurrentRecord, QStringLiteral("No current record.") });
     emit cellChanged(bookmark, column);
     return true;

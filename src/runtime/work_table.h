@@ -3,11 +3,14 @@
 // writes it through WorkTableModel; the panel refills it and drops it when it closes.
 #pragma once
 
+#include "platform/db/statement.h"
 #include "platform/db/table_cursor.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,7 +71,7 @@ public:
 
         WorkTable &m_table;
         std::optional<db::Transaction> m_transaction;
-        sqlite3_stmt *m_insert = nullptr;
+        db::Statement m_insert;
         std::vector<QByteArray> m_texts;
         int m_line = -1;
         db::DbError m_error;
@@ -79,7 +82,9 @@ public:
     // Adds one row after the last line; returns its bookmark, 0 on failure.
     qint64 appendRow(const QList<Variant> &values, db::DbError *error = nullptr);
 
-    // Rows in display order ("QV SF LINE", then insertion), from position first on.
+    // Rows in display order ("QV SF LINE", then insertion), from position first on. Reads keep
+    // the places they pass, so reading block after block costs the rows read, not the rows
+    // before them.
     bool readRows(int first, int count, std::vector<Row> *rows, db::DbError *error = nullptr) const;
     bool readRow(qint64 bookmark, Row *row) const;
     // The bookmark of the first row with that line, 0 when there is none.
@@ -108,9 +113,24 @@ private:
         const QString &name, const QList<db::FieldDef> &columns, quint64 serial, QObject *parent);
     QString quotedColumns() const;
 
+    // Where a row stands in display order.
+    struct Place
+    {
+        bool lineIsNull = false;
+        qint64 line = 0;
+        qint64 bookmark = 0;
+    };
+    static constexpr int PlaceStride = 256;
+    bool walk(const Place *from, int limit, bool values,
+        const std::function<void(const db::Statement &)> &row, db::DbError *error) const;
+    static Place placeOf(const db::Statement &row);
+
     QString m_name;
     QString m_quoted;
     QList<db::FieldDef> m_columns;
     quint64 m_serial = 0;
     bool m_dropped = false;
+    // Known places by position, good while the work database has not changed since.
+    mutable std::map<int, Place> m_places;
+    mutable quint64 m_placesGeneration = 0;
 };

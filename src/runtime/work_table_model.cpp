@@ -130,8 +130,8 @@ int WorkTableModel::rowOfBookmark(qint64 bookmark) const
     db::quoteIdentifier(m_table->name(), &table);
     db::quoteIdentifier(WorkLineField, &line);
     db::Dynaset before(*wdb,
-        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < ? OR (%2 = ? AND rowid < ?)")
-            .arg(table, line),
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < ? OR (%2 = ? AND %3 < ?)")
+            .arg(table, line, db::Database::bookmarkColumn()),
         { Variant(target.line), Variant(target.line), Variant(double(bookmark)) });
     if (!before.open() || before.eof())
         return -1;

@@ -758,4 +758,178 @@ TEST(TableCursor, ADamagedFileIsAReadErrorNeverTheEndOfTheRows)
         while (!all.eof())
             all.moveNext();
     EXPECT_EQ(all.readError().number, db::ErrNotADatabase);
+
+namespace {
+
+// A table whose index has a rising text, a falling number, NULLs in both and a duplicate key:
+// in index order N1 (NULL first), A5, A3, A- (NULL last when falling), B7, B7', C-.
+struct MixedIndex
+{
+    TestDatabase t{false};
+
+    MixedIndex()
+    {
+        db::FieldDef k1{"K1", db::FieldType::Text, 5, false, {}};
+        db::FieldDef k2{"K2", db::FieldType::Integer, 0, false, {}};
+        db::FieldDef label{"Label", db::FieldType::Text, 5, false, {}};
+        db::FieldDef note{"Note", db::FieldType::Text, 5, false, {}};
+        db::IndexDef ix{"IX", {{"K1", false, {}}, {"K2", true, {}}}, false};
+        db::DbError e;
+        EXPECT_TRUE(t.db().createTable({"MIXED", {k1, k2, label, note}, {ix}}, &e))
+            << e.text.toStdString();
+        const struct
+        {
+            Variant k1, k2;
+            const char *label;
+        } rows[] = {{"A", I(5), "A5"},  {"B", I(7), "B7"},       {"A", Variant::null(), "A-"},
+                    {Variant::null(), I(1), "N1"}, {"A", I(3), "A3"}, {"C", Variant::null(), "C-"},
+                    {"B", I(7), "B7'"}};
+        TableCursor c(t.db(), "MIXED");
+        EXPECT_TRUE(c.open());
+        for (const auto &r : rows) {
+            c.addNew();
+            c.setValue("K1", r.k1);
+            c.setValue("K2", r.k2);
+            c.setValue("Label", r.label);
+            EXPECT_TRUE(c.update());
+        }
+    }
+    static QStringList order() { return {"N1", "A5", "A3", "A-", "B7", "B7'", "C-"}; }
+};
+
+} // namespace
+
+TEST(TableCursorPlace, SeeksOnMixedDirectionsAndNullsFindTheRowTheOrderGives)
+{
+    MixedIndex m;
+    TableCursor c(m.t.db(), "MIXED", "IX");
+    ASSERT_TRUE(c.open());
+    const struct
+    {
+        Seek op;
+        QList<Variant> key;
+        const char *found; // nullptr: no match
+    } cases[] = {
+        {Seek::GreaterOrEqual, {"A"}, "A5"},       {Seek::GreaterOrEqual, {"A", I(4)}, "A3"},
+        {Seek::Greater, {"A", I(3)}, "A-"},        {Seek::Greater, {"A"}, "B7"},
+        {Seek::Equal, {"B", I(7)}, "B7"},          {Seek::Equal, {"A", I(4)}, nullptr},
+        {Seek::LessOrEqual, {"A", I(4)}, "A5"},    {Seek::Less, {"B"}, "A-"},
+        {Seek::LessOrEqual, {"A"}, "A-"},          {Seek::GreaterOrEqual, {"C"}, "C-"},
+        {Seek::Greater, {"C"}, nullptr},           {Seek::Less, {"A"}, "N1"},
+        {Seek::GreaterOrEqual, {"A ", I(9)}, "A5"}, {Seek::Less, {"A", I(5)}, "N1"},
+    };
+    for (const auto &k : cases) {
+        const bool found = c.seek(k.op, k.key);
+        EXPECT_EQ(found, k.found != nullptr) << int(k.op) << " " << k.key[0].toText().toStdString();
+        if (k.found && found) {
+            EXPECT_EQ(c.text("Label"), k.found)
+                << int(k.op) << " " << k.key[0].toText().toStdString();
+        }
+        EXPECT_EQ(c.noMatch(), k.found == nullptr);
+    }
+}
+
+TEST(TableCursorPlace, WalkingWhileWritingVisitsEveryRowOnceInIndexOrder)
+{
+    const struct
+    {
+        const char *name;
+        bool backward;
+        std::function<void(TableCursor &, int)> write; // called on each row with its ordinal
+        QStringList left;                              // the rows that remain, in index order
+    } cases[] = {
+        {"edit every row", false,
+         [](TableCursor &c, int) {
+             ASSERT_TRUE(c.edit());
+             c.setValue("Note", "x");
+             ASSERT_TRUE(c.update());
+         },
+         MixedIndex::order()},
+        {"remove every row", false, [](TableCursor &c, int) { ASSERT_TRUE(c.remove()); }, {}},
+        {"remove every other row", false,
+         [](TableCursor &c, int i) {
+             if (i % 2 == 0) {
+                 ASSERT_TRUE(c.remove());
+             }
+         },
+         {"A5", "A-", "B7'"}},
+        {"edit walking backward", true,
+         [](TableCursor &c, int) {
+             ASSERT_TRUE(c.edit());
+             c.setValue("Note", "y");
+             ASSERT_TRUE(c.update());
+         },
+         MixedIndex::order()},
+        {"remove walking backward", true, [](TableCursor &c, int) { ASSERT_TRUE(c.remove()); },
+         {}},
+    };
+    for (const auto &k : cases) {
+        for (const bool inTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (inTransaction ? " in a transaction" : ""));
+            MixedIndex m;
+            db::Transaction t(m.t.db());
+            if (inTransaction) {
+                ASSERT_TRUE(t.begin());
+            }
+            TableCursor c(m.t.db(), "MIXED", "IX");
+            ASSERT_TRUE(c.open());
+            if (k.backward)
+                c.moveLast();
+            QStringList visited;
+            for (int i = 0; !c.eof(); ++i) {
+                visited << c.text("Label");
+                k.write(c, i);
+                if (k.backward)
+                    c.movePrevious();
+                else
+                    c.moveNext();
+            }
+            if (inTransaction) {
+                ASSERT_TRUE(t.commit());
+            }
+            QStringList expected = MixedIndex::order();
+            if (k.backward)
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(visited, expected);
+            QStringList left;
+            for (c.moveFirst(); !c.eof(); c.moveNext()) {
+                left << c.text("Label");
+                if (k.left == MixedIndex::order()) {
+                    EXPECT_FALSE(c.text("Note").isEmpty());
+                }
+            }
+            EXPECT_EQ(left, k.left);
+        }
+    }
+}
+
+TEST(TableCursorPlace, AnEditSeenByTheCursorIsWhatAReadGivesBackAndAnotherUsersChangeIsSeen)
+{
+    TestDatabase t;
+    addDeed(t.db(), "S-1", "A", 1, 2024);
+    {
+        db::Transaction tr(t.db());
+        ASSERT_TRUE(tr.begin());
+        TableCursor c(t.db(), "PERCABE", "IPERCABE");
+        ASSERT_TRUE(c.open());
+        ASSERT_TRUE(c.edit());
+        const Date withTime(Date::fromYmd(2024, 3, 5)->dayNumber() + 0.5 + 0.3 / 86400.0);
+        c.setValue("PCabFecha", withTime);
+        c.setValue("PCabPadNom", "PEREZ  ");
+        ASSERT_TRUE(c.update());
+        const Date kept = c.date("PCabFecha");
+        const QString name = c.text("PCabPadNom");
+        ASSERT_TRUE(c.gotoBookmark(c.bookmark()));
+        EXPECT_EQ(c.date("PCabFecha").dayNumber(), kept.dayNumber());
+        EXPECT_EQ(c.text("PCabPadNom"), name);
+        ASSERT_TRUE(tr.commit());
+    }
+    // A row read before another connection changed it is read again when the edit begins.
+    TableCursor c(t.db(), "PERCABE", "IPERCABE");
+    ASSERT_TRUE(c.open());
+    auto second = t.openSecond();
+    ASSERT_TRUE(second->execute("UPDATE PERCABE SET PCabPadNom = 'GOMEZ'"));
+    ASSERT_TRUE(c.edit());
+    EXPECT_EQ(c.text("PCabPadNom"), "GOMEZ");
+    c.cancelUpdate();
 }

@@ -1,3 +1,4 @@
+#include "platform/db/dynaset.h"
 #include "runtime/qv_stdfu_mod_work.h"
 #include "runtime/qvsubor.h"
 #include "runtime/work_table.h"
@@ -9,7 +10,6 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -113,15 +113,13 @@ TEST_F(WorkTables, TwoPanelsShareTheMemoryDatabaseWithTablesOfTheirOwn)
     EXPECT_EQ(holidays->rowCount(), 1);
 
     // Private to this run, in memory only: no file, and nothing spilled to temporary files.
-    sqlite3_stmt *list = wdb->prepare("PRAGMA database_list", nullptr);
-    ASSERT_TRUE(list);
-    while (sqlite3_step(list) == SQLITE_ROW)
-        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(list, 2)), "");
-    sqlite3_finalize(list);
-    sqlite3_stmt *temp = wdb->prepare("PRAGMA temp_store", nullptr);
-    ASSERT_TRUE(temp && sqlite3_step(temp) == SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(temp, 0), 2); // memory
-    sqlite3_finalize(temp);
+    db::Statement list(*wdb, "PRAGMA database_list");
+    ASSERT_TRUE(list.isValid());
+    while (list.step() == db::Statement::Step::Row)
+        EXPECT_EQ(list.text(2), "");
+    db::Statement temp(*wdb, "PRAGMA temp_store");
+    ASSERT_EQ(temp.step(), db::Statement::Step::Row);
+    EXPECT_EQ(temp.int64(0), 2); // memory
 
     // Closing the panels drops their tables; the last one closes the work database.
     agents.reset();
@@ -439,4 +437,77 @@ TEST_F(WorkTables, RefillForgetsTheSortAndTheNextSortStartsAgain)
     EXPECT_EQ(column(model, 1), (QStringList { "c", "b", "a" }));
     model.sortByColumn(1);
     EXPECT_EQ(column(model, 1), (QStringList { "a", "b", "c" }));
+}
+
+TEST_F(WorkTables, BlockReadsInAnyOrderGiveTheRowsOfTheDisplayOrder)
+{
+    auto t = WorkTable::create({ typed("N", db::FieldType::Long), text("T", 10) });
+    ASSERT_TRUE(t);
+    {
+        WorkTable::Refill r(*t);
+        for (int i = 0; i < 1500; ++i)
+            r.append(QList<Variant> { Variant::longValue(i), QString::number(i) });
+        ASSERT_TRUE(r.commit());
+    }
+    // Rows a panel wrote through a cursor: without a line, on a line already taken, and gone.
+    {
+        auto c = t->openCursor();
+        ASSERT_TRUE(c);
+        for (const Variant &line : { Variant::null(), Variant::longValue(700), Variant::null(),
+                 Variant::longValue(700), Variant::longValue(5000) }) {
+            c->addNew();
+            c->setValue(WorkLineField, line);
+            c->setValue("N", Variant::longValue(-1));
+            ASSERT_TRUE(c->update());
+        }
+        ASSERT_TRUE(c->seek(db::TableCursor::Seek::GreaterOrEqual, { Variant::longValue(300) }));
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(c->remove());
+            c->moveNext();
+        }
+        t->notifyChanged();
+    }
+    db::Database *wdb = t->database();
+    QString table;
+    db::quoteIdentifier(t->name(), &table);
+    std::vector<qint64> expected;
+    db::Dynaset order(*wdb,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY [QV SF LINE], %1")
+            .arg(db::Database::bookmarkColumn(), table));
+    ASSERT_TRUE(order.open());
+    for (; !order.eof(); order.moveNext())
+        expected.push_back(order.value(0).toInt64());
+    const int rows = int(expected.size());
+    ASSERT_EQ(rows, 1500 + 5 - 40);
+
+    const struct
+    {
+        const char *name;
+        std::vector<int> firsts;
+    } patterns[] = {
+        { "forward", { 0, 256, 512, 768, 1024, 1280 } },
+        { "backward", { 1280, 1024, 768, 512, 256, 0 } },
+        { "jump to the end and back", { 1400, 0, 700, 699, 1464 } },
+        { "odd starts", { 3, 257, 1, 1000, 999, 1465, 2000 } },
+    };
+    for (const auto &p : patterns) {
+        SCOPED_TRACE(p.name);
+        auto fresh = WorkTable::create({ typed("X", db::FieldType::Long) }); // a change elsewhere
+        for (int first : p.firsts) {
+            std::vector<WorkTable::Row> got;
+            ASSERT_TRUE(t->readRows(first, 256, &got));
+            const int want = std::clamp(rows - first, 0, 256);
+            ASSERT_EQ(int(got.size()), want) << first;
+            for (int i = 0; i < want; ++i)
+                ASSERT_EQ(got[size_t(i)].bookmark, expected[size_t(first + i)]) << first + i;
+        }
+    }
+    // A cell written keeps the order; a sort renumbers and the reads follow it.
+    WorkTableModel model(t.get());
+    EXPECT_TRUE(model.setValue(1000, 1, "cambio"));
+    EXPECT_EQ(model.value(1000, 1).toText(), "cambio");
+    EXPECT_EQ(model.bookmark(1001), expected[1001]);
+    model.sort(0, Qt::DescendingOrder);
+    for (int r : { 0, 1, 700, rows - 1 })
+        EXPECT_GE(model.value(r, 0).toInt64(), model.value(std::min(r + 1, rows - 1), 0).toInt64());
 }

@@ -1,9 +1,10 @@
 #include "platform/db/database.h"
 
+#include "platform/db/engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlcipher/sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -131,7 +132,31 @@ std::unique_ptr<Database> Database::open(
                     .arg(path, engineText(d->m_db)));
         return nullptr;
     }
+    // One data file on a desktop: a cache that can hold the working set of a large office (it
+    // grows only as pages are read), so a walk in name order does not decrypt the same table
+    // pages again and again.
+    sqlite3_exec(d->m_db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     return d;
+}
+
+sqlite3 *engineHandle(Database &database)
+{
+    return database.m_db;
+}
+
+bool Database::setExclusive(DbError *error)
+{
+    return execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), {}, error);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
 }
 
 std::unique_ptr<Database> Database::openMemory(DbError *error)
@@ -234,12 +259,12 @@ sqlite3_stmt *Database::prepare(const QString &sql, DbError *error)
     return stmt;
 }
 
-bool Database::bindValue(
-    sqlite3_stmt *stmt, int position, const Variant &value, const FieldDef *field, DbError *error)
+bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
+                         const FieldDef *field, DbError *error, bool check)
 {
     if (value.isNull() || value.isEmpty())
         return sqlite3_bind_null(stmt, position) == SQLITE_OK;
-    if (field && !checkValue(value, *field, error))
+    if (field && check && !checkValue(value, *field, error))
         return false;
     const FieldType type = field ? field->type : FieldType::Memo;
     if (!field) {
@@ -755,6 +780,19 @@ bool Database::dropIndex(const QString &name, DbError *error)
     const bool ok = execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qi), {}, error);
     invalidateSchema();
     return ok;
+}
+
+bool Database::addCounter(const QString &table, const QString &field, DbError *error)
+{
+    QString qt, qf, qtrig;
+    if (!quoteIdentifier(table, &qt) || !quoteIdentifier(field, &qf)
+        || !quoteIdentifier(table + QStringLiteral(" ") + field, &qtrig))
+        return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(field));
+    return execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                                  "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
+                                  "WHERE rowid = NEW.rowid; END")
+                       .arg(qtrig, qt, qf),
+                   {}, error);
 }
 
 bool Database::integrityCheck(QString *report)

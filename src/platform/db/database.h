@@ -1,6 +1,14 @@
 // One connection to an encrypted database file (or to a private in-memory database): opening
 // with the installation's password, statements with bound values, nested transactions, the
 // schema read back as definitions and changed through them, and backup.
+//
+// The engine stays behind this folder: callers speak through Database, Statement, TableCursor
+// and Dynaset and never see a handle. A second, client-server backend for several workstations
+// of one office would implement the same classes: open with a login in place of a file,
+// Statement over its prepared statements (positional binds, typed columns), the row identity
+// named by bookmarkColumn(), lastInsertId()/changes(), nested transactions with BEGIN/savepoint
+// semantics and its lock errors mapped onto the same numbers, the schema read back as TableDef,
+// addCounter(), and backup through its own dump; the work database stays a local in-memory one.
 #pragma once
 
 #include "platform/db/db_error.h"
@@ -64,7 +72,6 @@ public:
     Database &operator=(const Database &) = delete;
 
     QString filePath() const { return m_path; }
-    sqlite3 *handle() const { return m_db; }
     const DbError &lastError() const { return m_lastError; }
 
     bool isReadOnly() const;
@@ -73,7 +80,16 @@ public:
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
 
+    // The first read or write locks the file until the connection closes.
+    bool setExclusive(DbError *error = nullptr);
+
     bool execute(const QString &sql, const QList<Variant> &params = {}, DbError *error = nullptr);
+    // The bookmark of the row the last insert of this connection added.
+    qint64 lastInsertId() const;
+    // Rows changed by the last insert, update or delete.
+    int changes() const;
+    // How SQL names the bookmark of a row (its identity, stable while the row lives).
+    static QString bookmarkColumn() { return QStringLiteral("rowid"); }
 
     // Nested transactions: the outermost takes the write lock at once (BEGIN IMMEDIATE).
     bool beginTrans(DbError *error = nullptr);
@@ -106,6 +122,8 @@ public:
     bool addField(const QString &table, const FieldDef &field, DbError *error = nullptr);
     bool createIndex(const QString &table, const IndexDef &index, DbError *error = nullptr);
     bool dropIndex(const QString &name, DbError *error = nullptr);
+    // A counter field: a row added with it left empty gets the largest number so far plus 1.
+    bool addCounter(const QString &table, const QString &field, DbError *error = nullptr);
     void invalidateSchema() { m_schema.clear(); }
 
     // The engine's idle step; kept for the procedures' closing convention.
@@ -119,20 +137,23 @@ public:
     // beside it.
     static void removeFiles(const QString &path);
 
-    // Binds one value as the engine stores it for a field of the given type.
-    static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
-        const FieldDef *field, DbError *error);
-    // Reads column i of the current statement row as a value of the field's type.
-    static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
     // Checks a value against a field: width of texts, range of Integer and Long, type.
     static bool checkValue(const Variant &value, const FieldDef &field, DbError *error);
 
-    sqlite3_stmt *prepare(const QString &sql, DbError *error);
-    DbError errorFromEngine(int rc) const;
     void setLastError(const DbError &e) { m_lastError = e; }
 
 private:
+    friend class Statement;
+    friend class TableCursor;
+    friend class Dynaset;
+    friend sqlite3 *engineHandle(Database &database);
+
     Database() = default;
+    sqlite3_stmt *prepare(const QString &sql, DbError *error);
+    DbError errorFromEngine(int rc) const;
+    static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
+                          const FieldDef *field, DbError *error, bool check = true);
+    static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
     bool runTransactionStep(const QString &sql, DbError *error);
     bool beginImmediate(DbError *error);
     bool settleEditLocks(DbError *error);

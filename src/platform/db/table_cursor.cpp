@@ -26,20 +26,23 @@ Variant normalized(const Variant &v, const FieldDef &f)
         return Variant::null();
     switch (f.type) {
     case FieldType::Text:
-    case FieldType::Memo:
-        return Variant(v.toText());
-    case FieldType::Integer:
-        return Variant::integer(int16_t(v.toInt64()));
-    case FieldType::Long:
-        return Variant::longValue(int32_t(v.toInt64()));
-    case FieldType::Currency:
-        return Variant(v.toCurrency());
-    case FieldType::Double:
-        return Variant(v.toDouble());
-    case FieldType::Date:
-        return Variant(v.toDate());
+    case FieldType::Memo: return Variant(v.toText());
+    case FieldType::Integer: return Variant::integer(int16_t(v.toInt64()));
+    case FieldType::Long: return Variant::longValue(int32_t(v.toInt64()));
+    case FieldType::Currency: return Variant(v.toCurrency());
+    case FieldType::Double: return Variant(v.toDouble());
+    case FieldType::Date: return Variant(v.toDate());
     }
     return v;
+}
+
+// A written value as a read gives it back: dates are stored to the second.
+Variant stored(const Variant &v, const FieldDef &f)
+{
+    if (f.type != FieldType::Date || v.isNull())
+        return v;
+    const auto d = Date::fromIso(v.toDate().toIso());
+    return d ? Variant(*d) : Variant::null();
 }
 
 Variant defaultOf(const FieldDef &f)
@@ -57,10 +60,7 @@ Variant defaultOf(const FieldDef &f)
 } // namespace
 
 TableCursor::TableCursor(Database &db, const QString &table, const QString &index, bool readOnly)
-    : m_db(db)
-    , m_table(table)
-    , m_indexName(index)
-    , m_readOnly(readOnly)
+    : m_db(db), m_table(table), m_indexName(index), m_readOnly(readOnly)
 {
     m_db.addOpenRead(this);
 }
@@ -106,11 +106,15 @@ bool TableCursor::open(DbError *error)
     m_defCopy = *def;
     m_def = &m_defCopy;
     quoteIdentifier(m_defCopy.name, &m_quotedTable);
-    QStringList cols { QStringLiteral("rowid") };
+    QStringList cols{Database::bookmarkColumn()};
+    m_quotedFields.clear();
+    m_defaults.clear();
     for (const auto &f : m_defCopy.fields) {
         QString q;
         quoteIdentifier(f.name, &q);
         cols << q;
+        m_quotedFields << q;
+        m_defaults.push_back(defaultOf(f));
     }
     m_selectList = cols.join(QStringLiteral(", "));
     m_fieldByName.clear();
@@ -135,6 +139,10 @@ void TableCursor::close()
     for (sqlite3_stmt *s : std::as_const(m_cache))
         sqlite3_finalize(s);
     m_cache.clear();
+    for (sqlite3_stmt *s : std::as_const(m_writes))
+        sqlite3_finalize(s);
+    m_writes.clear();
+    m_ranges.clear();
     m_def = nullptr;
     clearRow();
 }
@@ -149,7 +157,7 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
         const IndexDef *ix = m_defCopy.index(index);
         if (!ix)
             return fail(error, ErrNotAnIndex,
-                QStringLiteral("'%1' isn't an index in this table.").arg(index));
+                        QStringLiteral("'%1' isn't an index in this table.").arg(index));
         m_index = *ix;
     }
     m_indexName = index;
@@ -184,140 +192,148 @@ QString TableCursor::orderBy(bool reverse) const
             parts << q;
         }
     }
-    parts << (reverse ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
+    parts << Database::bookmarkColumn() + (reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return parts.join(QStringLiteral(", "));
 }
 
-// Rows that come after (or at, when not strict) the given leading values in scan order.
-QString TableCursor::condition(const QList<Variant> &values, bool strict, bool reverse,
-    bool rowidTail, QList<Variant> *binds, QList<const FieldDef *> *fields) const
+// The rows after (or at, when not strict) the given leading values in scan order, as ranges the
+// engine answers from the index, in scan order: first the rows that share every value but the
+// last, then those that share one value fewer, and so on. One comparison of several columns at
+// once would not be answered from the index, and finding the place again after each write would
+// then cost a scan of the whole index.
+std::vector<TableCursor::Range> TableCursor::rangesAfter(const QList<Variant> &values, bool strict,
+                                                         bool reverse, bool bookmarkTail) const
 {
     struct Col
     {
         QString expr;
-        bool down; // values fall in scan order
+        bool down; // values fall in scan order (NULL comes last)
         const FieldDef *field;
         Variant value;
     };
     QList<Col> cols;
-    const int keyCount = int(values.size()) - (rowidTail ? 1 : 0);
+    const int keyCount = int(values.size()) - (bookmarkTail ? 1 : 0);
     for (int i = 0; i < keyCount; ++i) {
         const IndexColumn &c = m_index->columns[i];
         QString q;
         quoteIdentifier(c.field, &q);
         if (!c.collation.isEmpty())
             q += QStringLiteral(" COLLATE ") + c.collation;
-        cols << Col { q, c.descending != reverse, m_defCopy.field(c.field), values[i] };
+        cols << Col{q, c.descending != reverse, m_defCopy.field(c.field), values[i]};
     }
-    if (rowidTail)
-        cols << Col { QStringLiteral("rowid"), reverse, nullptr, values.last() };
+    if (bookmarkTail)
+        cols << Col{Database::bookmarkColumn(), reverse, &bookmarkField(), values.last()};
 
-    auto eq = [&](const Col &c) {
-        if (isMissing(c.value))
-            return c.expr + QStringLiteral(" IS NULL");
-        *binds << c.value;
-        *fields << c.field;
-        return c.expr + QStringLiteral(" = ?");
+    std::vector<Range> ranges;
+    std::vector<Range> prefixes{Range{}}; // prefixes[i]: the first i columns equal
+    for (const Col &c : std::as_const(cols)) {
+        Range next = prefixes.back();
+        if (isMissing(c.value)) {
+            next.terms << c.expr + QStringLiteral(" IS NULL");
+        } else {
+            next.terms << c.expr + QStringLiteral(" = ?");
+            next.binds << c.value;
+            next.fields << c.field;
+        }
+        prefixes.push_back(next);
+    }
+    auto add = [&](int i, const QString &term, bool bind) {
+        Range r = prefixes[i];
+        if (!term.isEmpty())
+            r.terms << term;
+        if (bind) {
+            r.binds << cols[i].value;
+            r.fields << cols[i].field;
+        }
+        ranges.push_back(r);
     };
-    auto after = [&](const Col &c) {
+    for (int i = int(cols.size()) - 1; i >= 0; --i) {
+        const Col &c = cols[i];
+        const bool orAt = !strict && i == cols.size() - 1;
         if (!c.down) {
             if (isMissing(c.value))
-                return c.expr + QStringLiteral(" IS NOT NULL");
-            *binds << c.value;
-            *fields << c.field;
-            return c.expr + QStringLiteral(" > ?");
+                add(i, orAt ? QString() : c.expr + QStringLiteral(" IS NOT NULL"), false);
+            else
+                add(i, c.expr + (orAt ? QStringLiteral(" >= ?") : QStringLiteral(" > ?")), true);
+        } else {
+            if (isMissing(c.value)) {
+                if (orAt)
+                    add(i, c.expr + QStringLiteral(" IS NULL"), false);
+                continue;
+            }
+            add(i, c.expr + (orAt ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")), true);
+            if (!c.field || !c.field->required)
+                add(i, c.expr + QStringLiteral(" IS NULL"), false);
         }
-        if (isMissing(c.value))
-            return QStringLiteral("0");
-        *binds << c.value;
-        *fields << c.field;
-        return QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c.expr);
-    };
-
-    // A leading run of rising, non-null columns becomes one comparison the engine can answer
-    // from the index; the exact test of the remaining columns follows it.
-    int run = 0;
-    while (run < cols.size() && !cols[run].down && !isMissing(cols[run].value))
-        ++run;
-    QStringList conj;
-    if (run > 0) {
-        QStringList exprs, marks;
-        for (int i = 0; i < run; ++i) {
-            exprs << cols[i].expr;
-            marks << QStringLiteral("?");
-            *binds << cols[i].value;
-            *fields << cols[i].field;
-        }
-        const QString op
-            = (run == cols.size() && strict) ? QStringLiteral(">") : QStringLiteral(">=");
-        if (run == 1)
-            conj << QStringLiteral("%1 %2 ?").arg(exprs[0], op);
-        else
-            conj << QStringLiteral("(%1) %2 (%3)")
-                        .arg(
-                            exprs.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
-        if (run == cols.size())
-            return conj.join(QStringLiteral(" AND "));
     }
-    QStringList terms;
-    for (int i = 0; i < cols.size(); ++i) {
-        QStringList parts;
-        for (int j = 0; j < i; ++j)
-            parts << eq(cols[j]);
-        parts << after(cols[i]);
-        terms << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    if (!strict) {
-        QStringList parts;
-        for (const auto &c : cols)
-            parts << eq(c);
-        terms << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    conj << QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return conj.join(QStringLiteral(" AND "));
+    return ranges;
 }
 
-bool TableCursor::startQuery(const QString &where, const QList<Variant> &binds,
-    const QList<const FieldDef *> &fields, bool reverse, bool streaming)
+const FieldDef &TableCursor::bookmarkField()
+{
+    static const FieldDef f{Database::bookmarkColumn(), FieldType::Double, 0, true, QString()};
+    return f;
+}
+
+bool TableCursor::startRanges(std::vector<Range> ranges, bool reverse, bool streaming)
 {
     resetStream();
-    m_deleted = false;
     m_readError.clear();
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, m_quotedTable);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + orderBy(reverse);
-    if (!streaming)
-        sql += QStringLiteral(" LIMIT 1");
-    DbError e;
-    sqlite3_stmt *stmt = cached(sql, &e);
-    if (!stmt) {
-        clearRow();
-        m_readError = e;
-        return fail(nullptr, e);
-    }
-    for (int i = 0; i < binds.size(); ++i) {
-        if (!Database::bindValue(stmt, i + 1, binds[i], fields[i], &e)) {
+    m_ranges = std::move(ranges);
+    m_nextRange = 0;
+    m_rangesReverse = reverse;
+    m_rangesStreaming = streaming;
+    return startNextRange();
+}
+
+// Runs the ranges from the next one on until one of them has a row.
+bool TableCursor::startNextRange()
+{
+    m_deleted = false;
+    while (m_nextRange < m_ranges.size()) {
+        const Range &range = m_ranges[m_nextRange++];
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, m_quotedTable);
+        if (!range.terms.isEmpty())
+            sql += QStringLiteral(" WHERE ") + range.terms.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY ") + orderBy(m_rangesReverse);
+        if (!m_rangesStreaming)
+            sql += QStringLiteral(" LIMIT 1");
+        DbError e;
+        sqlite3_stmt *stmt = cached(sql, &e);
+        if (!stmt) {
             clearRow();
+            m_readError = e;
             return fail(nullptr, e);
         }
+        for (int i = 0; i < range.binds.size(); ++i) {
+            const bool ok = range.fields[i] == &bookmarkField()
+                ? sqlite3_bind_int64(stmt, i + 1, range.binds[i].toInt64()) == SQLITE_OK
+                : Database::bindValue(stmt, i + 1, range.binds[i], range.fields[i], &e);
+            if (!ok) {
+                clearRow();
+                return fail(nullptr, e);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            m_stream = stmt;
+            loadRow();
+            if (!m_rangesStreaming)
+                resetStream();
+            else
+                m_streamGeneration = m_db.generation();
+            return true;
+        }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) {
+            clearRow();
+            m_readError = m_db.errorFromEngine(rc);
+            return fail(nullptr, m_readError);
+        }
     }
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        m_stream = stmt;
-        loadRow();
-        if (!streaming)
-            resetStream();
-        else
-            m_streamGeneration = m_db.generation();
-        return true;
-    }
-    sqlite3_reset(stmt);
+    m_ranges.clear();
+    m_nextRange = 0;
     clearRow();
-    if (rc != SQLITE_DONE) {
-        m_readError = m_db.errorFromEngine(rc);
-        return fail(nullptr, m_readError);
-    }
     return true;
 }
 
@@ -326,6 +342,7 @@ void TableCursor::loadRow()
     m_hasRow = true;
     m_deleted = false;
     m_rowid = sqlite3_column_int64(m_stream, 0);
+    m_rowGeneration = m_db.generation();
     m_values.resize(m_defCopy.fields.size());
     for (int i = 0; i < m_defCopy.fields.size(); ++i)
         m_values[i] = Database::columnValue(m_stream, i + 1, &m_defCopy.fields[i]);
@@ -358,11 +375,7 @@ QList<Variant> TableCursor::currentIndexValues() const
 
 bool TableCursor::positionAfterCurrent(bool reverse)
 {
-    QList<Variant> binds;
-    QList<const FieldDef *> fields;
-    // The rowid rides as a double: exact far beyond any real table, and compared numerically.
-    const QString where = condition(currentIndexValues(), true, reverse, true, &binds, &fields);
-    return startQuery(where, binds, fields, reverse, !reverse);
+    return startRanges(rangesAfter(currentIndexValues(), true, reverse, true), reverse, !reverse);
 }
 
 void TableCursor::moveFirst()
@@ -370,7 +383,7 @@ void TableCursor::moveFirst()
     if (!m_def)
         return;
     cancelUpdate();
-    startQuery(QString(), {}, {}, false, true);
+    startRanges({Range{}}, false, true);
 }
 
 void TableCursor::moveLast()
@@ -378,7 +391,7 @@ void TableCursor::moveLast()
     if (!m_def)
         return;
     cancelUpdate();
-    startQuery(QString(), {}, {}, true, false);
+    startRanges({Range{}}, true, false);
 }
 
 void TableCursor::moveNext()
@@ -394,11 +407,13 @@ void TableCursor::moveNext()
             return;
         }
         resetStream();
-        clearRow();
-        if (rc != SQLITE_DONE) {
-            m_readError = m_db.errorFromEngine(rc);
-            fail(nullptr, m_readError);
+        if (rc == SQLITE_DONE) {
+            startNextRange();
+            return;
         }
+        clearRow();
+        m_readError = m_db.errorFromEngine(rc);
+        fail(nullptr, m_readError);
         return;
     }
     positionAfterCurrent(false);
@@ -417,8 +432,11 @@ bool TableCursor::gotoBookmark(qint64 bookmark)
     if (!m_def)
         return false;
     cancelUpdate();
-    startQuery(
-        QStringLiteral("rowid = ?"), { Variant(double(bookmark)) }, { nullptr }, false, false);
+    Range r;
+    r.terms << Database::bookmarkColumn() + QStringLiteral(" = ?");
+    r.binds << Variant(double(bookmark));
+    r.fields << &bookmarkField();
+    startRanges({r}, false, false);
     return m_hasRow;
 }
 
@@ -443,10 +461,7 @@ bool TableCursor::seek(Seek op, const QList<Variant> &key)
     }
     const bool reverse = op == Seek::LessOrEqual || op == Seek::Less;
     const bool strict = op == Seek::Greater || op == Seek::Less;
-    QList<Variant> binds;
-    QList<const FieldDef *> fields;
-    const QString where = condition(key, strict, reverse, false, &binds, &fields);
-    startQuery(where, binds, fields, reverse, !reverse);
+    startRanges(rangesAfter(key, strict, reverse, false), reverse, !reverse);
     if (m_hasRow && op == Seek::Equal && !currentKeyEquals(key)) {
         resetStream();
         clearRow();
@@ -494,8 +509,9 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
         switch (m_defCopy.fields[fi].type) {
         case FieldType::Text:
         case FieldType::Memo: {
-            const Qt::CaseSensitivity cs
-                = c.collation == QLatin1String("NOCASE") ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const Qt::CaseSensitivity cs = c.collation == QLatin1String("NOCASE")
+                ? Qt::CaseInsensitive
+                : Qt::CaseSensitive;
             if (trimRight(have.toText()).compare(trimRight(want.toText()), cs) != 0)
                 return false;
             break;
@@ -522,12 +538,9 @@ bool TableCursor::addNew()
     if (!m_def)
         return false;
     if (m_readOnly)
-        return fail(
-            nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     cancelUpdate();
-    m_buffer.clear();
-    for (const auto &f : m_defCopy.fields)
-        m_buffer.push_back(defaultOf(f));
+    m_buffer = m_defaults;
     m_changed.assign(m_buffer.size(), false);
     m_assignError.clear();
     m_editMode = EditMode::AddNew;
@@ -537,8 +550,7 @@ bool TableCursor::addNew()
 bool TableCursor::reloadCurrent()
 {
     DbError e;
-    sqlite3_stmt *stmt = cached(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_selectList, m_quotedTable), &e);
+    sqlite3_stmt *stmt = cached(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_selectList, m_quotedTable, Database::bookmarkColumn()), &e);
     if (!stmt)
         return fail(nullptr, e);
     sqlite3_bind_int64(stmt, 1, m_rowid);
@@ -561,8 +573,7 @@ bool TableCursor::edit(DbError *error)
     if (!m_def)
         return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
     if (m_readOnly)
-        return fail(
-            error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     cancelUpdate();
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
@@ -572,8 +583,11 @@ bool TableCursor::edit(DbError *error)
     DbError e;
     if (!m_db.acquireEditLock(this, &e))
         return fail(error, e);
-    // The row as it is now: another user may have changed it since it was read.
-    if (!reloadCurrent()) {
+    // The row as it is now: another user may have changed it since it was read. A row read
+    // inside this transaction with nothing written since is as it is now: the write lock kept
+    // everyone else out.
+    const bool current = m_db.inTransaction() && m_rowGeneration == m_db.generation();
+    if (!current && !reloadCurrent()) {
         m_db.releaseEditLock(this, false);
         return fail(error, ErrRecordDeleted, QStringLiteral("Record is deleted."));
     }
@@ -588,11 +602,11 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-            QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int i = fieldIndex(field);
     if (i < 0)
         return fail(error, ErrItemNotFound,
-            QStringLiteral("Item '%1' not found in this collection.").arg(field));
+                    QStringLiteral("Item '%1' not found in this collection.").arg(field));
     DbError e;
     if (!Database::checkValue(value, m_defCopy.fields[i], &e)) {
         if (!m_assignError)
@@ -608,51 +622,37 @@ bool TableCursor::update(DbError *error)
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-            QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (m_assignError) {
         const DbError e = m_assignError;
         cancelUpdate();
         return fail(error, e);
     }
-    QStringList cols, marks;
-    QList<int> which;
+    m_which.clear();
+    QByteArray shape(1, m_editMode == EditMode::AddNew ? 'I' : 'U');
+    shape.resize(1 + m_defCopy.fields.size());
     for (int i = 0; i < m_defCopy.fields.size(); ++i) {
-        if (!m_changed[i])
-            continue;
-        QString q;
-        quoteIdentifier(m_defCopy.fields[i].name, &q);
-        cols << q;
-        which << i;
+        shape[1 + i] = m_changed[i] ? '1' : '0';
+        if (m_changed[i])
+            m_which.push_back(i);
     }
-    QString sql;
-    if (m_editMode == EditMode::AddNew) {
-        for (int k = 0; k < which.size(); ++k)
-            marks << QStringLiteral("?");
-        sql = which.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(m_quotedTable, cols.join(QStringLiteral(", ")),
-                                        marks.join(QStringLiteral(", ")));
-    } else {
-        if (which.isEmpty()) {
-            m_editMode = EditMode::None;
-            DbError e;
-            if (!m_db.releaseEditLock(this, true, &e))
-                return fail(error, e);
-            m_lastModified = m_rowid;
-            return true;
-        }
-        for (const auto &c : cols)
-            marks << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(m_quotedTable, marks.join(QStringLiteral(", ")));
+    if (m_editMode == EditMode::Edit && m_which.empty()) {
+        m_editMode = EditMode::None;
+        DbError e;
+        if (!m_db.releaseEditLock(this, true, &e))
+            return fail(error, e);
+        m_lastModified = m_rowid;
+        return true;
     }
     DbError e;
-    sqlite3_stmt *stmt = cached(sql, &e);
+    sqlite3_stmt *stmt = writeStatement(shape, &e);
     bool ok = stmt != nullptr;
-    for (int k = 0; ok && k < which.size(); ++k)
-        ok = Database::bindValue(stmt, k + 1, m_buffer[which[k]], &m_defCopy.fields[which[k]], &e);
+    // The values were checked and put in their field's form as they were assigned.
+    for (size_t k = 0; ok && k < m_which.size(); ++k)
+        ok = Database::bindValue(stmt, int(k) + 1, m_buffer[m_which[k]],
+                                 &m_defCopy.fields[m_which[k]], &e, false);
     if (ok && m_editMode == EditMode::Edit)
-        sqlite3_bind_int64(stmt, int(which.size()) + 1, m_rowid);
+        sqlite3_bind_int64(stmt, int(m_which.size()) + 1, m_rowid);
     if (ok) {
         resetStream();
         const int rc = sqlite3_step(stmt);
@@ -670,10 +670,15 @@ bool TableCursor::update(DbError *error)
         return fail(error, e);
     }
     if (mode == EditMode::AddNew) {
-        m_lastModified = sqlite3_last_insert_rowid(m_db.handle());
+        m_lastModified = sqlite3_last_insert_rowid(m_db.m_db);
     } else {
+        // The row now holds what was written, as a read would give it back.
         m_lastModified = m_rowid;
-        reloadCurrent();
+        for (const int i : m_which)
+            m_values[i] = stored(m_buffer[i], m_defCopy.fields[i]);
+        m_hasRow = true;
+        m_deleted = false;
+        m_rowGeneration = m_db.generation();
     }
     if (!m_db.releaseEditLock(this, true, &e)) {
         // The commit failed: the row is as it was before the edit.
@@ -683,6 +688,39 @@ bool TableCursor::update(DbError *error)
     }
     m_lastError.clear();
     return true;
+}
+
+// The insert or update of the changed fields; shape says which statement and which fields.
+sqlite3_stmt *TableCursor::writeStatement(const QByteArray &shape, DbError *error)
+{
+    auto it = m_writes.constFind(shape);
+    if (it != m_writes.constEnd()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    QStringList cols, marks;
+    for (const int i : m_which) {
+        cols << m_quotedFields[i];
+        marks << QStringLiteral("?");
+    }
+    QString sql;
+    if (shape.startsWith('I')) {
+        sql = m_which.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(m_quotedTable, cols.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
+    } else {
+        QStringList sets;
+        for (const auto &c : std::as_const(cols))
+            sets << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(m_quotedTable, sets.join(QStringLiteral(", ")), Database::bookmarkColumn());
+    }
+    sqlite3_stmt *stmt = m_db.prepare(sql, error);
+    if (stmt)
+        m_writes.insert(shape, stmt);
+    return stmt;
 }
 
 void TableCursor::cancelUpdate()
@@ -699,15 +737,13 @@ bool TableCursor::remove(DbError *error)
     if (!m_def)
         return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
     if (m_readOnly)
-        return fail(
-            error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;
-    sqlite3_stmt *stmt
-        = cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), &e);
+    sqlite3_stmt *stmt = cached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_quotedTable, Database::bookmarkColumn()), &e);
     if (!stmt) {
         if (locked)
             m_db.releaseEditLock(this, false);

@@ -20,7 +20,7 @@ public:
     enum class EditMode { None, Edit, AddNew };
 
     TableCursor(Database &db, const QString &table, const QString &index = QString(),
-        bool readOnly = false);
+                bool readOnly = false);
     ~TableCursor();
     TableCursor(const TableCursor &) = delete;
     TableCursor &operator=(const TableCursor &) = delete;
@@ -88,11 +88,20 @@ private:
     bool fail(DbError *out, int number, const QString &text);
     bool fail(DbError *out, const DbError &e);
     QString orderBy(bool reverse) const;
-    QString condition(const QList<Variant> &values, bool strict, bool reverse, bool rowidTail,
-        QList<Variant> *binds, QList<const FieldDef *> *fields) const;
+    // One index range: conditions joined by AND, with their bound values.
+    struct Range
+    {
+        QStringList terms;
+        QList<Variant> binds;
+        QList<const FieldDef *> fields;
+    };
+    std::vector<Range> rangesAfter(const QList<Variant> &values, bool strict, bool reverse,
+                                   bool bookmarkTail) const;
+    static const FieldDef &bookmarkField();
     sqlite3_stmt *cached(const QString &sql, DbError *error);
-    bool startQuery(const QString &where, const QList<Variant> &binds,
-        const QList<const FieldDef *> &fields, bool reverse, bool streaming);
+    bool startRanges(std::vector<Range> ranges, bool reverse, bool streaming);
+    bool startNextRange();
+    sqlite3_stmt *writeStatement(const QByteArray &shape, DbError *error);
     bool stepStream();
     void loadRow();
     void clearRow();
@@ -114,8 +123,17 @@ private:
     QString m_selectList;
     QHash<QString, int> m_fieldByName; // exact and lower-case names
 
+    QStringList m_quotedFields;
+    std::vector<Variant> m_defaults;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QHash<QByteArray, sqlite3_stmt *> m_writes;
+    std::vector<int> m_which;
+    quint64 m_rowGeneration = 0;
     sqlite3_stmt *m_stream = nullptr;
+    std::vector<Range> m_ranges; // what follows the stream's range, in scan order
+    size_t m_nextRange = 0;
+    bool m_rangesReverse = false;
+    bool m_rangesStreaming = false;
     quint64 m_streamGeneration = 0;
     bool m_hasRow = false;
     bool m_deleted = false;
