@@ -158,11 +158,9 @@ void Panel::activate()
             FrameToolBar().ClearToolBar();
             CurrentToolbarName.clear();
         }
-        main->menuBar()->hide();
-        main->toolBar()->hide();
+        // The bars stay, empty, so that the windows below them keep their place.
         menu.CurrentForm = m_name;
     } else {
-        main->menuBar()->show();
         const QList<Action> own = ownActions();
         if (m_menu == Menu::Default)
             BQVM_MOD::BuildDefaultMenu(menu, main, int(own.size()));

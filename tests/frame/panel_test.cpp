@@ -4,6 +4,7 @@
 #include "frame/qvmenubar.h"
 #include "support/frame_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -203,10 +204,18 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
     EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
     EXPECT_NE(menu.itemById("Id_nuevo"), nullptr);
 
-    // A panel without a menu clears it.
+    // A panel without a menu clears it; the empty bars keep their place.
+    if (!frame.main().toolBar()->isVisible())
+        frame.main().runAction(QStringLiteral("Qv_toolbar"));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.main().toolBar()->isVisible());
+    const QRect childArea = frame.main().mdiArea()->geometry();
     TestBare::QVObjDsp();
+    QApplication::processEvents();
     EXPECT_TRUE(CurrentMenuName.isEmpty());
-    EXPECT_FALSE(frame.main().menuBar()->isVisible());
+    EXPECT_TRUE(frame.main().menuBar()->actions().isEmpty());
+    EXPECT_TRUE(frame.main().toolBar()->actions().isEmpty());
+    EXPECT_EQ(frame.main().mdiArea()->geometry(), childArea);
 }
 
 TEST(MainFormDock, DropPointGivesTheEdge)

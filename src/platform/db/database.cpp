@@ -136,13 +136,13 @@ DbError Database::errorFromEngine(int rc) const
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         e.number = ErrDuplicateKey;
-        e.text = QStringLiteral("The changes you requested were not successful because they "
-                                "would create duplicate values in the index: %1")
-                     .arg(text);
+        e.text = QStringLiteral("Los cambios no se hicieron porque repetirían una clave de la "
+                                "base de datos %1.\n%2")
+                     .arg(m_path, text);
         return e;
     case SQLITE_CONSTRAINT_NOTNULL:
         e.number = ErrFieldRequired;
-        e.text = text;
+        e.text = QStringLiteral("Falta un dato obligatorio.\n%1").arg(text);
         return e;
     default:
         break;
@@ -155,14 +155,51 @@ DbError Database::errorFromEngine(int rc) const
         break;
     case SQLITE_NOTADB:
         e.number = ErrNotADatabase;
-        e.text = text;
+        e.text = describedForUser(rc, text);
         break;
     default:
         e.number = ErrGeneral;
-        e.text = text;
+        e.text = describedForUser(rc, text);
         break;
     }
     return e;
+}
+
+QString Database::describedForUser(int rc, const QString &engineText) const
+{
+    const QString file
+        = m_path == QLatin1String(":memory:") ? QStringLiteral("de trabajo (en memoria)") : m_path;
+    QString what;
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+        what = QStringLiteral("No se puede escribir en la base de datos %1: es de solo lectura.");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        what = QStringLiteral("No hay permiso para usar la base de datos %1.");
+        break;
+    case SQLITE_FULL:
+        what = QStringLiteral("No queda espacio en el disco para la base de datos %1.");
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("Error de lectura o escritura en la base de datos %1.");
+        break;
+    case SQLITE_CORRUPT:
+        what = QStringLiteral("La base de datos %1 está dañada.");
+        break;
+    case SQLITE_NOTADB:
+        what = QStringLiteral("El archivo %1 no es una base de datos que se pueda leer con la "
+                              "contraseña de esta instalación.");
+        break;
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("No se puede abrir un archivo de la base de datos %1.");
+        break;
+    default:
+        what = QStringLiteral("Error en la base de datos %1.");
+        break;
+    }
+    // The engine's own words follow, for support.
+    return what.arg(file) + QLatin1Char('\n') + engineText;
 }
 
 sqlite3_stmt *Database::prepare(const QString &sql, DbError *error)
@@ -687,16 +724,20 @@ bool Database::backupTo(const QString &path, const QString &password, DbError *e
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
         return fail(error, ErrCannotOpen,
-                    QStringLiteral("The file '%1' cannot be replaced.").arg(path));
+            QStringLiteral("No se puede reemplazar el archivo %1.").arg(path));
     DbError e;
     if (!execute(QStringLiteral("ATTACH DATABASE ? AS kolva_copy KEY ?"),
                  {Variant(path), Variant(password)}, &e))
-        return fail(error, e.number, QStringLiteral("Cannot create the copy '%1'.").arg(path));
+        return fail(error, e.number,
+            QStringLiteral("No se puede crear la copia %1.\n%2")
+                .arg(path, e.text.section(QLatin1Char('\n'), -1)));
     const bool ok = execute(QStringLiteral("SELECT sqlcipher_export('kolva_copy')"), {}, &e);
     execute(QStringLiteral("DETACH DATABASE kolva_copy"), {}, nullptr);
     if (!ok) {
         QFile::remove(path);
-        return fail(error, e.number, QStringLiteral("Cannot write the copy '%1': %2").arg(path, e.text));
+        return fail(error, e.number,
+            QStringLiteral("No se puede escribir la copia %1.\n%2")
+                .arg(path, e.text.section(QLatin1Char('\n'), -1)));
     }
     return true;
 }

@@ -106,6 +106,8 @@ public:
 
     sqlite3_stmt *prepare(const QString &sql, DbError *error);
     DbError errorFromEngine(int rc) const;
+    // A Spanish sentence naming the file, then the engine's own text.
+    QString describedForUser(int rc, const QString &engineText) const;
     void setLastError(const DbError &e) { m_lastError = e; }
 
 private:

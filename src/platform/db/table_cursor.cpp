@@ -88,7 +88,7 @@ bool TableCursor::fail(DbError *out, const DbError &e)
 bool TableCursor::open(DbError *error)
 {
     if (m_databaseGone)
-        return fail(error, ErrGeneral, QStringLiteral("The database is closed."));
+        return fail(error, ErrGeneral, QStringLiteral("La base de datos está cerrada."));
     close();
     DbError e;
     const TableDef *def = m_db.tableDef(m_table, &e);
@@ -133,7 +133,7 @@ void TableCursor::close()
 bool TableCursor::setIndex(const QString &index, DbError *error)
 {
     if (!m_def)
-        return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
+        return fail(error, ErrGeneral, QStringLiteral("La tabla no está abierta."));
     if (index.isEmpty()) {
         m_index.reset();
     } else {
@@ -412,7 +412,8 @@ bool TableCursor::seek(Seek op, const QList<Variant> &key)
     cancelUpdate();
     if (!m_index || key.isEmpty() || key.size() > m_index->columns.size()) {
         clearRow();
-        fail(nullptr, ErrGeneral, QStringLiteral("Invalid seek on table '%1'.").arg(m_table));
+        fail(
+            nullptr, ErrGeneral, QStringLiteral("Búsqueda no válida en la tabla %1.").arg(m_table));
         return false;
     }
     for (int i = 0; i < key.size(); ++i) {
@@ -505,7 +506,9 @@ bool TableCursor::addNew()
     if (!m_def)
         return false;
     if (m_readOnly)
-        return fail(nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(nullptr, ErrGeneral,
+            QStringLiteral(
+                "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     cancelUpdate();
     m_buffer.clear();
     for (const auto &f : m_defCopy.fields)
@@ -540,12 +543,14 @@ bool TableCursor::reloadCurrent()
 bool TableCursor::edit(DbError *error)
 {
     if (!m_def)
-        return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
+        return fail(error, ErrGeneral, QStringLiteral("La tabla no está abierta."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(error, ErrGeneral,
+            QStringLiteral(
+                "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     cancelUpdate();
     if (!hasCurrentRow())
-        return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
+        return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
     // An open read of this cursor would pin an old snapshot, and the write lock could then never
     // be taken however long we waited.
     resetStream();
@@ -555,7 +560,7 @@ bool TableCursor::edit(DbError *error)
     // The row as it is now: another user may have changed it since it was read.
     if (!reloadCurrent()) {
         m_db.releaseEditLock(this, false);
-        return fail(error, ErrRecordDeleted, QStringLiteral("Record is deleted."));
+        return fail(error, ErrRecordDeleted, QStringLiteral("El registro fue eliminado."));
     }
     m_buffer = m_values;
     m_changed.assign(m_buffer.size(), false);
@@ -568,11 +573,10 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Grabación sin un alta o una modificación en curso."));
     const int i = fieldIndex(field);
     if (i < 0)
-        return fail(error, ErrItemNotFound,
-                    QStringLiteral("Item '%1' not found in this collection.").arg(field));
+        return fail(error, ErrItemNotFound, QStringLiteral("No existe el campo %1.").arg(field));
     DbError e;
     if (!Database::checkValue(value, m_defCopy.fields[i], &e)) {
         if (!m_assignError)
@@ -588,7 +592,7 @@ bool TableCursor::update(DbError *error)
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Grabación sin un alta o una modificación en curso."));
     if (m_assignError) {
         const DbError e = m_assignError;
         cancelUpdate();
@@ -670,11 +674,13 @@ void TableCursor::cancelUpdate()
 bool TableCursor::remove(DbError *error)
 {
     if (!m_def)
-        return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
+        return fail(error, ErrGeneral, QStringLiteral("La tabla no está abierta."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(error, ErrGeneral,
+            QStringLiteral(
+                "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     if (!hasCurrentRow())
-        return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
+        return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;
