@@ -109,6 +109,7 @@ private:
     bool beginOpen();
     void finishOpen();
     void waitUntilClosed();
+    bool otherPanelHasMenu() const;
     void unload();
     void disposeAfterWait();
 
