@@ -58,10 +58,10 @@ void TLOCALIDAD::buildControls()
 {
     setWindowTitle(QStringLiteral("Localidad"));
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
-    // 6330 x 2460 twips, wider when the name's 30 characters need it.
-    const int labelX = 12, fieldX = 112, rowH = 26, buttonsW = 44 + 24;
+    // 6330 x 2460 twips, wider when the name's 30 characters and the buttons need it.
+    const int labelX = 12, fieldX = 112, rowH = 26;
     const int nameW = field_look::widthForCharacters(*this, 30);
-    setFixedSize(std::max(422, fieldX + nameW + buttonsW), 164);
+    setFixedSize(422, 164);
 
     auto *background = new PictureBox(QStringLiteral("bmpFondo"), this);
     background->setGeometry(rect());
@@ -122,12 +122,18 @@ void TLOCALIDAD::buildControls()
     field(bindText(m_postal, &A38LocPos), QStringLiteral("LocPos"));
     setButtons(m_confirm, m_cancel);
     // The buttons take the size of their pictures (a missing one leaves a small button).
+    auto buttonSize = [](const QPushButton *b) {
+        return QSize(std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12),
+                     std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12));
+    };
+    const int buttonsW = std::max(buttonSize(m_confirm).width(), buttonSize(m_cancel).width());
+    setFixedSize(std::max(width(), fieldX + nameW + 12 + buttonsW + 12), height());
+    background->setGeometry(rect());
     int y0 = 14;
     for (QPushButton *b : { m_confirm, m_cancel }) {
-        const int w = std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12);
-        const int h = std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12);
-        b->setGeometry(width() - 12 - w, y0, w, h);
-        y0 += h + 8;
+        const QSize size = buttonSize(b);
+        b->setGeometry(width() - 12 - size.width(), y0, size.width(), size.height());
+        y0 += size.height() + 8;
     }
     m_maestro = checkTable(QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO2"));
     m_padron = checkTable(QStringLiteral("PADRON"), QStringLiteral("IPADRON2"));
