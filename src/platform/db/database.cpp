@@ -151,7 +151,9 @@ DbError Database::errorFromEngine(int rc) const
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         e.number = ErrLocked;
-        e.text = QStringLiteral("Couldn't update; currently locked by another user.");
+        e.text = QStringLiteral("La base de datos %1 está bloqueada por otro usuario; no se pudo "
+                                "grabar.\n%2")
+                     .arg(m_path, text);
         break;
     case SQLITE_NOTADB:
         e.number = ErrNotADatabase;
@@ -286,8 +288,8 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
     case FieldType::Text:
         if (value.toText().size() > field.width)
             return fail(error, ErrFieldTooSmall,
-                        QStringLiteral("The field '%1' is too small to accept the amount of data "
-                                       "you attempted to add (%2 characters at most).")
+                        QStringLiteral("El campo %1 no admite un texto tan largo (%2 caracteres "
+                                       "como máximo).")
                             .arg(field.name)
                             .arg(field.width));
         return true;
@@ -299,14 +301,14 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok || value.kind() == Variant::Kind::Date)
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         const double d = value.toDouble();
         const double lo = field.type == FieldType::Integer ? -32768.0 : -2147483648.0;
         const double hi = field.type == FieldType::Integer ? 32767.0 : 2147483647.0;
         const double r = std::nearbyint(d);
         if (!(r >= lo && r <= hi))
             return fail(error, ErrNumericOverflow,
-                        QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
         return true;
     }
     case FieldType::Currency:
@@ -315,17 +317,17 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok)
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         if (field.type == FieldType::Currency && value.kind() == Variant::Kind::Double
             && std::fabs(value.toDouble()) > 922337203685476.0)
             return fail(error, ErrNumericOverflow,
-                        QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
         return true;
     }
     case FieldType::Date:
         if (value.kind() == Variant::Kind::Text && !Date::fromIso(value.toText()))
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         return true;
     }
     return true;
