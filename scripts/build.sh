@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/.
+# Configures build/ and builds the targets given (the program alone: kolva), or everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Warnings are errors only when KOLVA_WERROR=ON is in the environment (the test script).
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKOLVA_WERROR="${KOLVA_WERROR:-OFF}" >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+if (($#)); then
+    cmake --build "$root/build" -j"$(nproc)" --target "$@"
+else
+    cmake --build "$root/build" -j"$(nproc)"
+fi

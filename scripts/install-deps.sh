@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     cmake g++ make pkg-config git
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme qt6-translations-l10n
     libsqlcipher-dev sqlcipher
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-crosextra-carlito fonts-dejavu-core

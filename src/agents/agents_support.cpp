@@ -30,7 +30,7 @@ void showDbError(const db::DbError &error)
 {
     db::DbError pending = error;
     if (!pending)
-        pending = { db::ErrGeneral, QStringLiteral("The change was not stored.") };
+        pending = { db::ErrGeneral, QStringLiteral("El cambio no se grabó.") };
     int code = 0;
     QV_LOCFU_MOD::ShowDbError(code, &pending);
 }

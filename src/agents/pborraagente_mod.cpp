@@ -77,7 +77,7 @@ bool Execute(const QString &MaeAgente)
     dbase->freeLocks();
     if (!committed) {
         if (!error)
-            error = { db::ErrGeneral, QStringLiteral("The agent was not deleted.") };
+            error = { db::ErrGeneral, QStringLiteral("El agente no se eliminó.") };
         agents_support::showDbError(error);
         return false;
     }

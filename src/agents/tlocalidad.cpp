@@ -5,6 +5,7 @@
 #include "frame/mainform.h"
 #include "frame/picture_box.h"
 #include "platform/db/table_cursor.h"
+#include "runtime/field_look.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 
@@ -57,18 +58,15 @@ void TLOCALIDAD::buildControls()
 {
     setWindowTitle(QStringLiteral("Localidad"));
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
-    // 6330 x 2460 twips.
+    // 6330 x 2460 twips, wider when the name's 30 characters and the buttons need it.
+    const int labelX = 12, fieldX = 112, rowH = 26;
+    const int nameW = field_look::widthForCharacters(*this, 30);
     setFixedSize(422, 164);
 
     auto *background = new PictureBox(QStringLiteral("bmpFondo"), this);
     background->setGeometry(rect());
     background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
 
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPointSize(9);
-
-    const int labelX = 12, fieldX = 112, rowH = 26;
     int y = 12;
     auto place = [&](const QString &caption, QWidget *field, int width) {
         QLabel *l = fieldLabel(caption, this);
@@ -82,8 +80,7 @@ void TLOCALIDAD::buildControls()
     m_code->setObjectName(QStringLiteral("edtQVA35"));
     m_code->setMaxLength(2);
     m_code->setAlignment(Qt::AlignRight);
-    m_code->setFont(fixed);
-    place(QStringLiteral("Código"), m_code, 40);
+    place(QStringLiteral("Código"), m_code, field_look::widthForCharacters(*this, 2));
 
     m_province = new QComboBox(this);
     m_province->setObjectName(QStringLiteral("cmbQVA36"));
@@ -93,14 +90,12 @@ void TLOCALIDAD::buildControls()
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("edtQVA37"));
     m_name->setMaxLength(30);
-    m_name->setFont(fixed);
-    place(QStringLiteral("Localidad"), m_name, 212);
+    place(QStringLiteral("Localidad"), m_name, nameW);
 
     m_postal = new QLineEdit(this);
     m_postal->setObjectName(QStringLiteral("edtQVA38"));
     m_postal->setMaxLength(10);
-    m_postal->setFont(fixed);
-    place(QStringLiteral("Cód. Postal"), m_postal, 100);
+    place(QStringLiteral("Cód. Postal"), m_postal, field_look::widthForCharacters(*this, 10));
 
     m_confirm = new QPushButton(this);
     m_confirm->setObjectName(QStringLiteral("Btn_enter"));
@@ -127,12 +122,18 @@ void TLOCALIDAD::buildControls()
     field(bindText(m_postal, &A38LocPos), QStringLiteral("LocPos"));
     setButtons(m_confirm, m_cancel);
     // The buttons take the size of their pictures (a missing one leaves a small button).
+    auto buttonSize = [](const QPushButton *b) {
+        return QSize(std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12),
+                     std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12));
+    };
+    const int buttonsW = std::max(buttonSize(m_confirm).width(), buttonSize(m_cancel).width());
+    setFixedSize(std::max(width(), fieldX + nameW + 12 + buttonsW + 12), height());
+    background->setGeometry(rect());
     int y0 = 14;
     for (QPushButton *b : { m_confirm, m_cancel }) {
-        const int w = std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12);
-        const int h = std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12);
-        b->setGeometry(width() - 12 - w, y0, w, h);
-        y0 += h + 8;
+        const QSize size = buttonSize(b);
+        b->setGeometry(width() - 12 - size.width(), y0, size.width(), size.height());
+        y0 += size.height() + 8;
     }
     m_maestro = checkTable(QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO2"));
     m_padron = checkTable(QStringLiteral("PADRON"), QStringLiteral("IPADRON2"));
@@ -171,6 +172,8 @@ bool TLOCALIDAD::postalCodeValid()
     const bool check = m == QLatin1String("INS")
         || ((m == QLatin1String("UPD") || m == QLatin1String("DLT"))
             && A38LocPos.trimmed() != storedValue(QStringLiteral("LocPos")).toText().trimmed());
+    // A skipped check must not keep the answer of an earlier one.
+    m_postalInUse = 0;
     if (check) {
         PCHEQUEACODPOS_MOD::Execute(A38LocPos, m_postalInUse);
         // The lookup may have let another panel become the active one.

@@ -115,7 +115,7 @@ void WELIMINAAGENTE::initAll()
 {
     params = WEliminaAgenteParams();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    Panel::setButtonPicture(m_delete, QStringLiteral(".\\Grabar.jpg"), QStringLiteral("Eliminar"));
+    Panel::setButtonPicture(m_delete, Panel::deletePicture(), QStringLiteral("Eliminar"));
     Panel::setButtonPicture(
         m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }

@@ -107,6 +107,16 @@ void BuildDefaultMenu(QVMenuBar &menu, MainForm *form, int n)
     }
 }
 
+void BuildExitMenu(QVMenuBar &menu, MainForm *form)
+{
+    if (!menu.startBuild(CurrentMenuName, ExitMenuName, form, 0, 3))
+        return;
+    for (const MenuRow &r : DefaultMenu)
+        if (r.item == 1 || QLatin1String(r.id) == QLatin1String("Qv_exit"))
+            menu.AddMnu(r.under, r.item, QString::fromUtf8(r.caption), QString::fromLatin1(r.id),
+                r.under == 0, true, true, false, false);
+}
+
 void BuildDefaultToolbar(QVToolBar &tools, QToolBar *bar)
 {
     if (!tools.startBuild(CurrentToolbarName, MenuName, bar, 9))

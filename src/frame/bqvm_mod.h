@@ -12,9 +12,13 @@ class QVToolBar;
 namespace BQVM_MOD {
 
 inline const QString MenuName = QStringLiteral("QVDefMenu");
+inline const QString ExitMenuName = QStringLiteral("QVExitMenu");
 
 // n: the number of the panel's own actions, added under "A&cciones" from item 33 on.
 void BuildDefaultMenu(QVMenuBar &menu, MainForm *form, int n);
+// The menu left when no open panel carries one (the main panel closed while a list without a
+// menu stays open): "Archivo" with "Salir", so that the program can still be left from it.
+void BuildExitMenu(QVMenuBar &menu, MainForm *form);
 void BuildDefaultToolbar(QVToolBar &tools, QToolBar *bar);
 // The default key hook: binds no key.
 void DefaultMenuKey(int key, int shift, MainForm *form, QVMenuBar &menu);

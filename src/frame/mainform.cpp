@@ -7,10 +7,12 @@
 #include "runtime/messages.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -19,7 +21,8 @@ QString CurrentToolbarName;
 
 namespace {
 MainForm *g_main = nullptr;
-}
+const QString DiscardQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
+} // namespace
 
 MainForm *MainForm::instance()
 {
@@ -63,11 +66,28 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     }
     setStatusBar(bar);
 
+    keepBarHeights();
+
     m_menu = new QVMenuBar(this);
     m_tools = new QVToolBar(this);
     connect(m_menu, &QVMenuBar::actionTriggered, this, &MainForm::runAction);
     connect(m_tools, &QVToolBar::actionTriggered, this, &MainForm::runAction);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::panelActivated);
+}
+
+void MainForm::keepBarHeights()
+{
+    // A panel without a menu empties the bars rather than hiding them, and an empty bar keeps
+    // the height it has with entries: the child windows do not jump as panels take turns.
+    QMenuBar probeMenu;
+    probeMenu.addMenu(QStringLiteral("&Archivo"));
+    menuBar()->setMinimumHeight(probeMenu.sizeHint().height());
+    QToolBar probeTools;
+    probeTools.setIconSize(m_toolBar->iconSize());
+    QPixmap icon(m_toolBar->iconSize());
+    icon.fill(Qt::transparent);
+    probeTools.addAction(QIcon(icon), QString());
+    m_toolBar->setMinimumHeight(probeTools.sizeHint().height());
 }
 
 MainForm::~MainForm()
@@ -147,8 +167,31 @@ void MainForm::panelActivated(QMdiSubWindow *window)
         p->activate();
 }
 
+bool MainForm::mayDiscardUnsaved()
+{
+    const QList<Panel *> open = panels();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        Panel *p = *it;
+        if (!p->isOpenPanel() || !p->hasUnsavedChanges())
+            continue;
+        if (QMdiSubWindow *w = p->subWindow())
+            m_mdi->setActiveSubWindow(w);
+        if (messages::askYesNo(DiscardQuestion))
+            return true;
+        // Back to the form, to the field the user was in.
+        if (QWidget *field = p->focusWidget())
+            field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
 void MainForm::closeEvent(QCloseEvent *event)
 {
+    if (!mayDiscardUnsaved()) {
+        event->ignore();
+        return;
+    }
     m_closingAll = true;
     // The most recent first: a modal panel closes before the panel that waits for it.
     QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);

@@ -52,6 +52,9 @@ protected:
 
 private:
     void panelActivated(QMdiSubWindow *window);
+    void keepBarHeights();
+    // Asks before a form's unsaved entries are lost; false when the user goes back to it.
+    bool mayDiscardUnsaved();
 
     QMdiArea *m_mdi;
     QToolBar *m_toolBar;

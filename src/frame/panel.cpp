@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
     : QWidget(parent), m_name(name), m_menu(menu), m_modal(modal)
 {
@@ -158,11 +160,11 @@ void Panel::activate()
             FrameToolBar().ClearToolBar();
             CurrentToolbarName.clear();
         }
-        main->menuBar()->hide();
-        main->toolBar()->hide();
+        // The bars stay, empty, so that the windows below them keep their place.
+        if (!otherPanelHasMenu())
+            BQVM_MOD::BuildExitMenu(menu, main);
         menu.CurrentForm = m_name;
     } else {
-        main->menuBar()->show();
         const QList<Action> own = ownActions();
         if (m_menu == Menu::Default)
             BQVM_MOD::BuildDefaultMenu(menu, main, int(own.size()));
@@ -188,6 +190,14 @@ void Panel::activate()
     main->clearStatusTexts();
     activated();
     checkExit();
+}
+
+bool Panel::otherPanelHasMenu() const
+{
+    const QList<Panel *> open = MainForm::instance()->panels();
+    return std::any_of(open.begin(), open.end(), [this](const Panel *p) {
+        return p != this && p->isOpenPanel() && p->menuVariant() != Menu::None;
+    });
 }
 
 void Panel::QVDspMnu(const QString &id)

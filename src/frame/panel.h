@@ -72,6 +72,8 @@ public:
 
     // Asks the panel to close as the window's close button would; false when it refused.
     bool closePanel();
+    // What the user entered and has not stored yet: closing the program asks before it goes.
+    virtual bool hasUnsavedChanges() { return false; }
     // The activation steps: menu and toolbar hand-over, status texts emptied.
     void activate();
     QMdiSubWindow *subWindow() const { return m_subWindow; }
@@ -80,6 +82,8 @@ public:
     // button without one; with a fallback text the button then says what it does instead.
     static void setButtonPicture(QAbstractButton *button, const QString &file,
                                  const QString &fallbackText = QString());
+    // The picture of a button that deletes (never the save picture).
+    static QString deletePicture() { return QStringLiteral(".\\Borrar2.bmp"); }
 
 signals:
     void panelUnloaded();
@@ -105,6 +109,7 @@ private:
     bool beginOpen();
     void finishOpen();
     void waitUntilClosed();
+    bool otherPanelHasMenu() const;
     void unload();
     void disposeAfterWait();
 

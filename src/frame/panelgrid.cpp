@@ -75,6 +75,11 @@ bool PanelGrid::create()
             && c.field.type != db::FieldType::Date)
             m_grid->setColumnAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The design widths are where the columns start: the user may widen any of them, and the
+    // last one takes the room the panel has beyond them. A list selects whole rows.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &DataGrid::headerClicked, this, [this](int column) {

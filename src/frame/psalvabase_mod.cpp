@@ -42,7 +42,9 @@ bool renameOver(const QString &from, const QString &to, QString *why)
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
         std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
     if (ec && why)
-        *why = QString::fromLocal8Bit(ec.message().c_str());
+        *why = QStringLiteral("No se puede poner la copia %1 en lugar de %2.\n%3")
+                   .arg(nativePath(from), nativePath(to),
+                       QString::fromLocal8Bit(ec.message().c_str()));
     return !ec;
 }
 

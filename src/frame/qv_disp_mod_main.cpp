@@ -7,13 +7,16 @@
 #include "frame/mainform.h"
 #include "frame/pinicio_mod.h"
 #include "frame/qv_disp_mod.h"
+#include "frame/sistema_version.h"
 #include "frame/ukolva.h"
 #include "frame/wacerca.h"
 #include "platform/delimited/windows1252.h"
 #include "platform/fonts/font_map.h"
 #include "runtime/app_database.h"
+#include "runtime/language.h"
 #include "runtime/messages.h"
 #include "runtime/qv_axfun_forms.h"
+#include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvrview.h"
 #include "runtime/regional.h"
@@ -83,16 +86,18 @@ bool ReopenAppDb(QString *message)
     return g_db != nullptr;
 }
 
-void HideFormsAndWait()
+void HideFormsAndWait(const std::function<void(int)> &pause)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->inherits("report::PreviewWindow"))
             w->hide();
-    // The first wait happens also when no report was ever shown.
-    do {
-        qv_stdfu_mod::SleepMs(800);
+    while (ReportViewer().IsAlive().toInt64() != 0) {
+        if (pause)
+            pause(800);
+        else
+            qv_stdfu_mod::SleepMs(800);
         QCoreApplication::processEvents();
-    } while (ReportViewer().IsAlive().toInt64() != 0);
+    }
 }
 
 void EndProgram()
@@ -129,7 +134,15 @@ void registerFrameOpeners()
         }
     });
     registerOpener(QStringLiteral("WACERCA"), [] { WACERCA::QVObjDsp(); });
-    registerOpener(QStringLiteral("WQVABOUT"), [] { WQVABOUT::QVObjDsp(MainForm::instance()); });
+    registerOpener(QStringLiteral("WQVABOUT"), [] {
+        // The program's version is the one the database's version row records, as on the main
+        // panel.
+        SistemaVersion v;
+        if (db::Database *d = AppDb(); d && readSistemaVersion(*d, &v))
+            QCoreApplication::setApplicationVersion(
+                qv_stdfu_mod::FormatPicture(Variant(v.version), QStringLiteral("#0.0;-0.0")));
+        WQVABOUT::QVObjDsp(MainForm::instance());
+    });
     registerOpener(QStringLiteral("UKOLVA"), [] { UKOLVA::QVObjDsp(); });
 }
 
@@ -185,6 +198,8 @@ int Main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOLVA"));
+    if (!language::useSpanish())
+        qWarning("Qt's Spanish translations are missing: its own texts stay in English.");
     const int rc = Start(QCoreApplication::applicationFilePath());
     if (rc != 0)
         return rc;

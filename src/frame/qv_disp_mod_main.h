@@ -30,8 +30,9 @@ bool ReopenAppDb(QString *message);
 // The end of the program once the last panel closed: database closed, windows hidden, the
 // report preview awaited, then the process ends.
 void EndProgram();
-// Hides every window and waits, 800 ms at a time, while the report preview is open.
-void HideFormsAndWait();
+// Hides every window and waits, 800 ms at a time, while the report preview is open; with no
+// preview open it returns at once. pause stands for the wait (tests count the rounds).
+void HideFormsAndWait(const std::function<void(int)> &pause = {});
 
 // Code 0 closes the main window; 50 or more presses F1 in the active window; others nothing.
 void RunFrameCommand(int code);

@@ -271,6 +271,22 @@ void TransactionForm::noteChanged(const Column &c)
     Changed = Changed || !sameValue(c, screenValue(c), c.stored);
 }
 
+bool TransactionForm::hasUnsavedChanges()
+{
+    if (!m_started || !WorkPanel::hasUnsavedChanges()
+        || !(isMode(mode, "INS") || isMode(mode, "UPD")))
+        return false;
+    bool differs = false;
+    for (const Column &c : m_columns) {
+        if (c.key)
+            continue;
+        // What the field shows now, typed but not yet read back included.
+        readBack(c.bound, false);
+        differs = differs || !sameValue(c, screenValue(c), c.stored);
+    }
+    return differs;
+}
+
 void TransactionForm::showStatusMode()
 {
     if (MainForm *main = MainForm::instance())
@@ -290,7 +306,7 @@ bool TransactionForm::openCursors()
 {
     db::Database *database = AppDb();
     if (!database)
-        return reportError(db::ErrGeneral, QStringLiteral("The database is not open."));
+        return reportError(db::ErrGeneral, QStringLiteral("La base de datos no está abierta."));
     db::DbError e;
     for (CheckTable &check : m_checks) {
         check.cursor = std::make_unique<db::TableCursor>(*database, check.table, check.index, true);
@@ -398,6 +414,8 @@ void TransactionForm::startPanel()
     else
         EntryMode = mode = QStringLiteral("UPD");
     m_openedForDelete = m_modeParameter && isMode(mode, "DLT");
+    if (m_openedForDelete && m_confirm)
+        Panel::setButtonPicture(m_confirm, Panel::deletePicture());
     ModeFollowsKey = m_setup.modeFollowsKey;
     if (!openCursors()) {
         requestExit();

@@ -58,6 +58,9 @@ public:
     void enterAction() override;
     void QVMoveMnu(int index) override;
 
+    // In insert or update mode, a field the user changed differs from the stored row.
+    bool hasUnsavedChanges() override;
+
     // Stored and old value of a column (as last read, and as taken at key validation).
     Variant storedValue(const QString &column) const;
     Variant oldValue(const QString &column) const;

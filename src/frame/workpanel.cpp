@@ -1,5 +1,8 @@
 #include "frame/workpanel.h"
 
+#include "frame/mainform.h"
+#include "frame/panelgrid.h"
+#include "runtime/field_look.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_mcal_mod.h"
@@ -7,10 +10,9 @@
 #include "runtime/qv_stdfu_mod_keys.h"
 #include "runtime/qvcalc_mod.h"
 #include "runtime/qvdtfun_mod.h"
-#include "frame/mainform.h"
-#include "frame/panelgrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -57,6 +59,13 @@ int WorkPanel::bind(Field f)
     if (!f.control)
         f.control = f.edit;
     f.control->installEventFilter(this);
+    if (f.edit) {
+        field_look::showReadOnlyState(*f.edit);
+        if (!f.filter)
+            connect(f.edit, &QLineEdit::textEdited, this, [this] { m_userEdited = true; });
+    } else if (auto *list = qobject_cast<QComboBox *>(f.control.data())) {
+        connect(list, &QComboBox::activated, this, [this] { m_userEdited = true; });
+    }
     if (f.edit && f.picture == QLatin1String(">")) {
         QLineEdit *edit = f.edit;
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
@@ -443,6 +452,10 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         return Panel::eventFilter(watched, event);
     Field &f = m_fields[index];
     switch (event->type()) {
+    case QEvent::ReadOnlyChange:
+        if (f.edit)
+            field_look::showReadOnlyState(*f.edit);
+        break;
     case QEvent::FocusIn:
         if (!PromptOpen) {
             m_editMarker = index + 1;

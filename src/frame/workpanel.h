@@ -92,6 +92,9 @@ public:
     // Validates the fields from next to before current (the panel's own checks).
     bool validateFields(int nextToValidate, int currentField);
 
+    // The user typed into a field or chose in a list (filters aside) since the panel opened.
+    bool hasUnsavedChanges() override { return m_userEdited; }
+
 protected:
     // What the concrete panel fills in.
     virtual bool openBaseTables() { return true; } // the base cursors; false ends the start
@@ -132,4 +135,5 @@ private:
     QList<Field> m_fields;
     QList<PanelGrid *> m_grids;
     int m_editMarker = 0;
+    bool m_userEdited = false;
 };

@@ -1,4 +1,5 @@
 #include "runtime/askdia2.h"
+#include "runtime/modal.h"
 
 #include "platform/fonts/font_map.h"
 
@@ -51,8 +52,7 @@ AskDia2::AskDia2(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AskDia2"));
-    setWindowFlags(
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    modal::setDialogFrame(*this);
     QFont f = fonts::font(QStringLiteral("MS Sans Serif"), true);
     f.setPointSizeF(8.25);
     setFont(f);

@@ -23,8 +23,7 @@ Calc::Calc(QWidget *parent)
 {
     setObjectName(QStringLiteral("Calc"));
     setWindowTitle(QStringLiteral("Calculator"));
-    setWindowFlags(
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    modal::setDialogFrame(*this, Qt::Tool);
 
     auto *grid = new QGridLayout(this);
     grid->setSpacing(4);

@@ -1,7 +1,11 @@
 #include "runtime/messages.h"
 
+#include "runtime/modal.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace messages {
 
@@ -32,6 +36,17 @@ Answer fromButton(int b)
     case QMessageBox::Ignore: return Answer::Ignore;
     default: return Answer::Ok;
     }
+}
+
+// A message box is a dialog with a close button only, and wide enough for its title: it sizes
+// itself to its layout, so a spacer as wide as the title keeps the title whole.
+void fitTitle(QMessageBox &box)
+{
+    modal::setDialogFrame(box);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(modal::titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                          QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 class QtMessageService : public MessageService
@@ -65,7 +80,8 @@ public:
         box.setStandardButtons(buttons);
         if (buttons.testFlag(toButton(m.defaultAnswer)))
             box.setDefaultButton(toButton(m.defaultAnswer));
-        return fromButton(box.exec());
+        fitTitle(box);
+        return fromButton(modal::exec(box));
     }
     void beep() override { QApplication::beep(); }
 };

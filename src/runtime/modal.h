@@ -3,11 +3,20 @@
 // with QTest and closes it, so no test blocks on a dialog.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <functional>
 
 class QDialog;
+class QString;
 
 namespace modal {
+
+// A dialog's frame: a title and a close button, no minimise or maximise button, at least as wide
+// as its title needs to be read in full (a window manager cuts a long title to "...").
+void setDialogFrame(QDialog &dialog, Qt::WindowType kind = Qt::Dialog);
+// The width a window needs for its title, with the frame's icon and close button.
+int titleWidth(const QString &title);
 
 // Gets the dialog before it is shown; returns its result code as exec() would.
 using Runner = std::function<int(QDialog &)>;

@@ -16,8 +16,7 @@ QV_MsgBox::QV_MsgBox(QWidget *parent)
     , m_cancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("QV_MsgBox"));
-    setWindowFlags(
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    modal::setDialogFrame(*this);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(grey);

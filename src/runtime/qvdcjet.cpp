@@ -55,7 +55,8 @@ int QVDCJET::FillControl()
     QString key, field, table;
     db::DbError e;
     if (!m_db) {
-        e = { db::ErrGeneral, QStringLiteral("No database to fill the list from.") };
+        e = { db::ErrGeneral,
+            QStringLiteral("No hay una base de datos de la que llenar la lista.") };
     } else if (!db::quoteIdentifier(m_key, &key) || !db::quoteIdentifier(m_field, &field)
         || !db::quoteIdentifier(m_table, &table)) {
         e = { db::ErrGeneral,

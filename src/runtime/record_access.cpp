@@ -46,7 +46,7 @@ bool assignAndWrite(db::TableCursor &cursor, const Assign &assign, WriteStatus *
     if (!assign(cursor)) {
         st->error = cursor.lastError();
         if (!st->error)
-            st->error = { db::ErrGeneral, QStringLiteral("The row was not written.") };
+            st->error = { db::ErrGeneral, QStringLiteral("El registro no se grabó.") };
         cursor.cancelUpdate();
         return false;
     }

@@ -187,7 +187,7 @@ WorkTable::Refill::Refill(WorkTable &table)
 {
     db::Database *wdb = table.database();
     if (!wdb) {
-        m_error = { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") };
+        m_error = { db::ErrObjectNotFound, QStringLiteral("La tabla de trabajo ya no existe.") };
         return;
     }
     table.notifyAboutToChange();
@@ -287,7 +287,7 @@ qint64 WorkTable::appendRow(const QList<Variant> &values, db::DbError *error)
 {
     db::Database *wdb = database();
     if (!wdb) {
-        fail(error, { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") });
+        fail(error, { db::ErrObjectNotFound, QStringLiteral("La tabla de trabajo ya no existe.") });
         return 0;
     }
     const QString line = quotedLine();
@@ -475,8 +475,7 @@ bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::D
 {
     db::Database *wdb = database();
     if (!wdb || column < 0 || column >= columnCount())
-        return fail(
-            error, { db::ErrItemNotFound, QStringLiteral("Item not found in this collection.") });
+        return fail(error, { db::ErrItemNotFound, QStringLiteral("No existe ese campo.") });
     QString q;
     db::quoteIdentifier(m_columns[column].name, &q);
     db::DbError e;
@@ -496,7 +495,7 @@ bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::D
     if (!ok)
         return fail(error, e);
     if (wdb->changes() == 0)
-        return fail(error, { db::ErrNoCurrentRecord, QStringLiteral("No current record.") });
+        return fail(error, { db::ErrNoCurrentRecord, QStringLiteral("No hay un registro actual.") });
     emit cellChanged(bookmark, column);
     return true;
 }
@@ -505,7 +504,7 @@ std::unique_ptr<db::TableCursor> WorkTable::openCursor(db::DbError *error) const
 {
     db::Database *wdb = database();
     if (!wdb) {
-        fail(error, { db::ErrObjectNotFound, QStringLiteral("The work table is gone.") });
+        fail(error, { db::ErrObjectNotFound, QStringLiteral("La tabla de trabajo ya no existe.") });
         return nullptr;
     }
     auto cursor = std::make_unique<db::TableCursor>(*wdb, m_name, indexName(WorkKeyIndex));

@@ -1,6 +1,7 @@
 #include "runtime/wqvabout.h"
 
 #include "runtime/messages.h"
+#include "runtime/modal.h"
 #include "runtime/qv_axfun_forms.h"
 
 #include <QApplication>
@@ -37,8 +38,7 @@ WQVABOUT::WQVABOUT(QWidget *parent)
 {
     setObjectName(QStringLiteral("WQVABOUT"));
     setWindowTitle(QStringLiteral("Acerca de"));
-    setWindowFlags(
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    modal::setDialogFrame(*this);
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));

@@ -120,7 +120,11 @@ TEST_F(AgentDeletion, AFailureHalfWayLeavesEverythingInPlace)
     const Counts before = countsOf(tdb.db(), "S-1");
 
     EXPECT_FALSE(PBORRAAGENTE_MOD::Execute("S-1"));
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    // The engine's own words follow a Spanish sentence that names the file.
+    EXPECT_EQ(msgs.texts(),
+        QStringList {
+            QStringLiteral("Error No.  3000 : Error en la base de datos %1.\nforced failure")
+                .arg(tdb.db().filePath()) });
     EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
     EXPECT_FALSE(tdb.db().inTransaction());
 
@@ -139,8 +143,11 @@ TEST_F(AgentDeletion, ADatabaseHeldByAnotherStationDeletesNothingAndSaysSo)
     const Counts before = countsOf(tdb.db(), "S-1");
 
     EXPECT_FALSE(PBORRAAGENTE_MOD::Execute("S-1"));
-    EXPECT_EQ(msgs.texts(),
-        QStringList { "Error No.  3260 : Couldn't update; currently locked by another user." });
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().startsWith(
+        QStringLiteral("Error No.  3260 : La base de datos %1 está bloqueada por otro usuario")
+            .arg(tdb.db().filePath())))
+        << msgs.texts().first().toStdString();
 
     second->rollbackTrans();
     EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);

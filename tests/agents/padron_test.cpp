@@ -121,8 +121,11 @@ TEST(TaxpayerStore, AnInsertThatFailsIsReportedAndStoresNothing)
     Taxpayer t = person("NUEVO");
     EXPECT_FALSE(PGRABAPADRON_MOD::Execute(mode, nro, t, &st));
     EXPECT_EQ(st.error.number, db::ErrLocked);
-    EXPECT_EQ(msgs.texts(),
-        QStringList { "Error No.  3260 : Couldn't update; currently locked by another user." });
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().first().startsWith(
+        QStringLiteral("Error No.  3260 : La base de datos %1 está bloqueada por otro usuario")
+            .arg(tdb.db().filePath())))
+        << msgs.texts().first().toStdString();
     second->rollbackTrans();
     EXPECT_EQ(count(tdb.db(), "PADRON"), 0);
     EXPECT_EQ(nro, 1);

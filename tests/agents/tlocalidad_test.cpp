@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -174,12 +176,16 @@ TEST_F(LocalityFormTest, PostalCodeOfAnotherLocalityIsRefusedUntilChanged)
         int code;
         QString typed;
         QString existing; // postal code of locality 1
+        QString retyped = QStringLiteral("2300");
     };
     const Case cases[] = {
         { "insert, same code", "INS", 9, QStringLiteral("4400"), QStringLiteral("4400") },
         { "insert, blanks around", "INS", 9, QStringLiteral(" 4400 "), QStringLiteral("4400") },
         { "insert, both empty", "INS", 9, QString(), QString() },
         { "update to another's code", "UPD", 2, QStringLiteral("4400"), QStringLiteral("4400") },
+        // Its own code again skips the check; the earlier answer must not stand.
+        { "update, then back to its own code", "UPD", 2, QStringLiteral("4400"),
+            QStringLiteral("4400"), QStringLiteral("5000") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +200,7 @@ TEST_F(LocalityFormTest, PostalCodeOfAnotherLocalityIsRefusedUntilChanged)
             confirm(t);
             openAfterRefusal = isOpen();
             focusOnPostal = t.focusWidget() == t.findChild<QLineEdit *>("edtQVA38");
-            type(t, "edtQVA38", QStringLiteral("2300"));
+            type(t, "edtQVA38", c.retyped);
             confirm(t);
         });
         EXPECT_TRUE(openAfterRefusal);
@@ -203,7 +209,7 @@ TEST_F(LocalityFormTest, PostalCodeOfAnotherLocalityIsRefusedUntilChanged)
         EXPECT_EQ(frame.messages().shown().value(0).icon, messages::Icon::Warning);
         const Stored s = stored(c.code);
         ASSERT_TRUE(s.found);
-        EXPECT_EQ(s.pos.trimmed(), "2300");
+        EXPECT_EQ(s.pos.trimmed(), c.retyped);
         EXPECT_EQ(s.des.trimmed(), "NUEVA");
         EXPECT_FALSE(isOpen());
     }
@@ -254,4 +260,79 @@ TEST_F(LocalityFormTest, DeleteAsksAndIsRefusedWhileATaxpayerOrAnAgentUsesTheLoc
             EXPECT_EQ(frame.messages().shown().value(0).icon, messages::Icon::Warning);
         }
     }
+}
+
+TEST_F(LocalityFormTest, EndingTheProgramAsksBeforeUnsavedEntriesAreLost)
+{
+    const QString question = QStringLiteral("Esta seguro de Salir sin Grabar?");
+    struct Case
+    {
+        const char *name;
+        QString typed; // empty: nothing typed
+        bool byMenu; // Archivo > Salir rather than the main window's close box
+        QList<Answer> answers;
+        QStringList shown;
+        bool openAfterFirstTry;
+    };
+    const Case cases[] = {
+        { "nothing typed", QString(), false, {}, {}, false },
+        { "typed, No returns to the form", QStringLiteral("SALTA CAPITAL"), false, { Answer::No },
+            { question }, true },
+        { "typed, Yes discards", QStringLiteral("SALTA CAPITAL"), false, { Answer::Yes },
+            { question }, false },
+        { "typed, from the menu", QStringLiteral("ORAN"), true, { Answer::Yes }, { question },
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AppDb()->execute(QStringLiteral("DELETE FROM LOCALIDAD")));
+        addLocality(*AppDb(), 5, "4400", "SALTA", 2);
+        frame.messages().clear();
+        for (Answer a : c.answers)
+            frame.messages().answer(a);
+        bool openAfter = false, focusOnName = false;
+        run("UPD", 5, [&](TLOCALIDAD &t) {
+            if (!c.typed.isEmpty())
+                type(t, "edtQVA37", c.typed);
+            if (c.byMenu)
+                frame.main().runAction(QStringLiteral("Qv_exit"));
+            else
+                frame.main().close();
+            openAfter = isOpen();
+            focusOnName = openAfter && t.focusWidget() == t.findChild<QLineEdit *>("edtQVA37");
+            if (openAfter) {
+                t.requestExit();
+                t.checkExit();
+            }
+        });
+        EXPECT_EQ(frame.messages().texts(), c.shown);
+        EXPECT_EQ(openAfter, c.openAfterFirstTry);
+        EXPECT_EQ(focusOnName, c.openAfterFirstTry);
+        EXPECT_EQ(stored(5).des.trimmed(), "SALTA"); // nothing was written
+        frame.main().show();
+    }
+}
+
+TEST_F(LocalityFormTest, TheNameShowsItsThirtyCapitalsInTheFormsFont)
+{
+    const QString longest = QStringLiteral("SAN FERNANDO DEL VALLE DE CATA");
+    QString shownText;
+    bool fits = false, sameFamily = false;
+    run("INS", 3, [&](TLOCALIDAD &t) {
+        auto *name = t.findChild<QLineEdit *>("edtQVA37");
+        type(t, "edtQVA37", longest);
+        shownText = name->text();
+        const QStyleOptionFrame option = [&] {
+            QStyleOptionFrame o;
+            o.initFrom(name);
+            return o;
+        }();
+        const QRect textArea
+            = name->style()->subElementRect(QStyle::SE_LineEditContents, &option, name);
+        fits = name->fontMetrics().horizontalAdvance(longest) <= textArea.width();
+        sameFamily = name->font().family() == QApplication::font().family();
+    });
+    EXPECT_EQ(shownText, longest);
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(sameFamily);
 }

@@ -6,12 +6,16 @@
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/app_database.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -366,4 +370,66 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
     EXPECT_EQ(gone.frAV5Maeagen, "");
     EXPECT_EQ(gone.frAV7Maecuit, Currency());
     EXPECT_EQ(shown(), QStringList { "Eliminado!" });
+}
+
+TEST_F(AgentListTest, ColumnsStartAtTheirWidthsTheLastTakesTheRoomAndRowsAreSelectedWhole)
+{
+    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addAgent(tdb.db(), "S-2", "PEREZ JUAN CARLOS", 20111111112LL);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    auto *grid = child<DataGrid>(l, "ctrS15gs");
+    QHeaderView *header = grid->horizontalHeader();
+    const int last = grid->columnCount() - 1;
+    QList<int> designed;
+    for (int c = 0; c < last; ++c)
+        designed << grid->columnWidth(c);
+
+    for (bool maximised : { false, true }) {
+        SCOPED_TRACE(maximised ? "maximised" : "as opened");
+        if (maximised)
+            l->subWindow()->showMaximized();
+        QApplication::processEvents();
+        for (int c = 0; c < last; ++c)
+            EXPECT_EQ(grid->columnWidth(c), designed[c]) << c;
+        // No free room is left at the right.
+        EXPECT_GE(header->sectionViewportPosition(last) + grid->columnWidth(last),
+            grid->viewport()->width());
+    }
+    EXPECT_EQ(
+        header->sectionViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
+    for (int c = 0; c <= last; ++c)
+        EXPECT_NE(header->sectionResizeMode(c), QHeaderView::Fixed) << c;
+
+    selectAgent("S-2");
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), grid->columnCount());
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(AgentListTest, TheDeletionPanelConfirmsWithTheDeletePicture)
+{
+    QTemporaryDir images;
+    const QList<QPair<QString, QColor>> pictures
+        = { { "Grabar.jpg", Qt::red }, { "Borrar2.bmp", Qt::blue } };
+    for (const auto &[name, colour] : pictures) {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(images.filePath(name)));
+    }
+    const QString graphPath = qv_stdfu_mod::GraphPath();
+    qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
+    addAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
+    WAGENTES *l = openList();
+    selectAgent("S-5");
+    QColor shownColour;
+    FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+        const QIcon icon = child<QPushButton>(&p, "Btn_borrar")->icon();
+        shownColour = icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+        QTest::keyClick(&p, Qt::Key_Escape);
+    });
+    click(l, "Btn_eliminar");
+    qv_stdfu_mod::SetGraphPath(graphPath);
+    EXPECT_EQ(shownColour, QColor(Qt::blue));
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
 }

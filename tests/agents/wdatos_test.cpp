@@ -293,3 +293,46 @@ TEST_F(AgentFormTest, ModifyModeShowsTheAgentAndLocksItsCodeAndCounters)
         close();
     });
 }
+
+TEST_F(AgentFormTest, LockedFieldsLookReadOnlyAndTheFocusPassesThemBy)
+{
+    insert(tdb.db(), "MAESTRO",
+        { { "MaeAgente", "S-77" }, { "MaeNombre", "GOMEZ ANA" },
+            { "MaeCuit", Currency::fromInt(20111111112LL) }, { "MaeTit_ads", "T" },
+            { "LocCod", I(5) } });
+    struct Case
+    {
+        const char *name;
+        QString code;
+        qint16 mode;
+        QStringList locked;
+    };
+    const Case cases[] = {
+        { "modify", "S-77", 2,
+            { "edtQVVMaeagente", "edtQVVMaeescnro", "edtQVVMaeescano", "edtQVVMaebolpago",
+                "edtQVVMaeconsnro", "edtQVVMaeconsano" } },
+        { "new", "S-", 1, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        withForm(c.code, c.mode, [&] {
+            for (QLineEdit *e : form()->findChildren<QLineEdit *>()) {
+                if (!e->objectName().startsWith("edtQVV") || !e->isVisible())
+                    continue;
+                const std::string name = e->objectName().toStdString();
+                const bool locked = c.locked.contains(e->objectName());
+                const bool looksReadOnly
+                    = e->palette().color(QPalette::Base) == e->palette().color(QPalette::Window);
+                if (locked) {
+                    EXPECT_TRUE(e->isReadOnly()) << name;
+                    EXPECT_TRUE(looksReadOnly) << name;
+                    EXPECT_EQ(e->focusPolicy(), Qt::NoFocus) << name;
+                } else if (!e->isReadOnly()) {
+                    EXPECT_FALSE(looksReadOnly) << name;
+                    EXPECT_NE(e->focusPolicy(), Qt::NoFocus) << name;
+                }
+            }
+            close();
+        });
+    }
+}

@@ -133,12 +133,18 @@ TEST_F(BackupTest, CancelledOrFailedSaveSaysSoAndNeverDatosSalvados)
         frame.messages().texts()[0].startsWith(QStringLiteral("No se pudieron salvar los datos en ")
             + QDir::toNativeSeparators(backupFile())));
     EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files), QStringList());
+    // The reason is Spanish too; the system's own words may only follow.
+    EXPECT_TRUE(
+        frame.messages().texts()[0].section('\n', 1, 1).startsWith("No se puede poner la copia"))
+        << frame.messages().texts()[0].toStdString();
 
     // A folder that does not exist (gone since it was chosen).
     QString message;
     EXPECT_FALSE(
         PSALVABASE_MOD::SaveCopy(*AppDb(), Password, saves.filePath("no-existe"), &message));
     EXPECT_TRUE(message.startsWith("No se pudieron salvar los datos en"));
+    EXPECT_TRUE(message.section('\n', 1, 1).startsWith("No se puede crear la copia "))
+        << message.toStdString();
 }
 
 TEST_F(BackupTest, RestoreOfAGoodBackupBringsItsRowsBackAfterTheRestart)

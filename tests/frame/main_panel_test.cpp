@@ -6,6 +6,7 @@
 #include "platform/db/table_cursor.h"
 #include "platform/shell/desktop.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/wqvabout.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
@@ -159,6 +160,20 @@ TEST_F(MainPanelTest, AboutFromTheMenuDisablesTheMainPanelUntilItCloses)
     EXPECT_EQ(frame.main().activePanel(), main);
     EXPECT_EQ(mails, QStringList { QStringLiteral("mailto:") + WACERCA::Contacts[1].address });
     EXPECT_EQ(frame.programEnds(), 0);
+}
+
+TEST_F(MainPanelTest, GenericAboutBoxShowsTheVersionOfTheVersionRow)
+{
+    QV_DISP_MOD::registerFrameOpeners();
+    writeSistema(data.db(), { { 1, "1.3", "" }, { 7, "2.1", "2020-01-01" } });
+    UKOLVA::QVObjDsp();
+    frame.main().runAction(QStringLiteral("Qv_about"));
+    auto *box = frame.main().findChild<WQVABOUT *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
+        QStringLiteral("Version 2.1.0"));
+    EXPECT_EQ(fieldText(Panel::openedInstance<UKOLVA>(), "edtQVVVs"), QStringLiteral("2.1"));
+    delete box;
 }
 
 TEST_F(MainPanelTest, EntriesOpenWhatIsRegisteredOrSayItIsNotAvailable)

@@ -4,8 +4,11 @@
 #include "frame/qvmenubar.h"
 #include "support/frame_fixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -151,6 +154,39 @@ TEST_F(PanelTest, ModalPanelClosingItselfDuringItsStartReturnsAtOnce)
     EXPECT_TRUE(Panel::openedInstance<TestList>()->subWindow()->isEnabled());
 }
 
+TEST_F(PanelTest, WhenNoPanelWithAMenuIsLeftTheMenuStillOffersSalir)
+{
+    auto menuIds = [this] {
+        QStringList ids;
+        for (QAction *a : frame.main().menuBar()->actions()) {
+            ids << a->text();
+            if (a->menu())
+                for (QAction *b : a->menu()->actions())
+                    ids << b->text();
+        }
+        return ids;
+    };
+    TestList::QVObjDsp();
+    TestBare::QVObjDsp();
+    EXPECT_EQ(menuIds(), QStringList()); // a panel without a menu, another one carries it
+    // The list with its menu is closed from its own menu, as the main panel with "Salir".
+    frame.main().mdiArea()->setActiveSubWindow(Panel::openedInstance<TestList>()->subWindow());
+    EXPECT_TRUE(menuIds().contains("A&cciones"));
+    frame.main().runAction(QStringLiteral("Qv_close"));
+    QApplication::processEvents();
+    ASSERT_EQ(frame.main().activePanel(), Panel::openedInstance<TestBare>());
+    EXPECT_EQ(menuIds(), (QStringList { "&Archivo", "Sa&lir" }));
+
+    // A panel with a menu takes its own again.
+    TestList::QVObjDsp();
+    EXPECT_TRUE(menuIds().contains("A&cciones"));
+    frame.main().runAction(QStringLiteral("Qv_close"));
+    QApplication::processEvents();
+    EXPECT_EQ(menuIds(), (QStringList { "&Archivo", "Sa&lir" }));
+    frame.main().runAction(QStringLiteral("Qv_exit"));
+    EXPECT_EQ(QV_DISP_MOD::openPanels(), 0);
+}
+
 TEST_F(PanelTest, ActionsRouteToStandardSetOrToThePanel)
 {
     TestBare::QVObjDsp();
@@ -203,10 +239,18 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
     EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
     EXPECT_NE(menu.itemById("Id_nuevo"), nullptr);
 
-    // A panel without a menu clears it.
+    // A panel without a menu clears it; the empty bars keep their place.
+    if (!frame.main().toolBar()->isVisible())
+        frame.main().runAction(QStringLiteral("Qv_toolbar"));
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.main().toolBar()->isVisible());
+    const QRect childArea = frame.main().mdiArea()->geometry();
     TestBare::QVObjDsp();
+    QApplication::processEvents();
     EXPECT_TRUE(CurrentMenuName.isEmpty());
-    EXPECT_FALSE(frame.main().menuBar()->isVisible());
+    EXPECT_TRUE(frame.main().menuBar()->actions().isEmpty());
+    EXPECT_TRUE(frame.main().toolBar()->actions().isEmpty());
+    EXPECT_EQ(frame.main().mdiArea()->geometry(), childArea);
 }
 
 TEST(MainFormDock, DropPointGivesTheEdge)

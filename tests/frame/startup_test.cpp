@@ -3,6 +3,7 @@
 #include "frame/qv_disp_mod_main.h"
 #include "frame/ukolva.h"
 #include "platform/db/table_cursor.h"
+#include "platform/report/preview_window.h"
 #include "runtime/app_database.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "support/disk_faults.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -209,4 +211,32 @@ TEST_F(StartupTest, NoDatabaseIsMadeWhereItWouldHideTheRealOneOrCannotBeWritten)
         messages.clear();
     }
     EXPECT_EQ(ends, 0);
+}
+
+TEST(ProgramEnd, WaitsOnlyWhileAReportPreviewIsOpen)
+{
+    struct Case
+    {
+        const char *name;
+        int previewOpenForRounds; // -1: no preview
+        int rounds;
+    };
+    const Case cases[] = { { "no preview", -1, 0 }, { "preview closed on the second wait", 2, 2 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<report::PreviewWindow> preview;
+        if (c.previewOpenForRounds >= 0) {
+            preview = new report::PreviewWindow(QStringLiteral("Prueba"), {}, QSize(794, 1123));
+            preview->show();
+        }
+        int rounds = 0;
+        QV_DISP_MOD::HideFormsAndWait([&](int ms) {
+            EXPECT_EQ(ms, 800);
+            if (++rounds == c.previewOpenForRounds && preview)
+                preview->close();
+            ASSERT_LT(rounds, 10);
+        });
+        EXPECT_EQ(rounds, c.rounds);
+        delete preview;
+    }
 }

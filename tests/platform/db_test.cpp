@@ -111,6 +111,22 @@ TEST(DatabaseOpen, NewFileIsEncryptedAndWrongPasswordOrForeignFileIsRefused)
     }
 }
 
+TEST(DatabaseOpen, AWriteRefusedByTheEngineIsToldInSpanishNamingTheFile)
+{
+    TestDatabase t;
+    const QString path = t.path();
+    t.close();
+    db::DbError e;
+    auto d
+        = db::Database::open(path, TestDatabase::password(), db::Database::OpenMode::ReadOnly, &e);
+    ASSERT_NE(d, nullptr) << e.text.toStdString();
+    EXPECT_FALSE(d->execute(QStringLiteral("DELETE FROM SISTEMA"), {}, &e));
+    EXPECT_EQ(e.text.section('\n', 0, 0),
+        QStringLiteral("No se puede escribir en la base de datos %1: es de solo lectura.")
+            .arg(path));
+    EXPECT_TRUE(e.text.section('\n', 1).contains("readonly")) << e.text.toStdString();
+}
+
 TEST(DatabaseSchema, HoldsFourteenTablesAndTwentyFiveIndexes)
 {
     TestDatabase t;

@@ -206,13 +206,13 @@ DbError Database::errorFromEngine(int rc) const
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         e.number = ErrDuplicateKey;
-        e.text = QStringLiteral("The changes you requested were not successful because they "
-                                "would create duplicate values in the index: %1")
-                     .arg(text);
+        e.text = QStringLiteral("Los cambios no se hicieron porque repetirían una clave de la "
+                                "base de datos %1.\n%2")
+                     .arg(m_path, text);
         return e;
     case SQLITE_CONSTRAINT_NOTNULL:
         e.number = ErrFieldRequired;
-        e.text = text;
+        e.text = QStringLiteral("Falta un dato obligatorio.\n%1").arg(text);
         return e;
     default:
         break;
@@ -221,28 +221,65 @@ DbError Database::errorFromEngine(int rc) const
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         e.number = ErrLocked;
-        e.text = QStringLiteral("Couldn't update; currently locked by another user.");
+        e.text = QStringLiteral("La base de datos %1 está bloqueada por otro usuario; no se pudo "
+                                "grabar.\n%2")
+                     .arg(m_path, text);
         break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         e.number = ErrNotADatabase;
-        e.text = QStringLiteral("The database file '%1' is damaged and cannot be read: %2")
-                     .arg(m_path, text);
+        e.text = describedForUser(rc, text);
         break;
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
         e.number = ErrGeneral;
-        e.text = QStringLiteral("The database file '%1' cannot be read or written: %2")
-                     .arg(m_path, text);
+        e.text = describedForUser(rc, text);
         break;
     default:
         e.number = ErrGeneral;
-        e.text = text;
+        e.text = describedForUser(rc, text);
         break;
     }
     return e;
+}
+
+QString Database::describedForUser(int rc, const QString &engineText) const
+{
+    const QString file
+        = m_path == QLatin1String(":memory:") ? QStringLiteral("de trabajo (en memoria)") : m_path;
+    QString what;
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+        what = QStringLiteral("No se puede escribir en la base de datos %1: es de solo lectura.");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        what = QStringLiteral("No hay permiso para usar la base de datos %1.");
+        break;
+    case SQLITE_FULL:
+        what = QStringLiteral("No queda espacio en el disco para la base de datos %1.");
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("Error de lectura o escritura en la base de datos %1.");
+        break;
+    case SQLITE_CORRUPT:
+        what = QStringLiteral("La base de datos %1 está dañada.");
+        break;
+    case SQLITE_NOTADB:
+        what = QStringLiteral("El archivo %1 no es una base de datos que se pueda leer con la "
+                              "contraseña de esta instalación.");
+        break;
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("No se puede abrir un archivo de la base de datos %1.");
+        break;
+    default:
+        what = QStringLiteral("Error en la base de datos %1.");
+        break;
+    }
+    // The engine's own words follow, for support.
+    return what.arg(file) + QLatin1Char('\n') + engineText;
 }
 
 sqlite3_stmt *Database::prepare(const QString &sql, DbError *error)
@@ -329,10 +366,10 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
     case FieldType::Text:
         if (value.toText().size() > field.width)
             return fail(error, ErrFieldTooSmall,
-                QStringLiteral("The field '%1' is too small to accept the amount of data "
-                               "you attempted to add (%2 characters at most).")
-                    .arg(field.name)
-                    .arg(field.width));
+                        QStringLiteral("El campo %1 no admite un texto tan largo (%2 caracteres "
+                                       "como máximo).")
+                            .arg(field.name)
+                            .arg(field.width));
         return true;
     case FieldType::Memo:
         return true;
@@ -342,14 +379,14 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok || value.kind() == Variant::Kind::Date)
             return fail(error, ErrTypeMismatch,
-                QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         const double d = value.toDouble();
         const double lo = field.type == FieldType::Integer ? -32768.0 : -2147483648.0;
         const double hi = field.type == FieldType::Integer ? 32767.0 : 2147483647.0;
         const double r = std::nearbyint(d);
         if (!(r >= lo && r <= hi))
             return fail(error, ErrNumericOverflow,
-                QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
         return true;
     }
     case FieldType::Currency:
@@ -358,7 +395,7 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok)
             return fail(error, ErrTypeMismatch,
-                QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
+                QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         // The largest amount the ten-thousandths of a 64-bit count can hold.
         const double money = 922337203685477.0;
         const double d = value.toDouble();
@@ -373,18 +410,13 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         }
         if (!fits)
             return fail(error, ErrNumericOverflow,
-                QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
         return true;
     }
     case FieldType::Date: {
         if (value.kind() == Variant::Kind::Text && !Date::fromIso(value.toText()))
             return fail(error, ErrTypeMismatch,
-                QStringLiteral("Data type mismatch in field '%1'.").arg(field.name));
-        // From 0100-01-01 (the empty date) to the last moment of 9999-12-31.
-        const double day = value.toDate().dayNumber();
-        if (!(day >= Date::EmptyDayNumber && day < 2958466.0))
-            return fail(error, ErrNumericOverflow,
-                QStringLiteral("Numeric field overflow in field '%1'.").arg(field.name));
+                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         return true;
     }
     }
@@ -822,7 +854,7 @@ bool Database::backupTo(const QString &path, const QString &password, DbError *e
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
         return fail(
-            error, ErrCannotOpen, QStringLiteral("The file '%1' cannot be replaced.").arg(path));
+            error, ErrCannotOpen, QStringLiteral("No se puede reemplazar el archivo %1.").arg(path));
     // A connection of its own: one attached to this database would take this one's open flags,
     // and a database opened without creation cannot create the copy.
     DbError e;
@@ -833,7 +865,7 @@ bool Database::backupTo(const QString &path, const QString &password, DbError *e
     if (!copy) {
         removeFiles(path);
         return fail(
-            error, e.number, QStringLiteral("Cannot create the copy '%1': %2").arg(path, e.text));
+            error, e.number, QStringLiteral("No se puede crear la copia %1.\n%2").arg(path, e.text));
     }
     for (OpenRead *r : m_reads)
         r->releaseRead();
@@ -850,7 +882,7 @@ bool Database::backupTo(const QString &path, const QString &password, DbError *e
         copy.reset();
         removeFiles(path);
         return fail(error, why.number,
-            QStringLiteral("Cannot write the copy '%1': %2").arg(path, why.text));
+            QStringLiteral("No se puede escribir la copia %1.\n%2").arg(path, why.text));
     }
     return true;
 }

@@ -151,6 +151,8 @@ private:
     Database() = default;
     sqlite3_stmt *prepare(const QString &sql, DbError *error);
     DbError errorFromEngine(int rc) const;
+    // A Spanish sentence naming the file, then the engine's own text.
+    QString describedForUser(int rc, const QString &engineText) const;
     static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
                           const FieldDef *field, DbError *error, bool check = true);
     static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);

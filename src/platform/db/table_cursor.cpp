@@ -97,7 +97,7 @@ bool TableCursor::fail(DbError *out, const DbError &e)
 bool TableCursor::open(DbError *error)
 {
     if (m_databaseGone)
-        return fail(error, ErrGeneral, QStringLiteral("The database is closed."));
+        return fail(error, ErrGeneral, QStringLiteral("La base de datos está cerrada."));
     close();
     DbError e;
     const TableDef *def = m_db.tableDef(m_table, &e);
@@ -150,7 +150,7 @@ void TableCursor::close()
 bool TableCursor::setIndex(const QString &index, DbError *error)
 {
     if (!m_def)
-        return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
+        return fail(error, ErrGeneral, QStringLiteral("La tabla no está abierta."));
     if (index.isEmpty()) {
         m_index.reset();
     } else {
@@ -448,7 +448,8 @@ bool TableCursor::seek(Seek op, const QList<Variant> &key)
     cancelUpdate();
     if (!m_index || key.isEmpty() || key.size() > m_index->columns.size()) {
         clearRow();
-        fail(nullptr, ErrGeneral, QStringLiteral("Invalid seek on table '%1'.").arg(m_table));
+        fail(
+            nullptr, ErrGeneral, QStringLiteral("Búsqueda no válida en la tabla %1.").arg(m_table));
         return false;
     }
     for (int i = 0; i < key.size(); ++i) {
@@ -538,7 +539,9 @@ bool TableCursor::addNew()
     if (!m_def)
         return false;
     if (m_readOnly)
-        return fail(nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(nullptr, ErrGeneral,
+            QStringLiteral(
+                "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     cancelUpdate();
     m_buffer = m_defaults;
     m_changed.assign(m_buffer.size(), false);
@@ -571,12 +574,14 @@ bool TableCursor::reloadCurrent()
 bool TableCursor::edit(DbError *error)
 {
     if (!m_def)
-        return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
+        return fail(error, ErrGeneral, QStringLiteral("La tabla no está abierta."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(error, ErrGeneral,
+            QStringLiteral(
+                "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     cancelUpdate();
     if (!hasCurrentRow())
-        return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
+        return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
     // An open read of this cursor would pin an old snapshot, and the write lock could then never
     // be taken however long we waited.
     resetStream();
@@ -589,7 +594,7 @@ bool TableCursor::edit(DbError *error)
     const bool current = m_db.inTransaction() && m_rowGeneration == m_db.generation();
     if (!current && !reloadCurrent()) {
         m_db.releaseEditLock(this, false);
-        return fail(error, ErrRecordDeleted, QStringLiteral("Record is deleted."));
+        return fail(error, ErrRecordDeleted, QStringLiteral("El registro fue eliminado."));
     }
     m_buffer = m_values;
     m_changed.assign(m_buffer.size(), false);
@@ -602,11 +607,10 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Grabación sin un alta o una modificación en curso."));
     const int i = fieldIndex(field);
     if (i < 0)
-        return fail(error, ErrItemNotFound,
-                    QStringLiteral("Item '%1' not found in this collection.").arg(field));
+        return fail(error, ErrItemNotFound, QStringLiteral("No existe el campo %1.").arg(field));
     DbError e;
     if (!Database::checkValue(value, m_defCopy.fields[i], &e)) {
         if (!m_assignError)
@@ -622,7 +626,7 @@ bool TableCursor::update(DbError *error)
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Grabación sin un alta o una modificación en curso."));
     if (m_assignError) {
         const DbError e = m_assignError;
         cancelUpdate();
@@ -735,11 +739,13 @@ void TableCursor::cancelUpdate()
 bool TableCursor::remove(DbError *error)
 {
     if (!m_def)
-        return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
+        return fail(error, ErrGeneral, QStringLiteral("La tabla no está abierta."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(error, ErrGeneral,
+            QStringLiteral(
+                "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     if (!hasCurrentRow())
-        return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
+        return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;
