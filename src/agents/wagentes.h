@@ -58,7 +58,6 @@ protected:
     void onRefresh() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
     void writeGridRow() override;
-    void keyPressEvent(QKeyEvent *event) override;
     QSize sizeHint() const override;
 
 private:
@@ -69,12 +68,6 @@ private:
     DataGrid *m_grid;
     PanelGrid *m_panelGrid;
     int m_countField = 0;
-    QPushButton *m_new;
-    QPushButton *m_modify;
-    QPushButton *m_delete;
-    QPushButton *m_work;
-    QPushButton *m_refresh;
-    QPushButton *m_cancel;
 };
 
 // Registers the openers of the agent panels: "WAGENTES" opens the agent list.

@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QHash>
 #include <QIcon>
@@ -51,6 +53,70 @@ void Panel::setButtonPicture(QAbstractButton *button, const QString &file,
         if (!fallbackText.isEmpty())
             button->setText(fallbackText);
     }
+}
+
+QAbstractButton *Panel::addAction(const Action &action)
+{
+    m_actions << action;
+    QAbstractButton *button = action.button;
+    if (!button)
+        return nullptr;
+    if (!action.picture.isEmpty())
+        setButtonPicture(button, action.picture, action.text);
+    else if (!action.text.isEmpty())
+        button->setText(action.text);
+    if (!action.toolTip.isEmpty())
+        button->setToolTip(action.toolTip);
+    const int index = int(m_actions.size()) - 1;
+    connect(button, &QAbstractButton::clicked, this, [this, index] {
+        const Action &a = m_actions[index];
+        if (a.cancel)
+            dropPendingChecks();
+        if (a.handler)
+            guarded(a.handler);
+        else
+            guarded([this] { requestExit(); });
+    });
+    return button;
+}
+
+QPushButton *Panel::addButton(const QString &objectName, Action action)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    action.button = button;
+    addAction(action);
+    return button;
+}
+
+QList<Panel::Action> Panel::ownActions() const
+{
+    QList<Action> own;
+    for (const Action &a : m_actions)
+        if (!a.id.isEmpty())
+            own << a;
+    return own;
+}
+
+bool Panel::event(QEvent *event)
+{
+    // Esc is Cancel in every panel: it presses the cancel button unless an event is running.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (const Action &a : std::as_const(m_actions)) {
+                if (a.cancel && a.button) {
+                    if (!EventRunning && a.button->isEnabled())
+                        a.button->click();
+                    event->accept();
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 void Panel::resizeEvent(QResizeEvent *event)
@@ -194,7 +260,10 @@ void Panel::QVDspMnu(const QString &id)
 {
     for (const Action &a : ownActions()) {
         if (a.id == id) {
-            guarded([&] { runOwnAction(id); });
+            if (a.handler)
+                guarded(a.handler);
+            else
+                checkExit();
             return;
         }
     }
@@ -215,6 +284,7 @@ void Panel::guarded(const std::function<void()> &action)
 {
     if (EventRunning)
         return;
+    runPendingChecks();
     EventRunning = true;
     action();
     EventRunning = false;

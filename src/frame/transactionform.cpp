@@ -1,4 +1,5 @@
 #include "frame/transactionform.h"
+#include "platform/values/text.h"
 
 #include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
@@ -23,24 +24,9 @@ const QString LockedText = QStringLiteral("Registro reservado por otro");
 const QString DeleteQuestion = QStringLiteral("¿Realmente desea eliminar estos datos? ");
 constexpr int NotFoundNumber = 1051;
 
-QString trimRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 bool isMode(const QString &mode, const char *code)
 {
     return trimRight(mode) == QLatin1String(code);
-}
-
-// A message box or a popup taking the focus and giving it back is no entering or leaving of a
-// field: it must not run the validations again.
-bool realFocusChange(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 bool isEnter(const QKeyEvent *ke)
@@ -101,21 +87,18 @@ void TransactionForm::shownField(int boundField, const QString &column)
 void TransactionForm::setButtons(QAbstractButton *confirm, QAbstractButton *cancel)
 {
     m_confirm = confirm;
-    m_cancel = cancel;
-    if (confirm)
-        Panel::setButtonPicture(confirm, QStringLiteral(".\\Grabar.jpg"));
-    if (cancel)
-        Panel::setButtonPicture(cancel, QStringLiteral(".\\Cancelar2.jpg"));
     if (confirm) {
+        addAction({ .handler = [this] { Qv_Enter_exec(mode); }, .button = confirm,
+            .picture = QStringLiteral(".\\Grabar.jpg") });
         confirm->installEventFilter(this);
         if (auto *push = qobject_cast<QPushButton *>(confirm))
             push->setAutoDefault(true); // Enter on the focused button confirms
-        connect(confirm, &QAbstractButton::clicked, this, &TransactionForm::confirmClicked);
     }
     if (cancel) {
+        addAction(
+            { .button = cancel, .picture = QStringLiteral(".\\Cancelar2.jpg"), .cancel = true });
         if (auto *push = qobject_cast<QPushButton *>(cancel))
             push->setAutoDefault(true);
-        connect(cancel, &QAbstractButton::clicked, this, &TransactionForm::cancelClicked);
     }
 }
 
@@ -192,7 +175,7 @@ Variant TransactionForm::screenValue(const Column &c) const
     case Field::Kind::Date:
         return Variant(*f.date);
     default:
-        return Variant::longValue(int32_t(*f.whole));
+        return Variant::longValue(int32_t(f.whole()));
     }
 }
 
@@ -210,7 +193,7 @@ void TransactionForm::setScreenValue(const Column &c, const Variant &v)
         *f.date = v.isEmpty() || v.isNull() ? EmptyDate : v.toDate();
         break;
     default:
-        *f.whole = v.toInt64();
+        f.setWhole(v.toInt64());
         break;
     }
 }
@@ -589,16 +572,6 @@ void TransactionForm::enterAction()
     Qv_Enter_exec(mode);
 }
 
-void TransactionForm::confirmClicked()
-{
-    guarded([this] { Qv_Enter_exec(mode); });
-}
-
-void TransactionForm::cancelClicked()
-{
-    guarded([this] { requestExit(); });
-}
-
 bool TransactionForm::PR(const QString &inMode)
 {
     mode = trimRight(inMode);
@@ -894,7 +867,7 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_confirm) {
-        if (type == QEvent::FocusIn && realFocusChange(event))
+        if (type == QEvent::FocusIn && userMovedFocus(event))
             confirmFocus();
         return WorkPanel::eventFilter(watched, event);
     }
@@ -906,10 +879,10 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const int k = numberOfControl(watched);
-    if (type == QEvent::FocusIn && k > 0 && realFocusChange(event))
+    if (type == QEvent::FocusIn && k > 0 && userMovedFocus(event))
         fieldEntry(k);
     const bool result = WorkPanel::eventFilter(watched, event);
-    if (type == QEvent::FocusOut && k > 0 && !PromptOpen && realFocusChange(event))
+    if (type == QEvent::FocusOut && k > 0 && userMovedFocus(event))
         fieldExit(k);
     return result;
 }
@@ -917,10 +890,6 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
 void TransactionForm::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Escape && m_cancel && m_cancel->isEnabled()) {
-        m_cancel->click();
-        return;
-    }
     if (EventRunning) {
         event->accept();
         return;

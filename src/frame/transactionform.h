@@ -164,8 +164,6 @@ private:
     void startFocus();
     bool seekKey();
     bool tableEmpty();
-    void confirmClicked();
-    void cancelClicked();
     // Shows an error through the shared error box; true when the routine may go on.
     bool reportError(int number, const QString &text);
 
@@ -186,5 +184,4 @@ private:
     };
     std::vector<CheckTable> m_checks;
     QPointer<QAbstractButton> m_confirm;
-    QPointer<QAbstractButton> m_cancel;
 };

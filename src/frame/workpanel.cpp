@@ -1,5 +1,6 @@
 #include "frame/workpanel.h"
 
+#include "platform/values/text.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_mcal_mod.h"
@@ -16,13 +17,6 @@
 #include <QMdiArea>
 
 namespace {
-
-QString trimRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // A picture that puts separators between the digits ("##-########-0") must be read back
 // through it.
@@ -83,27 +77,6 @@ int WorkPanel::bindText(QLineEdit *edit, QString *var, const QString &picture, b
     return bind(f);
 }
 
-int WorkPanel::bindInteger(QLineEdit *edit, qint64 *var, int width, const QString &picture,
-                           bool filter)
-{
-    Field f;
-    f.edit = edit;
-    f.kind = Field::Kind::Integer;
-    f.width = width;
-    f.picture = picture;
-    f.filter = filter;
-    f.whole = var;
-    return bind(f);
-}
-
-int WorkPanel::bindLong(QLineEdit *edit, qint64 *var, int width, const QString &picture,
-                        bool filter)
-{
-    const int n = bindInteger(edit, var, width, picture, filter);
-    m_fields.last().kind = Field::Kind::Long;
-    return n;
-}
-
 int WorkPanel::bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
                             const QString &picture, bool filter)
 {
@@ -128,16 +101,41 @@ int WorkPanel::bindDate(QLineEdit *edit, Date *var, const QString &picture)
     return bind(f);
 }
 
-int WorkPanel::bindList(QWidget *control, qint64 *var, std::function<qint64()> read,
-                        std::function<void(qint64)> show)
+QLineEdit *WorkPanel::newField(const QString &objectName, int chars, Qt::Alignment alignment)
 {
-    Field f;
-    f.control = control;
-    f.kind = Field::Kind::List;
-    f.whole = var;
-    f.readList = std::move(read);
-    f.showList = std::move(show);
-    return bind(f);
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(objectName);
+    edit->setMaxLength(chars);
+    if (alignment != Qt::AlignLeft)
+        edit->setAlignment(alignment);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int perChar
+        = std::max(metrics.horizontalAdvance(QLatin1Char('0')), metrics.averageCharWidth() + 1);
+    edit->setFixedWidth(std::max(30, perChar * chars + 14));
+    return edit;
+}
+
+QLineEdit *WorkPanel::textField(const QString &objectName, int chars, QString *var,
+                                const QString &picture)
+{
+    QLineEdit *edit = newField(objectName, chars, Qt::AlignLeft);
+    bindText(edit, var, picture);
+    return edit;
+}
+
+QLineEdit *WorkPanel::moneyField(const QString &objectName, int chars, Currency *var, int width,
+                                 int decimals, const QString &picture)
+{
+    QLineEdit *edit = newField(objectName, chars, Qt::AlignRight);
+    bindCurrency(edit, var, width, decimals, picture);
+    return edit;
+}
+
+QLineEdit *WorkPanel::dateField(const QString &objectName, Date *var, const QString &picture)
+{
+    QLineEdit *edit = newField(objectName, picture.size(), Qt::AlignLeft);
+    bindDate(edit, var, picture);
+    return edit;
 }
 
 void WorkPanel::show(int index)
@@ -145,7 +143,7 @@ void WorkPanel::show(int index)
     const Field &f = m_fields[index];
     if (f.kind == Field::Kind::List) {
         if (f.control && f.showList)
-            f.showList(*f.whole);
+            f.showList(f.whole());
         return;
     }
     if (!f.edit)
@@ -157,7 +155,7 @@ void WorkPanel::show(int index)
         break;
     case Field::Kind::Integer:
     case Field::Kind::Long:
-        t = qv_stdfu_mod::FormatPicture(Variant(double(*f.whole)), f.picture);
+        t = qv_stdfu_mod::FormatPicture(Variant(double(f.whole())), f.picture);
         break;
     case Field::Kind::Currency:
         t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
@@ -187,8 +185,8 @@ void WorkPanel::readBack(int index, bool touchFlags)
     switch (f.kind) {
     case Field::Kind::List: {
         const qint64 v = f.readList ? f.readList() : 0;
-        changed = v != *f.whole;
-        *f.whole = v;
+        changed = v != f.whole();
+        f.setWhole(v);
         break;
     }
     case Field::Kind::Text: {
@@ -206,8 +204,8 @@ void WorkPanel::readBack(int index, bool touchFlags)
             t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', 0);
         const qint64 v = f.kind == Field::Kind::Integer ? QV_AXFUN::ParseIntegerField(t, f.width)
                                                         : QV_AXFUN::ParseLongField(t, f.width);
-        changed = v != *f.whole;
-        *f.whole = v;
+        changed = v != f.whole();
+        f.setWhole(v);
         break;
     }
     case Field::Kind::Currency: {
@@ -226,10 +224,16 @@ void WorkPanel::readBack(int index, bool touchFlags)
             ? EmptyDate
             : qv_stdfu_mod::TextToDate(t, f.picture, *f.date, error);
         f.readError = error != 0;
-        if (error == 0) {
-            changed = d != *f.date;
-            *f.date = d;
+        if (error != 0) {
+            // An impossible date is no date; the field keeps what was typed, for correction.
+            changed = !f.date->isEmpty();
+            *f.date = EmptyDate;
+            if (touchFlags && f.filter && changed)
+                FilterChanged = RefreshRequested = KeepPosition = true;
+            return;
         }
+        changed = d != *f.date;
+        *f.date = d;
         break;
     }
     }
@@ -308,20 +312,56 @@ void WorkPanel::QVMoveMnu(int index)
     }
 }
 
-void WorkPanel::callAndReturn(const std::function<void()> &call, bool refreshAfter)
+void WorkPanel::refresh(bool keepPosition)
+{
+    RefreshRequested = true;
+    KeepPosition = keepPosition;
+    RefreshCycle();
+}
+
+void WorkPanel::callAndReturn(const std::function<void()> &call, AfterCall after)
 {
     ReadEditedFields();
     ReadGridRow();
     callPanel(call);
-    if (refreshAfter) {
-        RefreshRequested = true;
-        StartRefresh = true;
-        KeepPosition = false;
-        RefreshCycle();
-    } else {
+    if (after == AfterCall::Redisplay) {
         writeGridRow();
         display();
+    } else {
+        refresh(after == AfterCall::RefreshKeepingPosition);
     }
+}
+
+void WorkPanel::onLeave(int field, std::function<void()> check)
+{
+    m_fields[field - 1].leaveCheck = std::move(check);
+}
+
+void WorkPanel::onLeave(QWidget *control, std::function<void()> check)
+{
+    for (Field &f : m_fields)
+        if (f.control == control)
+            f.leaveCheck = std::move(check);
+}
+
+bool WorkPanel::userMovedFocus(const QEvent *event) const
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return !PromptOpen && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void WorkPanel::runPendingChecks()
+{
+    const int index = m_pendingLeave;
+    m_pendingLeave = -1;
+    if (index < 0 || index >= m_fields.size() || !isOpenPanel() || ExitRequested)
+        return;
+    const bool wasRunning = EventRunning;
+    EventRunning = true;
+    m_fields[index].leaveCheck();
+    EventRunning = wasRunning;
+    if (!wasRunning)
+        checkExit();
 }
 
 void WorkPanel::callProcedure(const std::function<void()> &call)
@@ -424,9 +464,9 @@ void WorkPanel::rightClick(int index)
         if (f.kind == Field::Kind::Currency)
             *f.money = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
         else if (f.kind == Field::Kind::Integer)
-            *f.whole = QV_AXFUN::ParseIntegerField(t, f.width);
+            f.setWhole(QV_AXFUN::ParseIntegerField(t, f.width));
         else
-            *f.whole = QV_AXFUN::ParseLongField(t, f.width);
+            f.setWhole(QV_AXFUN::ParseLongField(t, f.width));
     }
     show(index);
     f.edit->setFocus();
@@ -452,13 +492,16 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusOut: {
-        // A message box or a prompt taking the focus is no leaving of the field.
-        auto *fe = static_cast<QFocusEvent *>(event);
-        if (PromptOpen || fe->reason() == Qt::ActiveWindowFocusReason
-            || fe->reason() == Qt::PopupFocusReason)
+        if (!userMovedFocus(event))
             break;
         ReadEditedFields();
         m_editMarker = 0;
+        // While a called panel is open (Working) the focus moves because the panel is disabled
+        // and enabled again: the user left no field.
+        if (f.leaveCheck && !Working && isOpenPanel() && !ExitRequested) {
+            m_pendingLeave = index;
+            QMetaObject::invokeMethod(this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
+        }
         break;
     }
     case QEvent::KeyPress: {

@@ -1,4 +1,5 @@
 #include "runtime/qvdcjet.h"
+#include "platform/values/text.h"
 
 #include "platform/db/dynaset.h"
 #include "runtime/messages.h"
@@ -8,14 +9,6 @@
 #include <QListWidget>
 
 namespace {
-
-QString trimRight(const QString &s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 Variant storedKey(const Variant &key)
 {

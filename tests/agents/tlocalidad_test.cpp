@@ -126,8 +126,8 @@ TEST_F(LocalityFormTest, InsertStoresTheLocalityInUpperCaseAndCloses)
     EXPECT_EQ(s.prov, 19);
     EXPECT_EQ(s.des.trimmed(), "RAFAELA");
     EXPECT_EQ(s.pos.trimmed(), "2300");
-    EXPECT_EQ(back.frQv_mode, "INS");
-    EXPECT_EQ(back.frAV7Loccod, 7);
+    EXPECT_EQ(back.mode, "INS");
+    EXPECT_EQ(back.LocCod, 7);
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();
 }

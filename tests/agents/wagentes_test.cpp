@@ -354,8 +354,8 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
         click(&f, "Btn_cancel");
     });
     click(l, "Btn_modificar");
-    EXPECT_EQ(seen.frAV40Maeage, "");
-    EXPECT_EQ(seen.frAV34Xdatos, 2);
+    EXPECT_EQ(seen.MaeAgente, "");
+    EXPECT_EQ(seen.mode, 2);
 
     WEliminaAgenteParams gone;
     FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
@@ -363,7 +363,7 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
         click(&p, "Btn_borrar");
     });
     click(l, "Btn_eliminar");
-    EXPECT_EQ(gone.frAV5Maeagen, "");
-    EXPECT_EQ(gone.frAV7Maecuit, Currency());
+    EXPECT_EQ(gone.MaeAgente, "");
+    EXPECT_EQ(gone.MaeCuit, Currency());
     EXPECT_EQ(shown(), QStringList { "Eliminado!" });
 }

@@ -76,11 +76,11 @@ protected:
     static WLocalidadParams callerValues(qint16 xforma)
     {
         WLocalidadParams in;
-        in.frAV11Xforma = xforma;
-        in.frAV7Loccod = 77;
-        in.frAV8Locdes = QStringLiteral("DEL LLAMADOR");
-        in.frAV9Locpos = QStringLiteral("9999");
-        in.frAV10Locpro = 4;
+        in.choosing = xforma;
+        in.LocCod = 77;
+        in.LocDes = QStringLiteral("DEL LLAMADOR");
+        in.LocPos = QStringLiteral("9999");
+        in.LocProv = 4;
         return in;
     }
 
@@ -141,11 +141,11 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
     });
     WLOCALIDAD::QVObjDsp(chosen);
     EXPECT_TRUE(selectShown);
-    EXPECT_EQ(chosen.frAV7Loccod, 3);
-    EXPECT_EQ(chosen.frAV8Locdes, "SALTA");
-    EXPECT_EQ(chosen.frAV9Locpos, "4400");
-    EXPECT_EQ(chosen.frAV10Locpro, 2);
-    EXPECT_EQ(chosen.frAV11Xforma, 1);
+    EXPECT_EQ(chosen.LocCod, 3);
+    EXPECT_EQ(chosen.LocDes, "SALTA");
+    EXPECT_EQ(chosen.LocPos, "4400");
+    EXPECT_EQ(chosen.LocProv, 2);
+    EXPECT_EQ(chosen.choosing, 1);
 
     // The menu's "Seleccionar" does the same.
     WLocalidadParams fromMenu = callerValues(1);
@@ -154,7 +154,7 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
         frame.main().runAction(QStringLiteral("Seleccionar"));
     });
     WLOCALIDAD::QVObjDsp(fromMenu);
-    EXPECT_EQ(fromMenu.frAV8Locdes, "SANTA FE");
+    EXPECT_EQ(fromMenu.LocDes, "SANTA FE");
 
     // Cancel, Esc and the close box leave the caller's values as they were, whatever row was
     // current.
@@ -174,10 +174,10 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
         });
         WLOCALIDAD::QVObjDsp(cancelled);
         EXPECT_EQ(picker(), nullptr);
-        EXPECT_EQ(cancelled.frAV7Loccod, 77);
-        EXPECT_EQ(cancelled.frAV8Locdes, "DEL LLAMADOR");
-        EXPECT_EQ(cancelled.frAV9Locpos, "9999");
-        EXPECT_EQ(cancelled.frAV10Locpro, 4);
+        EXPECT_EQ(cancelled.LocCod, 77);
+        EXPECT_EQ(cancelled.LocDes, "DEL LLAMADOR");
+        EXPECT_EQ(cancelled.LocPos, "9999");
+        EXPECT_EQ(cancelled.LocProv, 4);
     }
     EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
@@ -195,8 +195,8 @@ TEST_F(LocalityPickerTest, SelectingOnAnEmptyListKeepsThePanelOpen)
     });
     WLOCALIDAD::QVObjDsp(p);
     EXPECT_TRUE(openAfterSelect);
-    EXPECT_EQ(p.frAV7Loccod, 77);
-    EXPECT_EQ(p.frAV8Locdes, "DEL LLAMADOR");
+    EXPECT_EQ(p.LocCod, 77);
+    EXPECT_EQ(p.LocDes, "DEL LLAMADOR");
 }
 
 TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
@@ -212,7 +212,7 @@ TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
             offeredCode = t->findChild<QLineEdit *>("edtQVA35")->text();
-            mode = t->params.frQv_mode;
+            mode = t->params.mode;
             auto *province = t->findChild<QComboBox *>("cmbQVA36");
             province->setFocus(Qt::TabFocusReason);
             province->setCurrentIndex(2); // "Buenos Aires"
@@ -236,7 +236,7 @@ TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
     EXPECT_EQ(mode, "INS");
     EXPECT_EQ(afterInsert, (QStringList { "CORDOBA", "LA PLATA", "SANTA FE" }));
     EXPECT_EQ(count, "3");
-    EXPECT_EQ(p.frAV8Locdes, "CORDOBA");
+    EXPECT_EQ(p.LocDes, "CORDOBA");
     db::TableCursor c(*AppDb(), "LOCALIDAD", "ILOCALIDAD", true);
     ASSERT_TRUE(c.open());
     ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, { I(13) }));
@@ -278,7 +278,7 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
-            mode = t->params.frQv_mode;
+            mode = t->params.mode;
             auto *name = t->findChild<QLineEdit *>("edtQVA37");
             name->setFocus(Qt::TabFocusReason);
             shownName = name->text();
@@ -296,7 +296,7 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
     EXPECT_EQ(shownName, "SANTA FE");
     EXPECT_EQ(after, (QStringList { "ALVEAR", "CORDOBA" }));
     // After the reload the first row is current: that is what "Seleccionar" takes.
-    EXPECT_EQ(p.frAV7Loccod, 1);
-    EXPECT_EQ(p.frAV8Locdes, "ALVEAR");
-    EXPECT_EQ(p.frAV9Locpos, "3000");
+    EXPECT_EQ(p.LocCod, 1);
+    EXPECT_EQ(p.LocDes, "ALVEAR");
+    EXPECT_EQ(p.LocPos, "3000");
 }

@@ -235,8 +235,8 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
         roll.list()->setCurrentRow(3);
         inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
             EXPECT_FALSE(roll.subWindow()->isEnabled());
-            EXPECT_EQ(form.params.frAV14Padron, 13);
-            EXPECT_EQ(form.params.frAV27Xtipo, 1);
+            EXPECT_EQ(form.params.PadronNro, 13);
+            EXPECT_EQ(form.params.mode, 1);
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "NUEVOS DATOS");
             auto *agents = child<QComboBox>(&form, "dynQVVMaeagente");
             EXPECT_EQ(agents->currentIndex(), -1);
@@ -275,8 +275,8 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
         // Change: the form reads the row; afterwards the same line is current again.
         roll.list()->setCurrentRow(1);
         inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
-            EXPECT_EQ(form.params.frAV14Padron, 13);
-            EXPECT_EQ(form.params.frAV27Xtipo, 2);
+            EXPECT_EQ(form.params.PadronNro, 13);
+            EXPECT_EQ(form.params.mode, 2);
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "MODIFICA DATOS");
             EXPECT_EQ(child<QComboBox>(&form, "dynQVVMaeagente")->currentText(), "ESCRIBANIA UNO");
             EXPECT_EQ(child<QComboBox>(&form, "cmbQVVPadrontipo")->currentText(), "CUIL");
@@ -298,8 +298,8 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
         // Delete: no question; the list starts again at its top.
         roll.list()->setCurrentRow(4);
         inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
-            EXPECT_EQ(form.params.frAV14Padron, 13);
-            EXPECT_EQ(form.params.frAV27Xtipo, 3);
+            EXPECT_EQ(form.params.PadronNro, 13);
+            EXPECT_EQ(form.params.mode, 3);
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "ELIMINA DATOS");
             child<QPushButton>(&form, "Grabo")->click();
         });
@@ -320,7 +320,7 @@ TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)
     bool checked = false;
     inside<WPADRON>([&](WPADRON &roll) {
         EXPECT_FALSE(main->subWindow()->isEnabled());
-        EXPECT_EQ(roll.params.frAV11Padron, 0);
+        EXPECT_EQ(roll.params.PadronNro, 0);
         EXPECT_FALSE(child<QPushButton>(&roll, "Btn_seleccionar")->isEnabled());
         checked = true;
         child<QPushButton>(&roll, "Btn_cancelar")->click();

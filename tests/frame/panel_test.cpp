@@ -51,16 +51,14 @@ public:
     {
         setWindowTitle(QStringLiteral("List"));
         resize(300, 200);
+        for (const char *id : {"Id_nuevo", "Id_borrar"}) {
+            const QString caption = id == QByteArray("Id_nuevo") ? QStringLiteral("&Nuevo")
+                                                                  : QStringLiteral("&Borrar");
+            addAction({.caption = caption, .id = QString::fromLatin1(id),
+                       .handler = [this, id] { ran << QString::fromLatin1(id); }});
+        }
     }
     QStringList ran;
-
-protected:
-    QList<Action> ownActions() const override
-    {
-        return {{QStringLiteral("&Nuevo"), QStringLiteral("Id_nuevo")},
-                {QStringLiteral("&Borrar"), QStringLiteral("Id_borrar")}};
-    }
-    void runOwnAction(const QString &id) override { ran << id; }
 };
 
 class TestBare : public PlainPanel<TestBare>

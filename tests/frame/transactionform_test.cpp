@@ -20,8 +20,8 @@ namespace {
 
 struct LocKey
 {
-    QString frQv_mode;
-    qint64 frAV7Loccod = 0;
+    QString mode;
+    qint64 LocCod = 0;
 };
 
 const QString PadronRefused
@@ -63,18 +63,18 @@ public:
         layout->addWidget(confirm);
         layout->addWidget(cancel);
 
-        this->keyField(this->bindInteger(edits[0], &A35LocCod, 2, QStringLiteral("#0;-0")),
+        this->keyField(this->bindInteger(edits[0], &LocCod, 2, QStringLiteral("#0;-0")),
             QStringLiteral("LocCod"));
         QComboBox *list = province;
         this->field(
             this->bindList(
-                list, &A36LocProv,
+                list, &LocProv,
                 [list] { return list->currentIndex() < 0 ? 0 : list->currentData().toLongLong(); },
                 [list](qint64 key) { list->setCurrentIndex(list->findData(key)); }),
             QStringLiteral("LocProv"));
         this->field(
-            this->bindText(edits[2], &A37LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
-        this->field(this->bindText(edits[3], &A38LocPos), QStringLiteral("LocPos"));
+            this->bindText(edits[2], &LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
+        this->field(this->bindText(edits[3], &LocPos), QStringLiteral("LocPos"));
         this->setButtons(confirm, cancel);
         padron = this->checkTable(QStringLiteral("PADRON"), QStringLiteral("IPADRON2"));
     }
@@ -83,10 +83,10 @@ public:
     QComboBox *province = nullptr;
     QPushButton *confirm;
     QPushButton *cancel;
-    qint64 A35LocCod = 0;
-    qint64 A36LocProv = 0;
-    QString A37LocDes;
-    QString A38LocPos;
+    qint64 LocCod = 0;
+    qint64 LocProv = 0;
+    QString LocDes;
+    QString LocPos;
     int padron = -1;
 
     // The user types into a field: the focus enters it (validating what comes before), the
@@ -100,12 +100,12 @@ public:
 protected:
     QList<Variant> keyParameters() const override
     {
-        return { Variant::longValue(int32_t(this->params.frAV7Loccod)) };
+        return { Variant::longValue(int32_t(this->params.LocCod)) };
     }
     // A postal code of letters only is refused, with the focus kept on it.
     bool checkField(int k) override
     {
-        if (k == 4 && A38LocPos == QLatin1String("XXXX")) {
+        if (k == 4 && LocPos == QLatin1String("XXXX")) {
             messages::warning(BadPostalCode);
             edits[3]->setFocus();
             return false;
@@ -115,7 +115,7 @@ protected:
     bool deleteChecks() override
     {
         db::TableCursor *c = this->checkCursor(padron);
-        if (c->seek(db::TableCursor::Seek::Equal, { Variant::longValue(int32_t(A35LocCod)) })) {
+        if (c->seek(db::TableCursor::Seek::Equal, { Variant::longValue(int32_t(LocCod)) })) {
             messages::warning(PadronRefused);
             return false;
         }
@@ -131,7 +131,7 @@ public:
         : LocalityForm(QStringLiteral("TTESTLOC"),
             { QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"), false, false })
     {
-        bindModeParameter(&params.frQv_mode);
+        bindModeParameter(&params.mode);
     }
 };
 
@@ -233,8 +233,8 @@ TEST_F(TransactionFormTest, InsertOnAnExistingKeyShowsTheRowAndOnlyCancelLeaves)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(frame.messages().texts(),
         (QStringList { "Ya existe el registro", "Ya existe el registro" }));
-    EXPECT_EQ(key.frQv_mode, "INS");
-    EXPECT_EQ(key.frAV7Loccod, 5);
+    EXPECT_EQ(key.mode, "INS");
+    EXPECT_EQ(key.LocCod, 5);
     EXPECT_EQ(row(5).des, "SALTA");
     EXPECT_FALSE(AppDb()->inTransaction());
 }
@@ -249,7 +249,7 @@ TEST_F(TransactionFormTest, MissingKeyInUpdateDeleteOrDisplayIsReportedAndTheFor
         TTESTLOC::QVObjDsp(key);
         EXPECT_EQ(frame.messages().texts(), QStringList { "No se encontro el registro" });
         EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
-        EXPECT_EQ(key.frAV7Loccod, 7);
+        EXPECT_EQ(key.LocCod, 7);
     }
     EXPECT_FALSE(row(7).found);
 }
@@ -281,8 +281,8 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
     EXPECT_EQ(r.des, "SALTA CAPITAL");
     EXPECT_EQ(r.pos, "4401");
     EXPECT_EQ(r.prov, 3);
-    EXPECT_EQ(key.frQv_mode, "UPD");
-    EXPECT_EQ(key.frAV7Loccod, 5);
+    EXPECT_EQ(key.mode, "UPD");
+    EXPECT_EQ(key.LocCod, 5);
     EXPECT_FALSE(AppDb()->inTransaction());
 }
 
@@ -387,7 +387,7 @@ TEST_F(TransactionFormTest, DeleteAsksWithYesAsDefaultAndOnlyYesDeletes)
         }
         EXPECT_EQ(frame.messages().pendingAnswers(), 0);
         EXPECT_EQ(row(5).found, c.rowRemains);
-        EXPECT_EQ(key.frAV7Loccod, 5);
+        EXPECT_EQ(key.LocCod, 5);
         EXPECT_FALSE(AppDb()->inTransaction());
     }
 }
@@ -400,7 +400,7 @@ TEST_F(TransactionFormTest, DisplayLocksInputsAndConfirmDoesNothing)
     whileOpen<TTESTLOC>([&](TTESTLOC &f) {
         des = f.edits[2]->text();
         locked = QV_AXFUN::IsInputLocked(f.edits[2]) && f.edits[2]->isReadOnly();
-        f.A37LocDes = QStringLiteral("OTRA");
+        f.LocDes = QStringLiteral("OTRA");
         QTest::mouseClick(f.confirm, Qt::LeftButton);
         f.QVMoveMnu(7);
         stillOpen = Panel::openedInstance<TTESTLOC>() != nullptr;
@@ -416,7 +416,7 @@ TEST_F(TransactionFormTest, DisplayLocksInputsAndConfirmDoesNothing)
     EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
     EXPECT_TRUE(frame.messages().texts().isEmpty());
     EXPECT_EQ(row(5).des, "SALTA");
-    EXPECT_EQ(key.frQv_mode, "DSP");
+    EXPECT_EQ(key.mode, "DSP");
 }
 
 TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
@@ -496,7 +496,7 @@ TEST_F(TransactionFormTest, NavigatingFormFollowsTheKeyAndHandsItsParametersBack
     EXPECT_EQ(modeAfterFirst, "UPD");
     EXPECT_EQ(row(3).des, "PRIMERA");
     EXPECT_EQ(row(5).des, "LOC 5");
-    EXPECT_EQ(key.frAV7Loccod, 5);
+    EXPECT_EQ(key.LocCod, 5);
     EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
 
