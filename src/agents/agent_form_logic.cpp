@@ -9,7 +9,6 @@
 
 namespace agent_form {
 
-
 namespace {
 
 // The locality of a code, for the form's name and province fields.

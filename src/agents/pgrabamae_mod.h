@@ -15,34 +15,34 @@ enum Mode { Insert = 1, Update = 2, Read = 3 };
 
 // One agent as the data form holds it, in the store's parameter order: one line per column of
 // MAESTRO (the member is named after its column) declares the member and its place in the row.
-#define PGRABAMAE_MOD_AGENT_COLUMNS(X)                                                            \
-    X(QString, MaeAgente)                                                                      \
-    X(qint16, MaeBolPago)                                                                      \
-    X(QString, MaeCalle)                                                                       \
-    X(qint16, MaeConsAno)                                                                      \
-    X(qint32, MaeConsNro)                                                                      \
-    X(Currency, MaeCuit)                                                                       \
-    X(QString, MaeDpto)                                                                        \
-    X(qint16, MaeEscAno)                                                                       \
-    X(qint32, MaeEscNro)                                                                       \
-    X(Date, MaeFecIni)                                                                         \
-    X(QString, MaeLet)                                                                         \
-    X(QString, MaeMail)                                                                        \
-    X(QString, MaeNombre)                                                                      \
-    X(qint16, MaeNroReg)                                                                       \
-    X(QString, MaeOfic)                                                                        \
-    X(QString, MaePiso)                                                                        \
-    X(qint32, MaePuerta)                                                                       \
-    X(qint16, MaeRec)                                                                          \
-    X(qint32, MaeReg)                                                                          \
-    X(QString, MaeTel)                                                                         \
-    X(QString, MaeTit_ads)                                                                     \
-    X(qint16, LocCod)                                                                          \
-    X(QString, MaeTAgente)                                                                     \
-    X(Currency, MaeTCuit)                                                                      \
-    X(QString, MaeTipo)                                                                        \
-    X(QString, MaeTNom)                                                                        \
-    X(qint16, MAEESCBANO)                                                                      \
+#define PGRABAMAE_MOD_AGENT_COLUMNS(X)                                                             \
+    X(QString, MaeAgente)                                                                          \
+    X(qint16, MaeBolPago)                                                                          \
+    X(QString, MaeCalle)                                                                           \
+    X(qint16, MaeConsAno)                                                                          \
+    X(qint32, MaeConsNro)                                                                          \
+    X(Currency, MaeCuit)                                                                           \
+    X(QString, MaeDpto)                                                                            \
+    X(qint16, MaeEscAno)                                                                           \
+    X(qint32, MaeEscNro)                                                                           \
+    X(Date, MaeFecIni)                                                                             \
+    X(QString, MaeLet)                                                                             \
+    X(QString, MaeMail)                                                                            \
+    X(QString, MaeNombre)                                                                          \
+    X(qint16, MaeNroReg)                                                                           \
+    X(QString, MaeOfic)                                                                            \
+    X(QString, MaePiso)                                                                            \
+    X(qint32, MaePuerta)                                                                           \
+    X(qint16, MaeRec)                                                                              \
+    X(qint32, MaeReg)                                                                              \
+    X(QString, MaeTel)                                                                             \
+    X(QString, MaeTit_ads)                                                                         \
+    X(qint16, LocCod)                                                                              \
+    X(QString, MaeTAgente)                                                                         \
+    X(Currency, MaeTCuit)                                                                          \
+    X(QString, MaeTipo)                                                                            \
+    X(QString, MaeTNom)                                                                            \
+    X(qint16, MAEESCBANO)                                                                          \
     X(qint32, MAEESCBNRO)
 
 struct Agent

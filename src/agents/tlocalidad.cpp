@@ -107,14 +107,7 @@ void TLOCALIDAD::buildControls()
         m_provinces.AddItem(Variant::integer(int16_t(k)), WLOCALIDAD::provinceName(k));
 
     keyField(bindInteger(m_code, &LocCod, 2, QStringLiteral("#0;-0")), QStringLiteral("LocCod"));
-    field(bindList(
-              m_province, &LocProv,
-              [this] {
-                  const Variant key = m_provinces.GetIdx(m_province->currentIndex());
-                  return key.isEmpty() || key.isNull() ? qint64(0) : key.toInt64();
-              },
-              [this](qint64 key) { m_provinces.SetIdx(Variant::integer(int16_t(key))); }),
-        QStringLiteral("LocProv"));
+    field(bindKeyList(m_province, m_provinces, &LocProv), QStringLiteral("LocProv"));
     field(bindText(m_name, &LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
     field(bindText(m_postal, &LocPos), QStringLiteral("LocPos"));
     setButtons(m_confirm, m_cancel);

@@ -62,7 +62,6 @@ WAGENTES::WAGENTES()
     setWindowTitle(QStringLiteral("Agentes de Percepción"));
     setMinimumSize(640, 300);
 
-
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl1"));
     m_filter = new QLineEdit(this);
@@ -84,24 +83,27 @@ WAGENTES::WAGENTES()
     m_grid->setObjectName(QStringLiteral("ctrS15gs"));
 
     auto *newAgent = addButton(QStringLiteral("Btn_nuevo"),
-        { .handler = [this] { this->newAgent(); }, .picture = QStringLiteral(".\\Nuevo1.bmp"),
-            .text = QStringLiteral("Nuevo"), .toolTip = QStringLiteral("Nuevo Agente") });
+        { .handler = [this] { this->newAgent(); },
+            .picture = QStringLiteral(".\\Nuevo1.bmp"),
+            .text = QStringLiteral("Nuevo"),
+            .toolTip = QStringLiteral("Nuevo Agente") });
     auto *modify = addButton(QStringLiteral("Btn_modificar"),
-        { .handler = [this] { modifyAgent(); }, .picture = QStringLiteral(".\\Modificar2.jpg"),
-            .text = QStringLiteral("Modificar"), .toolTip = QStringLiteral("Modificar Agente") });
+        { .handler = [this] { modifyAgent(); },
+            .picture = QStringLiteral(".\\Modificar2.jpg"),
+            .text = QStringLiteral("Modificar"),
+            .toolTip = QStringLiteral("Modificar Agente") });
     auto *remove = addButton(QStringLiteral("Btn_eliminar"),
-        { .handler = [this] { deleteAgent(); }, .picture = QStringLiteral(".\\Borrar2.bmp"),
-            .text = QStringLiteral("Eliminar"), .toolTip = QStringLiteral("Eliminar Agente") });
+        { .handler = [this] { deleteAgent(); },
+            .picture = QStringLiteral(".\\Borrar2.bmp"),
+            .text = QStringLiteral("Eliminar"),
+            .toolTip = QStringLiteral("Eliminar Agente") });
     auto *work = addButton(QStringLiteral("Btn_trabajar"),
         { .handler = [this] { declarations(); },
-            .picture = QStringLiteral(".\\Trabajar con DDJJ1.bmp"), .text = QStringLiteral("DDJJ"),
+            .picture = QStringLiteral(".\\Trabajar con DDJJ1.bmp"),
+            .text = QStringLiteral("DDJJ"),
             .toolTip = QStringLiteral("Trabajar con DDJJ del Agente") });
-    auto *refresh = addButton(QStringLiteral("Btn_actualizar"),
-        { .handler = [this] { refreshList(); }, .picture = QStringLiteral(".\\Refrescar1.jpg"),
-            .text = QStringLiteral("Actualizar"), .toolTip = QStringLiteral("Actualizar Datos") });
-    auto *cancel = addButton(QStringLiteral("Btn_cancelar"),
-        { .picture = QStringLiteral(".\\Cancelar2.jpg"), .text = QStringLiteral("Cancelar"),
-            .toolTip = QStringLiteral("Cancelar"), .cancel = true });
+    auto *refresh = addButton(QStringLiteral("Btn_actualizar"), refreshAction("Actualizar Datos"));
+    auto *cancel = addButton(QStringLiteral("Btn_cancelar"), cancelAction());
 
     auto *top = new QHBoxLayout;
     top->addWidget(nameLabel);
@@ -274,11 +276,6 @@ void WAGENTES::declarations()
             open(forma, agent);
         },
         AfterCall::Redisplay);
-}
-
-void WAGENTES::refreshList()
-{
-    refresh();
 }
 
 void registerAgentListPanels()

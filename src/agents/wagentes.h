@@ -22,7 +22,6 @@ namespace agents {
 using DeclarationsOpener = std::function<void(qint16 &forma, QString &agent)>;
 void setDeclarationsOpener(DeclarationsOpener opener);
 
-
 } // namespace agents
 
 class WAGENTES : public WorkPanel
@@ -49,7 +48,6 @@ public:
     void modifyAgent();
     void deleteAgent();
     void declarations();
-    void refreshList();
 
 protected:
     void initAll() override;

@@ -5,7 +5,6 @@
 #include "agents/wlocalidad.h"
 #include "runtime/app_database.h"
 #include "runtime/messages.h"
-#include "runtime/qvdcjet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,28 +26,12 @@ const QString HeadingStyle = QStringLiteral(
     "color: white; background: #34577e; font-family: 'DejaVu Sans', Tahoma; font-weight: bold; "
     "padding: 2px 8px;");
 
-// A row of the form: widgets left to right, nullptr a gap.
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget *w : widgets) {
-        if (w)
-            h->addWidget(w);
-        else
-            h->addSpacing(14);
-    }
-    h->addStretch(1);
-    return h;
-}
-
 } // namespace
 
 WDATOS::WDATOS()
     : ParamPanel(QStringLiteral("WDATOS"), Menu::None, true)
 {
     setWindowTitle(QStringLiteral("Datos del Agente"));
-    m_localities = std::make_unique<QVDCJET>();
     buildControls();
     declareChecks();
 }
@@ -68,14 +51,14 @@ void WDATOS::buildControls()
 {
     PGRABAMAE_MOD::Agent &a = m_values.agent;
     int labels = 0;
-    auto label = [&](const QString &text, int width = 0) {
-        auto *l = new QLabel(text, this);
+    auto label = [&](const char *text, int width = 0) {
+        auto *l = new QLabel(QString::fromUtf8(text), this);
         l->setObjectName(QStringLiteral("lbl%1").arg(++labels));
         if (width > 0)
             l->setFixedWidth(width);
         return l;
     };
-    auto heading = [&](const QString &text) {
+    auto heading = [&](const char *text) {
         QLabel *l = label(text);
         l->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(HeadingStyle));
         return l;
@@ -98,7 +81,8 @@ void WDATOS::buildControls()
     auto *dpto = textField("edtQVVMaedpto", 3, &a.MaeDpto);
     auto *ofic = textField("edtQVVMaeofic", 3, &a.MaeOfic);
     m_search = addButton(QStringLiteral("qvBtn41"),
-        { .handler = [this] { searchLocality(); }, .picture = QStringLiteral(".\\Buscar4.jpg"),
+        { .handler = [this] { searchLocality(); },
+            .picture = QStringLiteral(".\\Buscar4.jpg"),
             .text = QStringLiteral("...") });
     m_search->setFocusPolicy(Qt::NoFocus);
     m_search->setFixedSize(30, 26);
@@ -115,23 +99,18 @@ void WDATOS::buildControls()
     // Always locked: it shows the locality that the postal code or the picker chose.
     m_localidad->setFocusPolicy(Qt::NoFocus);
     m_localidad->setAttribute(Qt::WA_TransparentForMouseEvents);
-    bindList(
-        m_localidad, &a.LocCod, [this] { return m_localities->Value().toInt64(); },
-        [this](qint64 code) { m_localities->SetIdx(Variant::integer(qint16(code))); });
+    bindKeyList(m_localidad, m_localities, &a.LocCod);
     auto *tel = textField("edtQVVMaetel", 15, &a.MaeTel);
     auto *mail = textField("edtQVVMaemail", 60, &a.MaeMail);
     mail->setFixedWidth(nombre->width());
 
-    auto *titulo = new QLineEdit(this);
-    titulo->setObjectName(QStringLiteral("edtQVVTitulo"));
-    titulo->setMaxLength(37);
+    auto *titulo = textField("edtQVVTitulo", 37, &m_title);
     titulo->setReadOnly(true);
     titulo->setFocusPolicy(Qt::NoFocus);
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setFrame(false);
     titulo->setStyleSheet(QStringLiteral("QLineEdit { %1 font-size: 9.75pt; }").arg(HeadingStyle));
     titulo->setFixedWidth(titulo->fontMetrics().averageCharWidth() * 46 + 20);
-    bindText(titulo, &m_title);
     auto *tnom = textField("edtQVVMaetnom", 40, &a.MaeTNom);
     m_tCuit = moneyField("edtQVVMaetcuit", 13, &a.MaeTCuit, 11, 0, CuitPicture);
     auto *tipo = textField("edtQVVMaetipo", 1, &a.MaeTipo);
@@ -150,77 +129,72 @@ void WDATOS::buildControls()
     for (QLineEdit *e : { m_titAds, let, rec, tipo })
         connect(e, &QLineEdit::textEdited, e, [e] { e->selectAll(); });
 
-    auto *save = addButton(QStringLiteral("Grabo"),
-        { .handler = [this] { this->save(); }, .picture = QStringLiteral(".\\Grabar.jpg"),
-            .text = QStringLiteral("Grabar"), .toolTip = QStringLiteral("Grabar") });
-    auto *refresh = addButton(QStringLiteral("Btn_refresh"),
-        { .handler = [this] { this->refresh(); }, .picture = QStringLiteral(".\\Refrescar1.jpg"),
-            .text = QStringLiteral("Actualizar"), .toolTip = QStringLiteral("Actualizar pantalla") });
-    auto *cancel = addButton(QStringLiteral("Btn_cancel"),
-        { .picture = QStringLiteral(".\\Cancelar2.jpg"), .text = QStringLiteral("Cancelar"),
-            .toolTip = QStringLiteral("Cancelar"), .cancel = true });
+    auto *save = addButton("Grabo", saveAction([this] { this->save(); }, "Grabar"));
+    auto *refresh = addButton("Btn_refresh", refreshAction("Actualizar pantalla"));
+    auto *cancel = addButton("Btn_cancel", cancelAction());
 
-    const int first = fontMetrics().horizontalAdvance(QStringLiteral("Nro Inscrip Ing Brutos")) + 12;
-    auto *blueT = label(QStringLiteral("T"));
-    auto *slash = label(QStringLiteral("/"));
-    auto *blueA = label(QStringLiteral("A"));
+    const int first
+        = fontMetrics().horizontalAdvance(QStringLiteral("Nro Inscrip Ing Brutos")) + 12;
+    auto *blueT = label("T");
+    auto *slash = label("/");
+    auto *blueA = label("A");
     for (QLabel *l : { blueT, slash, blueA })
         l->setStyleSheet(QStringLiteral("QLabel { color: #0000c0; font-weight: bold; }"));
 
     auto *form = new QVBoxLayout;
     form->setSpacing(6);
-    form->addWidget(heading(QStringLiteral("D a t o s    d e l    A g e n t e")));
-    form->addLayout(row({ label(QStringLiteral("Nro. Agente "), first), m_agente, nullptr,
-        label(QStringLiteral("Apellido y Nombre")), nombre }));
-    form->addLayout(row({ label(QStringLiteral("C.U.I.T."), first), m_cuit, nullptr,
-        label(QStringLiteral("Titular/Adscripto")), m_titAds, blueT, slash, blueA, nullptr,
-        label(QStringLiteral("Registro Nro")), nroReg }));
-    form->addLayout(row({ label(QStringLiteral("Nro Inscrip Ing Brutos"), first), let,
-        label(QStringLiteral("-")), rec, label(QStringLiteral("-")), reg, nullptr,
-        label(QStringLiteral("Fecha Inicio Agente")), m_fecIni }));
-    form->addLayout(row({ label(QStringLiteral("Calle"), first), m_calle, nullptr,
-        label(QStringLiteral("Nro")), puerta, label(QStringLiteral("Piso")), piso,
-        label(QStringLiteral("Dpto")), dpto, label(QStringLiteral("Ofic")), ofic }));
+    const auto row = [&](std::initializer_list<QWidget *> cells) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(6);
+        for (QWidget *w : cells) {
+            if (w)
+                h->addWidget(w);
+            else
+                h->addSpacing(14);
+        }
+        h->addStretch(1);
+        form->addLayout(h);
+    };
+    form->addWidget(heading("D a t o s    d e l    A g e n t e"));
+    row({ label("Nro. Agente ", first), m_agente, nullptr, label("Apellido y Nombre"), nombre });
+    row({ label("C.U.I.T.", first), m_cuit, nullptr, label("Titular/Adscripto"), m_titAds, blueT,
+        slash, blueA, nullptr, label("Registro Nro"), nroReg });
+    row({ label("Nro Inscrip Ing Brutos", first), let, label("-"), rec, label("-"), reg, nullptr,
+        label("Fecha Inicio Agente"), m_fecIni });
+    row({ label("Calle", first), m_calle, nullptr, label("Nro"), puerta, label("Piso"), piso,
+        label("Dpto"), dpto, label("Ofic"), ofic });
     auto *postal = new QWidget(this);
     auto *postalRow = new QHBoxLayout(postal);
     postalRow->setContentsMargins(0, 0, 0, 0);
     postalRow->setSpacing(4);
-    postalRow->addWidget(label(QStringLiteral("Cód. Postal")), 1);
+    postalRow->addWidget(label("Cód. Postal"), 1);
     postalRow->addWidget(m_search);
     postal->setFixedWidth(first);
-    form->addLayout(row({ postal, m_locPos, nullptr, label(QStringLiteral("Prov.")), prov, nullptr,
-        label(QStringLiteral("Localidad")), m_localidad }));
-    form->addLayout(row({ label(QStringLiteral("Teléfono"), first), tel, nullptr,
-        label(QStringLiteral("E-Mail")), mail }));
+    row({ postal, m_locPos, nullptr, label("Prov."), prov, nullptr, label("Localidad"),
+        m_localidad });
+    row({ label("Teléfono", first), tel, nullptr, label("E-Mail"), mail });
     form->addSpacing(4);
-    form->addWidget(heading(QStringLiteral("O t r o s    D a t o s")));
+    form->addWidget(heading("O t r o s    D a t o s"));
     auto *centred = new QHBoxLayout;
     centred->addWidget(titulo, 0, Qt::AlignHCenter);
     form->addLayout(centred);
-    form->addLayout(row({ label(QStringLiteral("Apellido y Nombre"), first), tnom, nullptr,
-        label(QStringLiteral("C.U.I.T.")), m_tCuit }));
-    form->addLayout(row({ label(QStringLiteral("Titular/Adscripto"), first), tipo, nullptr,
-        label(QStringLiteral("Nro Agente")), tagente }));
+    row({ label("Apellido y Nombre", first), tnom, nullptr, label("C.U.I.T."), m_tCuit });
+    row({ label("Titular/Adscripto", first), tipo, nullptr, label("Nro Agente"), tagente });
     form->addSpacing(4);
-    form->addWidget(heading(QStringLiteral("P a r á m e t r o s")));
+    form->addWidget(heading("P a r á m e t r o s"));
     auto *g = new QGridLayout;
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(6);
-    g->addWidget(label(QStringLiteral("Número")), 0, 2, Qt::AlignCenter);
-    g->addWidget(label(QStringLiteral("Año")), 0, 3, Qt::AlignCenter);
-    g->addWidget(label(QStringLiteral("Ultimo Nro Escritura"), first), 1, 0);
-    g->addWidget(label(QStringLiteral("A")), 1, 1);
-    g->addWidget(escNro, 1, 2);
-    g->addWidget(m_escAno, 1, 3);
-    g->addWidget(label(QStringLiteral("Ultimo Nro Boleta Pago")), 1, 5);
-    g->addWidget(bolPago, 1, 6);
-    g->addWidget(label(QStringLiteral("Ultimo Nro Escritura"), first), 2, 0);
-    g->addWidget(label(QStringLiteral("B")), 2, 1);
-    g->addWidget(escBNro, 2, 2);
-    g->addWidget(m_escBAno, 2, 3);
-    g->addWidget(label(QStringLiteral("Ultimo Nro Constancia - Año")), 2, 5);
-    g->addWidget(consNro, 2, 6);
-    g->addWidget(consAno, 2, 7);
+    g->setSpacing(6);
+    g->addWidget(label("Número"), 0, 2, Qt::AlignCenter);
+    g->addWidget(label("Año"), 0, 3, Qt::AlignCenter);
+    const std::initializer_list<std::tuple<QWidget *, int, int>> grid
+        = { { label("Ultimo Nro Escritura", first), 1, 0 }, { label("A"), 1, 1 }, { escNro, 1, 2 },
+              { m_escAno, 1, 3 }, { label("Ultimo Nro Boleta Pago"), 1, 5 }, { bolPago, 1, 6 },
+              { label("Ultimo Nro Escritura", first), 2, 0 }, { label("B"), 2, 1 },
+              { escBNro, 2, 2 }, { m_escBAno, 2, 3 },
+              { label("Ultimo Nro Constancia - Año"), 2, 5 }, { consNro, 2, 6 },
+              { consAno, 2, 7 } };
+    for (const auto &[widget, r, c] : grid)
+        g->addWidget(widget, r, c);
     g->setColumnMinimumWidth(4, 20);
     g->setColumnStretch(8, 1);
     form->addLayout(g);
@@ -285,13 +259,8 @@ void WDATOS::initAll()
 
 void WDATOS::fillLocalities()
 {
-    m_localities->SourceControl(m_localidad);
-    m_localities->SourceDB(AppDb());
-    m_localities->SourceTbl(QStringLiteral("LOCALIDAD"));
-    m_localities->SourceKey(QStringLiteral("LocCod"));
-    m_localities->SourceField(QStringLiteral("LocDes"));
-    m_localities->Sorted(true);
-    m_localities->FillControl();
+    m_localities.FillFromTable(m_localidad, AppDb(), QStringLiteral("LOCALIDAD"),
+        QStringLiteral("LocCod"), QStringLiteral("LocDes"));
 }
 
 void WDATOS::onStart()

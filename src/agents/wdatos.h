@@ -6,13 +6,12 @@
 
 #include "agents/agent_form_logic.h"
 #include "frame/workpanel.h"
+#include "runtime/qvdcjet.h"
 
 #include <QString>
-#include <memory>
 
 class QComboBox;
 class QLineEdit;
-class QVDCJET;
 
 // The agent code (empty for a new agent) and the mode (agent_form::Mode); both come back
 // unchanged.
@@ -64,6 +63,6 @@ private:
               *m_fecIni = nullptr;
     QList<QLineEdit *> m_lockedWhenModifying;
     QComboBox *m_localidad = nullptr;
-    std::unique_ptr<QVDCJET> m_localities;
+    QVDCJET m_localities;
     QPushButton *m_search = nullptr;
 };

@@ -50,7 +50,6 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     // 10440 x 3390 twips.
     setFixedSize(696, 226);
 
-
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("edtQVVTitulo"));
     m_titleEdit->setReadOnly(true);
@@ -97,13 +96,10 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     m_numberEdit->setAlignment(Qt::AlignRight);
     m_numberEdit->setGeometry(358, 134, 130, 26);
 
-    addButton(QStringLiteral("Grabo"),
-        { .caption = QStringLiteral("Grabar"), .id = QStringLiteral("Grabar"),
-            .handler = [this] { save(); }, .picture = QStringLiteral(".\\Grabar.jpg") })
-        ->setGeometry(586, 62, 96, 36);
-    addButton(QStringLiteral("Btn_cancel"),
-        { .picture = QStringLiteral(".\\Cancelar2.jpg"), .cancel = true })
-        ->setGeometry(586, 106, 96, 36);
+    Action save = saveAction([this] { this->save(); });
+    save.caption = save.id = QStringLiteral("Grabar");
+    addButton(QStringLiteral("Grabo"), save)->setGeometry(586, 62, 96, 36);
+    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(586, 106, 96, 36);
 
     m_types.SourceControl(m_typeList);
     m_types.AddItem(Variant::integer(1), QStringLiteral("CUIT"));
@@ -115,13 +111,7 @@ WDATOSCONTRIB::WDATOSCONTRIB()
         m_padronNomCont = trimRight(m_padronNomCont);
         display();
     });
-    m_typeField = bindList(
-        m_typeList, &m_padronTipo,
-        [this] {
-            const Variant v = m_types.Value();
-            return v.isEmpty() || v.isNull() ? qint64(0) : v.toInt64();
-        },
-        [this](qint64 key) { m_types.SetIdx(Variant::integer(qint16(key))); });
+    m_typeField = bindKeyList(m_typeList, m_types, &m_padronTipo);
     onLeave(bindCurrency(m_numberEdit, &m_padronCuitCont, 11, 0, CuitPicture),
         [this] { checkNumber(); });
     m_agentList->installEventFilter(this);
@@ -155,13 +145,8 @@ void WDATOSCONTRIB::initAll()
     m_padronTipo = 0;
     m_padronCuitCont = Currency();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    m_agents.SourceControl(m_agentList);
-    m_agents.SourceDB(AppDb());
-    m_agents.SourceTbl(QStringLiteral("MAESTRO"));
-    m_agents.SourceKey(QStringLiteral("MaeAgente"));
-    m_agents.SourceField(QStringLiteral("MaeNombre"));
-    m_agents.Sorted(true);
-    m_agents.FillControl();
+    m_agents.FillFromTable(m_agentList, AppDb(), QStringLiteral("MAESTRO"),
+        QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre"));
 }
 
 void WDATOSCONTRIB::onStart()
@@ -222,8 +207,8 @@ void WDATOSCONTRIB::save()
 
     int mode = params.mode;
     qint16 number = params.PadronNro;
-    PGRABAPADRON_MOD::Taxpayer row { m_maeAgente, m_padronCuitCont,
-        trimRight(m_padronNomCont), qint16(m_padronTipo) };
+    PGRABAPADRON_MOD::Taxpayer row { m_maeAgente, m_padronCuitCont, trimRight(m_padronNomCont),
+        qint16(m_padronTipo) };
     record_access::WriteStatus status;
     PGRABAPADRON_MOD::Execute(mode, number, row, &status);
     // A write the database refused was shown; the values stay for another try.

@@ -34,7 +34,6 @@ WELIMINAAGENTE::WELIMINAAGENTE()
 {
     setWindowTitle(QStringLiteral("Elimina Agente"));
 
-
     auto *code = shownField(QStringLiteral("edtQVVMaeagente"), 10, this);
     auto *name = shownField(QStringLiteral("edtQVVMaenombre"), 40, this);
     auto *cuit = shownField(QStringLiteral("edtQVVMaecuit"), 13, this);
@@ -68,12 +67,13 @@ WELIMINAAGENTE::WELIMINAAGENTE()
 
     // The panel itself is the confirmation: the button deletes with no further question.
     auto *remove = addButton(QStringLiteral("Btn_borrar"),
-        { .caption = QStringLiteral("Borra"), .id = QStringLiteral("Borra"),
-            .handler = [this] { deleteAgent(); }, .picture = QStringLiteral(".\\Grabar.jpg"),
-            .text = QStringLiteral("Eliminar"), .toolTip = QStringLiteral("Confirma Eliminación") });
-    auto *cancel = addButton(QStringLiteral("Btn_cancel"),
-        { .picture = QStringLiteral(".\\Cancelar2.jpg"), .text = QStringLiteral("Cancelar"),
-            .toolTip = QStringLiteral("Cancela Eliminación"), .cancel = true });
+        { .caption = QStringLiteral("Borra"),
+            .id = QStringLiteral("Borra"),
+            .handler = [this] { deleteAgent(); },
+            .picture = QStringLiteral(".\\Grabar.jpg"),
+            .text = QStringLiteral("Eliminar"),
+            .toolTip = QStringLiteral("Confirma Eliminación") });
+    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction("Cancela Eliminación"));
     remove->setMinimumSize(72, 34);
     cancel->setMinimumSize(72, 34);
 

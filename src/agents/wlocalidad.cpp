@@ -108,26 +108,25 @@ void WLOCALIDAD::buildControls()
     m_count->setGeometry(196, 318, 52, 24);
 
     m_select = addButton(QStringLiteral("Seleci"),
-        { .caption = QStringLiteral("&Seleccionar"), .id = QStringLiteral("Seleccionar"),
+        { .caption = QStringLiteral("&Seleccionar"),
+            .id = QStringLiteral("Seleccionar"),
             .handler = [this] { selectLocality(); },
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
             .toolTip = QStringLiteral("Seleccionar") });
     auto *newLocality = addButton(QStringLiteral("Btn_nuevo"),
-        { .caption = QStringLiteral("&Nuevo"), .id = QStringLiteral("Nuevo"),
+        { .caption = QStringLiteral("&Nuevo"),
+            .id = QStringLiteral("Nuevo"),
             .handler = [this] { this->newLocality(); },
             .picture = QStringLiteral(".\\Nuevo1.bmp"),
             .toolTip = QStringLiteral("Nueva Localidad") });
     auto *modify = addButton(QStringLiteral("Btn_modificar"),
-        { .caption = QStringLiteral("&Modificar"), .id = QStringLiteral("Modificar"),
+        { .caption = QStringLiteral("&Modificar"),
+            .id = QStringLiteral("Modificar"),
             .handler = [this] { modifyLocality(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
             .toolTip = QStringLiteral("Modificar Localidad") });
-    auto *refresh = addButton(QStringLiteral("Btn_refresh"),
-        { .handler = [this] { this->refresh(); }, .picture = QStringLiteral(".\\Refrescar1.jpg"),
-            .toolTip = QStringLiteral("Actualizar Datos") });
-    auto *cancel = addButton(QStringLiteral("Btn_cancel"),
-        { .picture = QStringLiteral(".\\Cancelar2.jpg"), .toolTip = QStringLiteral("Cancelar"),
-            .cancel = true });
+    auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
+    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
     // Right-aligned in a row; a wide picture (the cancel button's) widens its button.
     int x = 567;
     for (QPushButton *b : { cancel, refresh, modify, newLocality, m_select }) {

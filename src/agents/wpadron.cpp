@@ -42,7 +42,6 @@ WPADRON::WPADRON()
     // 10005 x 6030 twips.
     setFixedSize(667, 402);
 
-
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl3"));
     nameLabel->setGeometry(12, 12, 64, 24);
@@ -73,26 +72,30 @@ WPADRON::WPADRON()
         return b;
     };
     button("Btn_nuevo", QRect(556, 46, 100, 36),
-        { .caption = QStringLiteral("Nuevo"), .id = QStringLiteral("Nuevo"),
-            .handler = [this] { newTaxpayer(); }, .picture = QStringLiteral(".\\Nuevo1.bmp"),
+        { .caption = QStringLiteral("Nuevo"),
+            .id = QStringLiteral("Nuevo"),
+            .handler = [this] { newTaxpayer(); },
+            .picture = QStringLiteral(".\\Nuevo1.bmp"),
             .toolTip = QStringLiteral("Nuevo Contribuyente") });
     button("Btn_modificar", QRect(556, 88, 100, 36),
-        { .caption = QStringLiteral("Modifica"), .id = QStringLiteral("Modifica"),
+        { .caption = QStringLiteral("Modifica"),
+            .id = QStringLiteral("Modifica"),
             .handler = [this] { changeTaxpayer(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
             .toolTip = QStringLiteral("Modificar Contribuyente") });
     button("Btn_eliminar", QRect(556, 130, 100, 36),
-        { .caption = QStringLiteral("Elimina"), .id = QStringLiteral("Elimina"),
-            .handler = [this] { deleteTaxpayer(); }, .picture = QStringLiteral(".\\Borrar2.bmp"),
+        { .caption = QStringLiteral("Elimina"),
+            .id = QStringLiteral("Elimina"),
+            .handler = [this] { deleteTaxpayer(); },
+            .picture = QStringLiteral(".\\Borrar2.bmp"),
             .toolTip = QStringLiteral("Eliminar Contribuyente") });
     m_select = button("Btn_seleccionar", QRect(556, 276, 100, 36),
-        { .caption = QStringLiteral("Seleccionar"), .id = QStringLiteral("Seleccionar"),
+        { .caption = QStringLiteral("Seleccionar"),
+            .id = QStringLiteral("Seleccionar"),
             .handler = [this] { selectTaxpayer(); },
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
             .toolTip = QStringLiteral("Seleccionar") });
-    button("Btn_cancelar", QRect(556, 318, 100, 36),
-        { .picture = QStringLiteral(".\\Cancelar2.jpg"), .toolTip = QStringLiteral("Cancelar"),
-            .cancel = true });
+    button("Btn_cancelar", QRect(556, 318, 100, 36), cancelAction());
 
     bindText(m_filterEdit, &m_filter, QStringLiteral(">"), true);
     bindLong(m_countEdit, &m_count, 5, CountPicture);
@@ -184,8 +187,7 @@ void WPADRON::loadRows(PanelGrid &grid)
         agents_support::showDbError(error);
         return;
     }
-    const QString pattern
-        = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + trimRight(m_filter));
+    const QString pattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + trimRight(m_filter));
     for (; !rows.eof(); rows.moveNext()) {
         const QString name = trimRight(rows.text(QStringLiteral("PadronNomCont")));
         if (!text_match::matches(name, pattern, Qt::CaseInsensitive))

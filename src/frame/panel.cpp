@@ -3,26 +3,29 @@
 #include "frame/bmnubar_mod.h"
 #include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
+#include "frame/picture_box.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/qvmenubar.h"
-#include "frame/picture_box.h"
 #include "frame/qvtoolbar.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QEventLoop>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 
 Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
-    : QWidget(parent), m_name(name), m_menu(menu), m_modal(modal)
+    : QWidget(parent)
+    , m_name(name)
+    , m_menu(menu)
+    , m_modal(modal)
 {
     setObjectName(name);
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
@@ -38,8 +41,8 @@ void Panel::setBackground(const QString &file)
     m_background->show();
 }
 
-void Panel::setButtonPicture(QAbstractButton *button, const QString &file,
-                             const QString &fallbackText)
+void Panel::setButtonPicture(
+    QAbstractButton *button, const QString &file, const QString &fallbackText)
 {
     const QString path = qv_stdfu_mod::ResolveImagePath(file);
     QPixmap picture;
@@ -88,6 +91,22 @@ QPushButton *Panel::addButton(const QString &objectName, Action action)
     action.button = button;
     addAction(action);
     return button;
+}
+
+Panel::Action Panel::cancelAction(const QString &toolTip)
+{
+    return { .picture = QStringLiteral(".\\Cancelar2.jpg"),
+        .text = QStringLiteral("Cancelar"),
+        .toolTip = toolTip,
+        .cancel = true };
+}
+
+Panel::Action Panel::saveAction(std::function<void()> handler, const QString &toolTip)
+{
+    return { .handler = std::move(handler),
+        .picture = QStringLiteral(".\\Grabar.jpg"),
+        .text = QStringLiteral("Grabar"),
+        .toolTip = toolTip };
 }
 
 QList<Panel::Action> Panel::ownActions() const
@@ -239,7 +258,7 @@ void Panel::activate()
         if (level > 0)
             for (int k = 0; k < own.size(); ++k)
                 menu.AddMnu(level, menu.itemTotal() + k + 1, own[k].caption, own[k].id, false, true,
-                            true, false, false);
+                    true, false, false);
         menu.CurrentForm = m_name;
         menu.EventsForm = this;
         menu.UserForm = this;

@@ -58,10 +58,9 @@ public:
     // copyIn sets the parameters after the panel's variables were initialised; copyOut reads
     // them back after a modal panel closed.
     template <class T>
-    static int openInstance(const std::function<void(T &)> &copyIn,
-                            const std::function<void(T &)> &copyOut);
-    template <class T>
-    static T *openedInstance();
+    static int openInstance(
+        const std::function<void(T &)> &copyIn, const std::function<void(T &)> &copyOut);
+    template <class T> static T *openedInstance();
 
     // Menu and toolbar actions whose id does not begin with "QV" (QVDspMnu): the panel's own
     // actions first, then the standard actions in default-menu panels.
@@ -91,27 +90,30 @@ public:
 
     // A button's picture from the image folder. A file that is missing or unreadable leaves the
     // button without one; with a fallback text the button then says what it does instead.
-    static void setButtonPicture(QAbstractButton *button, const QString &file,
-                                 const QString &fallbackText = QString());
+    static void setButtonPicture(
+        QAbstractButton *button, const QString &file, const QString &fallbackText = QString());
 
 signals:
     void panelUnloaded();
 
 protected:
     // What the panel fills in.
-    virtual void initAll() { }               // every variable to its initial value
-    virtual void loadForm() { }              // controls built, when not in the constructor
-    virtual void startPanel() { }            // the start routine
+    virtual void initAll() { } // every variable to its initial value
+    virtual void loadForm() { } // controls built, when not in the constructor
+    virtual void startPanel() { } // the start routine
     // Declares an action; returns its button. addButton makes the button too (a push button
     // named objectName that Enter does not press).
     QAbstractButton *addAction(const Action &action);
     QPushButton *addButton(const QString &objectName, Action action);
+    // The standard buttons with their pictures: cancel (Esc presses it) and save.
+    static Action cancelAction(const QString &toolTip = QStringLiteral("Cancelar"));
+    static Action saveAction(std::function<void()> handler, const QString &toolTip = QString());
     // The field checks: one still waiting runs before a user event, or is dropped when the user
     // cancels.
     virtual void runPendingChecks() { }
     virtual void dropPendingChecks() { }
-    virtual void unloadPanel() { }           // close cursors and work tables
-    virtual void activated() { }             // after the hand-over, before the closing check
+    virtual void unloadPanel() { } // close cursors and work tables
+    virtual void activated() { } // after the hand-over, before the closing check
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -146,15 +148,14 @@ protected:
     void setPlainFrame(bool plain) { m_plainFrame = plain; }
 };
 
-template <class T>
-T *Panel::openedInstance()
+template <class T> T *Panel::openedInstance()
 {
     return static_cast<T *>(slotFor(typeid(T).name()));
 }
 
 template <class T>
-int Panel::openInstance(const std::function<void(T &)> &copyIn,
-                        const std::function<void(T &)> &copyOut)
+int Panel::openInstance(
+    const std::function<void(T &)> &copyIn, const std::function<void(T &)> &copyOut)
 {
     Panel *&slot = slotFor(typeid(T).name());
     if (slot)
@@ -183,8 +184,7 @@ int Panel::openInstance(const std::function<void(T &)> &copyIn,
 // variables were initialised and, for a modal panel, copied back into the caller's variables
 // when it has closed (a selection panel returns its choice this way). Base is the kind of panel
 // (a work panel, a transaction form).
-template <class Derived, class P, class Base = Panel>
-class ParamPanel : public Base
+template <class Derived, class P, class Base = Panel> class ParamPanel : public Base
 {
 public:
     using Params = P;
@@ -194,14 +194,13 @@ public:
 
     static int QVObjDsp(P &p)
     {
-        return Panel::openInstance<Derived>([&](Derived &d) { d.params = p; },
-                                            [&](Derived &d) { p = d.params; });
+        return Panel::openInstance<Derived>(
+            [&](Derived &d) { d.params = p; }, [&](Derived &d) { p = d.params; });
     }
 };
 
 // Panels opened without parameters.
-template <class Derived>
-class PlainPanel : public Panel
+template <class Derived> class PlainPanel : public Panel
 {
 public:
     using Panel::Panel;

@@ -88,15 +88,17 @@ void TransactionForm::setButtons(QAbstractButton *confirm, QAbstractButton *canc
 {
     m_confirm = confirm;
     if (confirm) {
-        addAction({ .handler = [this] { Qv_Enter_exec(mode); }, .button = confirm,
-            .picture = QStringLiteral(".\\Grabar.jpg") });
+        Action save = saveAction([this] { Qv_Enter_exec(mode); });
+        save.button = confirm;
+        addAction(save);
         confirm->installEventFilter(this);
         if (auto *push = qobject_cast<QPushButton *>(confirm))
             push->setAutoDefault(true); // Enter on the focused button confirms
     }
     if (cancel) {
-        addAction(
-            { .button = cancel, .picture = QStringLiteral(".\\Cancelar2.jpg"), .cancel = true });
+        Action cancelling = cancelAction();
+        cancelling.button = cancel;
+        addAction(cancelling);
         if (auto *push = qobject_cast<QPushButton *>(cancel))
             push->setAutoDefault(true);
     }

@@ -137,9 +137,7 @@ UKOLVA::UKOLVA()
     open("Id_localidades", "WLOCALIDAD");
     route("Id_salvar_datos_del_sistema", [this] { runBackup(1); });
     route("Id_restaurar_datos_del_sistema", [this] { runBackup(2); });
-    route("Acerca", [this] {
-        callAndReturn([] { WACERCA::QVObjDsp(); }, AfterCall::Redisplay);
-    });
+    route("Acerca", [this] { callAndReturn([] { WACERCA::QVObjDsp(); }, AfterCall::Redisplay); });
     route("Id_manual_del_usuario", [this] { openManual(); });
     route("Agentes", [this] { agents(); });
     route("Declara", [this] { declarations(); });

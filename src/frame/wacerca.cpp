@@ -119,7 +119,6 @@ WACERCA::WACERCA()
     m_close->setObjectName(QStringLiteral("qvBtn18"));
     m_close->setAutoDefault(false);
     m_close->setGeometry(484, 398 - 2, 72, 28);
-
 }
 
 void WACERCA::initAll()
@@ -130,8 +129,11 @@ void WACERCA::initAll()
     m_logo->setPictureFile(QStringLiteral("logovarneo10.jpg"));
     m_shield->setPictureFile(QStringLiteral("Escudo.jpg"));
     m_picture->setPictureFile(QStringLiteral("Acerca.jpg"));
-    addAction({ .button = m_close, .picture = QStringLiteral("cancelar2.jpg"),
-        .text = QStringLiteral("Cerrar"), .toolTip = QStringLiteral("Cerrar"), .cancel = true });
+    addAction({ .button = m_close,
+        .picture = QStringLiteral("cancelar2.jpg"),
+        .text = QStringLiteral("Cerrar"),
+        .toolTip = QStringLiteral("Cerrar"),
+        .cancel = true });
     if (!m_close->icon().isNull())
         m_close->setIconSize(QSize(64, 22));
 }

@@ -1,5 +1,7 @@
 #include "frame/workpanel.h"
 
+#include "frame/mainform.h"
+#include "frame/panelgrid.h"
 #include "platform/values/text.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
@@ -7,9 +9,8 @@
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_keys.h"
 #include "runtime/qvcalc_mod.h"
+#include "runtime/qvdcjet.h"
 #include "runtime/qvdtfun_mod.h"
-#include "frame/mainform.h"
-#include "frame/panelgrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,8 +37,7 @@ bool g_validating = false;
 
 WorkPanel::WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent)
     : Panel(name, menu, modal, parent)
-{
-}
+{ }
 
 WorkPanel::~WorkPanel()
 {
@@ -77,8 +77,8 @@ int WorkPanel::bindText(QLineEdit *edit, QString *var, const QString &picture, b
     return bind(f);
 }
 
-int WorkPanel::bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
-                            const QString &picture, bool filter)
+int WorkPanel::bindCurrency(
+    QLineEdit *edit, Currency *var, int width, int decimals, const QString &picture, bool filter)
 {
     Field f;
     f.edit = edit;
@@ -101,6 +101,17 @@ int WorkPanel::bindDate(QLineEdit *edit, Date *var, const QString &picture)
     return bind(f);
 }
 
+qint64 WorkPanel::keyOf(const QVDCJET &list)
+{
+    const Variant key = list.Value();
+    return key.isEmpty() || key.isNull() ? 0 : key.toInt64();
+}
+
+void WorkPanel::showKey(QVDCJET &list, qint64 key)
+{
+    list.SetIdx(Variant::integer(qint16(key)));
+}
+
 QLineEdit *WorkPanel::newField(const QString &objectName, int chars, Qt::Alignment alignment)
 {
     auto *edit = new QLineEdit(this);
@@ -115,8 +126,8 @@ QLineEdit *WorkPanel::newField(const QString &objectName, int chars, Qt::Alignme
     return edit;
 }
 
-QLineEdit *WorkPanel::textField(const QString &objectName, int chars, QString *var,
-                                const QString &picture)
+QLineEdit *WorkPanel::textField(
+    const QString &objectName, int chars, QString *var, const QString &picture)
 {
     QLineEdit *edit = newField(objectName, chars, Qt::AlignLeft);
     bindText(edit, var, picture);
@@ -124,7 +135,7 @@ QLineEdit *WorkPanel::textField(const QString &objectName, int chars, QString *v
 }
 
 QLineEdit *WorkPanel::moneyField(const QString &objectName, int chars, Currency *var, int width,
-                                 int decimals, const QString &picture)
+    int decimals, const QString &picture)
 {
     QLineEdit *edit = newField(objectName, chars, Qt::AlignRight);
     bindCurrency(edit, var, width, decimals, picture);
@@ -319,6 +330,14 @@ void WorkPanel::refresh(bool keepPosition)
     RefreshCycle();
 }
 
+Panel::Action WorkPanel::refreshAction(const QString &toolTip)
+{
+    return { .handler = [this] { refresh(); },
+        .picture = QStringLiteral(".\\Refrescar1.jpg"),
+        .text = QStringLiteral("Actualizar"),
+        .toolTip = toolTip };
+}
+
 void WorkPanel::callAndReturn(const std::function<void()> &call, AfterCall after)
 {
     ReadEditedFields();
@@ -437,11 +456,12 @@ void WorkPanel::rightClick(int index)
     PromptOpen = true;
     f.edit->setEnabled(false);
     if (f.kind == Field::Kind::Date) {
-        const QString answer = qv_mcal_mod::PromptDate(f.edit->text(), QStringLiteral("dd/mm/yyyy"),
-                                                       f.edit);
+        const QString answer
+            = qv_mcal_mod::PromptDate(f.edit->text(), QStringLiteral("dd/mm/yyyy"), f.edit);
         f.edit->setEnabled(true);
         int error = 0;
-        const Date d = qv_stdfu_mod::TextToDate(answer, QStringLiteral("dd/mm/yyyy"), *f.date, error);
+        const Date d
+            = qv_stdfu_mod::TextToDate(answer, QStringLiteral("dd/mm/yyyy"), *f.date, error);
         if (error == 0)
             *f.date = d;
     } else {
@@ -449,8 +469,9 @@ void WorkPanel::rightClick(int index)
         bool ok = false;
         const double start = f.edit->text().trimmed().isEmpty()
             ? 0.0
-            : (insertsSeparators(f.picture) ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
-                                            : f.edit->text().trimmed().toDouble(&ok));
+            : (insertsSeparators(f.picture)
+                    ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
+                    : f.edit->text().trimmed().toDouble(&ok));
         v = Variant(start);
         const Variant result = QVCALC_MOD::PromptCalculator(v, f.edit);
         f.edit->setEnabled(true);
@@ -487,8 +508,8 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         if (!PromptOpen) {
             m_editMarker = index + 1;
             if (QLineEdit *edit = f.edit)
-                QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {
@@ -500,7 +521,8 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         // and enabled again: the user left no field.
         if (f.leaveCheck && !Working && isOpenPanel() && !ExitRequested) {
             m_pendingLeave = index;
-            QMetaObject::invokeMethod(this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
         }
         break;
     }
@@ -513,8 +535,7 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
                 QV_AXFUN::PressTab();
             return true;
         }
-        if (f.edit && f.kind != Field::Kind::Text && f.kind != Field::Kind::Date
-            && !numericKey(ke))
+        if (f.edit && f.kind != Field::Kind::Text && f.kind != Field::Kind::Date && !numericKey(ke))
             return true;
         break;
     }

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 class QLineEdit;
+class QVDCJET;
 class PanelGrid;
 
 class WorkPanel : public Panel
@@ -57,8 +58,8 @@ public:
 
     // Binds a text box to a panel variable (or a member of the row the panel edits); the
     // field's number is its order of binding.
-    int bindText(QLineEdit *edit, QString *var, const QString &picture = QString(),
-                 bool filter = false);
+    int bindText(
+        QLineEdit *edit, QString *var, const QString &picture = QString(), bool filter = false);
     template <class T>
     int bindInteger(QLineEdit *edit, T *var, int width, const QString &picture, bool filter = false)
     {
@@ -70,13 +71,13 @@ public:
         return bindWhole(Field::Kind::Long, edit, var, width, picture, filter);
     }
     int bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
-                     const QString &picture, bool filter = false);
+        const QString &picture, bool filter = false);
     int bindDate(QLineEdit *edit, Date *var, const QString &picture);
     // A list control whose items carry keys: read gives the chosen item's key, show chooses the
     // item of a key.
     template <class T>
-    int bindList(QWidget *control, T *var, std::function<qint64()> read,
-                 std::function<void(qint64)> show)
+    int bindList(
+        QWidget *control, T *var, std::function<qint64()> read, std::function<void(qint64)> show)
     {
         Field f = wholeField(Field::Kind::List, var);
         f.control = control;
@@ -86,20 +87,29 @@ public:
     }
     // A text box named objectName, as wide as so many characters, bound to a variable: the panel
     // declares each field once, where it creates it (tab order is the order of creation).
-    QLineEdit *textField(const QString &objectName, int chars, QString *var,
-                         const QString &picture = QString());
+    QLineEdit *textField(
+        const QString &objectName, int chars, QString *var, const QString &picture = QString());
     // Integer (16-bit) or Long (32-bit) by the variable's type, right-aligned.
     template <class T>
     QLineEdit *numberField(const QString &objectName, int chars, T *var, const QString &picture)
     {
         QLineEdit *edit = newField(objectName, chars, Qt::AlignRight);
-        bindWhole(sizeof(T) >= sizeof(qint32) ? Field::Kind::Long : Field::Kind::Integer, edit,
-                  var, chars, picture, false);
+        bindWhole(sizeof(T) >= sizeof(qint32) ? Field::Kind::Long : Field::Kind::Integer, edit, var,
+            chars, picture, false);
         return edit;
     }
     QLineEdit *moneyField(const QString &objectName, int chars, Currency *var, int width,
-                          int decimals, const QString &picture);
+        int decimals, const QString &picture);
     QLineEdit *dateField(const QString &objectName, Date *var, const QString &picture);
+
+    // A list control driven by keys (QVDCJET): the variable holds the chosen item's key, 0 for
+    // none.
+    template <class T> int bindKeyList(QWidget *control, QVDCJET &list, T *var)
+    {
+        return bindList(
+            control, var, [&list] { return keyOf(list); },
+            [&list](qint64 key) { showKey(list, key); });
+    }
 
     // The check of a field when the user has really left it (not a message box or a called
     // panel taking the focus). It runs once the focus has settled, under the event guard; a user
@@ -122,6 +132,8 @@ public:
     // The refresh step: reloads the panel now (the grids go back to their first row unless the
     // position is kept).
     void refresh(bool keepPosition = false);
+    // The standard refresh button's action.
+    Action refreshAction(const QString &toolTip);
 
     // What the panel does once a called panel has closed.
     enum class AfterCall { Redisplay, Refresh, RefreshKeepingPosition };
@@ -142,10 +154,10 @@ public:
 protected:
     // What the concrete panel fills in.
     virtual bool openBaseTables() { return true; } // the base cursors; false ends the start
-    virtual void resetWorking() { }                 // the standard working variable
-    virtual void onStart() { }                      // the Start user event
-    virtual void onRefresh() { }                    // the Refresh user event
-    virtual void reloadGrids();                     // grid panels: reload the work tables
+    virtual void resetWorking() { } // the standard working variable
+    virtual void onStart() { } // the Start user event
+    virtual void onRefresh() { } // the Refresh user event
+    virtual void reloadGrids(); // grid panels: reload the work tables
     virtual bool hasGrid() const { return !m_grids.isEmpty(); }
     // The current row of a grid was read (values in column order; empty without a row).
     virtual void gridRowRead(PanelGrid *grid, const QList<Variant> &values)
@@ -156,7 +168,11 @@ protected:
     // The panel's grid-row variables go back into the current row.
     virtual void writeGridRow() { }
     void unloadPanel() override;
-    virtual bool validField(int field) { Q_UNUSED(field); return true; }
+    virtual bool validField(int field)
+    {
+        Q_UNUSED(field);
+        return true;
+    }
     // True when the panel handles Enter itself (its own Enter event); default: a refresh.
     virtual bool onEnter() { return false; }
     // The main panel's start runs the cycle without the display that follows it.
@@ -177,9 +193,10 @@ protected:
     void setEditMarker(int field) { m_editMarker = field; }
 
 private:
+    static qint64 keyOf(const QVDCJET &list);
+    static void showKey(QVDCJET &list, qint64 key);
     QLineEdit *newField(const QString &objectName, int chars, Qt::Alignment alignment);
-    template <class T>
-    static Field wholeField(Field::Kind kind, T *var)
+    template <class T> static Field wholeField(Field::Kind kind, T *var)
     {
         static_assert(std::is_integral_v<T>);
         Field f;
@@ -189,8 +206,8 @@ private:
         return f;
     }
     template <class T>
-    int bindWhole(Field::Kind kind, QLineEdit *edit, T *var, int width, const QString &picture,
-                  bool filter)
+    int bindWhole(
+        Field::Kind kind, QLineEdit *edit, T *var, int width, const QString &picture, bool filter)
     {
         Field f = wholeField(kind, var);
         f.edit = edit;

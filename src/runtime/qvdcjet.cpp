@@ -124,6 +124,18 @@ void QVDCJET::RemoveItem(const Variant &Key)
     --m_count;
 }
 
+int QVDCJET::FillFromTable(QWidget *control, db::Database *database, const QString &table,
+    const QString &key, const QString &caption)
+{
+    SourceControl(control);
+    SourceDB(database);
+    SourceTbl(table);
+    SourceKey(key);
+    SourceField(caption);
+    Sorted(true);
+    return FillControl();
+}
+
 Variant QVDCJET::GetIdx(int Ordinal) const
 {
     if (m_empty || Ordinal < 0 || Ordinal >= int(m_keys.size()))

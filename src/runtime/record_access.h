@@ -12,12 +12,12 @@ namespace record_access {
 
 struct WriteStatus
 {
-    int duplicate = 0;      // 1 when the key already existed (insert)
-    QString message;        // "Ya existe el registro" on a duplicate key
-    bool notFound = false;  // update/delete: no row with that key, or it changed meanwhile
+    int duplicate = 0; // 1 when the key already existed (insert)
+    QString message; // "Ya existe el registro" on a duplicate key
+    bool notFound = false; // update/delete: no row with that key, or it changed meanwhile
     bool cancelled = false; // the user gave up waiting for a lock
-    bool waited = false;    // the edit met a lock and waited
-    db::DbError error;      // the failure, a duplicate key included
+    bool waited = false; // the edit met a lock and waited
+    db::DbError error; // the failure, a duplicate key included
 
     bool ok() const { return !error && !notFound && !cancelled; }
 };
@@ -32,7 +32,7 @@ bool find(db::TableCursor &cursor, const QList<Variant> &key);
 // The range loop: calls body for each row whose leading index fields equal the key, in index
 // order, until it returns false. Returns the number of rows visited.
 int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
-                    const std::function<bool(db::TableCursor &)> &body);
+    const std::function<bool(db::TableCursor &)> &body);
 
 WriteStatus insertRow(db::TableCursor &cursor, const Assign &assign);
 WriteStatus updateRow(db::TableCursor &cursor, const QList<Variant> &key, const Assign &assign);
@@ -40,16 +40,14 @@ WriteStatus deleteRow(db::TableCursor &cursor, const QList<Variant> &key);
 
 // A row struct's columns: the column name and the member that holds it, so that a store reads
 // and writes its row from one list.
-template <class Row>
-struct Column
+template <class Row> struct Column
 {
     const char *name;
     std::variant<QString Row::*, qint16 Row::*, qint32 Row::*, Currency Row::*, Date Row::*> member;
 };
 
 // The value a member holds before anything is read: Date's is the empty date.
-template <class T>
-T blank()
+template <class T> T blank()
 {
     if constexpr (std::is_same_v<T, Date>)
         return EmptyDate;
