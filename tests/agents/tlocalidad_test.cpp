@@ -1,7 +1,7 @@
 #include "agents/tlocalidad.h"
-#include "agents_fixture.h"
 #include "runtime/app_database.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 using messages::Answer;
 
 namespace {

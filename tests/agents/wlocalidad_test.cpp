@@ -1,11 +1,11 @@
 #include "agents/tlocalidad.h"
 #include "agents/wlocalidad.h"
-#include "agents_fixture.h"
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/app_database.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 
@@ -53,26 +53,6 @@ protected:
         child<DataGrid>(p, "ctrS14gs")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
-    // Runs the steps on the open picker once its modal wait runs; whatever is left open is
-    // closed afterwards so that no test can hang.
-    void whileOpen(std::function<void(WLOCALIDAD &)> step)
-    {
-        FrameFixture::later([step] {
-            WLOCALIDAD *p = picker();
-            ASSERT_NE(p, nullptr);
-            step(*p);
-        });
-        QTimer::singleShot(3000, &context, [] {
-            if (TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>()) {
-                t->requestExit();
-                t->checkExit();
-            }
-            if (WLOCALIDAD *p = picker()) {
-                p->requestExit();
-                p->checkExit();
-            }
-        });
-    }
     static WLocalidadParams callerValues(qint16 xforma)
     {
         WLocalidadParams in;
@@ -86,7 +66,6 @@ protected:
 
     TestDatabase database;
     FrameFixture frame;
-    QObject context;
 };
 
 } // namespace
@@ -100,7 +79,7 @@ TEST_F(LocalityPickerTest, ListsByNameWithProvincesAndCountAndFiltersAnywhereInT
     QStringList codes, provinces, names, filtered;
     QString count, filteredCount;
     bool selectShown = true;
-    whileOpen([&](WLOCALIDAD &p) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         codes = column(&p, 0);
         provinces = column(&p, 1);
         names = column(&p, 2);
@@ -134,7 +113,7 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
     // "Seleccionar" on the second row hands back that row.
     WLocalidadParams chosen = callerValues(1);
     bool selectShown = false;
-    whileOpen([&](WLOCALIDAD &p) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         selectShown = child<QPushButton>(&p, "Seleci")->isVisibleTo(&p);
         p.panelGrid()->setCurrentRow(1);
         child<QPushButton>(&p, "Seleci")->click();
@@ -149,7 +128,7 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
 
     // The menu's "Seleccionar" does the same.
     WLocalidadParams fromMenu = callerValues(1);
-    whileOpen([&](WLOCALIDAD &p) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         p.panelGrid()->setCurrentRow(2);
         frame.main().runAction(QStringLiteral("Seleccionar"));
     });
@@ -167,7 +146,7 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
         SCOPED_TRACE(name);
         WLocalidadParams cancelled = callerValues(1);
         auto closeIt = close;
-        whileOpen([&, closeIt](WLOCALIDAD &p) {
+        FrameFixture::whileOpen<WLOCALIDAD>([&, closeIt](WLOCALIDAD &p) {
             p.panelGrid()->setCurrentRow(2);
             QApplication::processEvents();
             closeIt(p);
@@ -187,7 +166,7 @@ TEST_F(LocalityPickerTest, SelectingOnAnEmptyListKeepsThePanelOpen)
     addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
     WLocalidadParams p = callerValues(1);
     bool openAfterSelect = false;
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         filter(&w, QStringLiteral("NINGUNA"));
         child<QPushButton>(&w, "Seleci")->click();
         openAfterSelect = picker() != nullptr;
@@ -207,7 +186,7 @@ TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
     QStringList afterInsert;
     QString count;
     WLocalidadParams p = callerValues(1);
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
@@ -251,7 +230,7 @@ TEST_F(LocalityPickerTest, NewOnAnEmptyTableOffersCodeOne)
 {
     QString offeredCode;
     WLocalidadParams p = callerValues(1);
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
@@ -273,7 +252,7 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
     QString shownName, mode;
     QStringList after;
     WLocalidadParams p = callerValues(1);
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         w.panelGrid()->setCurrentRow(1); // SANTA FE
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
