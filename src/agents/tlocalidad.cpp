@@ -152,9 +152,8 @@ bool TLOCALIDAD::postalCodeValid()
 {
     LocPos = trimRight(LocPos);
     display();
-    const QString m = mode.trimmed();
-    const bool check = m == QLatin1String("INS")
-        || ((m == QLatin1String("UPD") || m == QLatin1String("DLT"))
+    const bool check = mode == Mode::Insert
+        || ((mode == Mode::Update || mode == Mode::Delete)
             && LocPos.trimmed() != storedValue(QStringLiteral("LocPos")).toText().trimmed());
     if (check)
         callProcedure([this] { PCHEQUEACODPOS_MOD::Execute(LocPos, m_postalInUse); });

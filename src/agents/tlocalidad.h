@@ -12,11 +12,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The caller gives the mode ("INS", "UPD", "DLT" or "DSP") and the locality code; the mode in
+// The caller gives the mode and the locality code; the mode in
 // force at closing comes back, the code as given.
 struct TLocalidadParams
 {
-    QString mode;
+    TransactionForm::Mode mode = TransactionForm::Mode::Update;
     qint16 LocCod = 0;
 };
 

@@ -253,7 +253,7 @@ void WLOCALIDAD::newLocality()
     callAndReturn(
         [this] {
             PLOCALTRAE_MOD::Execute(params.LocCod);
-            TLocalidadParams p { QStringLiteral("INS"), params.LocCod };
+            TLocalidadParams p { TransactionForm::Mode::Insert, params.LocCod };
             TLOCALIDAD::QVObjDsp(p);
         },
         AfterCall::Refresh);
@@ -264,7 +264,7 @@ void WLOCALIDAD::modifyLocality()
     callAndReturn(
         [this] {
             params.LocCod = qint16(LocCod);
-            TLocalidadParams p { QStringLiteral("UPD"), params.LocCod };
+            TLocalidadParams p { TransactionForm::Mode::Update, params.LocCod };
             TLOCALIDAD::QVObjDsp(p);
         },
         AfterCall::Refresh);

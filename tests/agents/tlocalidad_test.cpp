@@ -89,7 +89,7 @@ protected:
                 t->checkExit();
             }
         });
-        TLocalidadParams p { mode, qint16(code) };
+        TLocalidadParams p { modeOf(mode), qint16(code) };
         TLOCALIDAD::QVObjDsp(p);
         if (out)
             *out = p;
@@ -126,7 +126,7 @@ TEST_F(LocalityFormTest, InsertStoresTheLocalityInUpperCaseAndCloses)
     EXPECT_EQ(s.prov, 19);
     EXPECT_EQ(s.des.trimmed(), "RAFAELA");
     EXPECT_EQ(s.pos.trimmed(), "2300");
-    EXPECT_EQ(back.mode, "INS");
+    EXPECT_EQ(TransactionForm::modeCode(back.mode), "INS");
     EXPECT_EQ(back.LocCod, 7);
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();

@@ -191,7 +191,7 @@ TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
             offeredCode = t->findChild<QLineEdit *>("edtQVA35")->text();
-            mode = t->params.mode;
+            mode = TransactionForm::modeCode(t->params.mode);
             auto *province = t->findChild<QComboBox *>("cmbQVA36");
             province->setFocus(Qt::TabFocusReason);
             province->setCurrentIndex(2); // "Buenos Aires"
@@ -257,7 +257,7 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
-            mode = t->params.mode;
+            mode = TransactionForm::modeCode(t->params.mode);
             auto *name = t->findChild<QLineEdit *>("edtQVA37");
             name->setFocus(Qt::TabFocusReason);
             shownName = name->text();

@@ -20,7 +20,7 @@ namespace {
 
 struct LocKey
 {
-    QString mode;
+    TransactionForm::Mode mode = TransactionForm::Mode::Update;
     qint64 LocCod = 0;
 };
 
@@ -225,7 +225,7 @@ TEST_F(TransactionFormTest, InsertOnAnExistingKeyShowsTheRowAndOnlyCancelLeaves)
         f.cancel->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("INS"), 5 };
+    LocKey key { modeOf("INS"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_EQ(shown, "SALTA");
@@ -233,7 +233,7 @@ TEST_F(TransactionFormTest, InsertOnAnExistingKeyShowsTheRowAndOnlyCancelLeaves)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(frame.messages().texts(),
         (QStringList { "Ya existe el registro", "Ya existe el registro" }));
-    EXPECT_EQ(key.mode, "INS");
+    EXPECT_EQ(TransactionForm::modeCode(key.mode), "INS");
     EXPECT_EQ(key.LocCod, 5);
     EXPECT_EQ(row(5).des, "SALTA");
     EXPECT_FALSE(AppDb()->inTransaction());
@@ -245,7 +245,7 @@ TEST_F(TransactionFormTest, MissingKeyInUpdateDeleteOrDisplayIsReportedAndTheFor
         SCOPED_TRACE(mode);
         frame.messages().clear();
         closeAfter<TTESTLOC>(); // only if the form failed to close by itself
-        LocKey key { QString::fromLatin1(mode), 7 };
+        LocKey key { modeOf(QString::fromLatin1(mode)), 7 };
         TTESTLOC::QVObjDsp(key);
         EXPECT_EQ(frame.messages().texts(), QStringList { "No se encontro el registro" });
         EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
@@ -272,7 +272,7 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
         QTest::keyClick(f.confirm, Qt::Key_Return);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(frame.messages().texts().isEmpty())
@@ -281,7 +281,7 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
     EXPECT_EQ(r.des, "SALTA CAPITAL");
     EXPECT_EQ(r.pos, "4401");
     EXPECT_EQ(r.prov, 3);
-    EXPECT_EQ(key.mode, "UPD");
+    EXPECT_EQ(TransactionForm::modeCode(key.mode), "UPD");
     EXPECT_EQ(key.LocCod, 5);
     EXPECT_FALSE(AppDb()->inTransaction());
 }
@@ -302,7 +302,7 @@ TEST_F(TransactionFormTest, RowLockedElsewhereIsReservedAndStoredOnceTheLockGoes
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(openAfterLock);
@@ -333,7 +333,7 @@ TEST_F(TransactionFormTest, RowChangedMeanwhileIsNotOverwrittenAndIsShownAtTheNe
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(openAfterChange);
@@ -376,7 +376,7 @@ TEST_F(TransactionFormTest, DeleteAsksWithYesAsDefaultAndOnlyYesDeletes)
         if (!c.referenced)
             frame.messages().answer(c.answer);
         closeAfter<TTESTLOC>();
-        LocKey key { QStringLiteral("DLT"), 5 };
+        LocKey key { modeOf("DLT"), 5 };
         TTESTLOC::QVObjDsp(key); // a form opened to delete closes by itself
         EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
         EXPECT_EQ(frame.messages().texts(), c.texts);
@@ -407,7 +407,7 @@ TEST_F(TransactionFormTest, DisplayLocksInputsAndConfirmDoesNothing)
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("DSP"), 5 };
+    LocKey key { modeOf("DSP"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_EQ(des, "SALTA");
@@ -416,7 +416,7 @@ TEST_F(TransactionFormTest, DisplayLocksInputsAndConfirmDoesNothing)
     EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
     EXPECT_TRUE(frame.messages().texts().isEmpty());
     EXPECT_EQ(row(5).des, "SALTA");
-    EXPECT_EQ(key.mode, "DSP");
+    EXPECT_EQ(TransactionForm::modeCode(key.mode), "DSP");
 }
 
 TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
@@ -436,7 +436,7 @@ TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
         f.cancel->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey ins { QStringLiteral("INS"), 9 };
+    LocKey ins { modeOf("INS"), 9 };
     TTESTLOC::QVObjDsp(ins);
     EXPECT_TRUE(openAfterInsert);
     EXPECT_FALSE(inTransaction);
@@ -459,7 +459,7 @@ TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTLOC>();
-    LocKey upd { QStringLiteral("UPD"), 5 };
+    LocKey upd { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(upd);
     EXPECT_TRUE(openAfterUpdate);
     EXPECT_FALSE(inTransaction);
@@ -482,12 +482,12 @@ TEST_F(TransactionFormTest, NavigatingFormFollowsTheKeyAndHandsItsParametersBack
         f.QVMoveMnu(1);
         pastEnd = f.edits[0]->text() + "/" + f.edits[2]->text();
         f.QVMoveMnu(2);
-        modeAfterFirst = f.mode;
+        modeAfterFirst = TransactionForm::modeCode(f.mode);
         f.type(3, QStringLiteral("PRIMERA"));
         frame.main().runAction(QStringLiteral("Qv_confirm"));
     });
     closeAfter<TTESTNAV>();
-    LocKey key { QString(), 5 };
+    LocKey key { {}, 5 };
     TTESTNAV::QVObjDsp(key);
 
     EXPECT_EQ(atStart, "5/LOC 5"); // the entry of the first field showed the caller's key
@@ -504,13 +504,13 @@ TEST_F(TransactionFormTest, NavigatingFormOnAMissingKeyInsertsIt)
 {
     QString mode;
     whileOpen<TTESTNAV>([&](TTESTNAV &f) {
-        mode = f.mode;
+        mode = TransactionForm::modeCode(f.mode);
         f.type(3, QStringLiteral("NUEVA"));
         f.type(4, QStringLiteral("1000"));
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTNAV>();
-    LocKey key { QString(), 4 };
+    LocKey key { {}, 4 };
     TTESTNAV::QVObjDsp(key);
 
     EXPECT_EQ(mode, "INS");
@@ -538,7 +538,7 @@ TEST_F(TransactionFormTest, TabbingOntoConfirmAfterAChangeValidatesWithoutWritin
         f.confirm->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(openAfterTab);
@@ -559,13 +559,13 @@ TEST_F(TransactionFormTest, DeleteFromTheMenuAnsweredNoReturnsToUpdate)
     frame.messages().answer(Answer::No);
     whileOpen<TTESTNAV>([&](TTESTNAV &f) {
         frame.main().runAction(QStringLiteral("Qv_delrec"));
-        modeAfterNo = f.mode;
+        modeAfterNo = TransactionForm::modeCode(f.mode);
         openAfterNo = Panel::openedInstance<TTESTNAV>() != nullptr;
         f.type(3, QStringLiteral("SIGUE"));
         f.QVMoveMnu(7);
     });
     closeAfter<TTESTNAV>();
-    LocKey key { QString(), 5 };
+    LocKey key { {}, 5 };
     TTESTNAV::QVObjDsp(key);
 
     EXPECT_EQ(modeAfterNo, "UPD");

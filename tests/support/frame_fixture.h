@@ -4,12 +4,23 @@
 
 #include "frame/mainform.h"
 #include "frame/panel.h"
+#include "frame/transactionform.h"
 #include "support/scripted_messages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <functional>
 #include <memory>
+
+// The transaction-form mode of its code ("INS", "UPD", "DLT", "DSP").
+inline TransactionForm::Mode modeOf(const QString &code)
+{
+    for (auto m : { TransactionForm::Mode::Insert, TransactionForm::Mode::Update,
+             TransactionForm::Mode::Delete })
+        if (TransactionForm::modeCode(m) == code)
+            return m;
+    return TransactionForm::Mode::Display;
+}
 
 class FrameFixture
 {
