@@ -9,8 +9,6 @@
 
 namespace agent_form {
 
-using agents_support::trimRight;
-
 namespace {
 
 // The locality of a code, for the form's name and province fields.
@@ -33,6 +31,51 @@ bool isAgentCode(const QString &code)
 {
     const QString c = code.trimmed();
     return c.startsWith(QLatin1String("S-")) || c.startsWith(QLatin1String("S6"));
+}
+
+bool agentCodeLeft(Values &values)
+{
+    messages::info(QStringLiteral(
+        "Ingrese Nro Agente según figura en su último Acuse de Recibo de Declaración Jurada!"));
+    if (isAgentCode(values.agent.MaeAgente))
+        return false;
+    values.agent.MaeAgente.clear();
+    messages::info(QStringLiteral("Nro Agente Erróneo!"));
+    return true;
+}
+
+bool titularLeft(Values &values)
+{
+    const QString t = trimRight(values.agent.MaeTit_ads);
+    if (t == QLatin1String("T") || t == QLatin1String("A"))
+        return false;
+    values.agent.MaeTit_ads.clear();
+    messages::info(QStringLiteral("Ingreso Erróneo!"));
+    return true;
+}
+
+void streetLeft(const Values &values)
+{
+    if (trimRight(values.agent.MaeCalle).trimmed().isEmpty())
+        messages::info(QStringLiteral("Ingrese Domicilio!"));
+}
+
+void deedYearLeft(qint16 year, QChar protocol)
+{
+    if (year <= 2012)
+        messages::info(QStringLiteral("Ingrese Año Escritura %1. Debe ser mayor o igual a 2013")
+                           .arg(protocol));
+}
+
+QString sectionTitle(Values &values)
+{
+    const QString t = trimRight(values.agent.MaeTit_ads);
+    if (t.isEmpty())
+        return QString();
+    const bool titular = t == QLatin1String("T");
+    values.agent.MaeTipo = titular ? QStringLiteral("A") : QStringLiteral("T");
+    return titular ? QStringLiteral("D a t o s   d e l   A d s c r i p t o")
+                   : QStringLiteral("D a t o s   d e l   T i t u l a r");
 }
 
 bool loadForModify(const QString &code, Values &values)

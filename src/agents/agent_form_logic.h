@@ -24,6 +24,19 @@ enum Mode { NewAgent = 1, ModifyAgent = 2 };
 // Agent codes are upper case and begin with "S-" or "S6".
 bool isAgentCode(const QString &code);
 
+// The checks of the fields the user leaves. Each shows its message; true when it changed a value
+// (the form then refreshes).
+// The agent code: the hint, then a code without the agent prefix is cleared.
+bool agentCodeLeft(Values &values);
+// Titular or adscripto: anything but "T" or "A" is cleared.
+bool titularLeft(Values &values);
+void streetLeft(const Values &values);
+// The last deed year of protocol "A" or "B".
+void deedYearLeft(qint16 year, QChar protocol);
+// The title of the other person's section, and its type ("A" for the titular's adscripto, "T"
+// otherwise) into MaeTipo; empty while titular or adscripto is blank.
+QString sectionTitle(Values &values);
+
 // Modify mode: reads the agent and shows the locality it has stored (LocCod is kept as stored;
 // no postal-code search runs). False when the agent does not exist: the values stay as they were.
 bool loadForModify(const QString &code, Values &values);

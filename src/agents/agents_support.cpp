@@ -1,18 +1,11 @@
 #include "agents_support.h"
+#include "platform/values/text.h"
 
 #include "runtime/qv_locfu_mod.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/text_match.h"
 
 namespace agents_support {
-
-QString trimRight(const QString &text)
-{
-    int n = text.size();
-    while (n > 0 && text[n - 1] == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
 
 QString elevenDigitText(const Currency &value)
 {

@@ -4,13 +4,13 @@
 
 #include "platform/db/db_error.h"
 #include "platform/values/currency.h"
+#include "platform/values/text.h"
 
 #include <QString>
 
 namespace agents_support {
 
 // Text keys compare without trailing blanks.
-QString trimRight(const QString &text);
 inline bool sameKeyText(const QString &a, const QString &b)
 {
     return trimRight(a) == trimRight(b);

@@ -3,6 +3,8 @@
 #include "agents_support.h"
 #include "runtime/app_database.h"
 
+#include <vector>
+
 namespace PGRABAMAE_MOD {
 
 namespace {
@@ -11,61 +13,23 @@ Variant I(qint16 v)
 {
     return Variant::integer(v);
 }
-Variant L(qint32 v)
-{
-    return Variant::longValue(v);
-}
-
 const QString Group = QStringLiteral("RS");
 
-// The fields both writes set, in the order of the update.
-bool assignCommon(db::TableCursor &c, const Agent &a)
+// Every column of the row but the key, which is never changed.
+const std::vector<record_access::Column<Agent>> &dataColumns()
 {
-    return c.setValue("LocCod", I(a.LocCod)) && c.setValue("MaeBolPago", I(a.MaeBolPago))
-        && c.setValue("MaeCalle", a.MaeCalle) && c.setValue("MaeConsAno", I(a.MaeConsAno))
-        && c.setValue("MaeConsNro", L(a.MaeConsNro)) && c.setValue("MaeCuit", a.MaeCuit)
-        && c.setValue("MaeDpto", a.MaeDpto) && c.setValue("MaeEscAno", I(a.MaeEscAno))
-        && c.setValue("MaeEscNro", L(a.MaeEscNro)) && c.setValue("MAEESCBANO", I(a.MAEESCBANO))
-        && c.setValue("MAEESCBNRO", L(a.MAEESCBNRO)) && c.setValue("MaeFecIni", a.MaeFecIni)
-        && c.setValue("MaeGrupo", Group) && c.setValue("MaeLet", a.MaeLet)
-        && c.setValue("MaeMail", a.MaeMail) && c.setValue("MaeNombre", a.MaeNombre)
-        && c.setValue("MaeNroReg", I(a.MaeNroReg)) && c.setValue("MaeOfic", a.MaeOfic)
-        && c.setValue("MaePiso", a.MaePiso) && c.setValue("MaePuerta", L(a.MaePuerta))
-        && c.setValue("MaeRec", I(a.MaeRec)) && c.setValue("MaeReg", L(a.MaeReg))
-        && c.setValue("MaeTel", a.MaeTel) && c.setValue("MaeTit_ads", a.MaeTit_ads)
-        && c.setValue("MaeTAgente", a.MaeTAgente) && c.setValue("MaeTCuit", a.MaeTCuit)
-        && c.setValue("MaeTipo", a.MaeTipo) && c.setValue("MaeTNom", a.MaeTNom);
+#define PGRABAMAE_MOD_COLUMN(type, name) { #name, &Agent::name },
+    static const std::vector<record_access::Column<Agent>> all { PGRABAMAE_MOD_AGENT_COLUMNS(
+        PGRABAMAE_MOD_COLUMN) };
+#undef PGRABAMAE_MOD_COLUMN
+    static const std::vector<record_access::Column<Agent>> data(all.begin() + 1, all.end());
+    return data;
 }
 
-void loadRow(const db::TableCursor &c, Agent &a)
+// The fields both writes set.
+bool assignCommon(db::TableCursor &c, const Agent &a)
 {
-    a.MaeBolPago = qint16(c.number("MaeBolPago"));
-    a.MaeCalle = c.text("MaeCalle");
-    a.MaeConsAno = qint16(c.number("MaeConsAno"));
-    a.MaeConsNro = qint32(c.number("MaeConsNro"));
-    a.MaeCuit = c.currency("MaeCuit");
-    a.MaeDpto = c.text("MaeDpto");
-    a.MaeEscAno = qint16(c.number("MaeEscAno"));
-    a.MaeEscNro = qint32(c.number("MaeEscNro"));
-    a.MaeFecIni = c.date("MaeFecIni");
-    a.MaeLet = c.text("MaeLet");
-    a.MaeMail = c.text("MaeMail");
-    a.MaeNombre = c.text("MaeNombre");
-    a.MaeNroReg = qint16(c.number("MaeNroReg"));
-    a.MaeOfic = c.text("MaeOfic");
-    a.MaePiso = c.text("MaePiso");
-    a.MaePuerta = qint32(c.number("MaePuerta"));
-    a.MaeRec = qint16(c.number("MaeRec"));
-    a.MaeReg = qint32(c.number("MaeReg"));
-    a.MaeTel = c.text("MaeTel");
-    a.MaeTit_ads = c.text("MaeTit_ads");
-    a.LocCod = qint16(c.number("LocCod"));
-    a.MaeTAgente = c.text("MaeTAgente");
-    a.MaeTCuit = c.currency("MaeTCuit");
-    a.MaeTipo = c.text("MaeTipo");
-    a.MaeTNom = c.text("MaeTNom");
-    a.MAEESCBANO = qint16(c.number("MAEESCBANO"));
-    a.MAEESCBNRO = qint32(c.number("MAEESCBNRO"));
+    return record_access::writeColumns(c, a, dataColumns()) && c.setValue("MaeGrupo", Group);
 }
 
 } // namespace
@@ -101,7 +65,7 @@ bool Execute(int &mode, Agent &row, record_access::WriteStatus *status)
             st = record_access::updateRow(cursor, { row.MaeAgente },
                 [&](db::TableCursor &c) { return assignCommon(c, row); });
         } else if (record_access::find(cursor, { row.MaeAgente })) {
-            loadRow(cursor, row);
+            record_access::readColumns(cursor, row, dataColumns());
         } else {
             st.notFound = true;
         }

@@ -13,37 +13,43 @@ namespace PGRABAMAE_MOD {
 
 enum Mode { Insert = 1, Update = 2, Read = 3 };
 
-// One agent as the data form holds it, in the store's parameter order.
+// One agent as the data form holds it, in the store's parameter order: one line per column of
+// MAESTRO (the member is named after its column) declares the member and its place in the row.
+#define PGRABAMAE_MOD_AGENT_COLUMNS(X)                                                             \
+    X(QString, MaeAgente)                                                                          \
+    X(qint16, MaeBolPago)                                                                          \
+    X(QString, MaeCalle)                                                                           \
+    X(qint16, MaeConsAno)                                                                          \
+    X(qint32, MaeConsNro)                                                                          \
+    X(Currency, MaeCuit)                                                                           \
+    X(QString, MaeDpto)                                                                            \
+    X(qint16, MaeEscAno)                                                                           \
+    X(qint32, MaeEscNro)                                                                           \
+    X(Date, MaeFecIni)                                                                             \
+    X(QString, MaeLet)                                                                             \
+    X(QString, MaeMail)                                                                            \
+    X(QString, MaeNombre)                                                                          \
+    X(qint16, MaeNroReg)                                                                           \
+    X(QString, MaeOfic)                                                                            \
+    X(QString, MaePiso)                                                                            \
+    X(qint32, MaePuerta)                                                                           \
+    X(qint16, MaeRec)                                                                              \
+    X(qint32, MaeReg)                                                                              \
+    X(QString, MaeTel)                                                                             \
+    X(QString, MaeTit_ads)                                                                         \
+    X(qint16, LocCod)                                                                              \
+    X(QString, MaeTAgente)                                                                         \
+    X(Currency, MaeTCuit)                                                                          \
+    X(QString, MaeTipo)                                                                            \
+    X(QString, MaeTNom)                                                                            \
+    X(qint16, MAEESCBANO)                                                                          \
+    X(qint32, MAEESCBNRO)
+
 struct Agent
 {
-    QString MaeAgente;
-    qint16 MaeBolPago = 0;
-    QString MaeCalle;
-    qint16 MaeConsAno = 0;
-    qint32 MaeConsNro = 0;
-    Currency MaeCuit;
-    QString MaeDpto;
-    qint16 MaeEscAno = 0;
-    qint32 MaeEscNro = 0;
-    Date MaeFecIni = EmptyDate;
-    QString MaeLet;
-    QString MaeMail;
-    QString MaeNombre;
-    qint16 MaeNroReg = 0;
-    QString MaeOfic;
-    QString MaePiso;
-    qint32 MaePuerta = 0;
-    qint16 MaeRec = 0;
-    qint32 MaeReg = 0;
-    QString MaeTel;
-    QString MaeTit_ads;
-    qint16 LocCod = 0;
-    QString MaeTAgente;
-    Currency MaeTCuit;
-    QString MaeTipo;
-    QString MaeTNom;
-    qint16 MAEESCBANO = 0;
-    qint32 MAEESCBNRO = 0;
+#define PGRABAMAE_MOD_MEMBER(type, name) type name = record_access::blank<type>();
+    PGRABAMAE_MOD_AGENT_COLUMNS(PGRABAMAE_MOD_MEMBER)
+#undef PGRABAMAE_MOD_MEMBER
 };
 
 // The due-day group of a CUIT: its last digit 0-3 gives 8, 4-6 gives 9, 7-9 gives 10.

@@ -1,8 +1,8 @@
 #include "agents/tlocalidad.h"
+#include "platform/values/text.h"
 
 #include "agents/pchequeacodpos_mod.h"
 #include "agents/wlocalidad.h"
-#include "frame/mainform.h"
 #include "frame/picture_box.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/field_look.h"
@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 
 #include <algorithm>
@@ -24,13 +23,6 @@ const QString PadronRefused
     = QStringLiteral("Eliminación inválida, hay información en \"Padron\".");
 const QString MaestroRefused
     = QStringLiteral("Eliminación inválida, hay información en \"Maestro\".");
-
-QString trimRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
@@ -49,7 +41,7 @@ TLOCALIDAD::TLOCALIDAD()
         { QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"), false, false })
 {
     buildControls();
-    bindModeParameter(&params.frQv_mode);
+    bindModeParameter(&params.mode);
 }
 
 TLOCALIDAD::~TLOCALIDAD() = default;
@@ -109,17 +101,10 @@ void TLOCALIDAD::buildControls()
     for (int k = 1; k <= 23; ++k)
         m_provinces.AddItem(Variant::integer(int16_t(k)), WLOCALIDAD::provinceName(k));
 
-    keyField(bindInteger(m_code, &A35LocCod, 2, QStringLiteral("#0;-0")), QStringLiteral("LocCod"));
-    field(bindList(
-              m_province, &A36LocProv,
-              [this] {
-                  const Variant key = m_provinces.GetIdx(m_province->currentIndex());
-                  return key.isEmpty() || key.isNull() ? qint64(0) : key.toInt64();
-              },
-              [this](qint64 key) { m_provinces.SetIdx(Variant::integer(int16_t(key))); }),
-        QStringLiteral("LocProv"));
-    field(bindText(m_name, &A37LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
-    field(bindText(m_postal, &A38LocPos), QStringLiteral("LocPos"));
+    keyField(bindInteger(m_code, &LocCod, 2, QStringLiteral("#0;-0")), QStringLiteral("LocCod"));
+    field(bindKeyList(m_province, m_provinces, &LocProv), QStringLiteral("LocProv"));
+    field(bindText(m_name, &LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
+    field(bindText(m_postal, &LocPos), QStringLiteral("LocPos"));
     setButtons(m_confirm, m_cancel);
     // The buttons take the size of their pictures (a missing one leaves a small button).
     auto buttonSize = [](const QPushButton *b) {
@@ -141,15 +126,15 @@ void TLOCALIDAD::buildControls()
 
 void TLOCALIDAD::initAll()
 {
-    A35LocCod = A36LocProv = 0;
-    A37LocDes.clear();
-    A38LocPos.clear();
+    LocCod = LocProv = 0;
+    LocDes.clear();
+    LocPos.clear();
     m_postalInUse = 0;
 }
 
 QList<Variant> TLOCALIDAD::keyParameters() const
 {
-    return { Variant::integer(params.frAV7Loccod) };
+    return { Variant::integer(params.LocCod) };
 }
 
 void TLOCALIDAD::resetKeyFlags()
@@ -166,21 +151,15 @@ bool TLOCALIDAD::checkField(int k)
 
 bool TLOCALIDAD::postalCodeValid()
 {
-    A38LocPos = trimRight(A38LocPos);
+    LocPos = trimRight(LocPos);
     display();
-    const QString m = mode.trimmed();
-    const bool check = m == QLatin1String("INS")
-        || ((m == QLatin1String("UPD") || m == QLatin1String("DLT"))
-            && A38LocPos.trimmed() != storedValue(QStringLiteral("LocPos")).toText().trimmed());
+    const bool check = mode == Mode::Insert
+        || ((mode == Mode::Update || mode == Mode::Delete)
+            && LocPos.trimmed() != storedValue(QStringLiteral("LocPos")).toText().trimmed());
     // A skipped check must not keep the answer of an earlier one.
     m_postalInUse = 0;
-    if (check) {
-        PCHEQUEACODPOS_MOD::Execute(A38LocPos, m_postalInUse);
-        // The lookup may have let another panel become the active one.
-        MainForm *main = MainForm::instance();
-        if (main && subWindow() && isEnabled() && main->activePanel() != this)
-            main->mdiArea()->setActiveSubWindow(subWindow());
-    }
+    if (check)
+        callProcedure([this] { PCHEQUEACODPOS_MOD::Execute(LocPos, m_postalInUse); });
     display();
     if (m_postalInUse == 1) {
         messages::warning(PostalInUse);
@@ -192,17 +171,17 @@ bool TLOCALIDAD::postalCodeValid()
 
 bool TLOCALIDAD::deleteChecks()
 {
-    const Variant code = Variant::integer(int16_t(A35LocCod));
+    const Variant code = Variant::integer(int16_t(LocCod));
     if (db::TableCursor *padron = checkCursor(m_padron)) {
         if (padron->seek(db::TableCursor::Seek::Equal, { code })
-            && padron->value(QStringLiteral("PadronLocCod")).toInt64() == A35LocCod) {
+            && padron->value(QStringLiteral("PadronLocCod")).toInt64() == LocCod) {
             messages::warning(PadronRefused);
             return false;
         }
     }
     if (db::TableCursor *maestro = checkCursor(m_maestro)) {
         if (maestro->seek(db::TableCursor::Seek::Equal, { code })
-            && maestro->value(QStringLiteral("LocCod")).toInt64() == A35LocCod) {
+            && maestro->value(QStringLiteral("LocCod")).toInt64() == LocCod) {
             messages::warning(MaestroRefused);
             return false;
         }

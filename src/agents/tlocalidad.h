@@ -12,12 +12,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The caller gives the mode ("INS", "UPD", "DLT" or "DSP") and the locality code; the mode in
+// The caller gives the mode and the locality code; the mode in
 // force at closing comes back, the code as given.
 struct TLocalidadParams
 {
-    QString frQv_mode;
-    qint16 frAV7Loccod = 0;
+    TransactionForm::Mode mode = TransactionForm::Mode::Update;
+    qint16 LocCod = 0;
 };
 
 class TLOCALIDAD : public ParamPanel<TLOCALIDAD, TLocalidadParams, TransactionForm>
@@ -27,10 +27,10 @@ public:
     ~TLOCALIDAD() override;
 
     // Screen values.
-    qint64 A35LocCod = 0;
-    qint64 A36LocProv = 0;
-    QString A37LocDes;
-    QString A38LocPos;
+    qint64 LocCod = 0;
+    qint64 LocProv = 0;
+    QString LocDes;
+    QString LocPos;
 
 protected:
     void initAll() override;

@@ -1,4 +1,5 @@
 #include "agents/wagentes.h"
+#include "platform/values/text.h"
 
 #include "agents/wdatos.h"
 #include "agents/weliminaagente.h"
@@ -11,11 +12,9 @@
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -46,13 +45,6 @@ namespace {
 const QString CuitPicture = QStringLiteral("##-########-0;-#-########-0");
 const QString CounterPicture = QStringLiteral("####0;-###0");
 
-QString trimRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
 {
     db::FieldDef f;
@@ -60,15 +52,6 @@ db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
     f.type = type;
     f.width = width;
     return f;
-}
-
-QPushButton *button(const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(40, 34);
-    return b;
 }
 
 } // namespace
@@ -99,12 +82,28 @@ WAGENTES::WAGENTES()
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS15gs"));
 
-    m_new = button(QStringLiteral("Btn_nuevo"), this);
-    m_modify = button(QStringLiteral("Btn_modificar"), this);
-    m_delete = button(QStringLiteral("Btn_eliminar"), this);
-    m_work = button(QStringLiteral("Btn_trabajar"), this);
-    m_refresh = button(QStringLiteral("Btn_actualizar"), this);
-    m_cancel = button(QStringLiteral("Btn_cancelar"), this);
+    auto *newAgent = addButton(QStringLiteral("Btn_nuevo"),
+        { .handler = [this] { this->newAgent(); },
+            .picture = QStringLiteral(".\\Nuevo1.bmp"),
+            .text = QStringLiteral("Nuevo"),
+            .toolTip = QStringLiteral("Nuevo Agente") });
+    auto *modify = addButton(QStringLiteral("Btn_modificar"),
+        { .handler = [this] { modifyAgent(); },
+            .picture = QStringLiteral(".\\Modificar2.jpg"),
+            .text = QStringLiteral("Modificar"),
+            .toolTip = QStringLiteral("Modificar Agente") });
+    auto *remove = addButton(QStringLiteral("Btn_eliminar"),
+        { .handler = [this] { deleteAgent(); },
+            .picture = QStringLiteral(".\\Borrar2.bmp"),
+            .text = QStringLiteral("Eliminar"),
+            .toolTip = QStringLiteral("Eliminar Agente") });
+    auto *work = addButton(QStringLiteral("Btn_trabajar"),
+        { .handler = [this] { declarations(); },
+            .picture = QStringLiteral(".\\Trabajar con DDJJ1.bmp"),
+            .text = QStringLiteral("DDJJ"),
+            .toolTip = QStringLiteral("Trabajar con DDJJ del Agente") });
+    auto *refresh = addButton(QStringLiteral("Btn_actualizar"), refreshAction("Actualizar Datos"));
+    auto *cancel = addButton(QStringLiteral("Btn_cancelar"), cancelAction());
 
     auto *top = new QHBoxLayout;
     top->addWidget(nameLabel);
@@ -116,10 +115,12 @@ WAGENTES::WAGENTES()
     left->addLayout(top);
     left->addWidget(m_grid, 1);
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : { m_new, m_modify, m_delete, m_work, m_refresh })
+    for (QPushButton *b : { newAgent, modify, remove, work, refresh, cancel }) {
+        b->setMinimumSize(40, 34);
+        if (b == cancel)
+            buttons->addStretch(1);
         buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
+    }
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
@@ -139,13 +140,6 @@ WAGENTES::WAGENTES()
             { QStringLiteral("Titular o Adscripto"), fieldDef("MaeTit_ads", db::FieldType::Text, 2),
                 15, 2, QString(), true } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
-
-    connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newAgent(); }); });
-    connect(m_modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyAgent(); }); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { guarded([this] { deleteAgent(); }); });
-    connect(m_work, &QPushButton::clicked, this, [this] { guarded([this] { declarations(); }); });
-    connect(m_refresh, &QPushButton::clicked, this, [this] { guarded([this] { refreshList(); }); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 }
 
 int WAGENTES::QVObjDsp()
@@ -168,16 +162,6 @@ void WAGENTES::initAll()
     MaeCuit = Currency();
     MaeTit_ads.clear();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    Panel::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"), QStringLiteral("Nuevo"));
-    Panel::setButtonPicture(
-        m_modify, QStringLiteral(".\\Modificar2.jpg"), QStringLiteral("Modificar"));
-    Panel::setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"), QStringLiteral("Eliminar"));
-    Panel::setButtonPicture(
-        m_work, QStringLiteral(".\\Trabajar con DDJJ1.bmp"), QStringLiteral("DDJJ"));
-    Panel::setButtonPicture(
-        m_refresh, QStringLiteral(".\\Refrescar1.jpg"), QStringLiteral("Actualizar"));
-    Panel::setButtonPicture(
-        m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 
 bool WAGENTES::openBaseTables()
@@ -190,12 +174,6 @@ bool WAGENTES::openBaseTables()
 
 void WAGENTES::onStart()
 {
-    m_new->setToolTip(QStringLiteral("Nuevo Agente"));
-    m_modify->setToolTip(QStringLiteral("Modificar Agente"));
-    m_delete->setToolTip(QStringLiteral("Eliminar Agente"));
-    m_work->setToolTip(QStringLiteral("Trabajar con DDJJ del Agente"));
-    m_refresh->setToolTip(QStringLiteral("Actualizar Datos"));
-    m_cancel->setToolTip(QStringLiteral("Cancelar"));
     display();
 }
 
@@ -225,7 +203,6 @@ void WAGENTES::loadRows(PanelGrid &g)
                     cursor.text(QStringLiteral("MaeTit_ads")) }))
                 break;
         }
-        record_access::reportReadError(cursor.readError());
     }
     dbase->freeLocks();
 }
@@ -259,7 +236,7 @@ void WAGENTES::newAgent()
             qint16 mode = agent_form::NewAgent;
             WDATOS::QVObjDsp(code, mode);
         },
-        true);
+        AfterCall::Refresh);
 }
 
 void WAGENTES::modifyAgent()
@@ -270,7 +247,7 @@ void WAGENTES::modifyAgent()
             qint16 mode = agent_form::ModifyAgent;
             WDATOS::QVObjDsp(code, mode);
         },
-        true);
+        AfterCall::Refresh);
 }
 
 void WAGENTES::deleteAgent()
@@ -282,7 +259,7 @@ void WAGENTES::deleteAgent()
             QString name = MaeNombre;
             WELIMINAAGENTE::QVObjDsp(code, cuit, name);
         },
-        true);
+        AfterCall::Refresh);
 }
 
 void WAGENTES::declarations()
@@ -298,22 +275,7 @@ void WAGENTES::declarations()
             QString agent = MaeAgente;
             open(forma, agent);
         },
-        false);
-}
-
-void WAGENTES::refreshList()
-{
-    RefreshRequested = true;
-    RefreshCycle();
-}
-
-void WAGENTES::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !EventRunning) {
-        m_cancel->click();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
+        AfterCall::Redisplay);
 }
 
 void registerAgentListPanels()

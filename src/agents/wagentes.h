@@ -22,7 +22,6 @@ namespace agents {
 using DeclarationsOpener = std::function<void(qint16 &forma, QString &agent)>;
 void setDeclarationsOpener(DeclarationsOpener opener);
 
-
 } // namespace agents
 
 class WAGENTES : public WorkPanel
@@ -49,7 +48,6 @@ public:
     void modifyAgent();
     void deleteAgent();
     void declarations();
-    void refreshList();
 
 protected:
     void initAll() override;
@@ -58,7 +56,6 @@ protected:
     void onRefresh() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
     void writeGridRow() override;
-    void keyPressEvent(QKeyEvent *event) override;
     QSize sizeHint() const override;
 
 private:
@@ -69,12 +66,6 @@ private:
     DataGrid *m_grid;
     PanelGrid *m_panelGrid;
     int m_countField = 0;
-    QPushButton *m_new;
-    QPushButton *m_modify;
-    QPushButton *m_delete;
-    QPushButton *m_work;
-    QPushButton *m_refresh;
-    QPushButton *m_cancel;
 };
 
 // Registers the openers of the agent panels: "WAGENTES" opens the agent list.

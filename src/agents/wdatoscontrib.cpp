@@ -10,7 +10,6 @@
 #include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +49,6 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     setWindowTitle(QStringLiteral("Datos del Contribuyente"));
     // 10440 x 3390 twips.
     setFixedSize(696, 226);
-
 
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("edtQVVTitulo"));
@@ -98,16 +96,10 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     m_numberEdit->setAlignment(Qt::AlignRight);
     m_numberEdit->setGeometry(358, 134, 130, 26);
 
-    m_save = new QPushButton(this);
-    m_save->setObjectName(QStringLiteral("Grabo"));
-    m_save->setAutoDefault(false);
-    m_save->setGeometry(586, 62, 96, 36);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
-    m_cancel->setAutoDefault(false);
-    m_cancel->setGeometry(586, 106, 96, 36);
-    Panel::setButtonPicture(m_save, QStringLiteral(".\\Grabar.jpg"));
-    Panel::setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
+    Action save = saveAction([this] { this->save(); });
+    save.caption = save.id = QStringLiteral("Grabar");
+    addButton(QStringLiteral("Grabo"), save)->setGeometry(586, 62, 96, 36);
+    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(586, 106, 96, 36);
 
     m_types.SourceControl(m_typeList);
     m_types.AddItem(Variant::integer(1), QStringLiteral("CUIT"));
@@ -115,15 +107,13 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     m_types.AddItem(Variant::integer(3), QStringLiteral("CDI"));
 
     bindText(m_titleEdit, &m_titulo);
-    bindText(m_nameEdit, &m_padronNomCont, QStringLiteral(">"));
-    m_typeField = bindList(
-        m_typeList, &m_padronTipo,
-        [this] {
-            const Variant v = m_types.Value();
-            return v.isEmpty() || v.isNull() ? qint64(0) : v.toInt64();
-        },
-        [this](qint64 key) { m_types.SetIdx(Variant::integer(qint16(key))); });
-    m_numberField = bindCurrency(m_numberEdit, &m_padronCuitCont, 11, 0, CuitPicture);
+    onLeave(bindText(m_nameEdit, &m_padronNomCont, QStringLiteral(">")), [this] {
+        m_padronNomCont = trimRight(m_padronNomCont);
+        display();
+    });
+    m_typeField = bindKeyList(m_typeList, m_types, &m_padronTipo);
+    onLeave(bindCurrency(m_numberEdit, &m_padronCuitCont, 11, 0, CuitPicture),
+        [this] { checkNumber(); });
     m_agentList->installEventFilter(this);
 
     // A choice made in a list is the variable's value at once, whether or not the list is left.
@@ -134,18 +124,16 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     // The agent changes only when the user picks one: a code missing from the list is kept.
     connect(m_agentList, &QComboBox::activated, this, [this] {
         if (!m_agents.InSet())
-            m_maeAgente = agents_support::trimRight(m_agents.Value().toText());
+            m_maeAgente = trimRight(m_agents.Value().toText());
     });
-    connect(m_save, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 }
 
-int WDATOSCONTRIB::QVObjDsp(qint16 &frAV14Padron, qint16 &frAV27Xtipo)
+int WDATOSCONTRIB::QVObjDsp(qint16 &PadronNro, qint16 &mode)
 {
-    WDATOSCONTRIBParams p { frAV14Padron, frAV27Xtipo };
+    WDATOSCONTRIBParams p { PadronNro, mode };
     const int r = QVObjDsp(p);
-    frAV14Padron = p.frAV14Padron;
-    frAV27Xtipo = p.frAV27Xtipo;
+    PadronNro = p.PadronNro;
+    mode = p.mode;
     return r;
 }
 
@@ -157,25 +145,20 @@ void WDATOSCONTRIB::initAll()
     m_padronTipo = 0;
     m_padronCuitCont = Currency();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    m_agents.SourceControl(m_agentList);
-    m_agents.SourceDB(AppDb());
-    m_agents.SourceTbl(QStringLiteral("MAESTRO"));
-    m_agents.SourceKey(QStringLiteral("MaeAgente"));
-    m_agents.SourceField(QStringLiteral("MaeNombre"));
-    m_agents.Sorted(true);
-    m_agents.FillControl();
+    m_agents.FillFromTable(m_agentList, AppDb(), QStringLiteral("MAESTRO"),
+        QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre"));
 }
 
 void WDATOSCONTRIB::onStart()
 {
-    const int mode = params.frAV27Xtipo;
+    const int mode = params.mode;
     m_titulo = modeTitle(mode);
     if (mode == PGRABAPADRON_MOD::Update || mode == PGRABAPADRON_MOD::Delete) {
         int read = PGRABAPADRON_MOD::Read;
-        qint16 number = params.frAV14Padron;
+        qint16 number = params.PadronNro;
         PGRABAPADRON_MOD::Taxpayer row;
         PGRABAPADRON_MOD::Execute(read, number, row);
-        m_maeAgente = agents_support::trimRight(row.MaeAgente);
+        m_maeAgente = trimRight(row.MaeAgente);
         m_padronCuitCont = row.PadronCuitCont;
         m_padronNomCont = row.PadronNomCont;
         m_padronTipo = row.PadronTipo;
@@ -212,7 +195,7 @@ void WDATOSCONTRIB::save()
         messages::info(text);
         complete = false;
     };
-    if (agents_support::trimRight(m_padronNomCont).isEmpty())
+    if (trimRight(m_padronNomCont).isEmpty())
         missing(NameMissing);
     if (m_padronTipo == 0)
         missing(TypeMissing);
@@ -222,10 +205,10 @@ void WDATOSCONTRIB::save()
     if (!complete)
         return;
 
-    int mode = params.frAV27Xtipo;
-    qint16 number = params.frAV14Padron;
-    PGRABAPADRON_MOD::Taxpayer row { m_maeAgente, m_padronCuitCont,
-        agents_support::trimRight(m_padronNomCont), qint16(m_padronTipo) };
+    int mode = params.mode;
+    qint16 number = params.PadronNro;
+    PGRABAPADRON_MOD::Taxpayer row { m_maeAgente, m_padronCuitCont, trimRight(m_padronNomCont),
+        qint16(m_padronTipo) };
     record_access::WriteStatus status;
     PGRABAPADRON_MOD::Execute(mode, number, row, &status);
     // A write the database refused was shown; the values stay for another try.
@@ -234,26 +217,8 @@ void WDATOSCONTRIB::save()
     requestExit();
 }
 
-QList<Panel::Action> WDATOSCONTRIB::ownActions() const
-{
-    return { { QStringLiteral("Grabar"), QStringLiteral("Grabar") } };
-}
-
-void WDATOSCONTRIB::runOwnAction(const QString &id)
-{
-    if (id == QLatin1String("Grabar"))
-        save();
-}
-
 bool WDATOSCONTRIB::eventFilter(QObject *watched, QEvent *event)
 {
-    bool leaving = false;
-    if (event->type() == QEvent::FocusOut) {
-        // A message box or a prompt taking the focus is no leaving of the field.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        leaving = !PromptOpen && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason && isOpenPanel() && !ExitRequested;
-    }
     if (watched == m_agentList && event->type() == QEvent::KeyPress) {
         // Enter in the agent list moves on like in the other fields.
         auto *key = static_cast<QKeyEvent *>(event);
@@ -263,21 +228,5 @@ bool WDATOSCONTRIB::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    const bool handled = WorkPanel::eventFilter(watched, event);
-    if (leaving && watched == m_nameEdit) {
-        m_padronNomCont = agents_support::trimRight(m_padronNomCont);
-        display();
-    } else if (leaving && watched == m_numberEdit) {
-        guarded([this] { checkNumber(); });
-    }
-    return handled;
-}
-
-void WDATOSCONTRIB::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cancel->click();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
+    return WorkPanel::eventFilter(watched, event);
 }

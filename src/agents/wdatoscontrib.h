@@ -13,8 +13,8 @@ class QPushButton;
 
 struct WDATOSCONTRIBParams
 {
-    qint16 frAV14Padron = 0; // the number to give a new taxpayer, or of the row to change/delete
-    qint16 frAV27Xtipo = 0; // 1 new, 2 modify, 3 delete
+    qint16 PadronNro = 0; // the number to give a new taxpayer, or of the row to change/delete
+    qint16 mode = 0; // 1 new, 2 modify, 3 delete
 };
 
 class WDATOSCONTRIB : public ParamPanel<WDATOSCONTRIB, WDATOSCONTRIBParams, WorkPanel>
@@ -28,7 +28,7 @@ public:
 
     using ParamPanel::QVObjDsp;
     // Opens the form modal; returns once it has closed. The parameters come back unchanged.
-    static int QVObjDsp(qint16 &frAV14Padron, qint16 &frAV27Xtipo);
+    static int QVObjDsp(qint16 &PadronNro, qint16 &mode);
 
     // The user events.
     void save();
@@ -44,10 +44,7 @@ protected:
     void initAll() override;
     void onStart() override;
     void onRefresh() override;
-    QList<Action> ownActions() const override;
-    void runOwnAction(const QString &id) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showAgent();
@@ -57,12 +54,9 @@ private:
     QLineEdit *m_nameEdit;
     QComboBox *m_typeList;
     QLineEdit *m_numberEdit;
-    QPushButton *m_save;
-    QPushButton *m_cancel;
     QVDCJET m_agents;
     QVDCJET m_types;
     int m_typeField = 0;
-    int m_numberField = 0;
 
     QString m_titulo;
     QString m_maeAgente;

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +33,6 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     : ParamPanel(QStringLiteral("WELIMINAAGENTE"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Elimina Agente"));
-
 
     auto *code = shownField(QStringLiteral("edtQVVMaeagente"), 10, this);
     auto *name = shownField(QStringLiteral("edtQVVMaenombre"), 40, this);
@@ -67,19 +65,22 @@ WELIMINAAGENTE::WELIMINAAGENTE()
         "QLabel { color: #c00000; background: #e4e4e4; font-weight: bold; border: 1px solid "
         "#808080; }"));
 
-    m_delete = new QPushButton(this);
-    m_delete->setObjectName(QStringLiteral("Btn_borrar"));
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_cancel"));
-    for (QPushButton *b : { m_delete, m_cancel }) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(72, 34);
-    }
+    // The panel itself is the confirmation: the button deletes with no further question.
+    auto *remove = addButton(QStringLiteral("Btn_borrar"),
+        { .caption = QStringLiteral("Borra"),
+            .id = QStringLiteral("Borra"),
+            .handler = [this] { deleteAgent(); },
+            .picture = Panel::deletePicture(),
+            .text = QStringLiteral("Eliminar"),
+            .toolTip = QStringLiteral("Confirma Eliminación") });
+    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction("Cancela Eliminación"));
+    remove->setMinimumSize(72, 34);
+    cancel->setMinimumSize(72, 34);
 
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_delete);
+    buttons->addWidget(remove);
     buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(cancel);
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addSpacing(6);
@@ -90,24 +91,21 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
 
-    bindText(code, &params.frAV5Maeagen, QStringLiteral(">"));
-    bindText(name, &params.frAV6Maenomb, QStringLiteral(">"));
-    bindCurrency(cuit, &params.frAV7Maecuit, 11, 0, QStringLiteral("##-########-0;-#-########-0"));
-
-    connect(m_delete, &QPushButton::clicked, this, [this] { guarded([this] { deleteAgent(); }); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+    bindText(code, &params.MaeAgente, QStringLiteral(">"));
+    bindText(name, &params.MaeNombre, QStringLiteral(">"));
+    bindCurrency(cuit, &params.MaeCuit, 11, 0, QStringLiteral("##-########-0;-#-########-0"));
 
     // 8955 x 2580 twips, widened for the name's forty characters.
     setFixedSize(sizeHint().expandedTo(QSize(597, 172)));
 }
 
-int WELIMINAAGENTE::QVObjDsp(QString &frAV5Maeagen, Currency &frAV7Maecuit, QString &frAV6Maenomb)
+int WELIMINAAGENTE::QVObjDsp(QString &MaeAgente, Currency &MaeCuit, QString &MaeNombre)
 {
-    WEliminaAgenteParams p { frAV5Maeagen, frAV7Maecuit, frAV6Maenomb };
+    WEliminaAgenteParams p { MaeAgente, MaeCuit, MaeNombre };
     const int result = QVObjDsp(p);
-    frAV5Maeagen = p.frAV5Maeagen;
-    frAV7Maecuit = p.frAV7Maecuit;
-    frAV6Maenomb = p.frAV6Maenomb;
+    MaeAgente = p.MaeAgente;
+    MaeCuit = p.MaeCuit;
+    MaeNombre = p.MaeNombre;
     return result;
 }
 
@@ -115,15 +113,10 @@ void WELIMINAAGENTE::initAll()
 {
     params = WEliminaAgenteParams();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
-    Panel::setButtonPicture(m_delete, Panel::deletePicture(), QStringLiteral("Eliminar"));
-    Panel::setButtonPicture(
-        m_cancel, QStringLiteral(".\\Cancelar2.jpg"), QStringLiteral("Cancelar"));
 }
 
 void WELIMINAAGENTE::onStart()
 {
-    m_delete->setToolTip(QStringLiteral("Confirma Eliminación"));
-    m_cancel->setToolTip(QStringLiteral("Cancela Eliminación"));
     display();
 }
 
@@ -132,30 +125,9 @@ void WELIMINAAGENTE::onRefresh()
     display();
 }
 
-QList<Panel::Action> WELIMINAAGENTE::ownActions() const
-{
-    return { { QStringLiteral("Borra"), QStringLiteral("Borra") } };
-}
-
-void WELIMINAAGENTE::runOwnAction(const QString &id)
-{
-    if (id == QLatin1String("Borra"))
-        deleteAgent();
-}
-
 void WELIMINAAGENTE::deleteAgent()
 {
-    // The panel itself is the confirmation: no further question.
-    const QString code = params.frAV5Maeagen;
+    const QString code = params.MaeAgente;
     callProcedure([&code] { PBORRAAGENTE_MOD::Execute(code); });
     requestExit();
-}
-
-void WELIMINAAGENTE::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !EventRunning) {
-        m_cancel->click();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
 }

@@ -7,14 +7,12 @@
 
 #include <QString>
 
-class QPushButton;
-
 // The agent to delete; shown only, and handed back unchanged.
 struct WEliminaAgenteParams
 {
-    QString frAV5Maeagen;
-    Currency frAV7Maecuit;
-    QString frAV6Maenomb;
+    QString MaeAgente;
+    Currency MaeCuit;
+    QString MaeNombre;
 };
 
 class WELIMINAAGENTE : public ParamPanel<WELIMINAAGENTE, WEliminaAgenteParams, WorkPanel>
@@ -25,7 +23,7 @@ public:
 
     using ParamPanel::QVObjDsp;
     // Opens the panel on the agent and returns when it has closed.
-    static int QVObjDsp(QString &frAV5Maeagen, Currency &frAV7Maecuit, QString &frAV6Maenomb);
+    static int QVObjDsp(QString &MaeAgente, Currency &MaeCuit, QString &MaeNombre);
 
     // Deletes the shown agent (the confirm button and the menu entry "Borra"); the panel then
     // closes.
@@ -35,11 +33,4 @@ protected:
     void initAll() override;
     void onStart() override;
     void onRefresh() override;
-    QList<Action> ownActions() const override;
-    void runOwnAction(const QString &id) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QPushButton *m_delete;
-    QPushButton *m_cancel;
 };

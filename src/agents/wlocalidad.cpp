@@ -12,10 +12,8 @@
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -47,17 +45,6 @@ db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
     f.type = type;
     f.width = width;
     return f;
-}
-
-QPushButton *pictureButton(
-    const QString &name, const QString &picture, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    Panel::setButtonPicture(b, picture);
-    return b;
 }
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
@@ -120,19 +107,29 @@ void WLOCALIDAD::buildControls()
     m_count->setMaxLength(3);
     m_count->setGeometry(196, 318, 52, 24);
 
-    m_select = pictureButton(QStringLiteral("Seleci"), QStringLiteral(".\\Seleccionar.jpg"),
-        QStringLiteral("Seleccionar"), this);
-    m_new = pictureButton(QStringLiteral("Btn_nuevo"), QStringLiteral(".\\Nuevo1.bmp"),
-        QStringLiteral("Nueva Localidad"), this);
-    m_modify = pictureButton(QStringLiteral("Btn_modificar"), QStringLiteral(".\\Modificar2.jpg"),
-        QStringLiteral("Modificar Localidad"), this);
-    m_refresh = pictureButton(QStringLiteral("Btn_refresh"), QStringLiteral(".\\Refrescar1.jpg"),
-        QStringLiteral("Actualizar Datos"), this);
-    m_cancel = pictureButton(QStringLiteral("Btn_cancel"), QStringLiteral(".\\Cancelar2.jpg"),
-        QStringLiteral("Cancelar"), this);
+    m_select = addButton(QStringLiteral("Seleci"),
+        { .caption = QStringLiteral("&Seleccionar"),
+            .id = QStringLiteral("Seleccionar"),
+            .handler = [this] { selectLocality(); },
+            .picture = QStringLiteral(".\\Seleccionar.jpg"),
+            .toolTip = QStringLiteral("Seleccionar") });
+    auto *newLocality = addButton(QStringLiteral("Btn_nuevo"),
+        { .caption = QStringLiteral("&Nuevo"),
+            .id = QStringLiteral("Nuevo"),
+            .handler = [this] { this->newLocality(); },
+            .picture = QStringLiteral(".\\Nuevo1.bmp"),
+            .toolTip = QStringLiteral("Nueva Localidad") });
+    auto *modify = addButton(QStringLiteral("Btn_modificar"),
+        { .caption = QStringLiteral("&Modificar"),
+            .id = QStringLiteral("Modificar"),
+            .handler = [this] { modifyLocality(); },
+            .picture = QStringLiteral(".\\Modificar2.jpg"),
+            .toolTip = QStringLiteral("Modificar Localidad") });
+    auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
+    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
     // Right-aligned in a row; a wide picture (the cancel button's) widens its button.
     int x = 567;
-    for (QPushButton *b : { m_cancel, m_refresh, m_modify, m_new, m_select }) {
+    for (QPushButton *b : { cancel, refresh, modify, newLocality, m_select }) {
         const int w = std::max(44, b->iconSize().width() + 14);
         x -= w;
         b->setGeometry(x, 312, w, 40);
@@ -152,19 +149,6 @@ void WLOCALIDAD::buildControls()
             { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 10, 10,
                 QString(), true } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
-
-    connect(
-        m_select, &QPushButton::clicked, this, [this] { guarded([this] { selectLocality(); }); });
-    connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newLocality(); }); });
-    connect(
-        m_modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyLocality(); }); });
-    connect(m_refresh, &QPushButton::clicked, this, [this] {
-        guarded([this] {
-            RefreshRequested = true;
-            RefreshCycle();
-        });
-    });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 }
 
 void WLOCALIDAD::initAll()
@@ -188,7 +172,7 @@ bool WLOCALIDAD::openBaseTables()
 
 void WLOCALIDAD::onStart()
 {
-    m_select->setVisible(params.frAV11Xforma != 0);
+    m_select->setVisible(params.choosing != 0);
 }
 
 void WLOCALIDAD::onRefresh()
@@ -210,7 +194,7 @@ void WLOCALIDAD::loadRows(PanelGrid &g)
     const QString pattern = qv_stdfu_mod::LikeToPattern(QStringLiteral("%") + filterText);
     for (; !c.eof(); c.moveNext()) {
         const QString name = c.text(QStringLiteral("LocDes"));
-        if (!text_match::matches(agents_support::trimRight(name), pattern, Qt::CaseInsensitive))
+        if (!text_match::matches(trimRight(name), pattern, Qt::CaseInsensitive))
             continue;
         const Variant province = c.value(QStringLiteral("LocProv"));
         const QString provinceText
@@ -221,7 +205,6 @@ void WLOCALIDAD::loadRows(PanelGrid &g)
         ++counter;
         show(1);
     }
-    record_access::reportReadError(c.readError());
 }
 
 void WLOCALIDAD::reloadGrids()
@@ -249,10 +232,10 @@ void WLOCALIDAD::gridRowRead(PanelGrid *, const QList<Variant> &values)
 
 void WLOCALIDAD::copyRowToOutput()
 {
-    params.frAV7Loccod = qint16(LocCod);
-    params.frAV10Locpro = qint16(LocProv);
-    params.frAV8Locdes = LocDes;
-    params.frAV9Locpos = LocPos;
+    params.LocCod = qint16(LocCod);
+    params.LocProv = qint16(LocProv);
+    params.LocDes = LocDes;
+    params.LocPos = LocPos;
 }
 
 void WLOCALIDAD::selectLocality()
@@ -269,50 +252,22 @@ void WLOCALIDAD::newLocality()
 {
     callAndReturn(
         [this] {
-            if (!PLOCALTRAE_MOD::Execute(params.frAV7Loccod))
-                return;
-            TLocalidadParams p { QStringLiteral("INS"), params.frAV7Loccod };
+            PLOCALTRAE_MOD::Execute(params.LocCod);
+            TLocalidadParams p { TransactionForm::Mode::Insert, params.LocCod };
             TLOCALIDAD::QVObjDsp(p);
         },
-        true);
+        AfterCall::Refresh);
 }
 
 void WLOCALIDAD::modifyLocality()
 {
     callAndReturn(
         [this] {
-            params.frAV7Loccod = qint16(LocCod);
-            TLocalidadParams p { QStringLiteral("UPD"), params.frAV7Loccod };
+            params.LocCod = qint16(LocCod);
+            TLocalidadParams p { TransactionForm::Mode::Update, params.LocCod };
             TLOCALIDAD::QVObjDsp(p);
         },
-        true);
-}
-
-QList<Panel::Action> WLOCALIDAD::ownActions() const
-{
-    return { { QStringLiteral("&Seleccionar"), QStringLiteral("Seleccionar") },
-        { QStringLiteral("&Nuevo"), QStringLiteral("Nuevo") },
-        { QStringLiteral("&Modificar"), QStringLiteral("Modificar") } };
-}
-
-void WLOCALIDAD::runOwnAction(const QString &id)
-{
-    if (id == QLatin1String("Seleccionar"))
-        selectLocality();
-    else if (id == QLatin1String("Nuevo"))
-        newLocality();
-    else if (id == QLatin1String("Modificar"))
-        modifyLocality();
-}
-
-void WLOCALIDAD::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cancel->click();
-        event->accept();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
+        AfterCall::Refresh);
 }
 
 void WLOCALIDAD::unloadPanel()

@@ -12,16 +12,16 @@ class PanelGrid;
 class QLineEdit;
 class QPushButton;
 
-// The picker's parameters, all by reference: Xforma not 0 shows "Seleccionar"; the four
+// The picker's parameters, all by reference: choosing not 0 shows "Seleccionar"; the four
 // locality values come back from the row chosen with "Seleccionar", or as the caller gave them
 // when the panel is closed any other way.
 struct WLocalidadParams
 {
-    QString frAV9Locpos;
-    qint16 frAV11Xforma = 0;
-    qint16 frAV7Loccod = 0;
-    QString frAV8Locdes;
-    qint16 frAV10Locpro = 0;
+    QString LocPos;
+    qint16 choosing = 0;
+    qint16 LocCod = 0;
+    QString LocDes;
+    qint16 LocProv = 0;
 };
 
 class WLOCALIDAD : public ParamPanel<WLOCALIDAD, WLocalidadParams, WorkPanel>
@@ -55,9 +55,6 @@ protected:
     void onRefresh() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
     void reloadGrids() override;
-    QList<Action> ownActions() const override;
-    void runOwnAction(const QString &id) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void unloadPanel() override;
 
 private:
@@ -70,10 +67,6 @@ private:
     DataGrid *m_grid = nullptr;
     PanelGrid *m_panelGrid = nullptr;
     QPushButton *m_select = nullptr;
-    QPushButton *m_new = nullptr;
-    QPushButton *m_modify = nullptr;
-    QPushButton *m_refresh = nullptr;
-    QPushButton *m_cancel = nullptr;
     WLocalidadParams m_callerValues;
     bool m_chosen = false;
 };

@@ -15,7 +15,6 @@
 #include "runtime/text_match.h"
 #include "runtime/work_table_model.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,17 +24,6 @@ namespace {
 const QString CountPicture = QStringLiteral("####0;-###0");
 const QString NumberPicture = QStringLiteral("###0;-##0");
 const QString CuitPicture = QStringLiteral("##########0;-#########0");
-
-QPushButton *pictureButton(
-    const QString &name, const QString &tip, QWidget *parent, const QRect &geometry)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    b->setGeometry(geometry);
-    return b;
-}
 
 db::FieldDef column(const char *name, db::FieldType type, int width = 0)
 {
@@ -79,21 +67,36 @@ WPADRON::WPADRON()
     m_countEdit->setFocusPolicy(Qt::NoFocus);
     m_countEdit->setGeometry(80, 366, 70, 24);
 
-    m_new = pictureButton(QStringLiteral("Btn_nuevo"), QStringLiteral("Nuevo Contribuyente"), this,
-        QRect(556, 46, 100, 36));
-    m_change = pictureButton(QStringLiteral("Btn_modificar"),
-        QStringLiteral("Modificar Contribuyente"), this, QRect(556, 88, 100, 36));
-    m_delete = pictureButton(QStringLiteral("Btn_eliminar"),
-        QStringLiteral("Eliminar Contribuyente"), this, QRect(556, 130, 100, 36));
-    m_select = pictureButton(QStringLiteral("Btn_seleccionar"), QStringLiteral("Seleccionar"), this,
-        QRect(556, 276, 100, 36));
-    m_cancel = pictureButton(
-        QStringLiteral("Btn_cancelar"), QStringLiteral("Cancelar"), this, QRect(556, 318, 100, 36));
-    Panel::setButtonPicture(m_new, QStringLiteral(".\\Nuevo1.bmp"));
-    Panel::setButtonPicture(m_change, QStringLiteral(".\\Modificar2.jpg"));
-    Panel::setButtonPicture(m_delete, QStringLiteral(".\\Borrar2.bmp"));
-    Panel::setButtonPicture(m_select, QStringLiteral(".\\Seleccionar.jpg"));
-    Panel::setButtonPicture(m_cancel, QStringLiteral(".\\Cancelar2.jpg"));
+    const auto button = [this](const char *name, const QRect &geometry, Action action) {
+        QPushButton *b = addButton(QString::fromLatin1(name), std::move(action));
+        b->setGeometry(geometry);
+        return b;
+    };
+    button("Btn_nuevo", QRect(556, 46, 100, 36),
+        { .caption = QStringLiteral("Nuevo"),
+            .id = QStringLiteral("Nuevo"),
+            .handler = [this] { newTaxpayer(); },
+            .picture = QStringLiteral(".\\Nuevo1.bmp"),
+            .toolTip = QStringLiteral("Nuevo Contribuyente") });
+    button("Btn_modificar", QRect(556, 88, 100, 36),
+        { .caption = QStringLiteral("Modifica"),
+            .id = QStringLiteral("Modifica"),
+            .handler = [this] { changeTaxpayer(); },
+            .picture = QStringLiteral(".\\Modificar2.jpg"),
+            .toolTip = QStringLiteral("Modificar Contribuyente") });
+    button("Btn_eliminar", QRect(556, 130, 100, 36),
+        { .caption = QStringLiteral("Elimina"),
+            .id = QStringLiteral("Elimina"),
+            .handler = [this] { deleteTaxpayer(); },
+            .picture = QStringLiteral(".\\Borrar2.bmp"),
+            .toolTip = QStringLiteral("Eliminar Contribuyente") });
+    m_select = button("Btn_seleccionar", QRect(556, 276, 100, 36),
+        { .caption = QStringLiteral("Seleccionar"),
+            .id = QStringLiteral("Seleccionar"),
+            .handler = [this] { selectTaxpayer(); },
+            .picture = QStringLiteral(".\\Seleccionar.jpg"),
+            .toolTip = QStringLiteral("Seleccionar") });
+    button("Btn_cancelar", QRect(556, 318, 100, 36), cancelAction());
 
     bindText(m_filterEdit, &m_filter, QStringLiteral(">"), true);
     bindLong(m_countEdit, &m_count, 5, CountPicture);
@@ -108,23 +111,14 @@ WPADRON::WPADRON()
             { QStringLiteral("Tipo"), column("PadronTipo", db::FieldType::Integer), 5, 1, QString(),
                 true } });
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
-
-    connect(m_new, &QPushButton::clicked, this, [this] { guarded([this] { newTaxpayer(); }); });
-    connect(
-        m_change, &QPushButton::clicked, this, [this] { guarded([this] { changeTaxpayer(); }); });
-    connect(
-        m_delete, &QPushButton::clicked, this, [this] { guarded([this] { deleteTaxpayer(); }); });
-    connect(
-        m_select, &QPushButton::clicked, this, [this] { guarded([this] { selectTaxpayer(); }); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
 }
 
-int WPADRON::QVObjDsp(qint16 &frAV11Padron, qint16 &frAV12Opc)
+int WPADRON::QVObjDsp(qint16 &PadronNro, qint16 &selecting)
 {
-    WPADRONParams p { frAV11Padron, frAV12Opc };
+    WPADRONParams p { PadronNro, selecting };
     const int r = QVObjDsp(p);
-    frAV11Padron = p.frAV11Padron;
-    frAV12Opc = p.frAV12Opc;
+    PadronNro = p.PadronNro;
+    selecting = p.selecting;
     return r;
 }
 
@@ -172,7 +166,7 @@ bool WPADRON::openBaseTables()
 
 void WPADRON::onStart()
 {
-    m_select->setEnabled(params.frAV12Opc != 0);
+    m_select->setEnabled(params.selecting != 0);
 }
 
 void WPADRON::onRefresh()
@@ -194,10 +188,9 @@ void WPADRON::loadRows(PanelGrid &grid)
         agents_support::showDbError(error);
         return;
     }
-    const QString pattern
-        = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + agents_support::trimRight(m_filter));
+    const QString pattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + trimRight(m_filter));
     for (; !rows.eof(); rows.moveNext()) {
-        const QString name = agents_support::trimRight(rows.text(QStringLiteral("PadronNomCont")));
+        const QString name = trimRight(rows.text(QStringLiteral("PadronNomCont")));
         if (!text_match::matches(name, pattern, Qt::CaseInsensitive))
             continue;
         ++m_count;
@@ -236,13 +229,8 @@ void WPADRON::gridRowRead(PanelGrid *, const QList<Variant> &values)
 
 void WPADRON::callDataForm(qint16 number, qint16 mode, bool keepPosition)
 {
-    ReadEditedFields();
-    ReadGridRow();
-    callPanel([&] { WDATOSCONTRIB::QVObjDsp(number, mode); });
-    RefreshRequested = true;
-    StartRefresh = true;
-    KeepPosition = keepPosition;
-    RefreshCycle();
+    callAndReturn([&] { WDATOSCONTRIB::QVObjDsp(number, mode); },
+        keepPosition ? AfterCall::RefreshKeepingPosition : AfterCall::Refresh);
 }
 
 void WPADRON::newTaxpayer()
@@ -267,37 +255,8 @@ void WPADRON::deleteTaxpayer()
 void WPADRON::selectTaxpayer()
 {
     ReadGridRow();
-    params.frAV11Padron = m_padronNro;
+    params.PadronNro = m_padronNro;
     requestExit();
-}
-
-QList<Panel::Action> WPADRON::ownActions() const
-{
-    return { { QStringLiteral("Nuevo"), QStringLiteral("Nuevo") },
-        { QStringLiteral("Modifica"), QStringLiteral("Modifica") },
-        { QStringLiteral("Elimina"), QStringLiteral("Elimina") },
-        { QStringLiteral("Seleccionar"), QStringLiteral("Seleccionar") } };
-}
-
-void WPADRON::runOwnAction(const QString &id)
-{
-    if (id == QLatin1String("Nuevo"))
-        newTaxpayer();
-    else if (id == QLatin1String("Modifica"))
-        changeTaxpayer();
-    else if (id == QLatin1String("Elimina"))
-        deleteTaxpayer();
-    else if (id == QLatin1String("Seleccionar"))
-        selectTaxpayer();
-}
-
-void WPADRON::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cancel->click();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
 }
 
 void registerTaxpayerPanels()

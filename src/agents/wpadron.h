@@ -1,6 +1,6 @@
 // WPADRON: the taxpayer roll "Padron de Contribuyentes". Lists every taxpayer of PADRON filtered
 // by name; taxpayers are added, changed and deleted through the data form, and a caller (the deed
-// panels) picks one: the chosen roll number comes back in frAV11Padron.
+// panels) picks one: the chosen roll number comes back in PadronNro.
 #pragma once
 
 #include "frame/workpanel.h"
@@ -15,9 +15,9 @@ struct WPADRONParams
 {
     // In: the caller's number. Out: the current row's number when "Seleccionar" ran, else as
     // passed in.
-    qint16 frAV11Padron = 0;
+    qint16 PadronNro = 0;
     // Non-zero: selection mode (the select button is enabled). Never changed.
-    qint16 frAV12Opc = 0;
+    qint16 selecting = 0;
 };
 
 class WPADRON : public ParamPanel<WPADRON, WPADRONParams, WorkPanel>
@@ -27,7 +27,7 @@ public:
 
     using ParamPanel::QVObjDsp;
     // Opens the roll modal; returns once it has closed, the parameters written back.
-    static int QVObjDsp(qint16 &frAV11Padron, qint16 &frAV12Opc);
+    static int QVObjDsp(qint16 &PadronNro, qint16 &selecting);
 
     // The name of an identification type (1 "CUIT", 2 "CUIL", 3 "CDI"), "" for any other value
     // and "0" for Null, as the list shows it.
@@ -52,9 +52,6 @@ protected:
     void onRefresh() override;
     void reloadGrids() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
-    QList<Action> ownActions() const override;
-    void runOwnAction(const QString &id) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void loadRows(PanelGrid &grid);
@@ -65,11 +62,7 @@ private:
     DataGrid *m_grid;
     PanelGrid *m_list;
     QLineEdit *m_countEdit;
-    QPushButton *m_new;
-    QPushButton *m_change;
-    QPushButton *m_delete;
     QPushButton *m_select;
-    QPushButton *m_cancel;
 
     QString m_filter;
     qint64 m_count = 0;

@@ -3,9 +3,9 @@
 #include "frame/bmnubar_mod.h"
 #include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
+#include "frame/picture_box.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/qvmenubar.h"
-#include "frame/picture_box.h"
 #include "frame/qvtoolbar.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 
@@ -14,15 +14,20 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <algorithm>
 
 Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
-    : QWidget(parent), m_name(name), m_menu(menu), m_modal(modal)
+    : QWidget(parent)
+    , m_name(name)
+    , m_menu(menu)
+    , m_modal(modal)
 {
     setObjectName(name);
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
@@ -38,8 +43,8 @@ void Panel::setBackground(const QString &file)
     m_background->show();
 }
 
-void Panel::setButtonPicture(QAbstractButton *button, const QString &file,
-                             const QString &fallbackText)
+void Panel::setButtonPicture(
+    QAbstractButton *button, const QString &file, const QString &fallbackText)
 {
     const QString path = qv_stdfu_mod::ResolveImagePath(file);
     QPixmap picture;
@@ -53,6 +58,86 @@ void Panel::setButtonPicture(QAbstractButton *button, const QString &file,
         if (!fallbackText.isEmpty())
             button->setText(fallbackText);
     }
+}
+
+QAbstractButton *Panel::addAction(const Action &action)
+{
+    m_actions << action;
+    QAbstractButton *button = action.button;
+    if (!button)
+        return nullptr;
+    if (!action.picture.isEmpty())
+        setButtonPicture(button, action.picture, action.text);
+    else if (!action.text.isEmpty())
+        button->setText(action.text);
+    if (!action.toolTip.isEmpty())
+        button->setToolTip(action.toolTip);
+    const int index = int(m_actions.size()) - 1;
+    connect(button, &QAbstractButton::clicked, this, [this, index] {
+        const Action &a = m_actions[index];
+        if (a.cancel)
+            dropPendingChecks();
+        if (a.handler)
+            guarded(a.handler);
+        else
+            guarded([this] { requestExit(); });
+    });
+    return button;
+}
+
+QPushButton *Panel::addButton(const QString &objectName, Action action)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    action.button = button;
+    addAction(action);
+    return button;
+}
+
+Panel::Action Panel::cancelAction(const QString &toolTip)
+{
+    return { .picture = QStringLiteral(".\\Cancelar2.jpg"),
+        .text = QStringLiteral("Cancelar"),
+        .toolTip = toolTip,
+        .cancel = true };
+}
+
+Panel::Action Panel::saveAction(std::function<void()> handler, const QString &toolTip)
+{
+    return { .handler = std::move(handler),
+        .picture = QStringLiteral(".\\Grabar.jpg"),
+        .text = QStringLiteral("Grabar"),
+        .toolTip = toolTip };
+}
+
+QList<Panel::Action> Panel::ownActions() const
+{
+    QList<Action> own;
+    for (const Action &a : m_actions)
+        if (!a.id.isEmpty())
+            own << a;
+    return own;
+}
+
+bool Panel::event(QEvent *event)
+{
+    // Esc is Cancel in every panel: it presses the cancel button unless an event is running.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (const Action &a : std::as_const(m_actions)) {
+                if (a.cancel && a.button) {
+                    if (!EventRunning && a.button->isEnabled())
+                        a.button->click();
+                    event->accept();
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 void Panel::resizeEvent(QResizeEvent *event)
@@ -175,7 +260,7 @@ void Panel::activate()
         if (level > 0)
             for (int k = 0; k < own.size(); ++k)
                 menu.AddMnu(level, menu.itemTotal() + k + 1, own[k].caption, own[k].id, false, true,
-                            true, false, false);
+                    true, false, false);
         menu.CurrentForm = m_name;
         menu.EventsForm = this;
         menu.UserForm = this;
@@ -204,7 +289,10 @@ void Panel::QVDspMnu(const QString &id)
 {
     for (const Action &a : ownActions()) {
         if (a.id == id) {
-            guarded([&] { runOwnAction(id); });
+            if (a.handler)
+                guarded(a.handler);
+            else
+                checkExit();
             return;
         }
     }
@@ -225,6 +313,7 @@ void Panel::guarded(const std::function<void()> &action)
 {
     if (EventRunning)
         return;
+    runPendingChecks();
     EventRunning = true;
     action();
     EventRunning = false;

@@ -13,6 +13,7 @@
 class PictureBox;
 class QAbstractButton;
 class QEventLoop;
+class QPushButton;
 #include <QMdiSubWindow>
 
 class Panel : public QWidget
@@ -20,10 +21,19 @@ class Panel : public QWidget
     Q_OBJECT
 public:
     enum class Menu { None, Default, Application };
+    // One user action of the panel: a menu entry, a button, or both. The frame connects the
+    // button, gives it its picture and tool tip, runs the handler under the event guard and
+    // dispatches the menu id to it.
     struct Action
     {
-        QString caption;
-        QString id;
+        QString caption = {}; // menu caption
+        QString id = {}; // menu and toolbar id; empty: the action is not in the menu
+        std::function<void()> handler = {};
+        QAbstractButton *button = nullptr;
+        QString picture = {}; // the button's image file
+        QString text = {}; // the button's text when its picture is missing
+        QString toolTip = {};
+        bool cancel = false; // Esc presses it; without a handler it closes the panel
     };
 
     Panel(const QString &name, Menu menu, bool modal, QWidget *parent = nullptr);
@@ -48,21 +58,23 @@ public:
     // copyIn sets the parameters after the panel's variables were initialised; copyOut reads
     // them back after a modal panel closed.
     template <class T>
-    static int openInstance(const std::function<void(T &)> &copyIn,
-                            const std::function<void(T &)> &copyOut);
-    template <class T>
-    static T *openedInstance();
+    static int openInstance(
+        const std::function<void(T &)> &copyIn, const std::function<void(T &)> &copyOut);
+    template <class T> static T *openedInstance();
 
     // Menu and toolbar actions whose id does not begin with "QV" (QVDspMnu): the panel's own
     // actions first, then the standard actions in default-menu panels.
     bool hasMenuHandler() const { return m_menu != Menu::None; }
+    // The actions with a menu id, in the order they were added.
+    QList<Action> ownActions() const;
     void QVDspMnu(const QString &id);
     // Navigation actions of the standard set (0 previous … 7 confirm).
     virtual void QVMoveMnu(int index);
     // The Enter action.
     virtual void enterAction() { }
 
-    // Runs a user-triggered handler under the event guard, then the closing check.
+    // Runs a user-triggered handler under the event guard, then the closing check. A field check
+    // still waiting runs first.
     void guarded(const std::function<void()> &action);
     // The closing check: unloads the panel when its exit was requested.
     void checkExit();
@@ -80,8 +92,8 @@ public:
 
     // A button's picture from the image folder. A file that is missing or unreadable leaves the
     // button without one; with a fallback text the button then says what it does instead.
-    static void setButtonPicture(QAbstractButton *button, const QString &file,
-                                 const QString &fallbackText = QString());
+    static void setButtonPicture(
+        QAbstractButton *button, const QString &file, const QString &fallbackText = QString());
     // The picture of a button that deletes (never the save picture).
     static QString deletePicture() { return QStringLiteral(".\\Borrar2.bmp"); }
 
@@ -90,14 +102,24 @@ signals:
 
 protected:
     // What the panel fills in.
-    virtual void initAll() { }               // every variable to its initial value
-    virtual void loadForm() { }              // controls built, when not in the constructor
-    virtual void startPanel() { }            // the start routine
-    virtual QList<Action> ownActions() const { return {}; }
-    virtual void runOwnAction(const QString &id) { Q_UNUSED(id); }
-    virtual void unloadPanel() { }           // close cursors and work tables
-    virtual void activated() { }             // after the hand-over, before the closing check
+    virtual void initAll() { } // every variable to its initial value
+    virtual void loadForm() { } // controls built, when not in the constructor
+    virtual void startPanel() { } // the start routine
+    // Declares an action; returns its button. addButton makes the button too (a push button
+    // named objectName that Enter does not press).
+    QAbstractButton *addAction(const Action &action);
+    QPushButton *addButton(const QString &objectName, Action action);
+    // The standard buttons with their pictures: cancel (Esc presses it) and save.
+    static Action cancelAction(const QString &toolTip = QStringLiteral("Cancelar"));
+    static Action saveAction(std::function<void()> handler, const QString &toolTip = QString());
+    // The field checks: one still waiting runs before a user event, or is dropped when the user
+    // cancels.
+    virtual void runPendingChecks() { }
+    virtual void dropPendingChecks() { }
+    virtual void unloadPanel() { } // close cursors and work tables
+    virtual void activated() { } // after the hand-over, before the closing check
 
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The background picture "bmp2", stretched over the whole panel behind its controls; a file
@@ -124,21 +146,21 @@ private:
     Panel **m_slot = nullptr;
     bool m_plainFrame = false;
     PictureBox *m_background = nullptr;
+    QList<Action> m_actions;
 
 protected:
     // The main panel and the about panel have no control box and no window buttons.
     void setPlainFrame(bool plain) { m_plainFrame = plain; }
 };
 
-template <class T>
-T *Panel::openedInstance()
+template <class T> T *Panel::openedInstance()
 {
     return static_cast<T *>(slotFor(typeid(T).name()));
 }
 
 template <class T>
-int Panel::openInstance(const std::function<void(T &)> &copyIn,
-                        const std::function<void(T &)> &copyOut)
+int Panel::openInstance(
+    const std::function<void(T &)> &copyIn, const std::function<void(T &)> &copyOut)
 {
     Panel *&slot = slotFor(typeid(T).name());
     if (slot)
@@ -167,8 +189,7 @@ int Panel::openInstance(const std::function<void(T &)> &copyIn,
 // variables were initialised and, for a modal panel, copied back into the caller's variables
 // when it has closed (a selection panel returns its choice this way). Base is the kind of panel
 // (a work panel, a transaction form).
-template <class Derived, class P, class Base = Panel>
-class ParamPanel : public Base
+template <class Derived, class P, class Base = Panel> class ParamPanel : public Base
 {
 public:
     using Params = P;
@@ -178,14 +199,13 @@ public:
 
     static int QVObjDsp(P &p)
     {
-        return Panel::openInstance<Derived>([&](Derived &d) { d.params = p; },
-                                            [&](Derived &d) { p = d.params; });
+        return Panel::openInstance<Derived>(
+            [&](Derived &d) { d.params = p; }, [&](Derived &d) { p = d.params; });
     }
 };
 
 // Panels opened without parameters.
-template <class Derived>
-class PlainPanel : public Panel
+template <class Derived> class PlainPanel : public Panel
 {
 public:
     using Panel::Panel;

@@ -1,4 +1,5 @@
 #include "frame/transactionform.h"
+#include "platform/values/text.h"
 
 #include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
@@ -23,26 +24,6 @@ const QString LockedText = QStringLiteral("Registro reservado por otro");
 const QString DeleteQuestion = QStringLiteral("¿Realmente desea eliminar estos datos? ");
 constexpr int NotFoundNumber = 1051;
 
-QString trimRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-bool isMode(const QString &mode, const char *code)
-{
-    return trimRight(mode) == QLatin1String(code);
-}
-
-// A message box or a popup taking the focus and giving it back is no entering or leaving of a
-// field: it must not run the validations again.
-bool realFocusChange(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 bool isEnter(const QKeyEvent *ke)
 {
     return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
@@ -56,6 +37,21 @@ TransactionForm::TransactionForm(const QString &name, const Setup &setup, QWidge
     , m_setup(setup)
 {
     ModeFollowsKey = setup.modeFollowsKey;
+}
+
+QString TransactionForm::modeCode(Mode mode)
+{
+    switch (mode) {
+    case Mode::Insert:
+        return QStringLiteral("INS");
+    case Mode::Update:
+        return QStringLiteral("UPD");
+    case Mode::Delete:
+        return QStringLiteral("DLT");
+    case Mode::Display:
+        break;
+    }
+    return QStringLiteral("DSP");
 }
 
 TransactionForm::~TransactionForm()
@@ -101,21 +97,20 @@ void TransactionForm::shownField(int boundField, const QString &column)
 void TransactionForm::setButtons(QAbstractButton *confirm, QAbstractButton *cancel)
 {
     m_confirm = confirm;
-    m_cancel = cancel;
-    if (confirm)
-        Panel::setButtonPicture(confirm, QStringLiteral(".\\Grabar.jpg"));
-    if (cancel)
-        Panel::setButtonPicture(cancel, QStringLiteral(".\\Cancelar2.jpg"));
     if (confirm) {
+        Action save = saveAction([this] { confirmEntry(mode); });
+        save.button = confirm;
+        addAction(save);
         confirm->installEventFilter(this);
         if (auto *push = qobject_cast<QPushButton *>(confirm))
             push->setAutoDefault(true); // Enter on the focused button confirms
-        connect(confirm, &QAbstractButton::clicked, this, &TransactionForm::confirmClicked);
     }
     if (cancel) {
+        Action cancelling = cancelAction();
+        cancelling.button = cancel;
+        addAction(cancelling);
         if (auto *push = qobject_cast<QPushButton *>(cancel))
             push->setAutoDefault(true);
-        connect(cancel, &QAbstractButton::clicked, this, &TransactionForm::cancelClicked);
     }
 }
 
@@ -192,7 +187,7 @@ Variant TransactionForm::screenValue(const Column &c) const
     case Field::Kind::Date:
         return Variant(*f.date);
     default:
-        return Variant::longValue(int32_t(*f.whole));
+        return Variant::longValue(int32_t(f.whole()));
     }
 }
 
@@ -210,7 +205,7 @@ void TransactionForm::setScreenValue(const Column &c, const Variant &v)
         *f.date = v.isEmpty() || v.isNull() ? EmptyDate : v.toDate();
         break;
     default:
-        *f.whole = v.toInt64();
+        f.setWhole(v.toInt64());
         break;
     }
 }
@@ -290,7 +285,7 @@ bool TransactionForm::hasUnsavedChanges()
 void TransactionForm::showStatusMode()
 {
     if (MainForm *main = MainForm::instance())
-        main->setStatusText(1, QV_AXFUN::ModeName(2, mode));
+        main->setStatusText(1, QV_AXFUN::ModeName(2, modeCode(mode)));
 }
 
 bool TransactionForm::reportError(int number, const QString &text)
@@ -331,14 +326,14 @@ void TransactionForm::closeCursors()
         check.cursor.reset();
 }
 
-void TransactionForm::LoadBaseRow()
+void TransactionForm::loadStoredRow()
 {
     RowNotFound = !m_base || !m_base->hasCurrentRow();
     for (Column &c : m_columns)
         c.stored = RowNotFound ? blankValue(c) : readColumn(c);
 }
 
-void TransactionForm::ClearBaseRow()
+void TransactionForm::clearStoredRow()
 {
     for (Column &c : m_columns)
         c.stored = blankValue(c);
@@ -353,14 +348,13 @@ bool TransactionForm::seekKey()
     return found;
 }
 
-void TransactionForm::ZM(int jid)
+void TransactionForm::keepOldValues()
 {
-    if (jid == 0 || jid == 4)
-        for (Column &c : m_columns)
-            c.old = c.stored;
+    for (Column &c : m_columns)
+        c.old = c.stored;
 }
 
-void TransactionForm::CopyStoredToScreen(bool cascade, bool load)
+void TransactionForm::copyStoredToScreen(bool cascade, bool load)
 {
     Changed = false;
     if (load)
@@ -370,24 +364,24 @@ void TransactionForm::CopyStoredToScreen(bool cascade, bool load)
         display();
 }
 
-void TransactionForm::BL()
+void TransactionForm::blankScreen()
 {
     for (const Column &c : m_columns)
         setScreenValue(c, blankValue(c));
 }
 
-bool TransactionForm::SL(int lvlNum)
+bool TransactionForm::enterLevel(int lvlNum)
 {
     Level = lvlNum;
     if (Level == 1) {
-        mode = EntryMode;
+        mode = entryMode;
         ModeFollowsKey = m_setup.modeFollowsKey;
     }
     showStatusMode();
     return true;
 }
 
-void TransactionForm::SA()
+void TransactionForm::showCallerKey()
 {
     const QList<Variant> key = keyParameters();
     int i = 0;
@@ -410,10 +404,10 @@ void TransactionForm::startPanel()
     Changed = false;
     ExitRequested = false;
     if (m_modeParameter)
-        EntryMode = mode = trimRight(*m_modeParameter);
+        entryMode = mode = *m_modeParameter;
     else
-        EntryMode = mode = QStringLiteral("UPD");
-    m_openedForDelete = m_modeParameter && isMode(mode, "DLT");
+        entryMode = mode = Mode::Update;
+    m_openedForDelete = m_modeParameter && mode == Mode::Delete;
     if (m_openedForDelete && m_confirm)
         Panel::setButtonPicture(m_confirm, Panel::deletePicture());
     ModeFollowsKey = m_setup.modeFollowsKey;
@@ -422,30 +416,30 @@ void TransactionForm::startPanel()
         return;
     }
     if (m_setup.navigates)
-        MV(1);
+        moveTo(Move::First);
     for (Column &c : m_columns)
         c.old = blankValue(c);
-    SL(1);
+    enterLevel(1);
     next_to_vld = 1;
     onStart();
     if (ExitRequested)
         return;
     showStatusMode();
-    SA();
+    showCallerKey();
     m_started = true;
-    if (m_modeParameter && (isMode(mode, "DSP") || isMode(mode, "DLT"))) {
+    if (m_modeParameter && (mode == Mode::Display || mode == Mode::Delete)) {
         seekKey();
-        LoadBaseRow();
-        ZM(4);
+        loadStoredRow();
+        keepOldValues();
         if (RowNotFound) {
             messages::show(NotFoundText, QString(), messages::Buttons::Ok, messages::Icon::Warning);
             requestExit();
-        } else if (isMode(mode, "DSP")) {
-            CopyStoredToScreen(true, true);
+        } else if (mode == Mode::Display) {
+            copyStoredToScreen(true, true);
             QV_AXFUN::LockInputControls(this);
         } else {
             // A form opened to delete shows no more than its messages and the question.
-            Qv_Enter_exec(QStringLiteral("DLT"));
+            confirmEntry(Mode::Delete);
             requestExit();
         }
         return;
@@ -491,9 +485,9 @@ void TransactionForm::fieldEntry(int k)
     ++c->entries;
     if (!c->entryRunning) {
         c->entryRunning = true;
-        SL(1);
+        enterLevel(1);
         if (!ExitRequested)
-            VL(k);
+            validateUpTo(k);
         c->entryRunning = false;
     }
     // The field is the one being edited now.
@@ -517,9 +511,9 @@ void TransactionForm::readEditedFields()
         next_to_vld = k;
 }
 
-bool TransactionForm::VL(int currFld)
+bool TransactionForm::validateUpTo(int currFld)
 {
-    if (isMode(mode, "DSP"))
+    if (mode == Mode::Display)
         return false;
     readEditedFields();
     if (m_validatingRange)
@@ -535,7 +529,7 @@ bool TransactionForm::VL(int currFld)
     return ok;
 }
 
-bool TransactionForm::VF(int toValid)
+bool TransactionForm::validateField(int toValid)
 {
     Column *c = columnOfNumber(toValid);
     if (!c)
@@ -557,30 +551,30 @@ bool TransactionForm::validateKey(Column &c)
     WorkPanel::show(c.bound);
     resetKeyFlags();
     seekKey();
-    LoadBaseRow();
-    ZM(4);
+    loadStoredRow();
+    keepOldValues();
     if (RowNotFound) {
-        if (!ModeFollowsKey && !isMode(mode, "INS")) {
+        if (!ModeFollowsKey && mode != Mode::Insert) {
             requestExit();
             reportError(NotFoundNumber, NotFoundText);
             return false;
         }
-        mode = EntryMode = QStringLiteral("INS");
+        mode = entryMode = Mode::Insert;
         for (const Column &other : m_columns)
             if (!other.key)
                 setScreenValue(other, blankValue(other));
         display();
         showStatusMode();
     } else {
-        if (!ModeFollowsKey && isMode(mode, "INS")) {
-            CopyStoredToScreen(true, true);
+        if (!ModeFollowsKey && mode == Mode::Insert) {
+            copyStoredToScreen(true, true);
             messages::show(QV_LOCFU_MOD::DuplicateText, QString(), messages::Buttons::Ok,
                 messages::Icon::Warning);
             return false;
         }
         if (ModeFollowsKey)
-            mode = EntryMode = QStringLiteral("UPD");
-        CopyStoredToScreen(true, true);
+            mode = entryMode = Mode::Update;
+        copyStoredToScreen(true, true);
         showStatusMode();
     }
     noteChanged(c);
@@ -592,40 +586,30 @@ bool TransactionForm::validateKey(Column &c)
 void TransactionForm::confirmFocus()
 {
     if (m_started && !PromptOpen && Changed && Level == 1)
-        VL(m_validated + 1);
+        validateUpTo(m_validated + 1);
 }
 
-void TransactionForm::Qv_Enter_exec(const QString &qvMode)
+void TransactionForm::confirmEntry(Mode qvMode)
 {
-    if (Level == 1 && VL(m_validated + 1))
-        PR(qvMode);
+    if (Level == 1 && validateUpTo(m_validated + 1))
+        processConfirmation(qvMode);
     checkExit();
 }
 
 void TransactionForm::enterAction()
 {
-    Qv_Enter_exec(mode);
+    confirmEntry(mode);
 }
 
-void TransactionForm::confirmClicked()
+bool TransactionForm::processConfirmation(Mode inMode)
 {
-    guarded([this] { Qv_Enter_exec(mode); });
-}
-
-void TransactionForm::cancelClicked()
-{
-    guarded([this] { requestExit(); });
-}
-
-bool TransactionForm::PR(const QString &inMode)
-{
-    mode = trimRight(inMode);
+    mode = inMode;
     showStatusMode();
-    if (isMode(mode, "DLT")) {
+    if (mode == Mode::Delete) {
         DeleteConfirmed = false;
-        DC(true);
+        showForDelete(true);
         const bool allowed = deleteChecks();
-        ZM(0);
+        keepOldValues();
         if (allowed)
             DeleteConfirmed = messages::show(DeleteQuestion, QString(), messages::Buttons::YesNo,
                                   messages::Icon::Question, messages::Answer::Yes)
@@ -638,17 +622,17 @@ bool TransactionForm::PR(const QString &inMode)
         if (m_openedForDelete) {
             requestExit();
         } else {
-            mode = EntryMode = QStringLiteral("UPD");
+            mode = entryMode = Mode::Update;
             showStatusMode();
-            CopyStoredToScreen(true, true);
+            copyStoredToScreen(true, true);
             focusFirstInput();
         }
         return false;
     }
 
-    if (!isMode(mode, "INS")) {
+    if (mode != Mode::Insert) {
         seekKey();
-        LoadBaseRow();
+        loadStoredRow();
         if (!RowNotFound) {
             db::DbError e;
             if (!m_base->edit(&e)) {
@@ -660,7 +644,7 @@ bool TransactionForm::PR(const QString &inMode)
                 RowNotFound = true; // gone between the read and the lock
             } else {
                 EditPending = true;
-                LoadBaseRow(); // the row as it is now, under the lock
+                loadStoredRow(); // the row as it is now, under the lock
             }
         }
         bool differs = RowNotFound;
@@ -681,9 +665,9 @@ bool TransactionForm::PR(const QString &inMode)
         }
     }
 
-    const bool deleting = isMode(mode, "DLT");
-    const bool written = deleting ? DE(true) : WR();
-    mode = EntryMode;
+    const bool deleting = mode == Mode::Delete;
+    const bool written = deleting ? deleteRow(true) : writeRow();
+    mode = entryMode;
     showStatusMode();
     // A failed insert or update keeps the form open with the user's values; a delete ends it
     // whatever its outcome.
@@ -692,13 +676,13 @@ bool TransactionForm::PR(const QString &inMode)
     return false;
 }
 
-bool TransactionForm::WR()
+bool TransactionForm::writeRow()
 {
     if (!m_base)
         return false;
     db::DbError e;
     bool ok = true;
-    if (isMode(mode, "INS")) {
+    if (mode == Mode::Insert) {
         db::Transaction transaction(m_base->database());
         m_base->addNew();
         ok = transaction.begin(&e);
@@ -710,7 +694,7 @@ bool TransactionForm::WR()
             m_base->gotoBookmark(m_base->lastModified());
         else
             m_base->cancelUpdate();
-    } else if (isMode(mode, "UPD")) {
+    } else if (mode == Mode::Update) {
         if (EditPending && m_base->editMode() == db::TableCursor::EditMode::Edit) {
             db::Transaction transaction(m_base->database());
             ok = transaction.begin(&e);
@@ -722,7 +706,7 @@ bool TransactionForm::WR()
                 m_base->cancelUpdate();
         }
         EditPending = false;
-    } else if (isMode(mode, "DLT")) {
+    } else if (mode == Mode::Delete) {
         ok = m_base->remove(&e);
         if (!ok)
             m_base->cancelUpdate();
@@ -738,17 +722,17 @@ bool TransactionForm::WR()
     return true;
 }
 
-void TransactionForm::DC(bool cascade)
+void TransactionForm::showForDelete(bool cascade)
 {
-    mode = EntryMode = QStringLiteral("DLT");
-    CopyStoredToScreen(cascade, true);
+    mode = entryMode = Mode::Delete;
+    copyStoredToScreen(cascade, true);
 }
 
-bool TransactionForm::DE(bool cascade)
+bool TransactionForm::deleteRow(bool cascade)
 {
     Q_UNUSED(cascade);
-    mode = QStringLiteral("DLT");
-    return WR();
+    mode = Mode::Delete;
+    return writeRow();
 }
 
 bool TransactionForm::tableEmpty()
@@ -766,38 +750,38 @@ bool TransactionForm::tableEmpty()
     return empty;
 }
 
-int TransactionForm::MV(int qvop)
+TransactionForm::MoveResult TransactionForm::moveTo(Move qvop)
 {
     next_to_vld = 1;
     if (!m_base)
-        return 101;
+        return MoveResult::NoRow;
     if (tableEmpty()) {
-        BL();
+        blankScreen();
         display();
         Changed = false;
-        mode = EntryMode = QStringLiteral("INS");
+        mode = entryMode = Mode::Insert;
         showStatusMode();
-        return 101;
+        return MoveResult::NoRow;
     }
     bool backward = false;
     switch (qvop) {
-    case 1:
+    case Move::First:
         m_base->moveFirst();
         break;
-    case 2:
+    case Move::Next:
         m_base->moveNext();
         break;
-    case 3:
+    case Move::Previous:
         backward = true;
         m_base->movePrevious();
         break;
-    case 4:
+    case Move::Last:
         m_base->moveLast();
         break;
-    case 5:
+    case Move::Key:
         m_base->seek(db::TableCursor::Seek::GreaterOrEqual, screenKey());
         break;
-    case 6: {
+    case Move::Neighbour: {
         const qint64 bookmark = m_base->bookmark();
         m_base->moveNext();
         if (!m_base->hasCurrentRow() && m_base->gotoBookmark(bookmark)) {
@@ -805,34 +789,32 @@ int TransactionForm::MV(int qvop)
             backward = true;
         }
         if (!m_base->hasCurrentRow()) {
-            BL();
+            blankScreen();
             display();
             Changed = false;
-            LoadBaseRow();
-            return 101;
+            loadStoredRow();
+            return MoveResult::NoRow;
         }
         break;
     }
-    default:
-        break;
     }
-    LoadBaseRow();
+    loadStoredRow();
     m_base->database().freeLocks();
     if (m_base->hasCurrentRow()) {
         if (ModeFollowsKey) {
-            mode = EntryMode = QStringLiteral("UPD");
+            mode = entryMode = Mode::Update;
             showStatusMode();
         }
-        CopyStoredToScreen(true, true);
-        return 0;
+        copyStoredToScreen(true, true);
+        return MoveResult::Moved;
     }
     // Past either end the screen keeps its values; the cursor goes back to the end it left.
     if (backward)
         m_base->moveFirst();
     else
         m_base->moveLast();
-    LoadBaseRow();
-    return 101;
+    loadStoredRow();
+    return MoveResult::NoRow;
 }
 
 void TransactionForm::QVMoveMnu(int index)
@@ -841,22 +823,22 @@ void TransactionForm::QVMoveMnu(int index)
         switch (index) {
         case 0:
             readEditedFields();
-            MV(3);
+            moveTo(Move::Previous);
             break;
         case 1:
             readEditedFields();
-            MV(2);
+            moveTo(Move::Next);
             break;
         case 2:
             readEditedFields();
-            MV(1);
+            moveTo(Move::First);
             break;
         case 3:
             readEditedFields();
-            MV(4);
+            moveTo(Move::Last);
             break;
         case 6:
-            PR(QStringLiteral("DLT"));
+            processConfirmation(Mode::Delete);
             break;
         default:
             break;
@@ -869,11 +851,11 @@ void TransactionForm::QVMoveMnu(int index)
             for (const Column &c : m_columns)
                 if (c.key)
                     WorkPanel::show(c.bound);
-            MV(5);
+            moveTo(Move::Key);
         }
     }
     if (index == 7)
-        Qv_Enter_exec(mode);
+        confirmEntry(mode);
     checkExit();
 }
 
@@ -898,7 +880,7 @@ void TransactionForm::afterWrite()
 void TransactionForm::activated()
 {
     if (MainForm *main = MainForm::instance())
-        main->setStatusText(1, mode);
+        main->setStatusText(1, modeCode(mode));
 }
 
 void TransactionForm::unloadPanel()
@@ -912,7 +894,7 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_confirm) {
-        if (type == QEvent::FocusIn && realFocusChange(event))
+        if (type == QEvent::FocusIn && userMovedFocus(event))
             confirmFocus();
         return WorkPanel::eventFilter(watched, event);
     }
@@ -924,10 +906,10 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const int k = numberOfControl(watched);
-    if (type == QEvent::FocusIn && k > 0 && realFocusChange(event))
+    if (type == QEvent::FocusIn && k > 0 && userMovedFocus(event))
         fieldEntry(k);
     const bool result = WorkPanel::eventFilter(watched, event);
-    if (type == QEvent::FocusOut && k > 0 && !PromptOpen && realFocusChange(event))
+    if (type == QEvent::FocusOut && k > 0 && userMovedFocus(event))
         fieldExit(k);
     return result;
 }
@@ -935,10 +917,6 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
 void TransactionForm::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Escape && m_cancel && m_cancel->isEnabled()) {
-        m_cancel->click();
-        return;
-    }
     if (EventRunning) {
         event->accept();
         return;

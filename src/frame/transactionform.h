@@ -23,7 +23,7 @@ public:
     {
         QString table; // the base table, named so in the "fue modificada." message
         QString index; // its primary index: the key fields, in order
-        // Key validation and navigation switch between "INS" and "UPD" by whether the row
+        // Key validation and navigation switch between insert and update by whether the row
         // exists; otherwise the caller's mode holds and a mismatch is an error.
         bool modeFollowsKey = false;
         // The form moves through its table: the first row at start, the navigation items of
@@ -34,9 +34,14 @@ public:
     TransactionForm(const QString &name, const Setup &setup, QWidget *parent = nullptr);
     ~TransactionForm() override;
 
+    // What the form does with its row; modeCode gives the status text ("INS", "UPD", "DLT",
+    // "DSP").
+    enum class Mode { Insert, Update, Delete, Display };
+    static QString modeCode(Mode mode);
+
     // Form state.
-    QString mode; // "INS", "UPD", "DLT" or "DSP"
-    QString EntryMode; // copied into the mode at every field entry and after each write
+    Mode mode = Mode::Update;
+    Mode entryMode = Mode::Update; // copied into the mode at every field entry and after each write
     int Level = 0;
     bool ModeFollowsKey = false;
     int next_to_vld = 1; // the first field not validated since it was last entered or read
@@ -54,7 +59,7 @@ public:
     db::TableCursor *baseCursor() const { return m_base.get(); }
 
     // The confirmation: validates the pending fields, then processes the confirmation.
-    void Qv_Enter_exec(const QString &qvMode);
+    void confirmEntry(Mode qvMode);
     void enterAction() override;
     void QVMoveMnu(int index) override;
 
@@ -73,8 +78,8 @@ protected:
     int field(int boundField, const QString &column);
     void shownField(int boundField, const QString &column);
     // A form that takes its mode from its caller: the parameter is read at start and receives
-    // the mode in force when the form closes. Without it the form starts in "UPD".
-    void bindModeParameter(QString *modeParameter) { m_modeParameter = modeParameter; }
+    // the mode in force when the form closes. Without it the form starts in update mode.
+    void bindModeParameter(Mode *modeParameter) { m_modeParameter = modeParameter; }
     // The confirm and cancel buttons (Esc presses cancel).
     void setButtons(QAbstractButton *confirm, QAbstractButton *cancel);
     // A read-only cursor for the delete checks, opened at start before the base cursor; the
@@ -108,20 +113,34 @@ protected:
     virtual bool selectKey() { return false; }
 
     // The routines of the pattern, for forms that need them in their own events.
-    bool SL(int lvlNum);
-    void SA();
-    int MV(int qvop);
-    bool VF(int toValid);
-    bool VL(int currFld);
-    bool PR(const QString &inMode);
-    bool WR();
-    void DC(bool cascade);
-    bool DE(bool cascade);
-    void ZM(int jid);
-    void BL();
-    void LoadBaseRow();
-    void ClearBaseRow();
-    void CopyStoredToScreen(bool cascade, bool load);
+    enum class Move { First = 1, Next, Previous, Last, Key, Neighbour };
+    enum class MoveResult { Moved = 0, NoRow = 101 };
+    // SL: enters a level; level 1 takes the entry mode again.
+    bool enterLevel(int lvlNum);
+    // SA: the caller's key into the key fields, which stay locked.
+    void showCallerKey();
+    // MV: moves through the table (Key: to the row at or after the screen key; Neighbour: the
+    // next row, else the one before); NoRow when no row stands there.
+    MoveResult moveTo(Move qvop);
+    // VF: validates field k.
+    bool validateField(int toValid);
+    // VL: validates the fields not validated yet, up to before currFld.
+    bool validateUpTo(int currFld);
+    // PR: processes the confirmation in a mode (delete asks first).
+    bool processConfirmation(Mode inMode);
+    // WR: writes the row in one transaction.
+    bool writeRow();
+    // DC: shows the stored row for deleting.
+    void showForDelete(bool cascade);
+    // DE: deletes the row.
+    bool deleteRow(bool cascade);
+    // ZM: the stored values become the old values the change check compares with.
+    void keepOldValues();
+    // BL: blanks every field.
+    void blankScreen();
+    void loadStoredRow();
+    void clearStoredRow();
+    void copyStoredToScreen(bool cascade, bool load);
     // Reads the field being edited back; it is then validated again.
     void readEditedFields();
     void showStatusMode();
@@ -130,7 +149,7 @@ protected:
     void startPanel() override;
     void unloadPanel() override;
     void activated() override;
-    bool validField(int k) override { return VF(k); }
+    bool validField(int k) override { return validateField(k); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -167,8 +186,6 @@ private:
     void startFocus();
     bool seekKey();
     bool tableEmpty();
-    void confirmClicked();
-    void cancelClicked();
     // Shows an error through the shared error box; true when the routine may go on.
     bool reportError(int number, const QString &text);
 
@@ -176,7 +193,7 @@ private:
     std::vector<Column> m_columns;
     int m_validated = 0;
     int m_keyCount = 0;
-    QString *m_modeParameter = nullptr;
+    Mode *m_modeParameter = nullptr;
     bool m_openedForDelete = false;
     bool m_started = false;
     bool m_validatingRange = false;
@@ -189,5 +206,4 @@ private:
     };
     std::vector<CheckTable> m_checks;
     QPointer<QAbstractButton> m_confirm;
-    QPointer<QAbstractButton> m_cancel;
 };

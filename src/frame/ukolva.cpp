@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -115,10 +114,34 @@ UKOLVA::UKOLVA()
         y += 22;
     }
 
-    connect(m_agents, &QPushButton::clicked, this, [this] { guarded([this] { agents(); }); });
-    connect(m_declarations, &QPushButton::clicked, this,
-        [this] { guarded([this] { declarations(); }); });
-    connect(m_exit, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
+    addAction({ .handler = [this] { agents(); }, .button = m_agents });
+    addAction({ .handler = [this] { declarations(); }, .button = m_declarations });
+    addAction({ .button = m_exit, .cancel = true });
+
+    // The application menu has no place for panel actions: these only route its ids.
+    const auto route = [this](const char *id, std::function<void()> run) {
+        addAction({ .id = QString::fromLatin1(id), .handler = [this, run] {
+                       run();
+                       display();
+                   } });
+    };
+    const auto open = [this, route](const char *id, const char *panel) {
+        route(id, [this, id, panel] {
+            openMenuEntry(QString::fromLatin1(id), QString::fromLatin1(panel));
+        });
+    };
+    open("Id_contribuyentes", "WPADRON");
+    open("Id_nomenclador_de_actividades", "WCONSULTANOMENCLADOR");
+    open("Id_tabla_de_vencimientos", "WVENCIMIENTOS");
+    open("Id_tabla_de_das_no_laborables", "WFERIADOS");
+    open("Id_localidades", "WLOCALIDAD");
+    route("Id_salvar_datos_del_sistema", [this] { runBackup(1); });
+    route("Id_restaurar_datos_del_sistema", [this] { runBackup(2); });
+    route("Acerca", [this] { callAndReturn([] { WACERCA::QVObjDsp(); }, AfterCall::Redisplay); });
+    route("Id_manual_del_usuario", [this] { openManual(); });
+    route("Agentes", [this] { agents(); });
+    route("Declara", [this] { declarations(); });
+    route("Salir", [this] { exitPanel(); });
 }
 
 void UKOLVA::initAll()
@@ -136,9 +159,10 @@ void UKOLVA::onStart()
 {
     if (db::Database *d = AppDb()) {
         db::DbError e;
-        if (!PINICIO_MOD::UpgradeDatabase(*d, &e))
-            messages::show(QStringLiteral("Error No. %1 : %2").arg(e.number).arg(e.text));
-        takeFocusBack();
+        callProcedure([&] {
+            if (!PINICIO_MOD::UpgradeDatabase(*d, &e))
+                messages::show(QStringLiteral("Error No. %1 : %2").arg(e.number).arg(e.text));
+        });
         SistemaVersion v;
         if (readSistemaVersion(*d, &v, &e)) {
             m_version = v.version;
@@ -150,25 +174,17 @@ void UKOLVA::onStart()
     display();
 }
 
-void UKOLVA::takeFocusBack()
-{
-    MainForm *main = MainForm::instance();
-    if (!main || !subWindow() || !isEnabled())
-        return;
-    if (main->activePanel() != this)
-        main->mdiArea()->setActiveSubWindow(subWindow());
-}
-
 void UKOLVA::agents()
 {
-    callAndReturn([] { QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES")); }, false);
+    callAndReturn(
+        [] { QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES")); }, AfterCall::Redisplay);
 }
 
 void UKOLVA::declarations()
 {
     // The declarations panel opened for the user to choose the agent.
-    callAndReturn(
-        [] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); }, false);
+    callAndReturn([] { QV_DISP_MOD::OpenRegistered(QStringLiteral("WDECLARACIONMENSUAL")); },
+        AfterCall::Redisplay);
 }
 
 void UKOLVA::exitPanel()
@@ -176,28 +192,12 @@ void UKOLVA::exitPanel()
     display();
 }
 
-QList<Panel::Action> UKOLVA::ownActions() const
-{
-    // The application menu has no place for panel actions: these only route the ids.
-    return { { QString(), QStringLiteral("Id_contribuyentes") },
-        { QString(), QStringLiteral("Id_nomenclador_de_actividades") },
-        { QString(), QStringLiteral("Id_tabla_de_vencimientos") },
-        { QString(), QStringLiteral("Id_tabla_de_das_no_laborables") },
-        { QString(), QStringLiteral("Id_localidades") },
-        { QString(), QStringLiteral("Id_salvar_datos_del_sistema") },
-        { QString(), QStringLiteral("Id_restaurar_datos_del_sistema") },
-        { QString(), QStringLiteral("Acerca") },
-        { QString(), QStringLiteral("Id_manual_del_usuario") },
-        { QString(), QStringLiteral("Agentes") }, { QString(), QStringLiteral("Declara") },
-        { QString(), QStringLiteral("Salir") } };
-}
-
 void UKOLVA::openMenuEntry(const QString &id, const QString &panel)
 {
     // A subsystem registers its entry under the menu id, or under the panel's name when the
     // panel opens the same way from everywhere.
     const QString name = QV_DISP_MOD::hasOpener(id) ? id : panel;
-    callAndReturn([&] { QV_DISP_MOD::OpenRegistered(name); }, false);
+    callAndReturn([&] { QV_DISP_MOD::OpenRegistered(name); }, AfterCall::Redisplay);
 }
 
 void UKOLVA::runBackup(int mode)
@@ -212,42 +212,4 @@ void UKOLVA::openManual()
         messages::warning(QStringLiteral("No se pudo abrir el manual del usuario %1.")
                               .arg(path.isEmpty() ? QStringLiteral("MANUAL.pdf")
                                                   : QDir::toNativeSeparators(path)));
-}
-
-void UKOLVA::runOwnAction(const QString &id)
-{
-    if (id == QLatin1String("Id_contribuyentes"))
-        openMenuEntry(id, QStringLiteral("WPADRON"));
-    else if (id == QLatin1String("Id_nomenclador_de_actividades"))
-        openMenuEntry(id, QStringLiteral("WCONSULTANOMENCLADOR"));
-    else if (id == QLatin1String("Id_tabla_de_vencimientos"))
-        openMenuEntry(id, QStringLiteral("WVENCIMIENTOS"));
-    else if (id == QLatin1String("Id_tabla_de_das_no_laborables"))
-        openMenuEntry(id, QStringLiteral("WFERIADOS"));
-    else if (id == QLatin1String("Id_localidades"))
-        openMenuEntry(id, QStringLiteral("WLOCALIDAD"));
-    else if (id == QLatin1String("Id_salvar_datos_del_sistema"))
-        runBackup(1);
-    else if (id == QLatin1String("Id_restaurar_datos_del_sistema"))
-        runBackup(2);
-    else if (id == QLatin1String("Acerca"))
-        callAndReturn([] { WACERCA::QVObjDsp(); }, false);
-    else if (id == QLatin1String("Id_manual_del_usuario"))
-        openManual();
-    else if (id == QLatin1String("Agentes"))
-        agents();
-    else if (id == QLatin1String("Declara"))
-        declarations();
-    else if (id == QLatin1String("Salir"))
-        exitPanel();
-    display();
-}
-
-void UKOLVA::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        m_exit->click();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
 }

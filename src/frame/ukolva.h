@@ -34,15 +34,11 @@ protected:
     void initAll() override;
     void onStart() override;
     bool displayAfterStart() const override { return false; }
-    QList<Action> ownActions() const override;
-    void runOwnAction(const QString &id) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void openMenuEntry(const QString &id, const QString &panel);
     void runBackup(int mode);
     void openManual();
-    void takeFocusBack();
 
     PictureBox *m_title;
     PictureBox *m_logoLeft;

@@ -8,7 +8,6 @@
 #include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,11 +117,8 @@ WACERCA::WACERCA()
 
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("qvBtn18"));
-    m_close->setToolTip(QStringLiteral("Cerrar"));
     m_close->setAutoDefault(false);
     m_close->setGeometry(484, 398 - 2, 72, 28);
-    connect(m_close, &QPushButton::clicked, this, [this] { guarded([this] { requestExit(); }); });
-
 }
 
 void WACERCA::initAll()
@@ -133,7 +129,11 @@ void WACERCA::initAll()
     m_logo->setPictureFile(QStringLiteral("logovarneo10.jpg"));
     m_shield->setPictureFile(QStringLiteral("Escudo.jpg"));
     m_picture->setPictureFile(QStringLiteral("Acerca.jpg"));
-    setButtonPicture(m_close, QStringLiteral("cancelar2.jpg"), QStringLiteral("Cerrar"));
+    addAction({ .button = m_close,
+        .picture = QStringLiteral("cancelar2.jpg"),
+        .text = QStringLiteral("Cerrar"),
+        .toolTip = QStringLiteral("Cerrar"),
+        .cancel = true });
     if (!m_close->icon().isNull())
         m_close->setIconSize(QSize(64, 22));
 }
@@ -157,13 +157,4 @@ void WACERCA::writeTo(int contact)
     clsQVShell().QVShellApp(
         QStringLiteral("mailto:") + Contacts[contact].address, QStringLiteral("0"));
     display();
-}
-
-void WACERCA::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        m_close->click();
-        return;
-    }
-    WorkPanel::keyPressEvent(event);
 }

@@ -35,7 +35,6 @@ public:
 protected:
     void initAll() override;
     void onStart() override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     PictureBox *m_logo;

@@ -2,6 +2,7 @@
 
 #include "frame/mainform.h"
 #include "frame/panelgrid.h"
+#include "platform/values/text.h"
 #include "runtime/field_look.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
@@ -9,6 +10,7 @@
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_keys.h"
 #include "runtime/qvcalc_mod.h"
+#include "runtime/qvdcjet.h"
 #include "runtime/qvdtfun_mod.h"
 
 #include <QApplication>
@@ -18,13 +20,6 @@
 #include <QMdiArea>
 
 namespace {
-
-QString trimRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // A picture that puts separators between the digits ("##-########-0") must be read back
 // through it.
@@ -44,8 +39,7 @@ bool g_validating = false;
 
 WorkPanel::WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent)
     : Panel(name, menu, modal, parent)
-{
-}
+{ }
 
 WorkPanel::~WorkPanel()
 {
@@ -92,29 +86,8 @@ int WorkPanel::bindText(QLineEdit *edit, QString *var, const QString &picture, b
     return bind(f);
 }
 
-int WorkPanel::bindInteger(QLineEdit *edit, qint64 *var, int width, const QString &picture,
-                           bool filter)
-{
-    Field f;
-    f.edit = edit;
-    f.kind = Field::Kind::Integer;
-    f.width = width;
-    f.picture = picture;
-    f.filter = filter;
-    f.whole = var;
-    return bind(f);
-}
-
-int WorkPanel::bindLong(QLineEdit *edit, qint64 *var, int width, const QString &picture,
-                        bool filter)
-{
-    const int n = bindInteger(edit, var, width, picture, filter);
-    m_fields.last().kind = Field::Kind::Long;
-    return n;
-}
-
-int WorkPanel::bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
-                            const QString &picture, bool filter)
+int WorkPanel::bindCurrency(
+    QLineEdit *edit, Currency *var, int width, int decimals, const QString &picture, bool filter)
 {
     Field f;
     f.edit = edit;
@@ -137,16 +110,52 @@ int WorkPanel::bindDate(QLineEdit *edit, Date *var, const QString &picture)
     return bind(f);
 }
 
-int WorkPanel::bindList(QWidget *control, qint64 *var, std::function<qint64()> read,
-                        std::function<void(qint64)> show)
+qint64 WorkPanel::keyOf(const QVDCJET &list)
 {
-    Field f;
-    f.control = control;
-    f.kind = Field::Kind::List;
-    f.whole = var;
-    f.readList = std::move(read);
-    f.showList = std::move(show);
-    return bind(f);
+    const Variant key = list.Value();
+    return key.isEmpty() || key.isNull() ? 0 : key.toInt64();
+}
+
+void WorkPanel::showKey(QVDCJET &list, qint64 key)
+{
+    list.SetIdx(Variant::integer(qint16(key)));
+}
+
+QLineEdit *WorkPanel::newField(const QString &objectName, int chars, Qt::Alignment alignment)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(objectName);
+    edit->setMaxLength(chars);
+    if (alignment != Qt::AlignLeft)
+        edit->setAlignment(alignment);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int perChar
+        = std::max(metrics.horizontalAdvance(QLatin1Char('0')), metrics.averageCharWidth() + 1);
+    edit->setFixedWidth(std::max(30, perChar * chars + 14));
+    return edit;
+}
+
+QLineEdit *WorkPanel::textField(
+    const QString &objectName, int chars, QString *var, const QString &picture)
+{
+    QLineEdit *edit = newField(objectName, chars, Qt::AlignLeft);
+    bindText(edit, var, picture);
+    return edit;
+}
+
+QLineEdit *WorkPanel::moneyField(const QString &objectName, int chars, Currency *var, int width,
+    int decimals, const QString &picture)
+{
+    QLineEdit *edit = newField(objectName, chars, Qt::AlignRight);
+    bindCurrency(edit, var, width, decimals, picture);
+    return edit;
+}
+
+QLineEdit *WorkPanel::dateField(const QString &objectName, Date *var, const QString &picture)
+{
+    QLineEdit *edit = newField(objectName, picture.size(), Qt::AlignLeft);
+    bindDate(edit, var, picture);
+    return edit;
 }
 
 void WorkPanel::show(int index)
@@ -154,7 +163,7 @@ void WorkPanel::show(int index)
     const Field &f = m_fields[index];
     if (f.kind == Field::Kind::List) {
         if (f.control && f.showList)
-            f.showList(*f.whole);
+            f.showList(f.whole());
         return;
     }
     if (!f.edit)
@@ -166,7 +175,7 @@ void WorkPanel::show(int index)
         break;
     case Field::Kind::Integer:
     case Field::Kind::Long:
-        t = qv_stdfu_mod::FormatPicture(Variant(double(*f.whole)), f.picture);
+        t = qv_stdfu_mod::FormatPicture(Variant(double(f.whole())), f.picture);
         break;
     case Field::Kind::Currency:
         t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
@@ -196,8 +205,8 @@ void WorkPanel::readBack(int index, bool touchFlags)
     switch (f.kind) {
     case Field::Kind::List: {
         const qint64 v = f.readList ? f.readList() : 0;
-        changed = v != *f.whole;
-        *f.whole = v;
+        changed = v != f.whole();
+        f.setWhole(v);
         break;
     }
     case Field::Kind::Text: {
@@ -215,8 +224,8 @@ void WorkPanel::readBack(int index, bool touchFlags)
             t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', 0);
         const qint64 v = f.kind == Field::Kind::Integer ? QV_AXFUN::ParseIntegerField(t, f.width)
                                                         : QV_AXFUN::ParseLongField(t, f.width);
-        changed = v != *f.whole;
-        *f.whole = v;
+        changed = v != f.whole();
+        f.setWhole(v);
         break;
     }
     case Field::Kind::Currency: {
@@ -235,10 +244,16 @@ void WorkPanel::readBack(int index, bool touchFlags)
             ? EmptyDate
             : qv_stdfu_mod::TextToDate(t, f.picture, *f.date, error);
         f.readError = error != 0;
-        if (error == 0) {
-            changed = d != *f.date;
-            *f.date = d;
+        if (error != 0) {
+            // An impossible date is no date; the field keeps what was typed, for correction.
+            changed = !f.date->isEmpty();
+            *f.date = EmptyDate;
+            if (touchFlags && f.filter && changed)
+                FilterChanged = RefreshRequested = KeepPosition = true;
+            return;
         }
+        changed = d != *f.date;
+        *f.date = d;
         break;
     }
     }
@@ -317,20 +332,64 @@ void WorkPanel::QVMoveMnu(int index)
     }
 }
 
-void WorkPanel::callAndReturn(const std::function<void()> &call, bool refreshAfter)
+void WorkPanel::refresh(bool keepPosition)
+{
+    RefreshRequested = true;
+    KeepPosition = keepPosition;
+    RefreshCycle();
+}
+
+Panel::Action WorkPanel::refreshAction(const QString &toolTip)
+{
+    return { .handler = [this] { refresh(); },
+        .picture = QStringLiteral(".\\Refrescar1.jpg"),
+        .text = QStringLiteral("Actualizar"),
+        .toolTip = toolTip };
+}
+
+void WorkPanel::callAndReturn(const std::function<void()> &call, AfterCall after)
 {
     ReadEditedFields();
     ReadGridRow();
     callPanel(call);
-    if (refreshAfter) {
-        RefreshRequested = true;
-        StartRefresh = true;
-        KeepPosition = false;
-        RefreshCycle();
-    } else {
+    if (after == AfterCall::Redisplay) {
         writeGridRow();
         display();
+    } else {
+        refresh(after == AfterCall::RefreshKeepingPosition);
     }
+}
+
+void WorkPanel::onLeave(int field, std::function<void()> check)
+{
+    m_fields[field - 1].leaveCheck = std::move(check);
+}
+
+void WorkPanel::onLeave(QWidget *control, std::function<void()> check)
+{
+    for (Field &f : m_fields)
+        if (f.control == control)
+            f.leaveCheck = std::move(check);
+}
+
+bool WorkPanel::userMovedFocus(const QEvent *event) const
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return !PromptOpen && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void WorkPanel::runPendingChecks()
+{
+    const int index = m_pendingLeave;
+    m_pendingLeave = -1;
+    if (index < 0 || index >= m_fields.size() || !isOpenPanel() || ExitRequested)
+        return;
+    const bool wasRunning = EventRunning;
+    EventRunning = true;
+    m_fields[index].leaveCheck();
+    EventRunning = wasRunning;
+    if (!wasRunning)
+        checkExit();
 }
 
 void WorkPanel::callProcedure(const std::function<void()> &call)
@@ -406,11 +465,12 @@ void WorkPanel::rightClick(int index)
     PromptOpen = true;
     f.edit->setEnabled(false);
     if (f.kind == Field::Kind::Date) {
-        const QString answer = qv_mcal_mod::PromptDate(f.edit->text(), QStringLiteral("dd/mm/yyyy"),
-                                                       f.edit);
+        const QString answer
+            = qv_mcal_mod::PromptDate(f.edit->text(), QStringLiteral("dd/mm/yyyy"), f.edit);
         f.edit->setEnabled(true);
         int error = 0;
-        const Date d = qv_stdfu_mod::TextToDate(answer, QStringLiteral("dd/mm/yyyy"), *f.date, error);
+        const Date d
+            = qv_stdfu_mod::TextToDate(answer, QStringLiteral("dd/mm/yyyy"), *f.date, error);
         if (error == 0)
             *f.date = d;
     } else {
@@ -418,8 +478,9 @@ void WorkPanel::rightClick(int index)
         bool ok = false;
         const double start = f.edit->text().trimmed().isEmpty()
             ? 0.0
-            : (insertsSeparators(f.picture) ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
-                                            : f.edit->text().trimmed().toDouble(&ok));
+            : (insertsSeparators(f.picture)
+                    ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
+                    : f.edit->text().trimmed().toDouble(&ok));
         v = Variant(start);
         const Variant result = QVCALC_MOD::PromptCalculator(v, f.edit);
         f.edit->setEnabled(true);
@@ -433,9 +494,9 @@ void WorkPanel::rightClick(int index)
         if (f.kind == Field::Kind::Currency)
             *f.money = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
         else if (f.kind == Field::Kind::Integer)
-            *f.whole = QV_AXFUN::ParseIntegerField(t, f.width);
+            f.setWhole(QV_AXFUN::ParseIntegerField(t, f.width));
         else
-            *f.whole = QV_AXFUN::ParseLongField(t, f.width);
+            f.setWhole(QV_AXFUN::ParseLongField(t, f.width));
     }
     show(index);
     f.edit->setFocus();
@@ -460,18 +521,22 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         if (!PromptOpen) {
             m_editMarker = index + 1;
             if (QLineEdit *edit = f.edit)
-                QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {
-        // A message box or a prompt taking the focus is no leaving of the field.
-        auto *fe = static_cast<QFocusEvent *>(event);
-        if (PromptOpen || fe->reason() == Qt::ActiveWindowFocusReason
-            || fe->reason() == Qt::PopupFocusReason)
+        if (!userMovedFocus(event))
             break;
         ReadEditedFields();
         m_editMarker = 0;
+        // While a called panel is open (Working) the focus moves because the panel is disabled
+        // and enabled again: the user left no field.
+        if (f.leaveCheck && !Working && isOpenPanel() && !ExitRequested) {
+            m_pendingLeave = index;
+            QMetaObject::invokeMethod(
+                this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
+        }
         break;
     }
     case QEvent::KeyPress: {
@@ -483,8 +548,7 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
                 QV_AXFUN::PressTab();
             return true;
         }
-        if (f.edit && f.kind != Field::Kind::Text && f.kind != Field::Kind::Date
-            && !numericKey(ke))
+        if (f.edit && f.kind != Field::Kind::Text && f.kind != Field::Kind::Date && !numericKey(ke))
             return true;
         break;
     }

@@ -13,8 +13,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <type_traits>
 
 class QLineEdit;
+class QVDCJET;
 class PanelGrid;
 
 class WorkPanel : public Panel
@@ -37,34 +39,83 @@ public:
         enum class Kind { Text, Integer, Long, Currency, Date, List };
         QPointer<QLineEdit> edit;
         QPointer<QWidget> control; // the edit, or a list control
-        std::function<qint64()> readList;          // List: the key of the chosen item
-        std::function<void(qint64)> showList;      // List: chooses the item of a key
+        std::function<qint64()> readList; // List: the key of the chosen item
+        std::function<void(qint64)> showList; // List: chooses the item of a key
         Kind kind = Kind::Text;
         QString picture;
         int width = 0;
         int decimals = 0;
         bool filter = false;
         QString *text = nullptr;
-        qint64 *whole = nullptr;
+        // Integer, Long and List: the variable, whatever its integer type.
+        std::function<qint64()> whole;
+        std::function<void(qint64)> setWhole;
         Currency *money = nullptr;
         Date *date = nullptr;
         bool readError = false; // the last read-back could not parse the text (a bad date)
+        std::function<void()> leaveCheck;
     };
 
-    // Binds a text box to a panel variable; the field's number is its order of binding.
-    int bindText(QLineEdit *edit, QString *var, const QString &picture = QString(),
-                 bool filter = false);
-    int bindInteger(QLineEdit *edit, qint64 *var, int width, const QString &picture,
-                    bool filter = false);
-    int bindLong(QLineEdit *edit, qint64 *var, int width, const QString &picture,
-                 bool filter = false);
+    // Binds a text box to a panel variable (or a member of the row the panel edits); the
+    // field's number is its order of binding.
+    int bindText(
+        QLineEdit *edit, QString *var, const QString &picture = QString(), bool filter = false);
+    template <class T>
+    int bindInteger(QLineEdit *edit, T *var, int width, const QString &picture, bool filter = false)
+    {
+        return bindWhole(Field::Kind::Integer, edit, var, width, picture, filter);
+    }
+    template <class T>
+    int bindLong(QLineEdit *edit, T *var, int width, const QString &picture, bool filter = false)
+    {
+        return bindWhole(Field::Kind::Long, edit, var, width, picture, filter);
+    }
     int bindCurrency(QLineEdit *edit, Currency *var, int width, int decimals,
-                     const QString &picture, bool filter = false);
+        const QString &picture, bool filter = false);
     int bindDate(QLineEdit *edit, Date *var, const QString &picture);
     // A list control whose items carry keys: read gives the chosen item's key, show chooses the
     // item of a key.
-    int bindList(QWidget *control, qint64 *var, std::function<qint64()> read,
-                 std::function<void(qint64)> show);
+    template <class T>
+    int bindList(
+        QWidget *control, T *var, std::function<qint64()> read, std::function<void(qint64)> show)
+    {
+        Field f = wholeField(Field::Kind::List, var);
+        f.control = control;
+        f.readList = std::move(read);
+        f.showList = std::move(show);
+        return bind(f);
+    }
+    // A text box named objectName, as wide as so many characters, bound to a variable: the panel
+    // declares each field once, where it creates it (tab order is the order of creation).
+    QLineEdit *textField(
+        const QString &objectName, int chars, QString *var, const QString &picture = QString());
+    // Integer (16-bit) or Long (32-bit) by the variable's type, right-aligned.
+    template <class T>
+    QLineEdit *numberField(const QString &objectName, int chars, T *var, const QString &picture)
+    {
+        QLineEdit *edit = newField(objectName, chars, Qt::AlignRight);
+        bindWhole(sizeof(T) >= sizeof(qint32) ? Field::Kind::Long : Field::Kind::Integer, edit, var,
+            chars, picture, false);
+        return edit;
+    }
+    QLineEdit *moneyField(const QString &objectName, int chars, Currency *var, int width,
+        int decimals, const QString &picture);
+    QLineEdit *dateField(const QString &objectName, Date *var, const QString &picture);
+
+    // A list control driven by keys (QVDCJET): the variable holds the chosen item's key, 0 for
+    // none.
+    template <class T> int bindKeyList(QWidget *control, QVDCJET &list, T *var)
+    {
+        return bindList(
+            control, var, [&list] { return keyOf(list); },
+            [&list](qint64 key) { showKey(list, key); });
+    }
+
+    // The check of a field when the user has really left it (not a message box or a called
+    // panel taking the focus). It runs once the focus has settled, under the event guard; a user
+    // event that comes first runs it before itself, and a cancel drops it.
+    void onLeave(int field, std::function<void()> check);
+    void onLeave(QWidget *control, std::function<void()> check);
     const QList<Field> &fields() const { return m_fields; }
 
     // The refresh driver: reloads when the start, a request or a filter change asks for it.
@@ -78,8 +129,16 @@ public:
     void enterAction() override;
     void QVMoveMnu(int index) override;
 
+    // The refresh step: reloads the panel now (the grids go back to their first row unless the
+    // position is kept).
+    void refresh(bool keepPosition = false);
+    // The standard refresh button's action.
+    Action refreshAction(const QString &toolTip);
+
+    // What the panel does once a called panel has closed.
+    enum class AfterCall { Redisplay, Refresh, RefreshKeepingPosition };
     // Calls another panel from a user event; afterwards the panel refreshes or redisplays.
-    void callAndReturn(const std::function<void()> &call, bool refreshAfter);
+    void callAndReturn(const std::function<void()> &call, AfterCall after);
     // Calls a procedure or report; afterwards the panel takes the focus back.
     void callProcedure(const std::function<void()> &call);
 
@@ -98,10 +157,10 @@ public:
 protected:
     // What the concrete panel fills in.
     virtual bool openBaseTables() { return true; } // the base cursors; false ends the start
-    virtual void resetWorking() { }                 // the standard working variable
-    virtual void onStart() { }                      // the Start user event
-    virtual void onRefresh() { }                    // the Refresh user event
-    virtual void reloadGrids();                     // grid panels: reload the work tables
+    virtual void resetWorking() { } // the standard working variable
+    virtual void onStart() { } // the Start user event
+    virtual void onRefresh() { } // the Refresh user event
+    virtual void reloadGrids(); // grid panels: reload the work tables
     virtual bool hasGrid() const { return !m_grids.isEmpty(); }
     // The current row of a grid was read (values in column order; empty without a row).
     virtual void gridRowRead(PanelGrid *grid, const QList<Variant> &values)
@@ -112,7 +171,11 @@ protected:
     // The panel's grid-row variables go back into the current row.
     virtual void writeGridRow() { }
     void unloadPanel() override;
-    virtual bool validField(int field) { Q_UNUSED(field); return true; }
+    virtual bool validField(int field)
+    {
+        Q_UNUSED(field);
+        return true;
+    }
     // True when the panel handles Enter itself (its own Enter event); default: a refresh.
     virtual bool onEnter() { return false; }
     // The main panel's start runs the cycle without the display that follows it.
@@ -121,6 +184,11 @@ protected:
     void startPanel() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void runPendingChecks() override;
+    void dropPendingChecks() override { m_pendingLeave = -1; }
+    // Whether a focus change is the user's: a message box, a popup or a prompt taking the focus
+    // and giving it back is not.
+    bool userMovedFocus(const QEvent *event) const;
 
     void readBack(int index, bool touchFlags);
     void show(int index);
@@ -128,6 +196,29 @@ protected:
     void setEditMarker(int field) { m_editMarker = field; }
 
 private:
+    static qint64 keyOf(const QVDCJET &list);
+    static void showKey(QVDCJET &list, qint64 key);
+    QLineEdit *newField(const QString &objectName, int chars, Qt::Alignment alignment);
+    template <class T> static Field wholeField(Field::Kind kind, T *var)
+    {
+        static_assert(std::is_integral_v<T>);
+        Field f;
+        f.kind = kind;
+        f.whole = [var] { return qint64(*var); };
+        f.setWhole = [var](qint64 v) { *var = T(v); };
+        return f;
+    }
+    template <class T>
+    int bindWhole(
+        Field::Kind kind, QLineEdit *edit, T *var, int width, const QString &picture, bool filter)
+    {
+        Field f = wholeField(kind, var);
+        f.edit = edit;
+        f.width = width;
+        f.picture = picture;
+        f.filter = filter;
+        return bind(f);
+    }
     int bind(Field f);
     void rightClick(int index);
     bool numericKey(QKeyEvent *event) const;
@@ -136,4 +227,5 @@ private:
     QList<PanelGrid *> m_grids;
     int m_editMarker = 0;
     bool m_userEdited = false;
+    int m_pendingLeave = -1;
 };

@@ -1,4 +1,5 @@
 #include "runtime/qvdcjet.h"
+#include "platform/values/text.h"
 
 #include "platform/db/dynaset.h"
 #include "runtime/messages.h"
@@ -8,14 +9,6 @@
 #include <QListWidget>
 
 namespace {
-
-QString trimRight(const QString &s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 Variant storedKey(const Variant &key)
 {
@@ -132,6 +125,18 @@ void QVDCJET::RemoveItem(const Variant &Key)
     m_keys.erase(m_keys.begin() + at);
     m_captions.removeAt(at);
     --m_count;
+}
+
+int QVDCJET::FillFromTable(QWidget *control, db::Database *database, const QString &table,
+    const QString &key, const QString &caption)
+{
+    SourceControl(control);
+    SourceDB(database);
+    SourceTbl(table);
+    SourceKey(key);
+    SourceField(caption);
+    Sorted(true);
+    return FillControl();
 }
 
 Variant QVDCJET::GetIdx(int Ordinal) const

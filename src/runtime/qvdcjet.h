@@ -52,6 +52,10 @@ public:
     // True while SetIdx changes the selection: a click handler ignores what happens meanwhile.
     bool InSet() const { return m_inSet; }
 
+    // The usual fill: the control lists a table's captions by key, sorted by caption.
+    int FillFromTable(QWidget *control, db::Database *database, const QString &table,
+        const QString &key, const QString &caption);
+
     void SourceControl(QWidget *control);
     void SecondaryControl(QWidget *control) { m_secondary = control; }
     void SourceField(const QString &field) { m_field = field; }

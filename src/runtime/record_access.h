@@ -6,6 +6,7 @@
 #include "platform/db/table_cursor.h"
 
 #include <functional>
+#include <variant>
 
 namespace record_access {
 
@@ -42,6 +43,68 @@ int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
 WriteStatus insertRow(db::TableCursor &cursor, const Assign &assign);
 WriteStatus updateRow(db::TableCursor &cursor, const QList<Variant> &key, const Assign &assign);
 WriteStatus deleteRow(db::TableCursor &cursor, const QList<Variant> &key);
+
+// A row struct's columns: the column name and the member that holds it, so that a store reads
+// and writes its row from one list.
+template <class Row> struct Column
+{
+    const char *name;
+    std::variant<QString Row::*, qint16 Row::*, qint32 Row::*, Currency Row::*, Date Row::*> member;
+};
+
+// The value a member holds before anything is read: Date's is the empty date.
+template <class T> T blank()
+{
+    if constexpr (std::is_same_v<T, Date>)
+        return EmptyDate;
+    else
+        return T {};
+}
+
+// Reads the listed columns of the current row into the struct.
+template <class Row, class Columns>
+void readColumns(const db::TableCursor &cursor, Row &row, const Columns &columns)
+{
+    for (const Column<Row> &c : columns) {
+        const QString name = QString::fromLatin1(c.name);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(row.*member)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    row.*member = cursor.text(name);
+                else if constexpr (std::is_same_v<T, Currency>)
+                    row.*member = cursor.currency(name);
+                else if constexpr (std::is_same_v<T, Date>)
+                    row.*member = cursor.date(name);
+                else
+                    row.*member = T(cursor.number(name));
+            },
+            c.member);
+    }
+}
+
+// Sets the listed columns from the struct; false at the first value the cursor refuses.
+template <class Row, class Columns>
+bool writeColumns(db::TableCursor &cursor, const Row &row, const Columns &columns)
+{
+    for (const Column<Row> &c : columns) {
+        const QString name = QString::fromLatin1(c.name);
+        const Variant value = std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(row.*member)>;
+                if constexpr (std::is_same_v<T, qint16>)
+                    return Variant::integer(row.*member);
+                else if constexpr (std::is_same_v<T, qint32>)
+                    return Variant::longValue(row.*member);
+                else
+                    return Variant(row.*member);
+            },
+            c.member);
+        if (!cursor.setValue(name, value))
+            return false;
+    }
+    return true;
+}
 
 inline const QString DuplicateMessage = QStringLiteral("Ya existe el registro");
 

@@ -1,11 +1,11 @@
 #include "agents/pborraagente_mod.h"
-#include "agents_fixture.h"
+#include "support/sample_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 

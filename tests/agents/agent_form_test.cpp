@@ -1,12 +1,12 @@
 #include "agents/agent_form_logic.h"
-#include "agents_fixture.h"
+#include "support/sample_rows.h"
 #include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 using agent_form::PostalOutcome;
 using agent_form::Values;
 
@@ -16,26 +16,10 @@ namespace {
 Values completeAgent(const QString &code = "S-1")
 {
     Values v;
-    auto &a = v.agent;
-    a.MaeAgente = code;
-    a.MaeNombre = "PEREZ JUAN";
-    a.MaeCuit = Currency::fromInt(20111111112LL);
-    a.MaeTit_ads = "T";
-    a.MaeTipo = "A";
-    a.MaeNroReg = 12;
-    a.MaeLet = "AB";
-    a.MaeRec = 3;
-    a.MaeReg = 123456;
-    a.MaeFecIni = *Date::fromYmd(2014, 3, 1);
-    a.MaeCalle = "SAN MARTIN";
-    a.LocCod = 5;
+    v.agent = sampleAgent(code);
     v.LocPos = "3000";
     v.LocDes = "SANTA FE";
     v.LocProv = 21;
-    a.MaeTel = "4221234";
-    a.MaeEscAno = 2014;
-    a.MaeEscNro = 100;
-    a.MAEESCBANO = 2014;
     return v;
 }
 

@@ -1,46 +1,15 @@
 #include "agents/agent_form_logic.h"
 #include "agents/pgrabamae_mod.h"
-#include "agents_fixture.h"
+#include "support/sample_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 using PGRABAMAE_MOD::Agent;
 
 namespace {
-
-Agent sampleAgent(const QString &code, qint64 cuit)
-{
-    Agent a;
-    a.MaeAgente = code;
-    a.MaeNombre = "PEREZ JUAN";
-    a.MaeCuit = Currency::fromInt(cuit);
-    a.MaeTit_ads = "T";
-    a.MaeNroReg = 12;
-    a.MaeLet = "AB";
-    a.MaeRec = 3;
-    a.MaeReg = 123456;
-    a.MaeFecIni = *Date::fromYmd(2014, 3, 1);
-    a.MaeCalle = "SAN MARTIN";
-    a.MaePuerta = 1234;
-    a.MaePiso = "2";
-    a.MaeDpto = "B";
-    a.MaeOfic = "";
-    a.LocCod = 5;
-    a.MaeTel = "4221234";
-    a.MaeMail = "perez@example.com";
-    a.MaeTipo = "A";
-    a.MaeEscNro = 100;
-    a.MaeEscAno = 2014;
-    a.MAEESCBNRO = 0;
-    a.MAEESCBANO = 2014;
-    a.MaeBolPago = 7;
-    a.MaeConsNro = 50;
-    a.MaeConsAno = 2014;
-    return a;
-}
 
 bool store(int mode, Agent &a, record_access::WriteStatus *st = nullptr)
 {

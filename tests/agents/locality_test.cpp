@@ -2,13 +2,13 @@
 #include "agents/plocaltrae_mod.h"
 #include "agents/ppostaltrae_mod.h"
 #include "agents/ptraepostal_mod.h"
-#include "agents_fixture.h"
+#include "support/sample_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 

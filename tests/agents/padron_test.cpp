@@ -1,14 +1,14 @@
 #include "agents/pgrabapadron_mod.h"
 #include "agents/ptraecuitpadron_mod.h"
 #include "agents/ptraeultpadron_mod.h"
-#include "agents_fixture.h"
+#include "support/sample_rows.h"
 #include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 using PGRABAPADRON_MOD::Taxpayer;
 
 namespace {

@@ -1,7 +1,7 @@
 #include "agents/tlocalidad.h"
-#include "agents_fixture.h"
 #include "runtime/app_database.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 using messages::Answer;
 
 namespace {
@@ -91,7 +91,7 @@ protected:
                 t->checkExit();
             }
         });
-        TLocalidadParams p { mode, qint16(code) };
+        TLocalidadParams p { modeOf(mode), qint16(code) };
         TLOCALIDAD::QVObjDsp(p);
         if (out)
             *out = p;
@@ -128,8 +128,8 @@ TEST_F(LocalityFormTest, InsertStoresTheLocalityInUpperCaseAndCloses)
     EXPECT_EQ(s.prov, 19);
     EXPECT_EQ(s.des.trimmed(), "RAFAELA");
     EXPECT_EQ(s.pos.trimmed(), "2300");
-    EXPECT_EQ(back.frQv_mode, "INS");
-    EXPECT_EQ(back.frAV7Loccod, 7);
+    EXPECT_EQ(TransactionForm::modeCode(back.mode), "INS");
+    EXPECT_EQ(back.LocCod, 7);
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();
 }

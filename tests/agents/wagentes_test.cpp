@@ -1,13 +1,13 @@
 #include "agents/wagentes.h"
 #include "agents/wdatos.h"
 #include "agents/weliminaagente.h"
-#include "agents_fixture.h"
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/app_database.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 
@@ -41,14 +41,6 @@ void typeAndTab(QWidget *panel, const char *name, const QString &text)
     QTest::keyClicks(e, text);
     QTest::keyClick(e, Qt::Key_Tab);
     QApplication::processEvents();
-}
-
-void addAgent(db::Database &d, const QString &code, const QString &name, qint64 cuit,
-    const QString &titAds = QStringLiteral("T"))
-{
-    insert(d, "MAESTRO",
-        { { "MaeAgente", code }, { "MaeNombre", name }, { "MaeCuit", Currency::fromInt(cuit) },
-            { "MaeTit_ads", titAds } });
 }
 
 // The agent's row of MAESTRO, or an empty map when there is none.
@@ -133,9 +125,9 @@ protected:
 
 TEST_F(AgentListTest, ListsAgentsInCodeOrderAndFiltersByAnyPartOfTheName)
 {
-    addAgent(tdb.db(), "S-3", "PEREZ JUAN CARLOS", 20111111112LL);
-    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL, "A");
-    addAgent(tdb.db(), "S-2", "Lopez carlos", 23111111121LL);
+    addListedAgent(tdb.db(), "S-3", "PEREZ JUAN CARLOS", 20111111112LL);
+    addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL, "A");
+    addListedAgent(tdb.db(), "S-2", "Lopez carlos", 23111111121LL);
     WAGENTES *l = openList();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(column(0), (QStringList { "S-1", "S-2", "S-3" }));
@@ -243,8 +235,8 @@ TEST_F(AgentListTest, NewAgentEnteredInTheFormAppearsInTheListAndInMaestro)
 
 TEST_F(AgentListTest, ModifiedAgentChangesInTheListAndInMaestro)
 {
-    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
-    addAgent(tdb.db(), "S-2", "PEREZ JUAN", 20111111112LL);
+    addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addListedAgent(tdb.db(), "S-2", "PEREZ JUAN", 20111111112LL);
     tdb.db().execute("UPDATE MAESTRO SET MaeNroReg = 4, MaeLet = 'C', MaeRec = 1, MaeReg = 9, "
                      "MaeFecIni = '2014-01-02', MaeCalle = 'MITRE', LocCod = 5, MaeTel = '1', "
                      "MaeEscAno = 2014, MAEESCBANO = 2014, MaeEscNro = 3");
@@ -279,8 +271,8 @@ TEST_F(AgentListTest, ModifiedAgentChangesInTheListAndInMaestro)
 
 TEST_F(AgentListTest, DeletedAgentDisappearsFromTheListAndFromMaestro)
 {
-    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
-    addAgent(tdb.db(), "S-10", "PEREZ JUAN", 20111111112LL);
+    addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addListedAgent(tdb.db(), "S-10", "PEREZ JUAN", 20111111112LL);
     insert(tdb.db(), "DECLARA",
         { { "MaeAgente", "S-1" }, { "DecAno", I(2015) }, { "DecMes", I(3) }, { "DecSec", I(0) } });
     WAGENTES *l = openList();
@@ -312,7 +304,7 @@ TEST_F(AgentListTest, DeletedAgentDisappearsFromTheListAndFromMaestro)
 
 TEST_F(AgentListTest, DeletionPanelDeletesFromItsMenuEntryAndNotOnEnter)
 {
-    addAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
+    addListedAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
     WAGENTES *l = openList();
     selectAgent("S-5");
     FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
@@ -330,7 +322,7 @@ TEST_F(AgentListTest, DeletionPanelDeletesFromItsMenuEntryAndNotOnEnter)
 
 TEST_F(AgentListTest, DeclarationsButtonOpensTheHookWithTheAgentFixed)
 {
-    addAgent(tdb.db(), "S-7", "SOSA LUIS", 20111111112LL);
+    addListedAgent(tdb.db(), "S-7", "SOSA LUIS", 20111111112LL);
     WAGENTES *l = openList();
     click(l, "Btn_trabajar");
     EXPECT_EQ(shown(), QStringList { "Opcion no disponible" });
@@ -358,8 +350,8 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
         click(&f, "Btn_cancel");
     });
     click(l, "Btn_modificar");
-    EXPECT_EQ(seen.frAV40Maeage, "");
-    EXPECT_EQ(seen.frAV34Xdatos, 2);
+    EXPECT_EQ(seen.MaeAgente, "");
+    EXPECT_EQ(seen.mode, 2);
 
     WEliminaAgenteParams gone;
     FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
@@ -367,8 +359,8 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
         click(&p, "Btn_borrar");
     });
     click(l, "Btn_eliminar");
-    EXPECT_EQ(gone.frAV5Maeagen, "");
-    EXPECT_EQ(gone.frAV7Maecuit, Currency());
+    EXPECT_EQ(gone.MaeAgente, "");
+    EXPECT_EQ(gone.MaeCuit, Currency());
     EXPECT_EQ(shown(), QStringList { "Eliminado!" });
 }
 

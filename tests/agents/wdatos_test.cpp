@@ -1,10 +1,10 @@
 #include "agents/pcuit_mod.h"
 #include "agents/wdatos.h"
 #include "agents/wlocalidad.h"
-#include "agents_fixture.h"
 #include "frame/panelgrid.h"
 #include "runtime/app_database.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 
@@ -61,22 +61,12 @@ protected:
     // that no test hangs.
     void withForm(const QString &code, qint16 mode, std::function<void()> steps)
     {
-        FrameFixture::whenOpen<WDATOS>([this, steps](WDATOS &) {
+        FrameFixture::whileOpen<WDATOS>([this, steps](WDATOS &) {
             // Leaving the first field, the agent code, shows its hint: done before the steps.
             field("edtQVVMaenombre")->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
             frame.messages().clear();
             steps();
-        });
-        QTimer::singleShot(5000, &context, [] {
-            if (WLOCALIDAD *p = Panel::openedInstance<WLOCALIDAD>()) {
-                p->requestExit();
-                p->checkExit();
-            }
-            if (WDATOS *f = form()) {
-                f->requestExit();
-                f->checkExit();
-            }
         });
         QString c = code;
         qint16 m = mode;
@@ -88,7 +78,6 @@ protected:
 
     TestDatabase tdb;
     FrameFixture frame;
-    QObject context;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "agents/pcuit_mod.h"
 #include "agents/wdatoscontrib.h"
-#include "agents_fixture.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 
@@ -61,18 +61,15 @@ bool formOpen()
 // Opens the form and runs the script while it waits; a form the script left open is closed.
 void runForm(qint16 number, qint16 mode, std::function<void(WDATOSCONTRIB &)> script)
 {
-    FrameFixture::later([script] {
-        auto *form = Panel::openedInstance<WDATOSCONTRIB>();
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return;
-        script(*form);
-        if ((form = Panel::openedInstance<WDATOSCONTRIB>()))
-            form->closePanel();
+    bool opened = false;
+    FrameFixture::whileOpen<WDATOSCONTRIB>([&opened, script](WDATOSCONTRIB &form) {
+        opened = true;
+        script(form);
     });
     const qint16 passedNumber = number;
     const qint16 passedMode = mode;
     WDATOSCONTRIB::QVObjDsp(number, mode);
+    EXPECT_TRUE(opened);
     EXPECT_EQ(number, passedNumber);
     EXPECT_EQ(mode, passedMode);
 }

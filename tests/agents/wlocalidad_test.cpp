@@ -1,11 +1,11 @@
 #include "agents/tlocalidad.h"
 #include "agents/wlocalidad.h"
-#include "agents_fixture.h"
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/app_database.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 
@@ -53,40 +53,19 @@ protected:
         child<DataGrid>(p, "ctrS14gs")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
-    // Runs the steps on the open picker once its modal wait runs; whatever is left open is
-    // closed afterwards so that no test can hang.
-    void whileOpen(std::function<void(WLOCALIDAD &)> step)
-    {
-        FrameFixture::later([step] {
-            WLOCALIDAD *p = picker();
-            ASSERT_NE(p, nullptr);
-            step(*p);
-        });
-        QTimer::singleShot(3000, &context, [] {
-            if (TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>()) {
-                t->requestExit();
-                t->checkExit();
-            }
-            if (WLOCALIDAD *p = picker()) {
-                p->requestExit();
-                p->checkExit();
-            }
-        });
-    }
     static WLocalidadParams callerValues(qint16 xforma)
     {
         WLocalidadParams in;
-        in.frAV11Xforma = xforma;
-        in.frAV7Loccod = 77;
-        in.frAV8Locdes = QStringLiteral("DEL LLAMADOR");
-        in.frAV9Locpos = QStringLiteral("9999");
-        in.frAV10Locpro = 4;
+        in.choosing = xforma;
+        in.LocCod = 77;
+        in.LocDes = QStringLiteral("DEL LLAMADOR");
+        in.LocPos = QStringLiteral("9999");
+        in.LocProv = 4;
         return in;
     }
 
     TestDatabase database;
     FrameFixture frame;
-    QObject context;
 };
 
 } // namespace
@@ -100,7 +79,7 @@ TEST_F(LocalityPickerTest, ListsByNameWithProvincesAndCountAndFiltersAnywhereInT
     QStringList codes, provinces, names, filtered;
     QString count, filteredCount;
     bool selectShown = true;
-    whileOpen([&](WLOCALIDAD &p) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         codes = column(&p, 0);
         provinces = column(&p, 1);
         names = column(&p, 2);
@@ -134,27 +113,27 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
     // "Seleccionar" on the second row hands back that row.
     WLocalidadParams chosen = callerValues(1);
     bool selectShown = false;
-    whileOpen([&](WLOCALIDAD &p) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         selectShown = child<QPushButton>(&p, "Seleci")->isVisibleTo(&p);
         p.panelGrid()->setCurrentRow(1);
         child<QPushButton>(&p, "Seleci")->click();
     });
     WLOCALIDAD::QVObjDsp(chosen);
     EXPECT_TRUE(selectShown);
-    EXPECT_EQ(chosen.frAV7Loccod, 3);
-    EXPECT_EQ(chosen.frAV8Locdes, "SALTA");
-    EXPECT_EQ(chosen.frAV9Locpos, "4400");
-    EXPECT_EQ(chosen.frAV10Locpro, 2);
-    EXPECT_EQ(chosen.frAV11Xforma, 1);
+    EXPECT_EQ(chosen.LocCod, 3);
+    EXPECT_EQ(chosen.LocDes, "SALTA");
+    EXPECT_EQ(chosen.LocPos, "4400");
+    EXPECT_EQ(chosen.LocProv, 2);
+    EXPECT_EQ(chosen.choosing, 1);
 
     // The menu's "Seleccionar" does the same.
     WLocalidadParams fromMenu = callerValues(1);
-    whileOpen([&](WLOCALIDAD &p) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         p.panelGrid()->setCurrentRow(2);
         frame.main().runAction(QStringLiteral("Seleccionar"));
     });
     WLOCALIDAD::QVObjDsp(fromMenu);
-    EXPECT_EQ(fromMenu.frAV8Locdes, "SANTA FE");
+    EXPECT_EQ(fromMenu.LocDes, "SANTA FE");
 
     // Cancel, Esc and the close box leave the caller's values as they were, whatever row was
     // current.
@@ -167,17 +146,17 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
         SCOPED_TRACE(name);
         WLocalidadParams cancelled = callerValues(1);
         auto closeIt = close;
-        whileOpen([&, closeIt](WLOCALIDAD &p) {
+        FrameFixture::whileOpen<WLOCALIDAD>([&, closeIt](WLOCALIDAD &p) {
             p.panelGrid()->setCurrentRow(2);
             QApplication::processEvents();
             closeIt(p);
         });
         WLOCALIDAD::QVObjDsp(cancelled);
         EXPECT_EQ(picker(), nullptr);
-        EXPECT_EQ(cancelled.frAV7Loccod, 77);
-        EXPECT_EQ(cancelled.frAV8Locdes, "DEL LLAMADOR");
-        EXPECT_EQ(cancelled.frAV9Locpos, "9999");
-        EXPECT_EQ(cancelled.frAV10Locpro, 4);
+        EXPECT_EQ(cancelled.LocCod, 77);
+        EXPECT_EQ(cancelled.LocDes, "DEL LLAMADOR");
+        EXPECT_EQ(cancelled.LocPos, "9999");
+        EXPECT_EQ(cancelled.LocProv, 4);
     }
     EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
@@ -187,7 +166,7 @@ TEST_F(LocalityPickerTest, SelectingOnAnEmptyListKeepsThePanelOpen)
     addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
     WLocalidadParams p = callerValues(1);
     bool openAfterSelect = false;
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         filter(&w, QStringLiteral("NINGUNA"));
         child<QPushButton>(&w, "Seleci")->click();
         openAfterSelect = picker() != nullptr;
@@ -195,8 +174,8 @@ TEST_F(LocalityPickerTest, SelectingOnAnEmptyListKeepsThePanelOpen)
     });
     WLOCALIDAD::QVObjDsp(p);
     EXPECT_TRUE(openAfterSelect);
-    EXPECT_EQ(p.frAV7Loccod, 77);
-    EXPECT_EQ(p.frAV8Locdes, "DEL LLAMADOR");
+    EXPECT_EQ(p.LocCod, 77);
+    EXPECT_EQ(p.LocDes, "DEL LLAMADOR");
 }
 
 TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
@@ -207,12 +186,12 @@ TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
     QStringList afterInsert;
     QString count;
     WLocalidadParams p = callerValues(1);
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
             offeredCode = t->findChild<QLineEdit *>("edtQVA35")->text();
-            mode = t->params.frQv_mode;
+            mode = TransactionForm::modeCode(t->params.mode);
             auto *province = t->findChild<QComboBox *>("cmbQVA36");
             province->setFocus(Qt::TabFocusReason);
             province->setCurrentIndex(2); // "Buenos Aires"
@@ -236,7 +215,7 @@ TEST_F(LocalityPickerTest, NewOffersTheNextCodeAndTheListShowsTheNewLocality)
     EXPECT_EQ(mode, "INS");
     EXPECT_EQ(afterInsert, (QStringList { "CORDOBA", "LA PLATA", "SANTA FE" }));
     EXPECT_EQ(count, "3");
-    EXPECT_EQ(p.frAV8Locdes, "CORDOBA");
+    EXPECT_EQ(p.LocDes, "CORDOBA");
     db::TableCursor c(*AppDb(), "LOCALIDAD", "ILOCALIDAD", true);
     ASSERT_TRUE(c.open());
     ASSERT_TRUE(c.seek(db::TableCursor::Seek::Equal, { I(13) }));
@@ -251,7 +230,7 @@ TEST_F(LocalityPickerTest, NewOnAnEmptyTableOffersCodeOne)
 {
     QString offeredCode;
     WLocalidadParams p = callerValues(1);
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
@@ -273,12 +252,12 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
     QString shownName, mode;
     QStringList after;
     WLocalidadParams p = callerValues(1);
-    whileOpen([&](WLOCALIDAD &w) {
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
         w.panelGrid()->setCurrentRow(1); // SANTA FE
         FrameFixture::later([&] {
             TLOCALIDAD *t = Panel::openedInstance<TLOCALIDAD>();
             ASSERT_NE(t, nullptr);
-            mode = t->params.frQv_mode;
+            mode = TransactionForm::modeCode(t->params.mode);
             auto *name = t->findChild<QLineEdit *>("edtQVA37");
             name->setFocus(Qt::TabFocusReason);
             shownName = name->text();
@@ -296,7 +275,7 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
     EXPECT_EQ(shownName, "SANTA FE");
     EXPECT_EQ(after, (QStringList { "ALVEAR", "CORDOBA" }));
     // After the reload the first row is current: that is what "Seleccionar" takes.
-    EXPECT_EQ(p.frAV7Loccod, 1);
-    EXPECT_EQ(p.frAV8Locdes, "ALVEAR");
-    EXPECT_EQ(p.frAV9Locpos, "3000");
+    EXPECT_EQ(p.LocCod, 1);
+    EXPECT_EQ(p.LocDes, "ALVEAR");
+    EXPECT_EQ(p.LocPos, "3000");
 }

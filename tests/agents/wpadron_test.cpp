@@ -1,12 +1,12 @@
 #include "agents/wdatoscontrib.h"
 #include "agents/wpadron.h"
-#include "agents_fixture.h"
 #include "frame/mainform.h"
 #include "frame/panelgrid.h"
 #include "frame/qvmenubar.h"
 #include "frame/ukolva.h"
 #include "platform/grid/datagrid.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace agents_test;
+using namespace samples;
 
 namespace {
 
@@ -44,25 +44,10 @@ QStringList listedNames(WPADRON &roll)
     return out;
 }
 
-// Runs the script once panel T is open and waiting; a panel the script left open is closed so
-// that a failed expectation cannot leave the test waiting for ever.
-template <class T> void inside(std::function<void(T &)> script)
-{
-    FrameFixture::later([script] {
-        T *panel = Panel::openedInstance<T>();
-        EXPECT_NE(panel, nullptr);
-        if (!panel)
-            return;
-        script(*panel);
-        if ((panel = Panel::openedInstance<T>()))
-            panel->closePanel();
-    });
-}
-
 // The roll opened as the deed panels open it: the number comes back through the parameter.
 qint16 pick(qint16 passed, qint16 option, std::function<void(WPADRON &)> script)
 {
-    inside<WPADRON>(std::move(script));
+    FrameFixture::whileOpen<WPADRON>(std::move(script));
     WPADRON::QVObjDsp(passed, option);
     EXPECT_EQ(Panel::openedInstance<WPADRON>(), nullptr);
     return passed;
@@ -233,10 +218,10 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
     pick(0, 0, [&](WPADRON &roll) {
         // New: the form gets the next number in mode 1; the list starts again at its top.
         roll.list()->setCurrentRow(3);
-        inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+        FrameFixture::whileOpen<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
             EXPECT_FALSE(roll.subWindow()->isEnabled());
-            EXPECT_EQ(form.params.frAV14Padron, 13);
-            EXPECT_EQ(form.params.frAV27Xtipo, 1);
+            EXPECT_EQ(form.params.PadronNro, 13);
+            EXPECT_EQ(form.params.mode, 1);
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "NUEVOS DATOS");
             auto *agents = child<QComboBox>(&form, "dynQVVMaeagente");
             EXPECT_EQ(agents->currentIndex(), -1);
@@ -274,9 +259,9 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
 
         // Change: the form reads the row; afterwards the same line is current again.
         roll.list()->setCurrentRow(1);
-        inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
-            EXPECT_EQ(form.params.frAV14Padron, 13);
-            EXPECT_EQ(form.params.frAV27Xtipo, 2);
+        FrameFixture::whileOpen<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+            EXPECT_EQ(form.params.PadronNro, 13);
+            EXPECT_EQ(form.params.mode, 2);
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "MODIFICA DATOS");
             EXPECT_EQ(child<QComboBox>(&form, "dynQVVMaeagente")->currentText(), "ESCRIBANIA UNO");
             EXPECT_EQ(child<QComboBox>(&form, "cmbQVVPadrontipo")->currentText(), "CUIL");
@@ -297,9 +282,9 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
 
         // Delete: no question; the list starts again at its top.
         roll.list()->setCurrentRow(4);
-        inside<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
-            EXPECT_EQ(form.params.frAV14Padron, 13);
-            EXPECT_EQ(form.params.frAV27Xtipo, 3);
+        FrameFixture::whileOpen<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+            EXPECT_EQ(form.params.PadronNro, 13);
+            EXPECT_EQ(form.params.mode, 3);
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "ELIMINA DATOS");
             child<QPushButton>(&form, "Grabo")->click();
         });
@@ -318,9 +303,9 @@ TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)
     auto *main = Panel::openedInstance<UKOLVA>();
     ASSERT_NE(main, nullptr);
     bool checked = false;
-    inside<WPADRON>([&](WPADRON &roll) {
+    FrameFixture::whileOpen<WPADRON>([&](WPADRON &roll) {
         EXPECT_FALSE(main->subWindow()->isEnabled());
-        EXPECT_EQ(roll.params.frAV11Padron, 0);
+        EXPECT_EQ(roll.params.PadronNro, 0);
         EXPECT_FALSE(child<QPushButton>(&roll, "Btn_seleccionar")->isEnabled());
         checked = true;
         child<QPushButton>(&roll, "Btn_cancelar")->click();

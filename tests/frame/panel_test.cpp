@@ -26,7 +26,8 @@ struct Choice
 class TestPicker : public ParamPanel<TestPicker, Choice>
 {
 public:
-    TestPicker() : ParamPanel(QStringLiteral("WTESTPICK"), Menu::Default, true)
+    TestPicker()
+        : ParamPanel(QStringLiteral("WTESTPICK"), Menu::Default, true)
     {
         setWindowTitle(QStringLiteral("Picker"));
         auto *edit = new QLineEdit(this);
@@ -50,26 +51,30 @@ std::function<void(TestPicker &)> TestPicker::onStart;
 class TestList : public PlainPanel<TestList>
 {
 public:
-    TestList() : PlainPanel(QStringLiteral("WTESTLIST"), Menu::Default, false)
+    TestList()
+        : PlainPanel(QStringLiteral("WTESTLIST"), Menu::Default, false)
     {
         setWindowTitle(QStringLiteral("List"));
         resize(300, 200);
+        for (const char *id : { "Id_nuevo", "Id_borrar" }) {
+            const QString caption = id == QByteArray("Id_nuevo") ? QStringLiteral("&Nuevo")
+                                                                 : QStringLiteral("&Borrar");
+            addAction({ .caption = caption, .id = QString::fromLatin1(id), .handler = [this, id] {
+                           ran << QString::fromLatin1(id);
+                       } });
+        }
     }
     QStringList ran;
-
-protected:
-    QList<Action> ownActions() const override
-    {
-        return {{QStringLiteral("&Nuevo"), QStringLiteral("Id_nuevo")},
-                {QStringLiteral("&Borrar"), QStringLiteral("Id_borrar")}};
-    }
-    void runOwnAction(const QString &id) override { ran << id; }
 };
 
 class TestBare : public PlainPanel<TestBare>
 {
 public:
-    TestBare() : PlainPanel(QStringLiteral("WTESTBARE"), Menu::None, false) { resize(200, 100); }
+    TestBare()
+        : PlainPanel(QStringLiteral("WTESTBARE"), Menu::None, false)
+    {
+        resize(200, 100);
+    }
 };
 
 class PanelTest : public ::testing::Test
@@ -99,7 +104,7 @@ TEST_F(PanelTest, ModalPanelReturnsItsEditedParametersAndEnablesTheCallerAgain)
             p.checkExit();
         });
     };
-    Choice c{7, QString()};
+    Choice c { 7, QString() };
     list->callPanel([&] { TestPicker::QVObjDsp(c); });
     EXPECT_EQ(c.value, 42);
     EXPECT_EQ(c.text, "elegido");
@@ -117,7 +122,7 @@ TEST_F(PanelTest, OpeningAnOpenPanelReturnsAtOnceAndChangesNothing)
     list->ran << QStringLiteral("marker");
     EXPECT_EQ(TestList::QVObjDsp(), 0);
     EXPECT_EQ(Panel::openedInstance<TestList>(), list);
-    EXPECT_EQ(list->ran, QStringList{"marker"});
+    EXPECT_EQ(list->ran, QStringList { "marker" });
     EXPECT_EQ(frame.main().panels().size(), 1);
 }
 
@@ -191,13 +196,13 @@ TEST_F(PanelTest, ActionsRouteToStandardSetOrToThePanel)
 {
     TestBare::QVObjDsp();
     frame.main().runAction(QStringLiteral("Id_algo"));
-    EXPECT_EQ(frame.messages().texts(), QStringList{"Opcion no disponible"});
+    EXPECT_EQ(frame.messages().texts(), QStringList { "Opcion no disponible" });
     frame.messages().clear();
 
     TestList::QVObjDsp();
     auto *list = Panel::openedInstance<TestList>();
     frame.main().runAction(QStringLiteral("Id_borrar"));
-    EXPECT_EQ(list->ran, QStringList{"Id_borrar"});
+    EXPECT_EQ(list->ran, QStringList { "Id_borrar" });
     // Ids beginning with "QV" in any case are the frame's; this one matches none of them.
     frame.main().runAction(QStringLiteral("QV_EXIT"));
     EXPECT_TRUE(frame.main().isVisible());
@@ -255,9 +260,12 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
 
 TEST(MainFormDock, DropPointGivesTheEdge)
 {
-    struct Case { int x, y, expected; };
-    const Case cases[] = {{1999, 5000, 3}, {2000, 5000, 0}, {5000, 100, 1},
-                          {5000, 9000, 2}, {9000, 5000, 4}};
+    struct Case
+    {
+        int x, y, expected;
+    };
+    const Case cases[] = { { 1999, 5000, 3 }, { 2000, 5000, 0 }, { 5000, 100, 1 },
+        { 5000, 9000, 2 }, { 9000, 5000, 4 } };
     for (const auto &k : cases)
         EXPECT_EQ(MainForm::dockForDrop(k.x, k.y, 10000, 10000), k.expected) << k.x << "," << k.y;
 }

@@ -21,8 +21,8 @@ namespace {
 
 struct LocKey
 {
-    QString frQv_mode;
-    qint64 frAV7Loccod = 0;
+    TransactionForm::Mode mode = TransactionForm::Mode::Update;
+    qint64 LocCod = 0;
 };
 
 const QString PadronRefused
@@ -64,18 +64,18 @@ public:
         layout->addWidget(confirm);
         layout->addWidget(cancel);
 
-        this->keyField(this->bindInteger(edits[0], &A35LocCod, 2, QStringLiteral("#0;-0")),
+        this->keyField(this->bindInteger(edits[0], &LocCod, 2, QStringLiteral("#0;-0")),
             QStringLiteral("LocCod"));
         QComboBox *list = province;
         this->field(
             this->bindList(
-                list, &A36LocProv,
+                list, &LocProv,
                 [list] { return list->currentIndex() < 0 ? 0 : list->currentData().toLongLong(); },
                 [list](qint64 key) { list->setCurrentIndex(list->findData(key)); }),
             QStringLiteral("LocProv"));
         this->field(
-            this->bindText(edits[2], &A37LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
-        this->field(this->bindText(edits[3], &A38LocPos), QStringLiteral("LocPos"));
+            this->bindText(edits[2], &LocDes, QStringLiteral(">")), QStringLiteral("LocDes"));
+        this->field(this->bindText(edits[3], &LocPos), QStringLiteral("LocPos"));
         this->setButtons(confirm, cancel);
         padron = this->checkTable(QStringLiteral("PADRON"), QStringLiteral("IPADRON2"));
     }
@@ -84,10 +84,10 @@ public:
     QComboBox *province = nullptr;
     QPushButton *confirm;
     QPushButton *cancel;
-    qint64 A35LocCod = 0;
-    qint64 A36LocProv = 0;
-    QString A37LocDes;
-    QString A38LocPos;
+    qint64 LocCod = 0;
+    qint64 LocProv = 0;
+    QString LocDes;
+    QString LocPos;
     int padron = -1;
 
     // The user types into a field: the focus enters it (validating what comes before), the
@@ -101,12 +101,12 @@ public:
 protected:
     QList<Variant> keyParameters() const override
     {
-        return { Variant::longValue(int32_t(this->params.frAV7Loccod)) };
+        return { Variant::longValue(int32_t(this->params.LocCod)) };
     }
     // A postal code of letters only is refused, with the focus kept on it.
     bool checkField(int k) override
     {
-        if (k == 4 && A38LocPos == QLatin1String("XXXX")) {
+        if (k == 4 && LocPos == QLatin1String("XXXX")) {
             messages::warning(BadPostalCode);
             edits[3]->setFocus();
             return false;
@@ -116,7 +116,7 @@ protected:
     bool deleteChecks() override
     {
         db::TableCursor *c = this->checkCursor(padron);
-        if (c->seek(db::TableCursor::Seek::Equal, { Variant::longValue(int32_t(A35LocCod)) })) {
+        if (c->seek(db::TableCursor::Seek::Equal, { Variant::longValue(int32_t(LocCod)) })) {
             messages::warning(PadronRefused);
             return false;
         }
@@ -132,7 +132,7 @@ public:
         : LocalityForm(QStringLiteral("TTESTLOC"),
             { QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"), false, false })
     {
-        bindModeParameter(&params.frQv_mode);
+        bindModeParameter(&params.mode);
     }
 };
 
@@ -226,7 +226,7 @@ TEST_F(TransactionFormTest, InsertOnAnExistingKeyShowsTheRowAndOnlyCancelLeaves)
         f.cancel->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("INS"), 5 };
+    LocKey key { modeOf("INS"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_EQ(shown, "SALTA");
@@ -234,8 +234,8 @@ TEST_F(TransactionFormTest, InsertOnAnExistingKeyShowsTheRowAndOnlyCancelLeaves)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(frame.messages().texts(),
         (QStringList { "Ya existe el registro", "Ya existe el registro" }));
-    EXPECT_EQ(key.frQv_mode, "INS");
-    EXPECT_EQ(key.frAV7Loccod, 5);
+    EXPECT_EQ(TransactionForm::modeCode(key.mode), "INS");
+    EXPECT_EQ(key.LocCod, 5);
     EXPECT_EQ(row(5).des, "SALTA");
     EXPECT_FALSE(AppDb()->inTransaction());
 }
@@ -246,11 +246,11 @@ TEST_F(TransactionFormTest, MissingKeyInUpdateDeleteOrDisplayIsReportedAndTheFor
         SCOPED_TRACE(mode);
         frame.messages().clear();
         closeAfter<TTESTLOC>(); // only if the form failed to close by itself
-        LocKey key { QString::fromLatin1(mode), 7 };
+        LocKey key { modeOf(QString::fromLatin1(mode)), 7 };
         TTESTLOC::QVObjDsp(key);
         EXPECT_EQ(frame.messages().texts(), QStringList { "No se encontro el registro" });
         EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
-        EXPECT_EQ(key.frAV7Loccod, 7);
+        EXPECT_EQ(key.LocCod, 7);
     }
     EXPECT_FALSE(row(7).found);
 }
@@ -273,7 +273,7 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
         QTest::keyClick(f.confirm, Qt::Key_Return);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(frame.messages().texts().isEmpty())
@@ -282,8 +282,8 @@ TEST_F(TransactionFormTest, UpdateStoresTheEditedRowAndHandsTheKeyBack)
     EXPECT_EQ(r.des, "SALTA CAPITAL");
     EXPECT_EQ(r.pos, "4401");
     EXPECT_EQ(r.prov, 3);
-    EXPECT_EQ(key.frQv_mode, "UPD");
-    EXPECT_EQ(key.frAV7Loccod, 5);
+    EXPECT_EQ(TransactionForm::modeCode(key.mode), "UPD");
+    EXPECT_EQ(key.LocCod, 5);
     EXPECT_FALSE(AppDb()->inTransaction());
 }
 
@@ -303,7 +303,7 @@ TEST_F(TransactionFormTest, RowLockedElsewhereIsReservedAndStoredOnceTheLockGoes
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(openAfterLock);
@@ -334,7 +334,7 @@ TEST_F(TransactionFormTest, RowChangedMeanwhileIsNotOverwrittenAndIsShownAtTheNe
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(openAfterChange);
@@ -377,7 +377,7 @@ TEST_F(TransactionFormTest, DeleteAsksWithYesAsDefaultAndOnlyYesDeletes)
         if (!c.referenced)
             frame.messages().answer(c.answer);
         closeAfter<TTESTLOC>();
-        LocKey key { QStringLiteral("DLT"), 5 };
+        LocKey key { modeOf("DLT"), 5 };
         TTESTLOC::QVObjDsp(key); // a form opened to delete closes by itself
         EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
         EXPECT_EQ(frame.messages().texts(), c.texts);
@@ -388,7 +388,7 @@ TEST_F(TransactionFormTest, DeleteAsksWithYesAsDefaultAndOnlyYesDeletes)
         }
         EXPECT_EQ(frame.messages().pendingAnswers(), 0);
         EXPECT_EQ(row(5).found, c.rowRemains);
-        EXPECT_EQ(key.frAV7Loccod, 5);
+        EXPECT_EQ(key.LocCod, 5);
         EXPECT_FALSE(AppDb()->inTransaction());
     }
 }
@@ -401,14 +401,14 @@ TEST_F(TransactionFormTest, DisplayLocksInputsAndConfirmDoesNothing)
     whileOpen<TTESTLOC>([&](TTESTLOC &f) {
         des = f.edits[2]->text();
         locked = QV_AXFUN::IsInputLocked(f.edits[2]) && f.edits[2]->isReadOnly();
-        f.A37LocDes = QStringLiteral("OTRA");
+        f.LocDes = QStringLiteral("OTRA");
         QTest::mouseClick(f.confirm, Qt::LeftButton);
         f.QVMoveMnu(7);
         stillOpen = Panel::openedInstance<TTESTLOC>() != nullptr;
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("DSP"), 5 };
+    LocKey key { modeOf("DSP"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_EQ(des, "SALTA");
@@ -417,7 +417,7 @@ TEST_F(TransactionFormTest, DisplayLocksInputsAndConfirmDoesNothing)
     EXPECT_EQ(Panel::openedInstance<TTESTLOC>(), nullptr);
     EXPECT_TRUE(frame.messages().texts().isEmpty());
     EXPECT_EQ(row(5).des, "SALTA");
-    EXPECT_EQ(key.frQv_mode, "DSP");
+    EXPECT_EQ(TransactionForm::modeCode(key.mode), "DSP");
 }
 
 TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
@@ -437,7 +437,7 @@ TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
         f.cancel->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey ins { QStringLiteral("INS"), 9 };
+    LocKey ins { modeOf("INS"), 9 };
     TTESTLOC::QVObjDsp(ins);
     EXPECT_TRUE(openAfterInsert);
     EXPECT_FALSE(inTransaction);
@@ -460,7 +460,7 @@ TEST_F(TransactionFormTest, FailedInsertOrUpdateKeepsTheFormOpenWithItsValues)
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTLOC>();
-    LocKey upd { QStringLiteral("UPD"), 5 };
+    LocKey upd { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(upd);
     EXPECT_TRUE(openAfterUpdate);
     EXPECT_FALSE(inTransaction);
@@ -483,12 +483,12 @@ TEST_F(TransactionFormTest, NavigatingFormFollowsTheKeyAndHandsItsParametersBack
         f.QVMoveMnu(1);
         pastEnd = f.edits[0]->text() + "/" + f.edits[2]->text();
         f.QVMoveMnu(2);
-        modeAfterFirst = f.mode;
+        modeAfterFirst = TransactionForm::modeCode(f.mode);
         f.type(3, QStringLiteral("PRIMERA"));
         frame.main().runAction(QStringLiteral("Qv_confirm"));
     });
     closeAfter<TTESTNAV>();
-    LocKey key { QString(), 5 };
+    LocKey key { {}, 5 };
     TTESTNAV::QVObjDsp(key);
 
     EXPECT_EQ(atStart, "5/LOC 5"); // the entry of the first field showed the caller's key
@@ -497,7 +497,7 @@ TEST_F(TransactionFormTest, NavigatingFormFollowsTheKeyAndHandsItsParametersBack
     EXPECT_EQ(modeAfterFirst, "UPD");
     EXPECT_EQ(row(3).des, "PRIMERA");
     EXPECT_EQ(row(5).des, "LOC 5");
-    EXPECT_EQ(key.frAV7Loccod, 5);
+    EXPECT_EQ(key.LocCod, 5);
     EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
 
@@ -505,13 +505,13 @@ TEST_F(TransactionFormTest, NavigatingFormOnAMissingKeyInsertsIt)
 {
     QString mode;
     whileOpen<TTESTNAV>([&](TTESTNAV &f) {
-        mode = f.mode;
+        mode = TransactionForm::modeCode(f.mode);
         f.type(3, QStringLiteral("NUEVA"));
         f.type(4, QStringLiteral("1000"));
         QTest::mouseClick(f.confirm, Qt::LeftButton);
     });
     closeAfter<TTESTNAV>();
-    LocKey key { QString(), 4 };
+    LocKey key { {}, 4 };
     TTESTNAV::QVObjDsp(key);
 
     EXPECT_EQ(mode, "INS");
@@ -539,7 +539,7 @@ TEST_F(TransactionFormTest, TabbingOntoConfirmAfterAChangeValidatesWithoutWritin
         f.confirm->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey key { QStringLiteral("UPD"), 5 };
+    LocKey key { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(key);
 
     EXPECT_TRUE(openAfterTab);
@@ -560,13 +560,13 @@ TEST_F(TransactionFormTest, DeleteFromTheMenuAnsweredNoReturnsToUpdate)
     frame.messages().answer(Answer::No);
     whileOpen<TTESTNAV>([&](TTESTNAV &f) {
         frame.main().runAction(QStringLiteral("Qv_delrec"));
-        modeAfterNo = f.mode;
+        modeAfterNo = TransactionForm::modeCode(f.mode);
         openAfterNo = Panel::openedInstance<TTESTNAV>() != nullptr;
         f.type(3, QStringLiteral("SIGUE"));
         f.QVMoveMnu(7);
     });
     closeAfter<TTESTNAV>();
-    LocKey key { QString(), 5 };
+    LocKey key { {}, 5 };
     TTESTNAV::QVObjDsp(key);
 
     EXPECT_EQ(modeAfterNo, "UPD");

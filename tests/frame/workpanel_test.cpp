@@ -2,7 +2,9 @@
 #include "frame/workpanel.h"
 #include "support/frame_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -12,10 +14,11 @@ namespace {
 class TestForm : public WorkPanel
 {
 public:
-    TestForm() : WorkPanel(QStringLiteral("WTESTFORM"), Menu::None, false)
+    TestForm()
+        : WorkPanel(QStringLiteral("WTESTFORM"), Menu::None, false)
     {
         auto *layout = new QVBoxLayout(this);
-        for (const char *name : {"edtQVVNombre", "edtQVVNro", "edtQVVCuit", "edtQVVFecha"}) {
+        for (const char *name : { "edtQVVNombre", "edtQVVNro", "edtQVVCuit", "edtQVVFecha" }) {
             auto *e = new QLineEdit(this);
             e->setObjectName(QString::fromLatin1(name));
             layout->addWidget(e);
@@ -94,4 +97,114 @@ TEST(WorkPanel, FilterChangeReloadsAndEnterMovesOnAndRefreshes)
     QTest::keyClicks(p->edits[1], "1a2");
     EXPECT_EQ(p->edits[1]->text(), "12");
     p->closePanel();
+}
+
+namespace {
+
+// A panel that declares a save and a cancel button and a check on leaving its name field; it
+// records what ran, in order.
+class CheckedForm : public WorkPanel
+{
+public:
+    CheckedForm()
+        : WorkPanel(QStringLiteral("WTESTCHECKED"), Menu::None, false)
+    {
+        auto *layout = new QVBoxLayout(this);
+        name = textField(QStringLiteral("edtQVVNombre"), 20, &nameValue);
+        other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
+        save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save"; }));
+        cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
+        for (QWidget *w : std::initializer_list<QWidget *> { name, other, save, cancel })
+            layout->addWidget(w);
+        onLeave(name, [this] { ran << "check " + nameValue; });
+    }
+    static void open() { Panel::openInstance<CheckedForm>({}, {}); }
+
+    QLineEdit *name;
+    QLineEdit *other;
+    QPushButton *save;
+    QPushButton *cancel;
+    QString nameValue, otherValue;
+    QStringList ran;
+};
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+TEST(WorkPanel, ALeftFieldIsCheckedOnceTheFocusSettlesAndBeforeAButtonButNotOnCancel)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+
+    // Leaving for another field: the check runs once the focus has settled, with the value read.
+    typeInto(p->name, "ANA");
+    p->other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(p->ran, QStringList());
+    QApplication::processEvents();
+    EXPECT_EQ(p->ran, QStringList({ "check ANA" }));
+
+    // A message box taking the focus is no leaving.
+    p->ran.clear();
+    typeInto(p->name, "B");
+    p->other->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(p->ran, QStringList());
+
+    // A button pressed before the check ran runs it first (entering a field selects its text).
+    typeInto(p->name, "C");
+    p->save->setFocus(Qt::MouseFocusReason);
+    p->save->click();
+    EXPECT_EQ(p->ran, QStringList({ "check C", "save" }));
+    QApplication::processEvents();
+    EXPECT_EQ(p->ran.size(), 2);
+
+    // Cancel drops the waiting check and closes the panel.
+    p->ran.clear();
+    typeInto(p->name, "D");
+    p->cancel->setFocus(Qt::MouseFocusReason);
+    p->cancel->click();
+    EXPECT_EQ(p->ran, QStringList());
+    QApplication::processEvents();
+    EXPECT_EQ(Panel::openedInstance<CheckedForm>(), nullptr);
+}
+
+TEST(WorkPanel, EscPressesTheCancelButtonOnlyWithoutModifiersAndWhenNoEventRuns)
+{
+    FrameFixture frame;
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        bool eventRunning;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "plain Esc", Qt::NoModifier, false, true },
+        { "keypad Esc", Qt::KeypadModifier, false, true },
+        { "Ctrl+Esc", Qt::ControlModifier, false, false },
+        { "Esc while an event runs", Qt::NoModifier, true, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckedForm::open();
+        auto *p = Panel::openedInstance<CheckedForm>();
+        ASSERT_NE(p, nullptr);
+        p->EventRunning = c.eventRunning;
+        QTest::keyClick(p->other, Qt::Key_Escape, c.modifiers);
+        p->EventRunning = false;
+        QApplication::processEvents();
+        EXPECT_EQ(Panel::openedInstance<CheckedForm>() == nullptr, c.closes);
+        if (CheckedForm *left = Panel::openedInstance<CheckedForm>())
+            left->closePanel();
+        QApplication::processEvents();
+    }
 }

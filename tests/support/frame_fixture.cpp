@@ -28,3 +28,17 @@ void FrameFixture::later(std::function<void()> action, int ms)
 {
     QTimer::singleShot(ms, std::move(action));
 }
+
+void FrameFixture::closeOpenPanels()
+{
+    MainForm *main = MainForm::instance();
+    if (!main)
+        return;
+    QList<QMdiSubWindow *> windows = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+        if (auto *panel = qobject_cast<Panel *>((*w)->widget())) {
+            panel->requestExit();
+            panel->checkExit();
+        }
+    }
+}

@@ -4,12 +4,23 @@
 
 #include "frame/mainform.h"
 #include "frame/panel.h"
+#include "frame/transactionform.h"
 #include "support/scripted_messages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <functional>
 #include <memory>
+
+// The transaction-form mode of its code ("INS", "UPD", "DLT", "DSP").
+inline TransactionForm::Mode modeOf(const QString &code)
+{
+    for (auto m : { TransactionForm::Mode::Insert, TransactionForm::Mode::Update,
+             TransactionForm::Mode::Delete })
+        if (TransactionForm::modeCode(m) == code)
+            return m;
+    return TransactionForm::Mode::Display;
+}
 
 class FrameFixture
 {
@@ -25,8 +36,7 @@ public:
     static void later(std::function<void()> action, int ms = 0);
     static void settle() { QCoreApplication::processEvents(); }
     // Runs the step once a panel of type T is open (inside its modal wait, for instance).
-    template <class T>
-    static void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
+    template <class T> static void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
     {
         QTimer::singleShot(10, [step, triesLeft] {
             if (T *p = Panel::openedInstance<T>())
@@ -35,6 +45,21 @@ public:
                 whenOpen<T>(step, triesLeft - 1);
         });
     }
+
+    // Runs the steps once the modal panel T is open (inside its wait); a panel T the steps leave
+    // open is closed after them, and every panel still open after a few seconds is closed, so
+    // that a failed expectation cannot leave the test waiting for ever. Call it before opening.
+    template <class T> static void whileOpen(std::function<void(T &)> steps)
+    {
+        whenOpen<T>([steps](T &panel) {
+            QTimer::singleShot(5000, &panel, [] { closeOpenPanels(); });
+            steps(panel);
+            if (T *left = Panel::openedInstance<T>())
+                left->closePanel();
+        });
+    }
+    // Closes the open panels, the last opened first.
+    static void closeOpenPanels();
 
 private:
     ScriptedMessages m_messages;

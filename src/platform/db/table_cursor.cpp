@@ -1,18 +1,11 @@
 #include "platform/db/table_cursor.h"
+#include "platform/values/text.h"
 
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
 
 namespace {
-
-QString trimRight(const QString &s)
-{
-    int n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 bool isMissing(const Variant &v)
 {
