@@ -159,9 +159,8 @@ int DfReadNumber(double &value)
 
 int DfReadNumber(Currency &value)
 {
-    double v = 0;
     QString text;
-    if (!reader().readNumber(v, &text))
+    if (!reader().readNumberText(text))
         return failed();
     // From the digits, so money does not pass through a double.
     const auto c = Currency::fromText(text.startsWith(QLatin1Char('+')) ? text.mid(1) : text);
