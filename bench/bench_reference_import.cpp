@@ -213,29 +213,14 @@ void bench(benchmark::State &state, const char *table, Work work, int rows)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void BM_NomenclatorImport(benchmark::State &state)
-{
-    bench(state, "OPERA", importOperations, Operations);
-}
-BENCHMARK(BM_NomenclatorImport)->Unit(benchmark::kMillisecond);
-
-void BM_NomenclatorPlainInserts(benchmark::State &state)
-{
-    bench(state, "OPERA", insertOperationsRaw, Operations);
-}
-BENCHMARK(BM_NomenclatorPlainInserts)->Unit(benchmark::kMillisecond);
-
-void BM_DueDateImport(benchmark::State &state)
-{
-    bench(state, "VENAGENTE", importDueDates, DueDates);
-}
-BENCHMARK(BM_DueDateImport)->Unit(benchmark::kMillisecond);
-
-void BM_DueDatePlainInserts(benchmark::State &state)
-{
-    bench(state, "VENAGENTE", insertDueDatesRaw, DueDates);
-}
-BENCHMARK(BM_DueDatePlainInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, NomenclatorImport, "OPERA", importOperations, Operations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, NomenclatorPlainInserts, "OPERA", insertOperationsRaw, Operations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, DueDateImport, "VENAGENTE", importDueDates, DueDates)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, DueDatePlainInserts, "VENAGENTE", insertDueDatesRaw, DueDates)
+    ->Unit(benchmark::kMillisecond);
 
 double bestMs(const char *table, Work work)
 {

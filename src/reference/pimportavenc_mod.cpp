@@ -95,10 +95,8 @@ bool store(const std::vector<DueDate> &rows, db::Database &dbase, db::DbError &e
 
 bool Execute()
 {
-    QString fileName;
-    return reference_import::chooseFile(
-               QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"), fileName)
-        && ImportFrom(fileName);
+    return reference_import::chooseAndImport(
+        QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"), ImportFrom);
 }
 
 bool ImportFrom(const QString &fileName)
