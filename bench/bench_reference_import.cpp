@@ -224,8 +224,9 @@ BENCHMARK_CAPTURE(bench, DueDatePlainInserts, "VENAGENTE", insertDueDatesRaw, Du
 
 double bestMs(const char *table, Work work)
 {
+    // The best of several runs: the machine's other work only ever adds time.
     double best = 1e18;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         data().db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         QElapsedTimer timer;
         timer.start();

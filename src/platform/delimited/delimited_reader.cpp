@@ -73,29 +73,34 @@ Reader::NextResult Reader::next()
     const qint64 limit = MaxLineBytes + 3;
     if (m_buffer.size() < limit + 1)
         m_buffer.resize(limit + 1);
+    // The line just read, valid until the next read.
     const auto readLine = [&] {
         const qint64 n = m_file.readLine(m_buffer.data(), limit + 1);
-        return n > 0 ? QByteArray(m_buffer.constData(), n) : QByteArray();
+        return QByteArrayView(m_buffer.constData(), n > 0 ? n : 0);
     };
     while (!m_file.atEnd()) {
-        QByteArray bytes = readLine();
+        QByteArrayView bytes = readLine();
         ++m_line;
         bool tooLong = false;
         if (!bytes.endsWith('\n') && !m_file.atEnd()) {
             tooLong = true;
             while (!m_file.atEnd() && !readLine().endsWith('\n')) { }
         }
+        if (tooLong) {
+            m_error = QStringLiteral("La línea es demasiado larga");
+            return NextResult::BadRecord;
+        }
         if (bytes.endsWith('\n'))
             bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        if (tooLong || bytes.size() > MaxLineBytes) {
+        if (bytes.size() > MaxLineBytes) {
             m_error = QStringLiteral("La línea es demasiado larga");
             return NextResult::BadRecord;
         }
         const QString line = m_decoder->decode(bytes);
         // Blank lines and the old end-of-file mark carry no record.
-        const QString bare = line.trimmed();
+        const QStringView bare = QStringView(line).trimmed();
         if (bare.isEmpty() || bare == QStringLiteral("\x1a"))
             continue;
         splitFields(line);
@@ -112,7 +117,9 @@ Reader::NextResult Reader::next()
 void Reader::splitFields(const QString &line)
 {
     if (m_stringDelimiter.isEmpty()) {
-        m_fields = line.split(m_fieldDelimiter);
+        // A one-character delimiter, as the files have, splits without a text search.
+        m_fields = m_fieldDelimiter.size() == 1 ? line.split(m_fieldDelimiter.at(0))
+                                                : line.split(m_fieldDelimiter);
         return;
     }
     // A field in string delimiters may hold the field delimiter; a doubled string delimiter
@@ -245,7 +252,11 @@ bool Reader::readDate(
     const QString o = order.toLower();
     const bool orderOk = o.size() == 3 && o.contains(QLatin1Char('d'))
         && o.contains(QLatin1Char('m')) && o.contains(QLatin1Char('y'));
-    const QStringList parts = separator.isEmpty() ? QStringList() : field.split(separator);
+    QStringList parts;
+    if (separator.size() == 1)
+        parts = field.split(separator.at(0));
+    else if (!separator.isEmpty())
+        parts = field.split(separator);
     bool ok = orderOk && parts.size() == 3;
     int d = 0, m = 0, y = 0;
     for (int i = 0; ok && i < 3; ++i) {
