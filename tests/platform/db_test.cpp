@@ -948,4 +948,48 @@ TEST(TableCursorPlace, AnEditSeenByTheCursorIsWhatAReadGivesBackAndAnotherUsersC
     ASSERT_TRUE(c.edit());
     EXPECT_EQ(c.text("PCabPadNom"), "GOMEZ");
     c.cancelUpdate();
+
+TEST(TableCursor, WritesOneAfterAnotherEachStoreOnlyTheirOwnFields)
+{
+    TestDatabase tdb;
+    TableCursor c(tdb.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    struct Write
+    {
+        int code;
+        QList<QPair<QString, Variant>> fields;
+    };
+    // Inserts and edits alternate between field sets, and repeat one, on the same cursor.
+    const Write inserts[] = {
+        { 1, { { "LocDes", "UNO" } } },
+        { 2, { { "LocDes", "DOS" }, { "LocPos", "2000" } } },
+        { 3, { { "LocDes", "TRES" } } },
+        { 4, { { "LocProv", I(4) } } },
+    };
+    for (const Write &w : inserts) {
+        c.addNew();
+        ASSERT_TRUE(c.setValue("LocCod", I(w.code)));
+        for (const auto &[name, value] : w.fields)
+            ASSERT_TRUE(c.setValue(name, value));
+        ASSERT_TRUE(c.update());
+    }
+    const Write edits[] = {
+        { 1, { { "LocPos", "1000" } } },
+        { 2, { { "LocProv", I(2) } } },
+        { 3, { { "LocPos", "3000" } } },
+    };
+    for (const Write &w : edits) {
+        ASSERT_TRUE(c.seek(Seek::Equal, { I(w.code) }));
+        ASSERT_TRUE(c.edit());
+        for (const auto &[name, value] : w.fields)
+            ASSERT_TRUE(c.setValue(name, value));
+        ASSERT_TRUE(c.update());
+    }
+    QStringList rows;
+    for (c.moveFirst(); !c.eof(); c.moveNext())
+        rows << QString("%1 %2 %3 %4")
+                    .arg(c.number("LocCod"))
+                    .arg(c.number("LocProv"))
+                    .arg(c.text("LocDes"), c.text("LocPos"));
+    EXPECT_EQ(rows, (QStringList { "1 0 UNO 1000", "2 2 DOS 2000", "3 0 TRES 3000", "4 4  " }));
 }

@@ -209,3 +209,50 @@ TEST(DelimitedImport, WrittenDatesReadBack)
     EXPECT_EQ(text, "Independencia");
     qvdfapi_mod::QVDFRClose();
 }
+
+TEST(DelimitedImport, TheStoreStepDecidesTheLastMessage)
+{
+    QTemporaryDir dir;
+    const QString path = fixture(dir, "2016;1;8;15/01/2016;Enero\r\n");
+    struct Case
+    {
+        bool stores;
+        int errorFlag;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { true, 0, { "Actualizado!" } },
+        { false, 1, { "No se pudo guardar" } },
+    };
+    for (const Case &c : cases) {
+        ScriptedMessages messages;
+        QList<DueDate> rows;
+        int storedRows = -1;
+        const auto outcome = qvdfapi_mod::ImportFile(
+            path, 37, ";", [&] { return readDueDate(rows); },
+            [&] {
+                storedRows = int(rows.size());
+                if (!c.stores)
+                    messages::info("No se pudo guardar");
+                return c.stores;
+            },
+            "Actualizado!");
+        EXPECT_EQ(storedRows, 1) << "the store step runs once the whole file is read";
+        EXPECT_EQ(outcome.errorFlag, c.errorFlag);
+        EXPECT_EQ(messages.texts(), c.texts);
+    }
+}
+
+TEST(DelimitedImport, ARecordReportsItsFirstFailure)
+{
+    QTemporaryDir dir;
+    const QString path = fixture(dir, "2016;x;8;31/02/2016;Marzo\r\n");
+    ScriptedMessages messages;
+    QList<DueDate> rows;
+    const auto outcome = qvdfapi_mod::ImportFile(path, 37, ";", [&] { return readDueDate(rows); });
+    EXPECT_EQ(outcome.badLine, 1);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().at(0).contains("El campo 2 no es un número"))
+        << messages.texts().at(0).toStdString();
+    EXPECT_FALSE(messages.texts().at(0).contains("fecha")) << messages.texts().at(0).toStdString();
+}

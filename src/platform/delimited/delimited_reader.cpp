@@ -1,6 +1,6 @@
 #include "platform/delimited/delimited_reader.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace delimited {
 
@@ -47,6 +47,8 @@ Reader::OpenResult Reader::open(
         m_error = QStringLiteral("No se puede abrir el archivo %1").arg(path);
         return OpenResult::CannotOpen;
     }
+    m_buffer.clear();
+    m_pos = 0;
     m_fieldDelimiter = fieldDelimiter;
     m_stringDelimiter = stringDelimiter;
     return OpenResult::Ok;
@@ -80,7 +82,7 @@ Reader::NextResult Reader::next()
         }
         const QString line = m_decoder->decode(bytes);
         // Blank lines and the old end-of-file mark carry no record.
-        const QString bare = line.trimmed();
+        const QStringView bare = QStringView(line).trimmed();
         if (bare.isEmpty() || bare == QStringLiteral("\x1a"))
             continue;
         splitFields(line);
@@ -98,31 +100,44 @@ bool Reader::readLine(QByteArray &bytes, bool &tooLong)
 {
     bytes.clear();
     tooLong = false;
+    // The file is read in large blocks: a byte at a time costs more than the line itself.
+    const auto refill = [this] {
+        m_buffer = m_file.read(64 * 1024);
+        m_pos = 0;
+        return !m_buffer.isEmpty();
+    };
     bool any = false;
-    char c = 0;
-    while (m_file.getChar(&c)) {
+    for (;;) {
+        if (m_pos >= m_buffer.size() && !refill())
+            return any;
         any = true;
-        if (c == '\n')
-            return true;
-        // A lone CR ends a line as well: files of older systems end their lines that way.
-        if (c == '\r') {
-            char after = 0;
-            if (m_file.peek(&after, 1) == 1 && after == '\n')
-                m_file.getChar(&after);
-            return true;
-        }
-        if (bytes.size() < MaxLineBytes)
-            bytes.append(c);
-        else
+        const char *data = m_buffer.constData();
+        const qsizetype n = m_buffer.size();
+        qsizetype i = m_pos;
+        while (i < n && data[i] != '\n' && data[i] != '\r')
+            ++i;
+        const qsizetype room = MaxLineBytes - bytes.size();
+        bytes.append(data + m_pos, std::min<qsizetype>(i - m_pos, std::max<qsizetype>(room, 0)));
+        if (i - m_pos > room)
             tooLong = true;
+        if (i == n) {
+            m_pos = n;
+            continue;
+        }
+        m_pos = i + 1;
+        // A lone CR ends a line as well: files of older systems end their lines that way.
+        if (data[i] == '\r' && (m_pos < n || refill()) && m_buffer.at(m_pos) == '\n')
+            ++m_pos;
+        return true;
     }
-    return any;
 }
 
 void Reader::splitFields(const QString &line)
 {
     if (m_stringDelimiter.isEmpty()) {
-        m_fields = line.split(m_fieldDelimiter);
+        // A one-character delimiter, as the files have, splits without a text search.
+        m_fields = m_fieldDelimiter.size() == 1 ? line.split(m_fieldDelimiter.at(0))
+                                                : line.split(m_fieldDelimiter);
         return;
     }
     // A field in string delimiters may hold the field delimiter; a doubled string delimiter
@@ -192,16 +207,41 @@ bool Reader::readText(QString &text, int width)
     return true;
 }
 
-bool Reader::readNumber(double &value, QString *numberText)
+bool Reader::numberField(QString &field)
 {
-    QString field;
     if (!takeField(field))
         return false;
     if (field.isEmpty())
         field = QStringLiteral("0");
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    bool ok = number.match(field).hasMatch();
-    const double v = ok ? field.toDouble(&ok) : 0.0;
+    // [+-] digits [. digits], or [+-] . digits: at least one digit.
+    qsizetype i = 0;
+    const qsizetype n = field.size();
+    if (i < n && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0, points = 0;
+    for (; i < n; ++i) {
+        const QChar c = field[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && ++points == 1)
+            continue;
+        else
+            break;
+    }
+    if (i < n || digits == 0) {
+        m_error = QStringLiteral("El campo %1 no es un número: \"%2\"").arg(m_field).arg(field);
+        return false;
+    }
+    return true;
+}
+
+bool Reader::readNumber(double &value, QString *numberText)
+{
+    QString field;
+    if (!numberField(field))
+        return false;
+    bool ok = false;
+    const double v = field.toDouble(&ok);
     if (!ok) {
         m_error = QStringLiteral("El campo %1 no es un número: \"%2\"").arg(m_field).arg(field);
         return false;
@@ -209,6 +249,15 @@ bool Reader::readNumber(double &value, QString *numberText)
     value = v;
     if (numberText)
         *numberText = field;
+    return true;
+}
+
+bool Reader::readNumberText(QString &text)
+{
+    QString field;
+    if (!numberField(field))
+        return false;
+    text = field;
     return true;
 }
 
@@ -221,7 +270,11 @@ bool Reader::readDate(
     const QString o = order.toLower();
     const bool orderOk = o.size() == 3 && o.contains(QLatin1Char('d'))
         && o.contains(QLatin1Char('m')) && o.contains(QLatin1Char('y'));
-    const QStringList parts = separator.isEmpty() ? QStringList() : field.split(separator);
+    QStringList parts;
+    if (separator.size() == 1)
+        parts = field.split(separator.at(0));
+    else if (!separator.isEmpty())
+        parts = field.split(separator);
     bool ok = orderOk && parts.size() == 3;
     int d = 0, m = 0, y = 0;
     for (int i = 0; ok && i < 3; ++i) {

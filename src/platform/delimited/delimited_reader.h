@@ -38,6 +38,8 @@ public:
     int lineNumber() const { return m_line; }
     // Number (from 1) of the last field a read took.
     int fieldNumber() const { return m_field; }
+    // Fields of the current record not read yet.
+    int fieldsLeft() const { return m_hasRecord ? int(m_fields.size()) - m_nextField : 0; }
     // Why the last open, next or read failed, in the program's language.
     QString errorText() const { return m_error; }
 
@@ -46,6 +48,9 @@ public:
     // The next field as a number with "." as decimal point; an empty field is 0. The field's
     // text, when asked for, lets a caller read it exactly (money).
     bool readNumber(double &value, QString *numberText = nullptr);
+    // The next field checked as such a number and handed back as its text, for a caller that
+    // reads it exactly itself.
+    bool readNumberText(QString &text);
     // The next field as a date in the given order of "d", "m", "y" (such as "dmy") split by the
     // separator. Only the parts are checked here; the calendar check is the caller's.
     bool readDate(int &year, int &month, int &day, const QString &order, const QString &separator);
@@ -54,9 +59,12 @@ private:
     bool takeField(QString &field);
     // The next line without its end (LF, CR LF or a lone CR); false at the end of the file.
     bool readLine(QByteArray &bytes, bool &tooLong);
+    bool numberField(QString &field);
     void splitFields(const QString &line);
 
     QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
     std::unique_ptr<QStringDecoder> m_decoder;
     QString m_fieldDelimiter;
     QString m_stringDelimiter;
