@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <utility>
+
 namespace {
 
 Variant storedKey(const Variant &key)
@@ -90,11 +92,13 @@ int QVDCJET::FillControl()
 
 void QVDCJET::AddItem(const Variant &LKey, const QString &LCaption, int lPos)
 {
-    const Variant k = storedKey(LKey);
+    Variant k = storedKey(LKey);
     if (lPos > 0) {
         const int at = std::min(lPos - 1, int(m_keys.size()));
         QVDCAddItem(k.toText(), LCaption, at);
-        m_keys.insert(m_keys.begin() + at, k);
+        // Moved in: a copy inserted mid-vector goes through a temporary that GCC 12 at -O3
+        // takes for uninitialised inside std::variant.
+        m_keys.insert(m_keys.begin() + at, std::move(k));
         m_captions.insert(at, LCaption);
     } else {
         QVDCAddItem(k.toText(), LCaption);

@@ -14,13 +14,23 @@ bool reportReadError(const db::DbError &readError)
     return true;
 }
 
-bool find(db::TableCursor &cursor, const QList<Variant> &key)
+namespace {
+
+// find() without showing a read error: the caller finds it in cursor.readError().
+bool locate(db::TableCursor &cursor, const QList<Variant> &key)
 {
     cursor.seek(db::TableCursor::Seek::GreaterOrEqual, key);
     cursor.database().freeLocks();
-    if (reportReadError(cursor.readError()))
-        return false;
-    return !cursor.eof() && cursor.currentKeyEquals(key);
+    return !cursor.readError() && !cursor.eof() && cursor.currentKeyEquals(key);
+}
+
+} // namespace
+
+bool find(db::TableCursor &cursor, const QList<Variant> &key)
+{
+    const bool found = locate(cursor, key);
+    reportReadError(cursor.readError());
+    return found;
 }
 
 int forEachMatching(db::TableCursor &cursor, const QList<Variant> &key,
@@ -83,8 +93,9 @@ namespace {
 // Locates the row and takes its lock; false with the status filled when it cannot.
 bool lockRow(db::TableCursor &cursor, const QList<Variant> &key, WriteStatus *st)
 {
-    if (!find(cursor, key)) {
-        st->notFound = true;
+    if (!locate(cursor, key)) {
+        st->error = cursor.readError();
+        st->notFound = !st->error;
         return false;
     }
     qv_stdfu_mod::EditOutcome out;

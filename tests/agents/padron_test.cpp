@@ -39,11 +39,11 @@ TEST(TaxpayerNumber, NextIsTheHighestPositivePlusOne)
 {
     TestDatabase tdb;
     EXPECT_EQ(nextNumber(), 1);
-    addTaxpayer(tdb.db(), 0);
-    EXPECT_EQ(nextNumber(), 1);
     for (int n : { -3, -1 })
         addTaxpayer(tdb.db(), n);
-    EXPECT_EQ(nextNumber(), 1); // only negative numbers besides 0
+    EXPECT_EQ(nextNumber(), 1); // only negative numbers
+    addTaxpayer(tdb.db(), 0);
+    EXPECT_EQ(nextNumber(), 1);
     for (int n : { 1, 2, 7 })
         addTaxpayer(tdb.db(), n);
     EXPECT_EQ(nextNumber(), 8);

@@ -11,6 +11,7 @@
 #include "support/test_database.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -122,6 +123,34 @@ protected:
 };
 
 } // namespace
+
+TEST_F(AgentListTest, ADamagedFileIsToldNamingItInsteadOfAShortList)
+{
+    const int agents = 2002;
+    {
+        db::Transaction t(tdb.db());
+        ASSERT_TRUE(t.begin());
+        for (int i = 0; i < agents; ++i)
+            addAgent(tdb.db(), QStringLiteral("S-%1").arg(i, 4, 10, QLatin1Char('0')),
+                QStringLiteral("ESCRIBANO NUMERO %1").arg(i), 20111111112LL);
+        ASSERT_TRUE(t.commit());
+    }
+    tdb.close();
+    {
+        // Eight bytes overwritten in the middle of the file.
+        QFile f(tdb.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() / 2 + 100));
+        f.write(QByteArray(8, '\xff'));
+    }
+    tdb.reopen();
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    EXPECT_LT(l->panelGrid()->rowCount(), agents);
+    const QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[0].contains(tdb.path())) << texts[0].toStdString();
+}
 
 TEST_F(AgentListTest, ListsAgentsInCodeOrderAndFiltersByAnyPartOfTheName)
 {

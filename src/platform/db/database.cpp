@@ -187,11 +187,6 @@ Database::~Database()
     }
 }
 
-bool Database::isReadOnly() const
-{
-    return sqlite3_db_readonly(m_db, "main") == 1;
-}
-
 void Database::setBusyTimeout(int milliseconds)
 {
     m_busyTimeout = milliseconds;
@@ -867,8 +862,6 @@ bool Database::backupTo(const QString &path, const QString &password, DbError *e
         return fail(
             error, e.number, QStringLiteral("No se puede crear la copia %1.\n%2").arg(path, e.text));
     }
-    for (OpenRead *r : m_reads)
-        r->releaseRead();
     sqlite3_backup *backup = sqlite3_backup_init(copy->m_db, "main", m_db, "main");
     int rc = SQLITE_ERROR;
     if (backup) {

@@ -74,8 +74,6 @@ public:
     QString filePath() const { return m_path; }
     const DbError &lastError() const { return m_lastError; }
 
-    bool isReadOnly() const;
-
     // How long a write waits for a lock held elsewhere before it fails with a lock error.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
