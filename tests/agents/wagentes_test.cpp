@@ -131,7 +131,7 @@ TEST_F(AgentListTest, ADamagedFileIsToldNamingItInsteadOfAShortList)
         db::Transaction t(tdb.db());
         ASSERT_TRUE(t.begin());
         for (int i = 0; i < agents; ++i)
-            addAgent(tdb.db(), QStringLiteral("S-%1").arg(i, 4, 10, QLatin1Char('0')),
+            addListedAgent(tdb.db(), QStringLiteral("S-%1").arg(i, 4, 10, QLatin1Char('0')),
                 QStringLiteral("ESCRIBANO NUMERO %1").arg(i), 20111111112LL);
         ASSERT_TRUE(t.commit());
     }
