@@ -209,7 +209,7 @@ Outcome baseExit(OperationEntry &e)
 
 Outcome subjectExit(OperationEntry &e)
 {
-    if (e.PDetSujeto != 1 && e.PDetSujeto != 4)
+    if ((e.PDetSujeto != 1 && e.PDetSujeto != 4) || e.OperaNro == TypedCode)
         return {};
     subjectRules(e, true);
     e.lastRule = TaxRule::Subject;
@@ -225,7 +225,8 @@ Outcome exemptionExit(OperationEntry &e)
         out.focus = ctl::edtQVVPdetporexe;
         return out;
     }
-    if (e.PDetPorExe <= Currency())
+    // No exemption applies to a typed operation.
+    if (e.PDetPorExe <= Currency() || e.OperaNro == TypedCode)
         return out;
     exemptionRules(e);
     e.lastRule = TaxRule::Exemption;
