@@ -292,12 +292,7 @@ bool isRefusedCode(int code)
 void start(OperationEntry &e, const Date &today)
 {
     OperationEntry fresh;
-    fresh.MaeAgente = e.MaeAgente;
-    fresh.PCabEsAno = e.PCabEsAno;
-    fresh.PCabEsBis = e.PCabEsBis;
-    fresh.PCabEsNro = e.PCabEsNro;
-    fresh.PCabEsPro = e.PCabEsPro;
-    fresh.PCabEsSec = e.PCabEsSec;
+    fresh.deed = e.deed;
     fresh.PCabFecha = e.PCabFecha;
     fresh.today = today;
     e = fresh;

@@ -2,6 +2,7 @@
 // rules, the code gate and the save read and write them; the panel binds its fields to these.
 #pragma once
 
+#include "operations/deed_key.h"
 #include "operations/panel_layout.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
@@ -41,12 +42,7 @@ enum ErrorState {
 struct OperationEntry
 {
     // The deed, as the deed panel passed it.
-    QString MaeAgente;
-    qint16 PCabEsAno = 0;
-    qint16 PCabEsBis = 0;
-    qint32 PCabEsNro = 0;
-    QString PCabEsPro;
-    qint16 PCabEsSec = 0;
+    DeedKey deed;
     Date PCabFecha = EmptyDate;
 
     // The code and the nomenclator values in force on the deed date (rates as fractions).

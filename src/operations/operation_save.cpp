@@ -53,7 +53,7 @@ int instrumentState(OperationEntry &e, bool show)
 PGRABADETALLE_MOD::Line lineOf(const OperationEntry &e)
 {
     PGRABADETALLE_MOD::Line l;
-    l.deed = { e.MaeAgente, e.PCabEsAno, e.PCabEsBis, e.PCabEsNro, e.PCabEsPro, e.PCabEsSec };
+    l.deed = e.deed;
     l.OperaNro = e.OperaNro;
     l.OperaDescrip = e.OperaDescrip;
     l.PDetAlic = e.PDetAlic;
@@ -229,9 +229,7 @@ Outcome save(OperationEntry &e, OperationHost &host)
         if (!storeLine(e))
             return out;
         // The line is stored: a failed confirmation is shown by the store and the panel closes.
-        PGRABAINMUE_MOD::Execute(
-            { e.MaeAgente, e.PCabEsAno, e.PCabEsBis, e.PCabEsNro, e.PCabEsPro, e.PCabEsSec },
-            e.OperaNro, Currency(), PGRABAINMUE_MOD::Confirm);
+        PGRABAINMUE_MOD::Execute(e.deed, e.OperaNro, Currency(), PGRABAINMUE_MOD::Confirm);
     }
     out.close = true;
     return out;

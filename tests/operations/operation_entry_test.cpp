@@ -81,11 +81,7 @@ void addOpera(db::Database &db, const Opera &o)
 OperationEntry opened(Date deed, Date today = D(2017, 6, 30))
 {
     OperationEntry e;
-    e.MaeAgente = QStringLiteral("AG01");
-    e.PCabEsPro = QStringLiteral("A");
-    e.PCabEsNro = 55;
-    e.PCabEsAno = qint16(deed.year());
-    e.PCabEsSec = 1;
+    e.deed = { QStringLiteral("AG01"), qint16(deed.year()), 0, 55, QStringLiteral("A"), 1 };
     e.PCabFecha = deed;
     code_gate::start(e, today);
     return e;
@@ -276,12 +272,7 @@ TEST(CodeGate, TypedOperationOpensItsGroupAndForgetsTheEarlierCodesAmounts)
     EXPECT_EQ(e.OperaImpFijo, Currency());
 
     // Base then typed rate: no minimum of the earlier code.
-    e.Operatipo2 = 1;
-    stamp_tax::calculationType9999(e);
-    e.PDetBImp = C("100");
-    stamp_tax::baseExit(e);
-    e.Pdetalic2 = C("1");
-    stamp_tax::rate9999Exit(e);
+    typeBaseAndRate(e, "100", "1");
     EXPECT_EQ(e.PDetImpSel, C("1"));
 
     e.Operadescrip2 = QStringLiteral("CESION");
@@ -606,12 +597,7 @@ TEST(OperationSave, TypedOperationChecksItsTextsAndStoresWhatWasTyped)
 
     e.Operadescrip2 = QStringLiteral("CESION DE DERECHOS");
     e.OperaCalculo = QStringLiteral("SOBRE EL PRECIO");
-    e.Operatipo2 = 1;
-    stamp_tax::calculationType9999(e);
-    e.PDetBImp = C("12345.67");
-    stamp_tax::baseExit(e);
-    e.Pdetalic2 = C("2");
-    stamp_tax::rate9999Exit(e);
+    typeBaseAndRate(e, "12345.67", "2");
     msgs.clear();
     EXPECT_TRUE(operation_save::save(e, host).close);
     EXPECT_TRUE(msgs.texts().isEmpty());

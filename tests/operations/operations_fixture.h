@@ -2,6 +2,7 @@
 #pragma once
 
 #include "operations/operation_entry.h"
+#include "operations/stamp_tax.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ inline operations::OperationEntry entry(qint16 code, const char *alic = "0",
     const char *minimo = "0", const char *fijo = "0", Date deed = D(2014, 6, 2))
 {
     operations::OperationEntry e;
-    e.MaeAgente = QStringLiteral("AG01");
-    e.PCabEsPro = QStringLiteral("A");
-    e.PCabEsNro = 120;
-    e.PCabEsAno = qint16(deed.year());
+    e.deed = { QStringLiteral("AG01"), qint16(deed.year()), 0, 120, QStringLiteral("A"), 1 };
     e.PCabFecha = deed;
     e.OperaNro = code;
     e.acceptedCode = code;
@@ -34,6 +32,17 @@ inline operations::OperationEntry entry(qint16 code, const char *alic = "0",
     e.OperaMinimo = C(minimo);
     e.OperaImpFijo = C(fijo);
     return e;
+}
+
+// A typed operation "Gravada" with its base and rate, each field left in turn.
+inline void typeBaseAndRate(operations::OperationEntry &e, const char *base, const char *rate)
+{
+    e.Operatipo2 = 1;
+    stamp_tax::calculationType9999(e);
+    e.PDetBImp = C(base);
+    stamp_tax::baseExit(e);
+    e.Pdetalic2 = C(rate);
+    stamp_tax::rate9999Exit(e);
 }
 
 } // namespace operations_test
