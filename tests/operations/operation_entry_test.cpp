@@ -459,19 +459,26 @@ void addParcelSet(db::Database &db)
     }).ok());
 }
 
+// A real-estate code-1 line whose parcels total 500.00, on a deed with its parcel set.
+OperationEntry realEstateLine(db::Database &db, Host &host, const char *rate2017)
+{
+    Opera o { 1 };
+    o.alic2017 = rate2017;
+    o.inmue = 1;
+    addOpera(db, o);
+    addParcelSet(db);
+    host.parcelsTotal = C("500");
+    return readyLine(host);
+}
+
 } // namespace
 
 TEST(OperationSave, ALineWithTaxIsStoredOnceThePerceiveQuestionIsAccepted)
 {
     TestDatabase tdb;
     ScriptedMessages msgs;
-    Opera o { 1 };
-    o.inmue = 1;
-    addOpera(tdb.db(), o);
-    addParcelSet(tdb.db());
     Host host;
-    host.parcelsTotal = C("500");
-    OperationEntry e = readyLine(host);
+    OperationEntry e = realEstateLine(tdb.db(), host, "0.02");
     ASSERT_EQ(e.PDetImpSel, C("9")); // 450 at 2 %
 
     host.accept = false;
@@ -503,14 +510,8 @@ TEST(OperationSave, ALineWithoutTaxIsStoredAsNotPerceivedWithoutAQuestion)
 {
     TestDatabase tdb;
     ScriptedMessages msgs;
-    Opera o { 1 };
-    o.alic2017 = "0";
-    o.inmue = 1;
-    addOpera(tdb.db(), o);
-    addParcelSet(tdb.db());
     Host host;
-    host.parcelsTotal = C("500");
-    OperationEntry e = readyLine(host);
+    OperationEntry e = realEstateLine(tdb.db(), host, "0");
     EXPECT_TRUE(operation_save::save(e, host).close);
     EXPECT_EQ(host.questions, 0);
     const auto lines = storedLinesOf(tdb.db());
