@@ -5,6 +5,7 @@
 #include "operations/stamp_tax.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
+#include "runtime/qvdtfun_mod.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -293,7 +294,7 @@ void start(OperationEntry &e, const Date &today)
 {
     OperationEntry fresh;
     fresh.deed = e.deed;
-    fresh.PCabFecha = e.PCabFecha;
+    fresh.PCabFecha = qvdtfun_mod::DateOnly(e.PCabFecha);
     fresh.today = today;
     e = fresh;
     PanelLayout &l = e.layout;

@@ -20,8 +20,8 @@ using Lookup = std::function<bool(const qint16 &, PTRAENOMENCLA_MOD::OperaValues
 // Codes the panel refuses whatever the nomenclator holds.
 bool isRefusedCode(int code);
 
-// The panel opens: every value reset (Provincial "S"), today taken, the fields a code decides
-// hidden.
+// The panel opens: every value but the deed reset (Provincial "S"), the deed date without its
+// time, today taken (the panel takes it again at each refresh), the fields a code decides hidden.
 void start(OperationEntry &e, const Date &today);
 
 // Leaving the code field. A refused or unknown code sets the error state 5 and keeps the panel

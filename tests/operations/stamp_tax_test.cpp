@@ -1,6 +1,7 @@
 #include "operations/operation_controls.h"
 #include "operations/stamp_tax.h"
 #include "operations_fixture.h"
+#include "runtime/qv_stdfu_mod.h"
 #include "support/scripted_messages.h"
 
 #include <functional>
@@ -164,6 +165,13 @@ TEST(StampTax, FieldExitsReplayedInOrderGiveTheFiguresOfEachRule)
 
 TEST(StampTax, RoundingOfSharesAndPercentagesIsHalfToEven)
 {
+    // The tax is held with four decimals and shown with two.
+    OperationEntry t = entry(9999);
+    typeBaseAndRate(t, "12345.67", "2.000");
+    EXPECT_EQ(t.PDetImpSel, C("246.9134"));
+    EXPECT_EQ(qv_stdfu_mod::FormatPicture(t.PDetImpSel, QStringLiteral("######0.00;-#####0.00")),
+        QStringLiteral("246.91"));
+
     // 0.00005 lies exactly between two ten-thousandths only in decimal; these are exact in
     // binary as well, so the tie goes to the even digit.
     EXPECT_EQ(stamp_tax::scaled(C("0.0125"), 0.5), C("0.0062"));
