@@ -36,7 +36,9 @@ int yearBlocks(int years);
 
 // The field exits.
 Outcome valuationExit(OperationEntry &e);
+// For code 9999 the base is taxed at the typed rate, without minimum or exemption.
 Outcome baseExit(OperationEntry &e);
+// Subjects "Alcanzado" and "Exento Ambos" clear the exemption and recompute.
 Outcome subjectExit(OperationEntry &e);
 // An exemption above 100 % is refused with ExemptionTooHigh and the focus goes back to it.
 Outcome exemptionExit(OperationEntry &e);
