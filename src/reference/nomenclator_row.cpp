@@ -7,26 +7,26 @@ namespace {
 // Every field of the row but OperaNro, with its member, in one list for reading and writing.
 template <class Values, class Visit> void eachField(Values &v, Visit &&visit)
 {
-    visit("OperaAlic", v.OperaAlic);
-    visit("OperaBaseImp", v.OperaBaseImp);
-    visit("OperaCalculo", v.OperaCalculo);
-    visit("OperaConcepto", v.OperaConcepto);
-    visit("OperaDescrip", v.OperaDescrip);
-    visit("OperaImpFijo", v.OperaImpFijo);
-    visit("OperaMinimo", v.OperaMinimo);
-    visit("OperaNorma1", v.OperaNorma1);
-    visit("OperaNorma2", v.OperaNorma2);
-    visit("OperaTipo", v.OperaTipo);
-    visit("OperaAlic2015", v.OperaAlic2015);
-    visit("OperaFijo2015", v.OperaFijo2015);
-    visit("OperaMin2015", v.OperaMin2015);
-    visit("OperaAlic2016", v.OperaAlic2016);
-    visit("OperaFijo2016", v.OperaFijo2016);
-    visit("OperaMin2016", v.OperaMin2016);
-    visit("OperaAlic2017", v.OperaAlic2017);
-    visit("OperaFijo2017", v.OperaFijo2017);
-    visit("OperaMin2017", v.OperaMin2017);
-    visit("OperaInmue", v.OperaInmue);
+    visit(QStringLiteral("OperaAlic"), v.OperaAlic);
+    visit(QStringLiteral("OperaBaseImp"), v.OperaBaseImp);
+    visit(QStringLiteral("OperaCalculo"), v.OperaCalculo);
+    visit(QStringLiteral("OperaConcepto"), v.OperaConcepto);
+    visit(QStringLiteral("OperaDescrip"), v.OperaDescrip);
+    visit(QStringLiteral("OperaImpFijo"), v.OperaImpFijo);
+    visit(QStringLiteral("OperaMinimo"), v.OperaMinimo);
+    visit(QStringLiteral("OperaNorma1"), v.OperaNorma1);
+    visit(QStringLiteral("OperaNorma2"), v.OperaNorma2);
+    visit(QStringLiteral("OperaTipo"), v.OperaTipo);
+    visit(QStringLiteral("OperaAlic2015"), v.OperaAlic2015);
+    visit(QStringLiteral("OperaFijo2015"), v.OperaFijo2015);
+    visit(QStringLiteral("OperaMin2015"), v.OperaMin2015);
+    visit(QStringLiteral("OperaAlic2016"), v.OperaAlic2016);
+    visit(QStringLiteral("OperaFijo2016"), v.OperaFijo2016);
+    visit(QStringLiteral("OperaMin2016"), v.OperaMin2016);
+    visit(QStringLiteral("OperaAlic2017"), v.OperaAlic2017);
+    visit(QStringLiteral("OperaFijo2017"), v.OperaFijo2017);
+    visit(QStringLiteral("OperaMin2017"), v.OperaMin2017);
+    visit(QStringLiteral("OperaInmue"), v.OperaInmue);
 }
 
 void read(const db::TableCursor &c, const QString &field, Currency &out)
@@ -59,16 +59,15 @@ Variant toVariant(qint16 v)
 
 void load(const db::TableCursor &cursor, PTRAENOMENCLA_MOD::OperaValues &values)
 {
-    eachField(values,
-        [&](const char *field, auto &member) { read(cursor, QLatin1String(field), member); });
+    eachField(values, [&](const QString &field, auto &member) { read(cursor, field, member); });
 }
 
 bool assign(
     db::TableCursor &cursor, const PTRAENOMENCLA_MOD::OperaValues &values, db::DbError *error)
 {
     bool ok = true;
-    eachField(values, [&](const char *field, const auto &member) {
-        ok = ok && cursor.setValue(QLatin1String(field), toVariant(member), error);
+    eachField(values, [&](const QString &field, const auto &member) {
+        ok = ok && cursor.setValue(field, toVariant(member), error);
     });
     return ok;
 }

@@ -43,10 +43,8 @@ bool store(const std::vector<NonWorkingDay> &days, db::Database &dbase, db::DbEr
 
 void Execute()
 {
-    QString fileName;
-    if (reference_import::chooseFile(
-            QStringLiteral("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES"), fileName))
-        ImportFrom(fileName);
+    reference_import::chooseAndImport(
+        QStringLiteral("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES"), ImportFrom);
 }
 
 bool ImportFrom(const QString &fileName)

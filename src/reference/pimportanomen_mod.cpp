@@ -98,10 +98,8 @@ bool store(const Operations &operations, db::Database &dbase, db::DbError &error
 
 void Execute()
 {
-    QString fileName;
-    if (reference_import::chooseFile(
-            QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES"), fileName))
-        ImportFrom(fileName);
+    reference_import::chooseAndImport(
+        QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES"), ImportFrom);
 }
 
 bool ImportFrom(const QString &fileName)

@@ -4,6 +4,8 @@
 #include "reference_import.h"
 #include "runtime/qvdfapi_mod.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace PIMPORTAVENC_MOD {
@@ -42,34 +44,49 @@ qvdfapi_mod::RecordResult readRecord(std::vector<DueDate> &rows)
     return qvdfapi_mod::RecordResult::Stored;
 }
 
+using Key = std::tuple<qint16, qint16, qint16>;
+
+// Where each stored period is, found in one walk: a seek per line on the three-column key costs
+// far more than the walk.
+bool storedPeriods(db::TableCursor &cursor, std::map<Key, qint64> &where, db::DbError &error)
+{
+    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext())
+        where[{ qint16(cursor.number("VenAno")), qint16(cursor.number("VenMes")),
+            qint16(cursor.number("VenDia")) }]
+            = cursor.bookmark();
+    error = cursor.lastError();
+    return !error;
+}
+
 bool store(const std::vector<DueDate> &rows, db::Database &dbase, db::DbError &error)
 {
     db::TableCursor cursor(dbase, QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
-    if (!cursor.open(&error))
+    std::map<Key, qint64> where;
+    if (!cursor.open(&error) || !storedPeriods(cursor, where, error))
         return false;
     for (const DueDate &r : rows) {
-        const QList<Variant> key { Variant::integer(r.VenAno), Variant::integer(r.VenMes),
-            Variant::integer(r.VenDia) };
-        if (cursor.seek(db::TableCursor::Seek::Equal, key)) {
+        const Key key { r.VenAno, r.VenMes, r.VenDia };
+        const auto found = where.find(key);
+        if (found != where.end()) {
             // A stored period takes the new date and keeps its description.
-            if (!cursor.edit(&error)
+            if (!cursor.gotoBookmark(found->second) || !cursor.edit(&error)
                 || !cursor.setValue(QStringLiteral("VenFecha"), r.VenFecha, &error)
-                || !cursor.update(&error))
+                || !cursor.update(&error)) {
+                if (!error)
+                    error = cursor.lastError();
                 return false;
+            }
             continue;
         }
-        if (cursor.lastError()) {
-            error = cursor.lastError();
-            return false;
-        }
         cursor.addNew();
-        if (!cursor.setValue(QStringLiteral("VenAno"), key[0], &error)
-            || !cursor.setValue(QStringLiteral("VenMes"), key[1], &error)
-            || !cursor.setValue(QStringLiteral("VenDia"), key[2], &error)
+        if (!cursor.setValue(QStringLiteral("VenAno"), Variant::integer(r.VenAno), &error)
+            || !cursor.setValue(QStringLiteral("VenMes"), Variant::integer(r.VenMes), &error)
+            || !cursor.setValue(QStringLiteral("VenDia"), Variant::integer(r.VenDia), &error)
             || !cursor.setValue(QStringLiteral("VenFecha"), r.VenFecha, &error)
             || !cursor.setValue(QStringLiteral("VenDesc"), r.VenDesc, &error)
             || !cursor.update(&error))
             return false;
+        where[key] = cursor.lastModified();
     }
     return true;
 }
@@ -78,10 +95,8 @@ bool store(const std::vector<DueDate> &rows, db::Database &dbase, db::DbError &e
 
 bool Execute()
 {
-    QString fileName;
-    return reference_import::chooseFile(
-               QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"), fileName)
-        && ImportFrom(fileName);
+    return reference_import::chooseAndImport(
+        QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"), ImportFrom);
 }
 
 bool ImportFrom(const QString &fileName)

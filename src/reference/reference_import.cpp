@@ -8,8 +8,9 @@
 
 namespace reference_import {
 
-bool chooseFile(const QString &title, QString &fileName)
+bool chooseAndImport(const QString &title, const std::function<bool(const QString &)> &import)
 {
+    QString fileName;
     int rc = 0;
     QVCMDDLG_MOD::SelectFile(
         fileName, QStringLiteral("C:\\KOLVA"), QStringLiteral("TXT"), title, QString(), 1, rc);
@@ -17,7 +18,7 @@ bool chooseFile(const QString &title, QString &fileName)
         messages::info(QStringLiteral("Cancela"));
         return false;
     }
-    return true;
+    return import(fileName);
 }
 
 bool storeAll(const std::function<bool(db::Database &, db::DbError &)> &writes)

@@ -9,9 +9,9 @@
 
 namespace reference_import {
 
-// Asks for a text file in the usual import folder; when the user gives up shows "Cancela" and
-// returns false.
-bool chooseFile(const QString &title, QString &fileName);
+// Asks for a text file in the usual import folder and imports it; when the user gives up shows
+// "Cancela" and returns false.
+bool chooseAndImport(const QString &title, const std::function<bool(const QString &)> &import);
 
 // Runs the writes in one transaction on the application database; a failure is shown in the
 // database error box, rolled back, and gives false.

@@ -45,11 +45,14 @@ int failed()
 // A whole number read for a variable of the range given.
 template <typename T> int readWhole(T &value)
 {
-    double v = 0;
-    if (!reader().readNumber(v))
+    QString text;
+    if (!reader().readNumberText(text))
         return failed();
-    // Halves to even, as the numbers have always been converted.
-    const double rounded = std::nearbyint(v);
+    // A whole number as it stands; one with decimals rounds halves to even, as the numbers have
+    // always been converted.
+    bool whole = false;
+    const qlonglong n = text.toLongLong(&whole);
+    const double rounded = whole ? double(n) : std::nearbyint(text.toDouble());
     if (rounded < double(std::numeric_limits<T>::min())
         || rounded > double(std::numeric_limits<T>::max())) {
         return recordError(
@@ -159,9 +162,8 @@ int DfReadNumber(double &value)
 
 int DfReadNumber(Currency &value)
 {
-    double v = 0;
     QString text;
-    if (!reader().readNumber(v, &text))
+    if (!reader().readNumberText(text))
         return failed();
     // From the digits, so money does not pass through a double.
     const auto c = Currency::fromText(text.startsWith(QLatin1Char('+')) ? text.mid(1) : text);

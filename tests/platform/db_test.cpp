@@ -14,11 +14,17 @@ using Seek = db::TableCursor::Seek;
 
 namespace {
 
-Variant I(int v) { return Variant::integer(int16_t(v)); }
-Variant L(int v) { return Variant::longValue(v); }
+Variant I(int v)
+{
+    return Variant::integer(int16_t(v));
+}
+Variant L(int v)
+{
+    return Variant::longValue(v);
+}
 
 void addDeed(db::Database &d, const QString &agent, const QString &pro, int nro, int year,
-             int bis = 0, int sec = 0, int boleta = 0)
+    int bis = 0, int sec = 0, int boleta = 0)
 {
     TableCursor c(d, "PERCABE", "IPERCABE");
     ASSERT_TRUE(c.open());
@@ -68,15 +74,16 @@ TEST(DatabaseOpen, NewFileIsEncryptedAndWrongPasswordOrForeignFileIsRefused)
         EXPECT_FALSE(f.read(16).startsWith("SQLite format 3")); // nothing in the clear
 
         db::DbError e;
-        EXPECT_EQ(db::Database::open(path, "wrong", db::Database::OpenMode::ReadWrite, &e), nullptr);
+        EXPECT_EQ(
+            db::Database::open(path, "wrong", db::Database::OpenMode::ReadWrite, &e), nullptr);
         EXPECT_EQ(e.number, db::ErrNotValidPassword);
         EXPECT_TRUE(e.text.contains(path));
         EXPECT_FALSE(e.text.contains("wrong"));
         EXPECT_FALSE(e.text.contains(TestDatabase::password()));
 
         EXPECT_EQ(db::Database::open(path + ".missing", TestDatabase::password(),
-                                     db::Database::OpenMode::ReadWrite, &e),
-                  nullptr);
+                      db::Database::OpenMode::ReadWrite, &e),
+            nullptr);
         EXPECT_EQ(e.number, db::ErrFileNotFound);
 
         QFile junk(path + ".txt");
@@ -84,12 +91,12 @@ TEST(DatabaseOpen, NewFileIsEncryptedAndWrongPasswordOrForeignFileIsRefused)
         junk.write(QByteArray(4096, 'x'));
         junk.close();
         EXPECT_EQ(db::Database::open(path + ".txt", TestDatabase::password(),
-                                     db::Database::OpenMode::ReadWrite, &e),
-                  nullptr);
+                      db::Database::OpenMode::ReadWrite, &e),
+            nullptr);
         EXPECT_EQ(e.number, db::ErrNotValidPassword);
 
-        auto ok = db::Database::open(path, TestDatabase::password(),
-                                     db::Database::OpenMode::ReadWrite, &e);
+        auto ok = db::Database::open(
+            path, TestDatabase::password(), db::Database::OpenMode::ReadWrite, &e);
         ASSERT_NE(ok, nullptr);
         EXPECT_TRUE(ok->integrityCheck(nullptr));
     }
@@ -119,14 +126,15 @@ TEST(TableCursor, FindOnEmptyTableAndPastTheLastKeyGivesNotFoundAndClearedRow)
     TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
     ASSERT_TRUE(c.open());
     EXPECT_TRUE(c.eof());
-    EXPECT_FALSE(record_access::find(c, {"S-1"}));
+    EXPECT_FALSE(record_access::find(c, { "S-1" }));
     EXPECT_TRUE(c.noMatch());
     EXPECT_EQ(c.text("MaeNombre"), QString());
     EXPECT_TRUE(c.date("MaeFecIni").isEmpty());
 
-    auto st = record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); });
+    auto st = record_access::insertRow(
+        c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); });
     ASSERT_TRUE(st.ok());
-    EXPECT_FALSE(record_access::find(c, {"S-2"}));
+    EXPECT_FALSE(record_access::find(c, { "S-2" }));
     EXPECT_TRUE(c.eof());
     EXPECT_EQ(c.number("MaeDia"), 0);
 }
@@ -136,8 +144,10 @@ TEST(TableCursor, NullFieldsLoadAsEmptyTextZeroAndEmptyDate)
     TestDatabase t;
     TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1"); }).ok());
-    ASSERT_TRUE(record_access::find(c, {"S-1"}));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("MaeAgente", "S-1");
+    }).ok());
+    ASSERT_TRUE(record_access::find(c, { "S-1" }));
     EXPECT_TRUE(c.value("MaeNombre").isNull());
     EXPECT_EQ(c.text("MaeNombre"), QString());
     EXPECT_EQ(c.number("MaeNroReg"), 0);
@@ -150,13 +160,18 @@ TEST(TableCursor, TextKeysMatchWithoutTrailingBlanksBothWays)
     TestDatabase t;
     TableCursor c(t.db(), "MAESTRO", "IMAESTRO");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-1   "); }).ok());
-    EXPECT_TRUE(record_access::find(c, {"S-1"}));
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2"); }).ok());
-    EXPECT_TRUE(record_access::find(c, {"S-2     "}));
-    EXPECT_TRUE(c.seek(Seek::Equal, {"S-2 "}));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("MaeAgente", "S-1   ");
+    }).ok());
+    EXPECT_TRUE(record_access::find(c, { "S-1" }));
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("MaeAgente", "S-2");
+    }).ok());
+    EXPECT_TRUE(record_access::find(c, { "S-2     " }));
+    EXPECT_TRUE(c.seek(Seek::Equal, { "S-2 " }));
     // The same key with blanks is a duplicate.
-    auto st = record_access::insertRow(c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2  "); });
+    auto st = record_access::insertRow(
+        c, [](TableCursor &r) { return r.setValue("MaeAgente", "S-2  "); });
     EXPECT_EQ(st.duplicate, 1);
 }
 
@@ -178,7 +193,7 @@ TEST(TableCursor, DuplicateInsertLeavesTableUnchangedAndSetsFlagAndMessage)
     EXPECT_EQ(st.error.number, db::ErrDuplicateKey);
     EXPECT_TRUE(shown.texts().isEmpty());
     EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 1);
-    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    ASSERT_TRUE(record_access::find(c, { I(1) }));
     EXPECT_EQ(c.text("LocDes"), "ROSARIO");
     EXPECT_FALSE(t.db().inTransaction());
     // The next insert goes through: nothing was left open.
@@ -188,7 +203,7 @@ TEST(TableCursor, DuplicateInsertLeavesTableUnchangedAndSetsFlagAndMessage)
 TEST(TableCursor, DescendingIndexesGiveTheHighestNumberFirst)
 {
     TestDatabase t;
-    for (int nro : {5, 120, 7, 99})
+    for (int nro : { 5, 120, 7, 99 })
         addDeed(t.db(), "S-1", "A", nro, 2024, 0, 0, nro * 10);
     addDeed(t.db(), "S-1", "A", 500, 2023);
     addDeed(t.db(), "S-1", "B", 900, 2024);
@@ -196,21 +211,21 @@ TEST(TableCursor, DescendingIndexesGiveTheHighestNumberFirst)
 
     TableCursor c(t.db(), "PERCABE", "IPERCABUSU1");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::find(c, {"S-1", "A", I(2024)}));
+    ASSERT_TRUE(record_access::find(c, { "S-1", "A", I(2024) }));
     EXPECT_EQ(c.number("PCabEsNro"), 120);
     QList<qint64> order;
-    record_access::forEachMatching(c, {"S-1", "A", I(2024)}, [&](TableCursor &r) {
+    record_access::forEachMatching(c, { "S-1", "A", I(2024) }, [&](TableCursor &r) {
         order << r.number("PCabEsNro");
         return true;
     });
-    EXPECT_EQ(order, (QList<qint64>{120, 99, 7, 5}));
+    EXPECT_EQ(order, (QList<qint64> { 120, 99, 7, 5 }));
 
     TableCursor b(t.db(), "PERCABE", "IPERCABUSU2");
     ASSERT_TRUE(b.open());
-    ASSERT_TRUE(record_access::find(b, {"S-1"}));
+    ASSERT_TRUE(record_access::find(b, { "S-1" }));
     EXPECT_EQ(b.number("PCabBoleta"), 1200);
     // A full-key seek on a descending index.
-    EXPECT_TRUE(c.seek(Seek::GreaterOrEqual, {"S-1", "A", I(2024), L(100)}));
+    EXPECT_TRUE(c.seek(Seek::GreaterOrEqual, { "S-1", "A", I(2024), L(100) }));
     EXPECT_EQ(c.number("PCabEsNro"), 99);
 }
 
@@ -223,8 +238,8 @@ TEST(TableCursor, WalkingLinesFromLineZeroMeetsOtherDeeds)
     addLine(t.db(), 3, "S-1", 11);
     TableCursor c(t.db(), "PERDETA", "IPERDETA");
     ASSERT_TRUE(c.open());
-    const QList<Variant> deed{"S-1", "A", L(10), I(2024), I(0), I(0)};
-    c.seek(Seek::GreaterOrEqual, QList<Variant>{L(0)} + deed);
+    const QList<Variant> deed { "S-1", "A", L(10), I(2024), I(0), I(0) };
+    c.seek(Seek::GreaterOrEqual, QList<Variant> { L(0) } + deed);
     QList<qint64> mine;
     int all = 0;
     for (; !c.eof(); c.moveNext()) {
@@ -233,7 +248,7 @@ TEST(TableCursor, WalkingLinesFromLineZeroMeetsOtherDeeds)
             mine << c.number("PDetNro");
     }
     EXPECT_EQ(all, 4);
-    EXPECT_EQ(mine, (QList<qint64>{1, 2}));
+    EXPECT_EQ(mine, (QList<qint64> { 1, 2 }));
 }
 
 TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
@@ -245,7 +260,7 @@ TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
     }
     TableCursor c(t.db(), "PERDETA", "IPERDETA1");
     ASSERT_TRUE(c.open());
-    const QList<Variant> deed{"S-1", "A", L(10), I(2024), I(0), I(0)};
+    const QList<Variant> deed { "S-1", "A", L(10), I(2024), I(0), I(0) };
     const int visited = record_access::forEachMatching(c, deed, [](TableCursor &r) {
         EXPECT_TRUE(r.remove());
         return true;
@@ -255,7 +270,7 @@ TEST(TableCursor, RangeDeleteRemovesOnlyMatchingRowsAndTheWalkSurvivesWrites)
     EXPECT_FALSE(record_access::find(c, deed));
 
     // Updating rows while walking visits each once.
-    const QList<Variant> other{"S-1", "A", L(11), I(2024), I(0), I(0)};
+    const QList<Variant> other { "S-1", "A", L(11), I(2024), I(0), I(0) };
     int n = record_access::forEachMatching(c, other, [](TableCursor &r) {
         EXPECT_TRUE(r.edit());
         r.setValue("PDetObs", "x");
@@ -273,15 +288,17 @@ TEST(TableCursor, UpdateAndDeleteRecheckTheKey)
     ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
         return r.setValue("LocCod", I(3)) && r.setValue("LocDes", "A");
     }).ok());
-    auto st = record_access::updateRow(c, {I(3)}, [](TableCursor &r) { return r.setValue("LocDes", "B"); });
+    auto st = record_access::updateRow(
+        c, { I(3) }, [](TableCursor &r) { return r.setValue("LocDes", "B"); });
     EXPECT_TRUE(st.ok());
-    ASSERT_TRUE(record_access::find(c, {I(3)}));
+    ASSERT_TRUE(record_access::find(c, { I(3) }));
     EXPECT_EQ(c.text("LocDes"), "B");
 
-    st = record_access::updateRow(c, {I(4)}, [](TableCursor &r) { return r.setValue("LocDes", "C"); });
+    st = record_access::updateRow(
+        c, { I(4) }, [](TableCursor &r) { return r.setValue("LocDes", "C"); });
     EXPECT_TRUE(st.notFound);
-    EXPECT_TRUE(record_access::deleteRow(c, {I(3)}).ok());
-    st = record_access::deleteRow(c, {I(3)});
+    EXPECT_TRUE(record_access::deleteRow(c, { I(3) }).ok());
+    st = record_access::deleteRow(c, { I(3) });
     EXPECT_TRUE(st.notFound);
     EXPECT_FALSE(t.db().inTransaction());
 }
@@ -291,13 +308,18 @@ TEST(TableCursor, WidthsRangesAndTypesAreEnforcedAndNothingHalfWritten)
     TestDatabase t;
     TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
     ASSERT_TRUE(c.open());
-    struct Case { const char *field; Variant value; int error; };
+    struct Case
+    {
+        const char *field;
+        Variant value;
+        int error;
+    };
     const Case cases[] = {
-        {"LocDes", QString(31, 'x'), db::ErrFieldTooSmall},
-        {"LocProv", I(0), 0},
-        {"LocProv", L(40000), db::ErrNumericOverflow},
-        {"LocProv", "abc", db::ErrTypeMismatch},
-        {"LocPos", QString(10, 'y'), 0},
+        { "LocDes", QString(31, 'x'), db::ErrFieldTooSmall },
+        { "LocProv", I(0), 0 },
+        { "LocProv", L(40000), db::ErrNumericOverflow },
+        { "LocProv", "abc", db::ErrTypeMismatch },
+        { "LocPos", QString(10, 'y'), 0 },
     };
     for (const auto &k : cases) {
         auto st = record_access::insertRow(c, [&](TableCursor &r) {
@@ -309,7 +331,7 @@ TEST(TableCursor, WidthsRangesAndTypesAreEnforcedAndNothingHalfWritten)
         if (k.error) {
             EXPECT_EQ(countRows(t.db(), "LOCALIDAD"), 0) << k.field;
         } else {
-            ASSERT_TRUE(record_access::deleteRow(c, {I(9)}).ok());
+            ASSERT_TRUE(record_access::deleteRow(c, { I(9) }).ok());
         }
     }
 }
@@ -335,14 +357,14 @@ TEST(TableCursor, DatesStoreAsIsoTextAndSeekByDate)
     TestDatabase t;
     TableCursor c(t.db(), "FERIADO", "IFERIADO");
     ASSERT_TRUE(c.open());
-    for (int day : {25, 1, 9}) {
+    for (int day : { 25, 1, 9 }) {
         ASSERT_TRUE(record_access::insertRow(c, [&](TableCursor &r) {
             return r.setValue("FeriadoFecha", *Date::fromYmd(2024, 12, day));
         }).ok());
     }
-    ASSERT_TRUE(c.seek(Seek::GreaterOrEqual, {*Date::fromYmd(2024, 12, 2)}));
+    ASSERT_TRUE(c.seek(Seek::GreaterOrEqual, { *Date::fromYmd(2024, 12, 2) }));
     EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
-    ASSERT_TRUE(c.seek(Seek::LessOrEqual, {*Date::fromYmd(2024, 12, 24)}));
+    ASSERT_TRUE(c.seek(Seek::LessOrEqual, { *Date::fromYmd(2024, 12, 24) }));
     EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 9));
     c.moveNext();
     EXPECT_EQ(c.date("FeriadoFecha"), *Date::fromYmd(2024, 12, 25));
@@ -360,14 +382,16 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     t.db().setBusyTimeout(100);
     TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD");
     ASSERT_TRUE(c.open());
-    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) { return r.setValue("LocCod", I(1)); }).ok());
+    ASSERT_TRUE(record_access::insertRow(c, [](TableCursor &r) {
+        return r.setValue("LocCod", I(1));
+    }).ok());
 
     auto other = t.openSecond();
     other->setBusyTimeout(100);
     ASSERT_TRUE(other->beginTrans());
     // Free row: no wait.
     ASSERT_TRUE(other->rollbackTrans());
-    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    ASSERT_TRUE(record_access::find(c, { I(1) }));
     qv_stdfu_mod::EditOutcome out;
     EXPECT_FALSE(qv_stdfu_mod::EditWithRetry(c, &out));
     EXPECT_TRUE(out.started);
@@ -376,7 +400,8 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     // Held for a while, then released: the edit goes through after waiting.
     ASSERT_TRUE(other->beginTrans());
     QTimer::singleShot(700, [&] { other->rollbackTrans(); });
-    auto st = record_access::updateRow(c, {I(1)}, [](TableCursor &r) { return r.setValue("LocDes", "X"); });
+    auto st = record_access::updateRow(
+        c, { I(1) }, [](TableCursor &r) { return r.setValue("LocDes", "X"); });
     EXPECT_TRUE(st.ok()) << st.error.text.toStdString();
     EXPECT_TRUE(st.waited);
     EXPECT_TRUE(shown.texts().isEmpty());
@@ -384,12 +409,13 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     // Held for good: the user is asked and cancels; nothing is written.
     ASSERT_TRUE(other->beginTrans());
     shown.answer(messages::Answer::Cancel);
-    st = record_access::updateRow(c, {I(1)}, [](TableCursor &r) { return r.setValue("LocDes", "Y"); });
+    st = record_access::updateRow(
+        c, { I(1) }, [](TableCursor &r) { return r.setValue("LocDes", "Y"); });
     EXPECT_TRUE(st.cancelled);
     EXPECT_EQ(shown.shown().size(), 1);
     EXPECT_EQ(shown.shown().first().buttons, messages::Buttons::RetryCancel);
     other->rollbackTrans();
-    ASSERT_TRUE(record_access::find(c, {I(1)}));
+    ASSERT_TRUE(record_access::find(c, { I(1) }));
     EXPECT_EQ(c.text("LocDes"), "X");
     qv_stdfu_mod::setLockWaits(2000, 10000);
 }
@@ -401,9 +427,10 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
     addDeed(t.db(), "S-1", "A", 6, 2024);
     addDeed(t.db(), "S-2", "A", 7, 2024);
     // A value that would break a quoted literal is only ever bound.
-    db::Dynaset d(t.db(), "SELECT PCabEsNro, PCabTotalSel, PCabFecha FROM PERCABE WHERE MaeAgente = ? "
-                          "ORDER BY PCabEsNro",
-                  {Variant("S-1")});
+    db::Dynaset d(t.db(),
+        "SELECT PCabEsNro, PCabTotalSel, PCabFecha FROM PERCABE WHERE MaeAgente = ? "
+        "ORDER BY PCabEsNro",
+        { Variant("S-1") });
     ASSERT_TRUE(d.open());
     QList<qint64> nros;
     for (; !d.eof(); d.moveNext()) {
@@ -411,8 +438,9 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
         EXPECT_EQ(d.value(0).kind(), Variant::Kind::Long);
         EXPECT_TRUE(d.value("PCabTotalSel").isNull());
     }
-    EXPECT_EQ(nros, (QList<qint64>{5, 6}));
-    db::Dynaset evil(t.db(), "SELECT count(*) FROM PERCABE WHERE MaeAgente = ?", {Variant("x' OR '1'='1")});
+    EXPECT_EQ(nros, (QList<qint64> { 5, 6 }));
+    db::Dynaset evil(
+        t.db(), "SELECT count(*) FROM PERCABE WHERE MaeAgente = ?", { Variant("x' OR '1'='1") });
     ASSERT_TRUE(evil.open());
     EXPECT_EQ(evil.value(0).toInt64(), 0);
 }
@@ -420,7 +448,7 @@ TEST(Dynaset, ReadsTypedValuesWithBoundParameters)
 TEST(Transaction, AnOpenWalkDoesNotKeepTheWriteLockAwayAfterAnotherConnectionWrote)
 {
     TestDatabase t;
-    for (int nro : {1, 2, 3})
+    for (int nro : { 1, 2, 3 })
         addDeed(t.db(), "S-1", "A", nro, 2024);
     TableCursor walk(t.db(), "PERCABE", "IPERCABE", true);
     ASSERT_TRUE(walk.open());
@@ -438,4 +466,49 @@ TEST(Transaction, AnOpenWalkDoesNotKeepTheWriteLockAwayAfterAnotherConnectionWro
     EXPECT_EQ(walk.number("PCabEsNro"), 2);
     walk.moveNext();
     EXPECT_EQ(walk.currency("PCabTotalSel"), Currency::fromInt(5));
+}
+
+TEST(TableCursor, WritesOneAfterAnotherEachStoreOnlyTheirOwnFields)
+{
+    TestDatabase tdb;
+    TableCursor c(tdb.db(), "LOCALIDAD", "ILOCALIDAD");
+    ASSERT_TRUE(c.open());
+    struct Write
+    {
+        int code;
+        QList<QPair<QString, Variant>> fields;
+    };
+    // Inserts and edits alternate between field sets, and repeat one, on the same cursor.
+    const Write inserts[] = {
+        { 1, { { "LocDes", "UNO" } } },
+        { 2, { { "LocDes", "DOS" }, { "LocPos", "2000" } } },
+        { 3, { { "LocDes", "TRES" } } },
+        { 4, { { "LocProv", I(4) } } },
+    };
+    for (const Write &w : inserts) {
+        c.addNew();
+        ASSERT_TRUE(c.setValue("LocCod", I(w.code)));
+        for (const auto &[name, value] : w.fields)
+            ASSERT_TRUE(c.setValue(name, value));
+        ASSERT_TRUE(c.update());
+    }
+    const Write edits[] = {
+        { 1, { { "LocPos", "1000" } } },
+        { 2, { { "LocProv", I(2) } } },
+        { 3, { { "LocPos", "3000" } } },
+    };
+    for (const Write &w : edits) {
+        ASSERT_TRUE(c.seek(Seek::Equal, { I(w.code) }));
+        ASSERT_TRUE(c.edit());
+        for (const auto &[name, value] : w.fields)
+            ASSERT_TRUE(c.setValue(name, value));
+        ASSERT_TRUE(c.update());
+    }
+    QStringList rows;
+    for (c.moveFirst(); !c.eof(); c.moveNext())
+        rows << QString("%1 %2 %3 %4")
+                    .arg(c.number("LocCod"))
+                    .arg(c.number("LocProv"))
+                    .arg(c.text("LocDes"), c.text("LocPos"));
+    EXPECT_EQ(rows, (QStringList { "1 0 UNO 1000", "2 2 DOS 2000", "3 0 TRES 3000", "4 4  " }));
 }

@@ -2,12 +2,11 @@
 // a whole table as text to compare before and after, and import files written to a folder.
 #pragma once
 
+#include "agents/agents_fixture.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
-#include "runtime/record_access.h"
 
 #include <QFile>
-#include <QPair>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -21,29 +20,16 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace reference_test {
 
-inline Variant I(int v)
-{
-    return Variant::integer(int16_t(v));
-}
-
 inline Date day(int y, int m, int d)
 {
     return *Date::fromYmd(y, m, d);
 }
 
-using Row = QList<QPair<QString, Variant>>;
+using agents_test::I;
 
-inline void insert(const QString &table, const Row &row)
+inline void insert(const QString &table, const agents_test::Row &row)
 {
-    db::TableCursor c(*AppDb(), table);
-    ASSERT_TRUE(c.open());
-    const auto st = record_access::insertRow(c, [&](db::TableCursor &r) {
-        for (const auto &[field, value] : row)
-            if (!r.setValue(field, value))
-                return false;
-        return true;
-    });
-    ASSERT_TRUE(st.ok()) << table.toStdString() << ": " << st.error.text.toStdString();
+    agents_test::insert(*AppDb(), table, row);
 }
 
 inline void addNonWorkingDay(const Date &d, const QString &description = "FERIADO")

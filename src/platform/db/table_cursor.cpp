@@ -26,12 +26,18 @@ Variant normalized(const Variant &v, const FieldDef &f)
         return Variant::null();
     switch (f.type) {
     case FieldType::Text:
-    case FieldType::Memo: return Variant(v.toText());
-    case FieldType::Integer: return Variant::integer(int16_t(v.toInt64()));
-    case FieldType::Long: return Variant::longValue(int32_t(v.toInt64()));
-    case FieldType::Currency: return Variant(v.toCurrency());
-    case FieldType::Double: return Variant(v.toDouble());
-    case FieldType::Date: return Variant(v.toDate());
+    case FieldType::Memo:
+        return Variant(v.toText());
+    case FieldType::Integer:
+        return Variant::integer(int16_t(v.toInt64()));
+    case FieldType::Long:
+        return Variant::longValue(int32_t(v.toInt64()));
+    case FieldType::Currency:
+        return Variant(v.toCurrency());
+    case FieldType::Double:
+        return Variant(v.toDouble());
+    case FieldType::Date:
+        return Variant(v.toDate());
     }
     return v;
 }
@@ -51,7 +57,10 @@ Variant defaultOf(const FieldDef &f)
 } // namespace
 
 TableCursor::TableCursor(Database &db, const QString &table, const QString &index, bool readOnly)
-    : m_db(db), m_table(table), m_indexName(index), m_readOnly(readOnly)
+    : m_db(db)
+    , m_table(table)
+    , m_indexName(index)
+    , m_readOnly(readOnly)
 {
     m_db.addOpenRead(this);
 }
@@ -97,7 +106,7 @@ bool TableCursor::open(DbError *error)
     m_defCopy = *def;
     m_def = &m_defCopy;
     quoteIdentifier(m_defCopy.name, &m_quotedTable);
-    QStringList cols{QStringLiteral("rowid")};
+    QStringList cols { QStringLiteral("rowid") };
     for (const auto &f : m_defCopy.fields) {
         QString q;
         quoteIdentifier(f.name, &q);
@@ -140,7 +149,7 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
         const IndexDef *ix = m_defCopy.index(index);
         if (!ix)
             return fail(error, ErrNotAnIndex,
-                        QStringLiteral("'%1' isn't an index in this table.").arg(index));
+                QStringLiteral("'%1' isn't an index in this table.").arg(index));
         m_index = *ix;
     }
     m_indexName = index;
@@ -181,8 +190,7 @@ QString TableCursor::orderBy(bool reverse) const
 
 // Rows that come after (or at, when not strict) the given leading values in scan order.
 QString TableCursor::condition(const QList<Variant> &values, bool strict, bool reverse,
-                               bool rowidTail, QList<Variant> *binds,
-                               QList<const FieldDef *> *fields) const
+    bool rowidTail, QList<Variant> *binds, QList<const FieldDef *> *fields) const
 {
     struct Col
     {
@@ -199,10 +207,10 @@ QString TableCursor::condition(const QList<Variant> &values, bool strict, bool r
         quoteIdentifier(c.field, &q);
         if (!c.collation.isEmpty())
             q += QStringLiteral(" COLLATE ") + c.collation;
-        cols << Col{q, c.descending != reverse, m_defCopy.field(c.field), values[i]};
+        cols << Col { q, c.descending != reverse, m_defCopy.field(c.field), values[i] };
     }
     if (rowidTail)
-        cols << Col{QStringLiteral("rowid"), reverse, nullptr, values.last()};
+        cols << Col { QStringLiteral("rowid"), reverse, nullptr, values.last() };
 
     auto eq = [&](const Col &c) {
         if (isMissing(c.value))
@@ -240,12 +248,14 @@ QString TableCursor::condition(const QList<Variant> &values, bool strict, bool r
             *binds << cols[i].value;
             *fields << cols[i].field;
         }
-        const QString op = (run == cols.size() && strict) ? QStringLiteral(">") : QStringLiteral(">=");
+        const QString op
+            = (run == cols.size() && strict) ? QStringLiteral(">") : QStringLiteral(">=");
         if (run == 1)
             conj << QStringLiteral("%1 %2 ?").arg(exprs[0], op);
         else
             conj << QStringLiteral("(%1) %2 (%3)")
-                        .arg(exprs.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+                        .arg(
+                            exprs.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
         if (run == cols.size())
             return conj.join(QStringLiteral(" AND "));
     }
@@ -268,7 +278,7 @@ QString TableCursor::condition(const QList<Variant> &values, bool strict, bool r
 }
 
 bool TableCursor::startQuery(const QString &where, const QList<Variant> &binds,
-                             const QList<const FieldDef *> &fields, bool reverse, bool streaming)
+    const QList<const FieldDef *> &fields, bool reverse, bool streaming)
 {
     resetStream();
     m_deleted = false;
@@ -400,7 +410,8 @@ bool TableCursor::gotoBookmark(qint64 bookmark)
     if (!m_def)
         return false;
     cancelUpdate();
-    startQuery(QStringLiteral("rowid = ?"), {Variant(double(bookmark))}, {nullptr}, false, false);
+    startQuery(
+        QStringLiteral("rowid = ?"), { Variant(double(bookmark)) }, { nullptr }, false, false);
     return m_hasRow;
 }
 
@@ -476,9 +487,8 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
         switch (m_defCopy.fields[fi].type) {
         case FieldType::Text:
         case FieldType::Memo: {
-            const Qt::CaseSensitivity cs = c.collation == QLatin1String("NOCASE")
-                ? Qt::CaseInsensitive
-                : Qt::CaseSensitive;
+            const Qt::CaseSensitivity cs
+                = c.collation == QLatin1String("NOCASE") ? Qt::CaseInsensitive : Qt::CaseSensitive;
             if (trimRight(have.toText()).compare(trimRight(want.toText()), cs) != 0)
                 return false;
             break;
@@ -505,7 +515,8 @@ bool TableCursor::addNew()
     if (!m_def)
         return false;
     if (m_readOnly)
-        return fail(nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(
+            nullptr, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     cancelUpdate();
     m_buffer.clear();
     for (const auto &f : m_defCopy.fields)
@@ -519,7 +530,8 @@ bool TableCursor::addNew()
 bool TableCursor::reloadCurrent()
 {
     DbError e;
-    sqlite3_stmt *stmt = cached(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_selectList, m_quotedTable), &e);
+    sqlite3_stmt *stmt = cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_selectList, m_quotedTable), &e);
     if (!stmt)
         return fail(nullptr, e);
     sqlite3_bind_int64(stmt, 1, m_rowid);
@@ -542,7 +554,8 @@ bool TableCursor::edit(DbError *error)
     if (!m_def)
         return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     cancelUpdate();
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
@@ -568,11 +581,11 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int i = fieldIndex(field);
     if (i < 0)
         return fail(error, ErrItemNotFound,
-                    QStringLiteral("Item '%1' not found in this collection.").arg(field));
+            QStringLiteral("Item '%1' not found in this collection.").arg(field));
     DbError e;
     if (!Database::checkValue(value, m_defCopy.fields[i], &e)) {
         if (!m_assignError)
@@ -588,21 +601,26 @@ bool TableCursor::update(DbError *error)
 {
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
-                    QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+            QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (m_assignError) {
         const DbError e = m_assignError;
         cancelUpdate();
         return fail(error, e);
     }
-    QStringList cols, marks;
     QList<int> which;
     for (int i = 0; i < m_defCopy.fields.size(); ++i) {
-        if (!m_changed[i])
-            continue;
+        if (m_changed[i])
+            which << i;
+    }
+    // Rows written one after another change the same fields: their statement text is made once.
+    WriteSql &last = m_writeSql[m_editMode == EditMode::AddNew ? 0 : 1];
+    if (!last.sql.isEmpty() && last.changed == m_changed)
+        return write(last.sql, which, error);
+    QStringList cols, marks;
+    for (int i : which) {
         QString q;
         quoteIdentifier(m_defCopy.fields[i].name, &q);
         cols << q;
-        which << i;
     }
     QString sql;
     if (m_editMode == EditMode::AddNew) {
@@ -611,7 +629,7 @@ bool TableCursor::update(DbError *error)
         sql = which.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(m_quotedTable, cols.join(QStringLiteral(", ")),
-                                         marks.join(QStringLiteral(", ")));
+                                        marks.join(QStringLiteral(", ")));
     } else {
         if (which.isEmpty()) {
             m_editMode = EditMode::None;
@@ -624,6 +642,13 @@ bool TableCursor::update(DbError *error)
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                   .arg(m_quotedTable, marks.join(QStringLiteral(", ")));
     }
+    last.changed = m_changed;
+    last.sql = sql;
+    return write(sql, which, error);
+}
+
+bool TableCursor::write(const QString &sql, const QList<int> &which, DbError *error)
+{
     DbError e;
     sqlite3_stmt *stmt = cached(sql, &e);
     bool ok = stmt != nullptr;
@@ -672,13 +697,15 @@ bool TableCursor::remove(DbError *error)
     if (!m_def)
         return fail(error, ErrGeneral, QStringLiteral("The table is not open."));
     if (m_readOnly)
-        return fail(error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Cannot update. Database or object is read-only."));
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No current record."));
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;
-    sqlite3_stmt *stmt = cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), &e);
+    sqlite3_stmt *stmt
+        = cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), &e);
     if (!stmt) {
         if (locked)
             m_db.releaseEditLock(this, false);

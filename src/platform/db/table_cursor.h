@@ -20,7 +20,7 @@ public:
     enum class EditMode { None, Edit, AddNew };
 
     TableCursor(Database &db, const QString &table, const QString &index = QString(),
-                bool readOnly = false);
+        bool readOnly = false);
     ~TableCursor();
     TableCursor(const TableCursor &) = delete;
     TableCursor &operator=(const TableCursor &) = delete;
@@ -86,10 +86,10 @@ private:
     bool fail(DbError *out, const DbError &e);
     QString orderBy(bool reverse) const;
     QString condition(const QList<Variant> &values, bool strict, bool reverse, bool rowidTail,
-                      QList<Variant> *binds, QList<const FieldDef *> *fields) const;
+        QList<Variant> *binds, QList<const FieldDef *> *fields) const;
     sqlite3_stmt *cached(const QString &sql, DbError *error);
     bool startQuery(const QString &where, const QList<Variant> &binds,
-                    const QList<const FieldDef *> &fields, bool reverse, bool streaming);
+        const QList<const FieldDef *> &fields, bool reverse, bool streaming);
     bool stepStream();
     void loadRow();
     void clearRow();
@@ -97,6 +97,8 @@ private:
     QList<Variant> currentIndexValues() const;
     int fieldIndex(const QString &name) const;
     bool reloadCurrent();
+    // Runs the INSERT or UPDATE of the row being added or edited.
+    bool write(const QString &sql, const QList<int> &which, DbError *error);
     bool positionAfterCurrent(bool reverse);
 
     Database &m_db;
@@ -124,6 +126,12 @@ private:
     std::vector<Variant> m_buffer;
     std::vector<bool> m_changed;
     DbError m_assignError;
+    struct WriteSql
+    {
+        std::vector<bool> changed;
+        QString sql;
+    };
+    WriteSql m_writeSql[2]; // the last statement of an insert and of an update
     qint64 m_lastModified = 0;
     DbError m_lastError;
 };
@@ -132,7 +140,9 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(Database &db) : m_db(db) { }
+    explicit Transaction(Database &db)
+        : m_db(db)
+    { }
     ~Transaction()
     {
         if (m_active)

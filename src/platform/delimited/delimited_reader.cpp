@@ -1,7 +1,5 @@
 #include "platform/delimited/delimited_reader.h"
 
-#include <QRegularExpression>
-
 namespace delimited {
 
 namespace {
@@ -70,15 +68,22 @@ Reader::NextResult Reader::next()
     m_error.clear();
     if (!m_file.isOpen())
         return NextResult::End;
-    // Room for the longest line accepted, its CR LF and one byte more to see that it goes on.
+    // Room for the longest line accepted, its CR LF and one byte more to see that it goes on,
+    // taken once: a buffer of that size for every line costs more than the line itself.
     const qint64 limit = MaxLineBytes + 3;
+    if (m_buffer.size() < limit + 1)
+        m_buffer.resize(limit + 1);
+    const auto readLine = [&] {
+        const qint64 n = m_file.readLine(m_buffer.data(), limit + 1);
+        return n > 0 ? QByteArray(m_buffer.constData(), n) : QByteArray();
+    };
     while (!m_file.atEnd()) {
-        QByteArray bytes = m_file.readLine(limit);
+        QByteArray bytes = readLine();
         ++m_line;
         bool tooLong = false;
         if (!bytes.endsWith('\n') && !m_file.atEnd()) {
             tooLong = true;
-            while (!m_file.atEnd() && !m_file.readLine(limit).endsWith('\n')) { }
+            while (!m_file.atEnd() && !readLine().endsWith('\n')) { }
         }
         if (bytes.endsWith('\n'))
             bytes.chop(1);
@@ -177,16 +182,41 @@ bool Reader::readText(QString &text, int width)
     return true;
 }
 
-bool Reader::readNumber(double &value, QString *numberText)
+bool Reader::numberField(QString &field)
 {
-    QString field;
     if (!takeField(field))
         return false;
     if (field.isEmpty())
         field = QStringLiteral("0");
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    bool ok = number.match(field).hasMatch();
-    const double v = ok ? field.toDouble(&ok) : 0.0;
+    // [+-] digits [. digits], or [+-] . digits: at least one digit.
+    qsizetype i = 0;
+    const qsizetype n = field.size();
+    if (i < n && (field[i] == QLatin1Char('+') || field[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0, points = 0;
+    for (; i < n; ++i) {
+        const QChar c = field[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && ++points == 1)
+            continue;
+        else
+            break;
+    }
+    if (i < n || digits == 0) {
+        m_error = QStringLiteral("El campo %1 no es un número: \"%2\"").arg(m_field).arg(field);
+        return false;
+    }
+    return true;
+}
+
+bool Reader::readNumber(double &value, QString *numberText)
+{
+    QString field;
+    if (!numberField(field))
+        return false;
+    bool ok = false;
+    const double v = field.toDouble(&ok);
     if (!ok) {
         m_error = QStringLiteral("El campo %1 no es un número: \"%2\"").arg(m_field).arg(field);
         return false;
@@ -194,6 +224,15 @@ bool Reader::readNumber(double &value, QString *numberText)
     value = v;
     if (numberText)
         *numberText = field;
+    return true;
+}
+
+bool Reader::readNumberText(QString &text)
+{
+    QString field;
+    if (!numberField(field))
+        return false;
+    text = field;
     return true;
 }
 

@@ -48,15 +48,20 @@ public:
     // The next field as a number with "." as decimal point; an empty field is 0. The field's
     // text, when asked for, lets a caller read it exactly (money).
     bool readNumber(double &value, QString *numberText = nullptr);
+    // The next field checked as such a number and handed back as its text, for a caller that
+    // reads it exactly itself.
+    bool readNumberText(QString &text);
     // The next field as a date in the given order of "d", "m", "y" (such as "dmy") split by the
     // separator. Only the parts are checked here; the calendar check is the caller's.
     bool readDate(int &year, int &month, int &day, const QString &order, const QString &separator);
 
 private:
     bool takeField(QString &field);
+    bool numberField(QString &field);
     void splitFields(const QString &line);
 
     QFile m_file;
+    QByteArray m_buffer;
     std::unique_ptr<QStringDecoder> m_decoder;
     QString m_fieldDelimiter;
     QString m_stringDelimiter;

@@ -1,0 +1,261 @@
+// Importing a 10,000-line nomenclator and a 5,000-line due-date file, each next to the same rows
+// inserted by plain prepared statements in one transaction. Each import must stay within twice
+// that and under 200 ms.
+#include "frame/schema.h"
+#include "platform/db/database.h"
+#include "reference/pimportanomen_mod.h"
+#include "reference/pimportavenc_mod.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Operations = 10000;
+constexpr int DueDates = 5000;
+
+// The imports end with a message; nobody is there to read it.
+class SilentMessages : public messages::MessageService
+{
+public:
+    messages::Answer show(const messages::Message &m) override
+    {
+        last = m.text;
+        return messages::Answer::Ok;
+    }
+    void beep() override { }
+    QString last;
+};
+
+struct Operation
+{
+    int code;
+    QString caption, descrip, norma1, norma2, calculo;
+    qint64 baseImp, alic, minimo, fijo; // ten-thousandths
+    int tipo, inmue;
+};
+
+struct DueDate
+{
+    int year, month, group;
+    QString date, dateIso, description;
+};
+
+struct Data
+{
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    SilentMessages messages;
+    std::vector<Operation> operations;
+    std::vector<DueDate> dueDates;
+    QString operationsFile = dir.filePath("NOMENCLA.TXT");
+    QString dueDatesFile = dir.filePath("VENCIM.TXT");
+
+    Data()
+    {
+        db::DbError e;
+        db = db::Database::open(
+            dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
+        schema::ensure(*db, &e);
+        setAppDb(db.get());
+        messages::install(&messages);
+        QByteArray text;
+        for (int i = 1; i <= Operations; ++i) {
+            Operation o { i, QStringLiteral("CONCEPTO %1").arg(i),
+                QStringLiteral("DESCRIPCION DE LA OPERACION NUMERO %1").arg(i),
+                QStringLiteral("LEY 1234 ART. %1").arg(i % 97),
+                QStringLiteral("DECRETO %1").arg(i % 13),
+                QStringLiteral("VALOR DEL ACTO POR LA ALICUOTA"), 1000000, 100 + i % 50, 50000 + i,
+                i % 7 * 10000, 1 + i % 3, i % 2 };
+            operations.push_back(o);
+            const QString alic = Currency::fromRaw(o.alic).toText();
+            const QString min = Currency::fromRaw(o.minimo).toText();
+            const QString fijo = Currency::fromRaw(o.fijo).toText();
+            text += QStringLiteral("%1|%2|%3|%4|%5|%6|100|%7|%8|%9|%10|%8|%9|%10|%8|%9|%10|%8|%9|"
+                                   "%10|%11\r\n")
+                        .arg(o.code)
+                        .arg(o.caption, o.descrip, o.norma1, o.norma2, o.calculo)
+                        .arg(o.tipo)
+                        .arg(alic, min, fijo)
+                        .arg(o.inmue)
+                        .toLatin1();
+        }
+        write(operationsFile, text);
+        text.clear();
+        for (int i = 0; i < DueDates; ++i) {
+            const int year = 2000 + i / 36, month = 1 + i / 3 % 12, group = 8 + i % 3;
+            const QDate due = QDate(year, month, 1).addMonths(1).addDays(group - 1);
+            DueDate d { year, month, group, due.toString("dd/MM/yyyy"), due.toString(Qt::ISODate),
+                QStringLiteral("VTO %1/%2").arg(month).arg(year) };
+            dueDates.push_back(d);
+            text += QStringLiteral("%1;%2;%3;%4;%5\r\n")
+                        .arg(year)
+                        .arg(month)
+                        .arg(group)
+                        .arg(d.date, d.description)
+                        .toLatin1();
+        }
+        write(dueDatesFile, text);
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+};
+
+Data &data()
+{
+    static Data d;
+    return d;
+}
+
+void bindText(sqlite3_stmt *s, int i, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// The baseline: the rows, already in memory, inserted with one prepared statement.
+void insertOperationsRaw(db::Database &d)
+{
+    sqlite3 *h = d.handle();
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(h,
+        "INSERT INTO OPERA (OperaNro, OperaConcepto, OperaDescrip, OperaNorma1, "
+        "OperaNorma2, OperaCalculo, OperaBaseImp, OperaTipo, OperaAlic, "
+        "OperaMinimo, OperaImpFijo, OperaAlic2015, OperaMin2015, OperaFijo2015, "
+        "OperaAlic2016, OperaMin2016, OperaFijo2016, OperaAlic2017, OperaMin2017, "
+        "OperaFijo2017, OperaInmue) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        -1, &s, nullptr);
+    for (const Operation &o : data().operations) {
+        sqlite3_bind_int(s, 1, o.code);
+        bindText(s, 2, o.caption);
+        bindText(s, 3, o.descrip);
+        bindText(s, 4, o.norma1);
+        bindText(s, 5, o.norma2);
+        bindText(s, 6, o.calculo);
+        sqlite3_bind_int64(s, 7, o.baseImp);
+        sqlite3_bind_int(s, 8, o.tipo);
+        for (int year = 0; year < 4; ++year) {
+            sqlite3_bind_int64(s, 9 + 3 * year, o.alic);
+            sqlite3_bind_int64(s, 10 + 3 * year, o.minimo);
+            sqlite3_bind_int64(s, 11 + 3 * year, o.fijo);
+        }
+        sqlite3_bind_int(s, 21, o.inmue);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void insertDueDatesRaw(db::Database &d)
+{
+    sqlite3 *h = d.handle();
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(h,
+        "INSERT INTO VENAGENTE (VenAno, VenMes, VenDia, VenFecha, VenDesc) "
+        "VALUES (?,?,?,?,?)",
+        -1, &s, nullptr);
+    for (const DueDate &r : data().dueDates) {
+        sqlite3_bind_int(s, 1, r.year);
+        sqlite3_bind_int(s, 2, r.month);
+        sqlite3_bind_int(s, 3, r.group);
+        bindText(s, 4, r.dateIso);
+        bindText(s, 5, r.description);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void importOperations(db::Database &)
+{
+    if (!PIMPORTANOMEN_MOD::ImportFrom(data().operationsFile))
+        std::fprintf(stderr, "nomenclator import failed: %s\n", qPrintable(data().messages.last));
+}
+
+void importDueDates(db::Database &)
+{
+    if (!PIMPORTAVENC_MOD::ImportFrom(data().dueDatesFile))
+        std::fprintf(stderr, "due-date import failed: %s\n", qPrintable(data().messages.last));
+}
+
+using Work = void (*)(db::Database &);
+
+// Each run starts from an empty table, so every row is an insert on both sides.
+
+void bench(benchmark::State &state, const char *table, Work work, int rows)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        data().db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        state.ResumeTiming();
+        work(*data().db);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+BENCHMARK_CAPTURE(bench, NomenclatorImport, "OPERA", importOperations, Operations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, NomenclatorPlainInserts, "OPERA", insertOperationsRaw, Operations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, DueDateImport, "VENAGENTE", importDueDates, DueDates)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bench, DueDatePlainInserts, "VENAGENTE", insertDueDatesRaw, DueDates)
+    ->Unit(benchmark::kMillisecond);
+
+double bestMs(const char *table, Work work)
+{
+    double best = 1e18;
+    for (int i = 0; i < 5; ++i) {
+        data().db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        QElapsedTimer timer;
+        timer.start();
+        work(*data().db);
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    data();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double nomenclator = bestMs("OPERA", importOperations);
+    const double nomenclatorRaw = bestMs("OPERA", insertOperationsRaw);
+    const double dueDates = bestMs("VENAGENTE", importDueDates);
+    const double dueDatesRaw = bestMs("VENAGENTE", insertDueDatesRaw);
+    std::printf("nomenclator, %d lines: import %.1f ms, plain inserts %.1f ms, ratio %.2f\n",
+        Operations, nomenclator, nomenclatorRaw, nomenclator / nomenclatorRaw);
+    std::printf("due dates, %d lines: import %.1f ms, plain inserts %.1f ms, ratio %.2f\n",
+        DueDates, dueDates, dueDatesRaw, dueDates / dueDatesRaw);
+    std::printf("budget: within 2x of the plain inserts and under 200 ms each\n");
+    const bool ok = nomenclator < 200.0 && dueDates < 200.0 && nomenclator <= 2 * nomenclatorRaw
+        && dueDates <= 2 * dueDatesRaw;
+    setAppDb(nullptr);
+    messages::install(nullptr);
+    return ok ? 0 : 1;
+}
