@@ -1,0 +1,54 @@
+// Object names of the operation entry panel's controls that the rules show, hide, lock, caption
+// or focus; the panel gives its controls these names.
+#pragma once
+
+#include <QString>
+
+namespace operations::ctl {
+
+#define KOLVA_OPERATION_CONTROL(name) inline const QString name = QStringLiteral(#name);
+
+KOLVA_OPERATION_CONTROL(edtQVVOperanro)
+KOLVA_OPERATION_CONTROL(edtQVVOperadescrip)
+KOLVA_OPERATION_CONTROL(edtQVVOperadescrip2)
+KOLVA_OPERATION_CONTROL(edtQVVOperacalculo)
+KOLVA_OPERATION_CONTROL(cmbQVVPdetprovin)
+KOLVA_OPERATION_CONTROL(edtQVVPdetfecinst)
+KOLVA_OPERATION_CONTROL(cmbQVVPdetsujeto)
+KOLVA_OPERATION_CONTROL(cmbQVVPdettipexe)
+KOLVA_OPERATION_CONTROL(edtQVVPdetresnro)
+KOLVA_OPERATION_CONTROL(edtQVVPdetresano)
+KOLVA_OPERATION_CONTROL(edtQVVPdetporexe)
+KOLVA_OPERATION_CONTROL(edtQVVPdetvalfis)
+KOLVA_OPERATION_CONTROL(edtQVVPdetcantano)
+KOLVA_OPERATION_CONTROL(chkQVVPdetmasde)
+KOLVA_OPERATION_CONTROL(edtQVVPdetbimp)
+KOLVA_OPERATION_CONTROL(edtQVVXotorga)
+KOLVA_OPERATION_CONTROL(edtQVVPdetalic)
+KOLVA_OPERATION_CONTROL(edtQVVPdetalic2)
+KOLVA_OPERATION_CONTROL(cmbQVVOperatipo2)
+KOLVA_OPERATION_CONTROL(edtQVVOperaimpfijo2)
+KOLVA_OPERATION_CONTROL(edtQVVPdetimpcalc)
+KOLVA_OPERATION_CONTROL(edtQVVPdetimpsel)
+KOLVA_OPERATION_CONTROL(Tit_calculo)
+KOLVA_OPERATION_CONTROL(Tit_fecha)
+KOLVA_OPERATION_CONTROL(Tit_sujeto)
+KOLVA_OPERATION_CONTROL(Cuadro1)
+KOLVA_OPERATION_CONTROL(Tit_exento)
+KOLVA_OPERATION_CONTROL(Tit_resol)
+KOLVA_OPERATION_CONTROL(Tit_barra)
+KOLVA_OPERATION_CONTROL(Tit_porc)
+KOLVA_OPERATION_CONTROL(Tit_valfiscal)
+KOLVA_OPERATION_CONTROL(Tit_cantanos)
+KOLVA_OPERATION_CONTROL(Tit_cantidad)
+KOLVA_OPERATION_CONTROL(Tit_masde)
+KOLVA_OPERATION_CONTROL(Tit_baseimp)
+KOLVA_OPERATION_CONTROL(Tit_cantotor)
+KOLVA_OPERATION_CONTROL(Tit_alic)
+KOLVA_OPERATION_CONTROL(Tit_impcalculado)
+KOLVA_OPERATION_CONTROL(Tit_tipocalc)
+KOLVA_OPERATION_CONTROL(Tit_impfijo)
+
+#undef KOLVA_OPERATION_CONTROL
+
+} // namespace operations::ctl

@@ -1,0 +1,238 @@
+#include "operations/operation_save.h"
+
+#include "agents/agents_support.h"
+#include "operations/code_gate.h"
+#include "operations/operation_controls.h"
+#include "operations/pgrabadetalle_mod.h"
+#include "operations/pgrabainmue_mod.h"
+#include "operations/stamp_tax.h"
+#include "reference/pcalculavenc_mod.h"
+#include "runtime/messages.h"
+#include "runtime/qv_stdfu_mod.h"
+
+namespace operation_save {
+
+namespace ctl = operations::ctl;
+using agents_support::trimRight;
+using namespace operations;
+
+namespace {
+
+constexpr qint16 FutureInstrumentCode = 88;
+
+bool isProvincialAnswer(const QString &flag)
+{
+    const QString f = trimRight(flag);
+    return f == QLatin1String("S") || f == QLatin1String("N");
+}
+
+// The instrument's state, the deadline worked out again; messages only when told.
+int instrumentState(OperationEntry &e, bool show)
+{
+    int state = NoError;
+    auto fail = [&](int s) {
+        state = s;
+        if (show)
+            messages::info(stateMessage(e, s));
+    };
+    if (e.PDetFecInst > e.PCabFecha)
+        fail(InstrumentAfterDeed);
+    if (e.OperaNro != FutureInstrumentCode && e.PDetFecInst > e.today)
+        fail(InstrumentAfterToday);
+    Date deadline = e.PDetFecVen;
+    qint32 late = 0;
+    if (PCALCULAVENC_MOD::Execute(e.PDetFecInst, e.PCabFecha, e.PDetProvin, deadline, late)) {
+        e.PDetFecVen = deadline;
+        e.daysLate = late;
+    }
+    if (e.daysLate > 0)
+        fail(InstrumentLate);
+    return state;
+}
+
+PGRABADETALLE_MOD::Line lineOf(const OperationEntry &e)
+{
+    PGRABADETALLE_MOD::Line l;
+    l.deed = e.deed;
+    l.OperaNro = e.OperaNro;
+    l.OperaDescrip = e.OperaDescrip;
+    l.PDetAlic = e.PDetAlic;
+    l.PDetBImp = e.PDetBImp;
+    l.PDetCantAno = e.PDetCantAno;
+    l.PDetFecInst = e.PDetFecInst;
+    l.PDetFecVen = e.PDetFecVen;
+    l.PDetImpCalc = e.PDetImpCalc;
+    l.PDetImpDeu = e.PDetImpDeu;
+    l.PDetImpSel = e.PDetImpSel;
+    l.PDetLiqAno = e.PDetLiqAno;
+    l.PDetLiqNro = e.PDetLiqNro;
+    l.PDetMasDe = e.PDetMasDe;
+    l.PDetNoPerc = e.PDetNoPerc;
+    l.PDetPercibe = e.PDetPercibe;
+    l.PDetPorExe = e.PDetPorExe;
+    l.PDetSujeto = e.PDetSujeto;
+    l.PDetTipExe = e.PDetTipExe;
+    l.OperaTipo = e.OperaTipo;
+    l.PDetValFis = e.PDetValFis;
+    l.PDetProvin = e.PDetProvin;
+    l.Operaimpfijo2 = e.Operaimpfijo2;
+    l.OperaCalculo = e.OperaCalculo;
+    l.PDetResNro = e.PDetResNro;
+    l.PDetResAno = e.PDetResAno;
+    return l;
+}
+
+// A typed operation's description, type and rate become the line's.
+void takeTypedValues(OperationEntry &e)
+{
+    if (e.OperaNro != stamp_tax::TypedCode)
+        return;
+    e.OperaDescrip = e.Operadescrip2;
+    e.OperaTipo = e.Operatipo2;
+    e.PDetAlic = e.Pdetalic2;
+}
+
+bool storeLine(OperationEntry &e)
+{
+    auto line = lineOf(e);
+    const bool stored = PGRABADETALLE_MOD::Execute(line);
+    e.OperaCalculo = line.OperaCalculo;
+    return stored;
+}
+
+Outcome refuse(const QString &reason)
+{
+    messages::info(reason);
+    messages::info(NotStored);
+    return {};
+}
+
+} // namespace
+
+QString stateMessage(const OperationEntry &e, int state)
+{
+    switch (state) {
+    case InstrumentAfterDeed:
+        return QStringLiteral("Debe ingresar Fecha menor a Fecha de Operación!");
+    case InstrumentAfterToday:
+        return QStringLiteral("La fecha del Inst. no puede ser mayor al día de la fecha!");
+    case InstrumentLate:
+        return QStringLiteral("Instrumento Vencido. Cant Días:")
+            + qv_stdfu_mod::NumToText(Variant::longValue(e.daysLate), 6, 0)
+            + QStringLiteral(". Debe concurrir a la QTR!");
+    case NoInstrumentDate:
+        return QStringLiteral("Ingrese Fecha de Instrumento!");
+    case UnknownCode:
+        return code_gate::RefusedCode;
+    case NoDescription:
+        return QStringLiteral("Debe Ingresar Descripción de la Operación");
+    case NoCalculationText:
+        return QStringLiteral("Debe Ingresar Base de Calculo de la Operación");
+    default:
+        return {};
+    }
+}
+
+Outcome provincialExit(OperationEntry &e)
+{
+    e.provincialChecked = 0;
+    if (!trimRight(e.PDetProvin).isEmpty()) {
+        if (!isProvincialAnswer(e.PDetProvin)) {
+            e.PDetProvin.clear();
+            messages::info(TypeSOrN);
+        } else {
+            e.provincialChecked = 1;
+        }
+    }
+    return {};
+}
+
+Outcome instrumentDateLeft(OperationEntry &e, const QString &text)
+{
+    int error = 0;
+    const Date date
+        = qv_stdfu_mod::TextToDate(text, QStringLiteral("dd/mm/yyyy"), e.PDetFecInst, error);
+    if (error != 0) {
+        messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("NuevaOpera"));
+        Outcome out;
+        out.focus = ctl::edtQVVPdetfecinst;
+        return out;
+    }
+    e.PDetFecInst = date;
+    return instrumentDateExit(e);
+}
+
+Outcome instrumentDateExit(OperationEntry &e)
+{
+    if (e.provincialChecked != 1) {
+        messages::info(AskProvincial);
+        return {};
+    }
+    if (e.PDetFecInst.isEmpty())
+        return {};
+    e.errorState = NoError;
+    const int state = instrumentState(e, true);
+    if (state != NoError)
+        e.errorState = state;
+    return {};
+}
+
+int lineState(OperationEntry &e)
+{
+    int state = e.PDetFecInst.isEmpty() ? int(NoInstrumentDate) : instrumentState(e, false);
+    const bool codeHeld
+        = e.OperaNro > 0 && e.OperaNro == e.acceptedCode && !code_gate::isRefusedCode(e.OperaNro);
+    if (!codeHeld)
+        state = UnknownCode;
+    return state;
+}
+
+Outcome save(OperationEntry &e, OperationHost &host)
+{
+    int state = lineState(e);
+    if (e.OperaNro == stamp_tax::TypedCode) {
+        if (trimRight(e.Operadescrip2).isEmpty()) {
+            messages::info(stateMessage(e, NoDescription));
+            state = NoDescription;
+        }
+        if (trimRight(e.OperaCalculo).isEmpty()) {
+            messages::info(QStringLiteral("Debe Ingresar Base de Cálculo de la Operación"));
+            state = NoCalculationText;
+        }
+    }
+    e.errorState = state;
+    if (state != NoError)
+        return refuse(stateMessage(e, state));
+    if (!isProvincialAnswer(e.PDetProvin))
+        return refuse(AskProvincial);
+    if (e.PDetPorExe > Currency::fromInt(100))
+        return refuse(stamp_tax::ExemptionTooHigh);
+
+    stamp_tax::recomputeLastRule(e);
+    Outcome out;
+    if (e.PDetImpSel <= Currency()) {
+        takeTypedValues(e);
+        e.PDetPercibe = QStringLiteral("N");
+        e.PDetNoPerc = 0;
+        e.PDetLiqNro = 0;
+        e.PDetLiqAno = 0;
+        e.PDetImpDeu = Currency();
+        if (!storeLine(e))
+            return out;
+    } else {
+        e.Avisa = host.askPerceive(e) ? 1 : 0;
+        if (e.Avisa != 1) {
+            messages::info(NotStoredAfterQuestion);
+            return out;
+        }
+        takeTypedValues(e);
+        if (!storeLine(e))
+            return out;
+        // The line is stored: a failed confirmation is shown by the store and the panel closes.
+        PGRABAINMUE_MOD::Execute(e.deed, e.OperaNro, Currency(), PGRABAINMUE_MOD::Confirm);
+    }
+    out.close = true;
+    return out;
+}
+
+} // namespace operation_save

@@ -1,0 +1,112 @@
+#include "operations/pgrabadatospadron_mod.h"
+
+#include "operations/parcel_rows.h"
+#include "runtime/messages.h"
+
+#include <algorithm>
+
+namespace PGRABADATOSPADRON_MOD {
+
+namespace {
+
+using operations::DeedKey;
+using namespace parcel_rows;
+
+bool assignValues(db::TableCursor &c, const ParcelLine &l)
+{
+    return c.setValue("PPadCert", Variant::longValue(l.PPadCert))
+        && c.setValue("PPadFecReg", l.PPadFecReg) && c.setValue("PPadPadLet", l.PPadPadLet)
+        && c.setValue("PPadPadReg", Variant::integer(l.PPadPadReg))
+        && c.setValue("PPadPadPad", Variant::longValue(l.PPadPadPad))
+        && c.setValue("PPadPadPH", Variant::integer(l.PPadPadPH))
+        && c.setValue("PPadVIR", l.PPadVIR) && c.setValue("PPadValFis", l.PPadValFis)
+        && c.setValue("PPadPrecCon", l.PPadPrecCon) && c.setValue("PPadParteInd", l.PPadParteInd)
+        && c.setValue("PPadImporte", l.PPadImporte) && c.setValue("PPadTInmue", l.PPadTInmue);
+}
+
+// The set the line goes to: the one asked for when it exists, else set 1, created when missing.
+record_access::WriteStatus ensureSet(db::Database &dbase, const DeedKey &deed, qint16 &set)
+{
+    record_access::WriteStatus st;
+    db::TableCursor headers(dbase, Headers, HeaderIndex);
+    if (!headers.open(&st.error) || record_access::find(headers, setKey(set, deed)))
+        return st;
+    set = 1;
+    if (record_access::find(headers, setKey(set, deed)))
+        return st;
+    return record_access::insertRow(headers, [&](db::TableCursor &c) {
+        return c.setValue("PPadNro", Variant::integer(set)) && deed.assignTo(c);
+    });
+}
+
+qint16 highestLine(db::Database &dbase, const DeedKey &deed, qint16 set, db::DbError *error)
+{
+    db::TableCursor c(dbase, Lines, LineIndex, true);
+    if (!c.open(error))
+        return 0;
+    qint64 highest = 0;
+    record_access::forEachMatching(c, setKey(set, deed), [&](db::TableCursor &row) {
+        highest = std::max(highest, row.number("PPadLin"));
+        return true;
+    });
+    if (c.lastError())
+        *error = c.lastError();
+    return qint16(highest);
+}
+
+record_access::WriteStatus storeLine(
+    db::Database &dbase, const DeedKey &deed, qint16 set, const ParcelLine &line, qint16 &lin)
+{
+    record_access::WriteStatus st;
+    db::TableCursor lines(dbase, Lines, LineIndex);
+    if (!lines.open(&st.error))
+        return st;
+    if (lin >= 1) {
+        st = record_access::updateRow(lines, lineKey(set, deed, lin),
+            [&](db::TableCursor &c) { return assignValues(c, line); });
+        if (st.notFound && !st.error)
+            st.error = { db::ErrNoCurrentRecord,
+                QStringLiteral("The parcel line is no longer stored.") };
+        return st;
+    }
+    const qint16 number = highestLine(dbase, deed, set, &st.error) + 1;
+    if (st.error)
+        return st;
+    st = record_access::insertRow(lines, [&](db::TableCursor &c) {
+        return c.setValue("PPadNro", Variant::integer(set)) && deed.assignTo(c)
+            && c.setValue("PPadLin", Variant::integer(number)) && assignValues(c, line);
+    });
+    if (st.ok())
+        lin = number;
+    return st;
+}
+
+} // namespace
+
+bool Execute(const DeedKey &deed, qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin,
+    record_access::WriteStatus *status)
+{
+    record_access::WriteStatus st;
+    if (line.PPadParteInd > Currency::fromInt(100)) {
+        messages::info(ShareTooHigh);
+        st.cancelled = true;
+    } else {
+        qint16 set = PPadNro;
+        qint16 lin = PPadLin;
+        st = inTransaction([&](db::Database &dbase) {
+            auto s = ensureSet(dbase, deed, set);
+            if (s.ok())
+                s = storeLine(dbase, deed, set, line, lin);
+            return s;
+        });
+        if (st.ok()) {
+            PPadNro = set;
+            PPadLin = lin;
+        }
+    }
+    if (status)
+        *status = st;
+    return st.ok();
+}
+
+} // namespace PGRABADATOSPADRON_MOD

@@ -1,0 +1,40 @@
+// Stores one real-estate parcel line of a deed in PERPADRON1, creating the deed's parcel set
+// (PERPADRON, set 1) first when it is missing.
+#pragma once
+
+#include "operations/deed_key.h"
+#include "platform/values/currency.h"
+#include "platform/values/date.h"
+#include "runtime/record_access.h"
+
+namespace PGRABADATOSPADRON_MOD {
+
+// The values of a parcel line as the parcel line form passes them; the store computes none.
+struct ParcelLine
+{
+    qint32 PPadCert = 0;
+    Date PPadFecReg = EmptyDate;
+    Currency PPadImporte;
+    QString PPadPadLet;
+    qint32 PPadPadPad = 0;
+    qint16 PPadPadPH = 0;
+    qint16 PPadPadReg = 0;
+    Currency PPadParteInd; // undivided share, in percent
+    Currency PPadPrecCon;
+    Currency PPadValFis;
+    Currency PPadVIR;
+    QString PPadTInmue;
+};
+
+inline const QString ShareTooHigh
+    = QStringLiteral("El % de Parte Indivisa no puede ser mayor a 100!");
+
+// PPadLin below 1 adds a line numbered after the set's highest and gives its number back;
+// 1 or more changes that line. When the set PPadNro is missing the deed's set 1 is used (and
+// created when missing) and PPadNro becomes 1. A share above 100 % is refused with
+// ShareTooHigh; any other failure (a line to change that is gone included) is shown and nothing
+// is written. True when the line was stored.
+bool Execute(const operations::DeedKey &deed, qint16 &PPadNro, const ParcelLine &line,
+    qint16 &PPadLin, record_access::WriteStatus *status = nullptr);
+
+} // namespace PGRABADATOSPADRON_MOD

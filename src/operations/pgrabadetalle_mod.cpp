@@ -1,0 +1,106 @@
+#include "operations/pgrabadetalle_mod.h"
+
+#include "runtime/app_database.h"
+
+#include <algorithm>
+
+namespace PGRABADETALLE_MOD {
+
+namespace {
+
+const QString Table = QStringLiteral("PERDETA");
+
+qint32 highestLine(db::Database &dbase, const operations::DeedKey &deed, db::DbError *error)
+{
+    db::TableCursor scan(dbase, Table, QStringLiteral("IPERDETA1"), true);
+    if (!scan.open(error))
+        return -1;
+    qint64 highest = 0;
+    record_access::forEachMatching(scan, deed.indexValues(), [&](db::TableCursor &c) {
+        highest = std::max(highest, c.number("PDetNro"));
+        return true;
+    });
+    if (scan.lastError()) {
+        *error = scan.lastError();
+        return -1;
+    }
+    return qint32(highest);
+}
+
+bool assign(db::TableCursor &c, qint32 number, const Line &l)
+{
+    // The payment plan's number and year go to their own fields; the settlement's stay 0.
+    const bool plan = l.PDetNoPerc == 2;
+    return c.setValue("PDetNro", Variant::longValue(number)) && l.deed.assignTo(c)
+        && c.setValue("PDetOperaNro", Variant::integer(l.OperaNro))
+        && c.setValue("PDetOperaDesc", l.OperaDescrip)
+        && c.setValue("PDetTipo", Variant::integer(l.OperaTipo))
+        && c.setValue("PDetAlic", l.PDetAlic)
+        && c.setValue("PDetSujeto", Variant::integer(l.PDetSujeto))
+        && c.setValue("PDetProvin", l.PDetProvin) && c.setValue("PDetFecInst", l.PDetFecInst)
+        && c.setValue("PDetFecVen", l.PDetFecVen) && c.setValue("PDetValFis", l.PDetValFis)
+        && c.setValue("PDetCantAno", Variant::integer(l.PDetCantAno))
+        && c.setValue("PDetMasDe", Variant::integer(l.PDetMasDe))
+        && c.setValue("PDetBImp", l.PDetBImp) && c.setValue("PDetImpCalc", l.PDetImpCalc)
+        && c.setValue("PDetTipExe", Variant::integer(l.PDetTipExe))
+        && c.setValue("PDetResNro", Variant::longValue(l.PDetResNro))
+        && c.setValue("PDetResAno", Variant::integer(l.PDetResAno))
+        && c.setValue("PDetPorExe", l.PDetPorExe)
+        && c.setValue("PDetLiqNro", Variant::longValue(plan ? 0 : l.PDetLiqNro))
+        && c.setValue("PDetLiqAno", Variant::integer(plan ? 0 : l.PDetLiqAno))
+        && c.setValue("PDetPlanNro", Variant::longValue(plan ? l.PDetLiqNro : 0))
+        && c.setValue("PDetPlanAno", Variant::integer(plan ? l.PDetLiqAno : 0))
+        && c.setValue("PDetImpDeu", l.PDetImpDeu) && c.setValue("PDetImpSel", l.PDetImpSel)
+        && c.setValue("PDetPercibe", l.PDetPercibe)
+        && c.setValue("PDetNoPerc", Variant::integer(l.PDetNoPerc))
+        && c.setValue("PDetOperaCalc", l.OperaCalculo);
+}
+
+record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qint32 *stored)
+{
+    record_access::WriteStatus st;
+    // The write lock is taken before the highest number is read.
+    db::Transaction t(dbase);
+    if (!t.begin(&st.error))
+        return st;
+    const qint32 highest = highestLine(dbase, line.deed, &st.error);
+    if (highest < 0)
+        return st;
+    const qint32 number = highest + 1;
+    db::TableCursor cursor(dbase, Table, QStringLiteral("IPERDETA"));
+    if (!cursor.open(&st.error))
+        return st;
+    st = record_access::insertRow(
+        cursor, [&](db::TableCursor &c) { return assign(c, number, line); });
+    cursor.close();
+    if (st.ok() && t.commit(&st.error))
+        *stored = number;
+    return st;
+}
+
+} // namespace
+
+bool Execute(Line &line, qint32 *PDetNro, record_access::WriteStatus *status)
+{
+    if (line.OperaNro != 9999)
+        line.OperaCalculo = QStringLiteral(" ");
+    record_access::WriteStatus st;
+    qint32 stored = 0;
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        st.error = { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    else
+        st = insertLine(*dbase, line, &stored);
+    if (!st.ok() && !st.error)
+        st.error = { db::ErrGeneral, QStringLiteral("The operation line was not stored.") };
+    operations::showStoreError(st.error);
+    if (dbase)
+        dbase->freeLocks();
+    if (PDetNro)
+        *PDetNro = st.ok() ? stored : 0;
+    if (status)
+        *status = st;
+    return st.ok() && stored > 0;
+}
+
+} // namespace PGRABADETALLE_MOD

@@ -1,0 +1,20 @@
+// Writes on a deed's parcel sets the operation that owns them and their total (the parcels
+// panel's save), or marks them confirmed once that operation's line is stored.
+#pragma once
+
+#include "operations/deed_key.h"
+#include "platform/values/currency.h"
+#include "runtime/record_access.h"
+
+namespace PGRABAINMUE_MOD {
+
+enum Mode { RecordOperation = 0, Confirm = 1 };
+
+// Mode 0 writes PPadOperaNro and PPadTotal on every set of the deed; any other mode writes
+// PPadConfir "S" on them when OPERA marks the code as carrying parcels (OperaInmue 1). A deed
+// without sets changes nothing. All sets change in one transaction; a failure is shown, nothing
+// changes and false comes back.
+bool Execute(const operations::DeedKey &deed, qint16 OperaNro, Currency PPadTotal, int mode,
+    record_access::WriteStatus *status = nullptr);
+
+} // namespace PGRABAINMUE_MOD

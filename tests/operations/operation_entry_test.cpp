@@ -1,0 +1,632 @@
+#include "operations/code_gate.h"
+#include "operations/deed_key.h"
+#include "operations/operation_controls.h"
+#include "operations/operation_save.h"
+#include "operations/stamp_tax.h"
+#include "operations_fixture.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/record_access.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+using namespace operations_test;
+using operations::OperationEntry;
+namespace ctl = operations::ctl;
+
+namespace {
+
+// Answers in the panel's place: the parcels total to give back and the perceive answer.
+class Host : public operations::OperationHost
+{
+public:
+    void takeParcels(OperationEntry &e) override
+    {
+        ++parcelCalls;
+        e.PPadTotal = parcelsTotal;
+    }
+    bool askPerceive(OperationEntry &e) override
+    {
+        ++questions;
+        asked = e.PDetImpSel;
+        if (!accept)
+            return false;
+        e.PDetPercibe = QStringLiteral("S");
+        return true;
+    }
+    void setStatusText(const QString &text) override { status = text; }
+
+    Currency parcelsTotal;
+    bool accept = true;
+    int parcelCalls = 0;
+    int questions = 0;
+    Currency asked;
+    QString status;
+};
+
+struct Opera
+{
+    qint16 code;
+    int tipo = 1;
+    const char *alic = "0.01", *minimo = "0", *fijo = "0";
+    const char *alic2015 = "0.012", *min2015 = "0", *fijo2015 = "0";
+    const char *alic2016 = "0.015", *min2016 = "0", *fijo2016 = "0";
+    const char *alic2017 = "0.02", *min2017 = "0", *fijo2017 = "0";
+    int inmue = 0;
+};
+
+void addOpera(db::Database &db, const Opera &o)
+{
+    db::TableCursor c(db, "OPERA", "IOPERA");
+    ASSERT_TRUE(c.open());
+    const auto st = record_access::insertRow(c, [&](db::TableCursor &r) {
+        return r.setValue("OperaNro", Variant::integer(o.code))
+            && r.setValue("OperaDescrip", QStringLiteral("OPERACION %1").arg(o.code))
+            && r.setValue("OperaTipo", Variant::integer(qint16(o.tipo)))
+            && r.setValue("OperaAlic", C(o.alic)) && r.setValue("OperaMinimo", C(o.minimo))
+            && r.setValue("OperaImpFijo", C(o.fijo)) && r.setValue("OperaAlic2015", C(o.alic2015))
+            && r.setValue("OperaMin2015", C(o.min2015))
+            && r.setValue("OperaFijo2015", C(o.fijo2015))
+            && r.setValue("OperaAlic2016", C(o.alic2016))
+            && r.setValue("OperaMin2016", C(o.min2016))
+            && r.setValue("OperaFijo2016", C(o.fijo2016))
+            && r.setValue("OperaAlic2017", C(o.alic2017))
+            && r.setValue("OperaMin2017", C(o.min2017))
+            && r.setValue("OperaFijo2017", C(o.fijo2017))
+            && r.setValue("OperaInmue", Variant::integer(qint16(o.inmue)));
+    });
+    ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
+}
+
+// A fresh panel for a deed of the date; today is well after it.
+OperationEntry opened(Date deed, Date today = D(2017, 6, 30))
+{
+    OperationEntry e;
+    e.deed = { QStringLiteral("AG01"), qint16(deed.year()), 0, 55, QStringLiteral("A"), 1 };
+    e.PCabFecha = deed;
+    code_gate::start(e, today);
+    return e;
+}
+
+operations::Outcome enterCode(OperationEntry &e, Host &host, int code)
+{
+    e.OperaNro = qint16(code);
+    return code_gate::codeExit(e, host);
+}
+
+int storedLines(db::Database &db)
+{
+    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
+    EXPECT_TRUE(c.open());
+    int n = 0;
+    for (; !c.eof(); c.moveNext())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(CodeGate, RefusedCodesAndCodesNotValidOnTheDeedDate)
+{
+    TestDatabase tdb;
+    for (int code : { 52, 55, 96, 122, 141, 42 })
+        addOpera(tdb.db(), { qint16(code) });
+    const struct
+    {
+        int code;
+        Date deed;
+        const char *message; // nullptr: accepted
+        bool closes;
+    } cases[] = {
+        { 55, D(2016, 5, 2), "No existe Código de Operación", false },
+        { 52, D(2016, 5, 2), nullptr, false },
+        { 53, D(2016, 5, 2), "No existe Código!", false },
+        { 141, D(2015, 12, 31), "Código vigente a partir de 01/01/2016!", true },
+        { 141, D(2016, 1, 1), nullptr, false },
+        { 122, D(2014, 12, 31), nullptr, false },
+        { 122, D(2015, 1, 1), "Código de Baja desde año 2015!", true },
+        { 42, D(2015, 12, 31), nullptr, false },
+        { 42, D(2016, 1, 1), "Código de Baja desde año 2016!", true },
+        { 96, D(2016, 1, 1), "Código de Baja desde año 2016! Debe utilizar código 152 y/o 153",
+            true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        ScriptedMessages msgs;
+        Host host;
+        OperationEntry e = opened(c.deed);
+        const auto out = enterCode(e, host, c.code);
+        EXPECT_EQ(out.close, c.closes);
+        if (c.message) {
+            EXPECT_EQ(msgs.texts(), QStringList { QString::fromUtf8(c.message) });
+            EXPECT_EQ(e.errorState, operations::UnknownCode);
+        } else {
+            EXPECT_TRUE(msgs.texts().isEmpty());
+            EXPECT_EQ(e.errorState, 0);
+            EXPECT_EQ(out.focus, ctl::cmbQVVPdetprovin);
+        }
+    }
+
+    int refused = 0;
+    for (int code = -5; code < 10000; ++code)
+        refused += code_gate::isRefusedCode(code) ? 1 : 0;
+    EXPECT_EQ(refused, 44);
+}
+
+TEST(CodeGate, TheYearlyValuesInForceFollowTheDeedDate)
+{
+    TestDatabase tdb;
+    Opera o { 1 };
+    o.minimo = "1";
+    o.min2015 = "2";
+    o.min2016 = "3";
+    o.min2017 = "4";
+    addOpera(tdb.db(), o);
+    addOpera(tdb.db(), { 23, 1, "0", "0", "10", "0", "0", "20", "0", "0", "30", "0", "0", "40" });
+    const struct
+    {
+        Date deed;
+        const char *rate, *minimum, *shown, *fixed;
+    } cases[] = {
+        { D(2014, 12, 31), "0.01", "1", "1", "10" },
+        { D(2015, 1, 1), "0.012", "2", "1.2", "20" },
+        { D(2016, 1, 1), "0.015", "3", "1.5", "30" },
+        { D(2016, 12, 31), "0.015", "3", "1.5", "30" },
+        { D(2017, 1, 1), "0.02", "4", "2", "40" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deed.toIso().toStdString());
+        Host host;
+        OperationEntry e = opened(c.deed);
+        enterCode(e, host, 1);
+        EXPECT_EQ(e.OperaAlic, C(c.rate));
+        EXPECT_EQ(e.OperaMinimo, C(c.minimum));
+        EXPECT_EQ(e.PDetAlic, C(c.shown));
+        OperationEntry f = opened(c.deed);
+        enterCode(f, host, 23);
+        EXPECT_EQ(f.PDetImpCalc, C(c.fixed)); // the fixed amount is the tax at once
+        EXPECT_EQ(f.PDetImpSel, C(c.fixed));
+    }
+}
+
+TEST(CodeGate, TheCodeDecidesTheFieldsAndTheirCaptions)
+{
+    TestDatabase tdb;
+    for (int code : { 1, 7, 8, 9, 17, 20, 111, 140 })
+        addOpera(tdb.db(), { qint16(code) });
+    addOpera(tdb.db(), { 30, 2 });
+    const struct
+    {
+        int code;
+        Date deed;
+        bool valuation, base, rate, years, moreThan, quantity, grantors, subject;
+        const char *valuationCaption, *baseCaption, *taxCaption;
+    } cases[] = {
+        { 1, D(2016, 3, 1), true, false, true, false, false, false, false, true, "Valuación Fiscal",
+            "Base Imponible", "Imp Calculado" },
+        { 7, D(2016, 3, 1), true, false, true, true, false, false, false, true, "Valuación Fiscal",
+            "Base Imponible", "Imp Calculado" },
+        { 9, D(2016, 3, 1), true, false, true, true, true, false, false, true, "Valuación Fiscal",
+            "Base Imponible", "Imp Calculado" },
+        { 8, D(2016, 3, 1), false, true, true, false, false, false, false, true, "Valuación Fiscal",
+            "Base Imponible", "Imp Calculado" },
+        { 111, D(2016, 3, 1), true, false, true, false, false, false, false, true, "Base Imponible",
+            "Valor Mayor", "Imp Calculado" },
+        { 17, D(2016, 3, 1), false, true, true, false, false, false, false, true,
+            "Valuación Fiscal", "Valor Mayor", "Imp Calculado" },
+        { 20, D(2016, 3, 1), false, false, false, false, false, false, true, true,
+            "Valuación Fiscal", "Base Imponible", "Importe Fijo" },
+        { 140, D(2015, 3, 1), false, false, false, true, false, true, false, true,
+            "Valuación Fiscal", "Base Imponible", "Importe Fijo" },
+        { 140, D(2014, 3, 1), false, false, false, false, false, false, false, true,
+            "Valuación Fiscal", "Base Imponible", "Importe Fijo" },
+        { 30, D(2016, 3, 1), false, false, false, false, false, false, false, false,
+            "Valuación Fiscal", "Base Imponible", "Imp Calculado" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.code).arg(c.deed.toIso()).toStdString());
+        Host host;
+        OperationEntry e = opened(c.deed);
+        // Another code first: what it showed must not stay.
+        enterCode(e, host, c.code == 20 ? 9 : 20);
+        enterCode(e, host, c.code);
+        const auto &l = e.layout;
+        EXPECT_EQ(l.isVisible(ctl::edtQVVPdetvalfis), c.valuation);
+        EXPECT_EQ(l.isVisible(ctl::edtQVVPdetbimp), c.base);
+        if (c.base) {
+            EXPECT_FALSE(l.isLocked(ctl::edtQVVPdetbimp));
+        }
+        if (c.valuation) {
+            EXPECT_TRUE(l.isLocked(ctl::edtQVVPdetbimp));
+        }
+        EXPECT_EQ(l.isVisible(ctl::edtQVVPdetalic), c.rate);
+        EXPECT_EQ(l.isVisible(ctl::edtQVVPdetcantano), c.years || c.quantity);
+        EXPECT_EQ(l.isVisible(ctl::Tit_cantanos), c.years && !c.quantity);
+        EXPECT_EQ(l.isVisible(ctl::Tit_cantidad), c.quantity);
+        EXPECT_EQ(l.isVisible(ctl::chkQVVPdetmasde), c.moreThan);
+        EXPECT_EQ(l.isVisible(ctl::edtQVVXotorga), c.grantors);
+        EXPECT_EQ(l.isVisible(ctl::cmbQVVPdetsujeto), c.subject);
+        EXPECT_TRUE(l.isVisible(ctl::edtQVVPdetfecinst));
+        EXPECT_FALSE(l.isVisible(ctl::edtQVVOperadescrip2));
+        EXPECT_EQ(l.caption(ctl::Tit_valfiscal), QString::fromUtf8(c.valuationCaption));
+        EXPECT_EQ(l.caption(ctl::Tit_baseimp), QString::fromUtf8(c.baseCaption));
+        EXPECT_EQ(l.caption(ctl::Tit_impcalculado), QString::fromUtf8(c.taxCaption));
+    }
+}
+
+TEST(CodeGate, TypedOperationOpensItsGroupAndForgetsTheEarlierCodesAmounts)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    addOpera(tdb.db(), { 1, 1, "0.01", "50", "7", "0.01", "50", "7", "0.01", "50", "7" });
+    Host host;
+    OperationEntry e = opened(D(2016, 3, 1));
+    enterCode(e, host, 1);
+    ASSERT_EQ(e.OperaMinimo, C("50"));
+    const auto out = enterCode(e, host, 9999);
+    EXPECT_EQ(msgs.texts(), QStringList { code_gate::TypeDescription });
+    EXPECT_EQ(out.focus, ctl::edtQVVOperadescrip2);
+    EXPECT_TRUE(e.layout.isVisible(ctl::edtQVVOperadescrip2));
+    EXPECT_FALSE(e.layout.isLocked(ctl::edtQVVOperacalculo));
+    EXPECT_EQ(e.OperaAlic, Currency());
+    EXPECT_EQ(e.OperaMinimo, Currency());
+    EXPECT_EQ(e.OperaImpFijo, Currency());
+
+    // Base then typed rate: no minimum of the earlier code.
+    typeBaseAndRate(e, "100", "1");
+    EXPECT_EQ(e.PDetImpSel, C("1"));
+
+    e.Operadescrip2 = QStringLiteral("CESION");
+    msgs.clear();
+    EXPECT_EQ(enterCode(e, host, 9999).focus, ctl::edtQVVOperacalculo);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST(CodeGate, RealEstateCodesFrom2017AskForTheParcelsUntilATotalComesBack)
+{
+    TestDatabase tdb;
+    Opera o { 1 };
+    o.inmue = 1;
+    addOpera(tdb.db(), o);
+    Host host;
+    OperationEntry old = opened(D(2016, 12, 31));
+    enterCode(old, host, 1);
+    EXPECT_EQ(host.parcelCalls, 0);
+
+    OperationEntry e = opened(D(2017, 1, 2));
+    enterCode(e, host, 1);
+    EXPECT_EQ(host.parcelCalls, 1);
+    EXPECT_EQ(e.PDetBImp, Currency());
+    EXPECT_TRUE(e.layout.isLocked(ctl::edtQVVPdetbimp));
+    EXPECT_TRUE(e.layout.isLocked(ctl::edtQVVPdetvalfis));
+    enterCode(e, host, 1);
+    EXPECT_EQ(host.parcelCalls, 2);
+
+    host.parcelsTotal = C("123456.78");
+    enterCode(e, host, 1);
+    EXPECT_EQ(host.parcelCalls, 3);
+    EXPECT_EQ(e.PDetBImp, C("123456.78"));
+    EXPECT_EQ(e.PDetValFis, C("123456.78"));
+    EXPECT_EQ(host.status, QStringLiteral("BI: 123456.78"));
+    enterCode(e, host, 1);
+    EXPECT_EQ(host.parcelCalls, 3);
+}
+
+TEST(CodeGate, SubjectAndExemptionKindLists)
+{
+    OperationEntry e = entry(1);
+    e.PDetSujeto = 2;
+    code_gate::subjectClick(e);
+    EXPECT_TRUE(e.layout.isVisible(ctl::Cuadro1));
+    EXPECT_FALSE(e.layout.isLocked(ctl::edtQVVPdetporexe));
+    e.PDetSujeto = 1;
+    code_gate::subjectClick(e);
+    EXPECT_FALSE(e.layout.isVisible(ctl::Cuadro1));
+    EXPECT_TRUE(e.layout.isLocked(ctl::edtQVVPdetporexe));
+
+    e.PDetTipExe = 1;
+    EXPECT_EQ(code_gate::exemptionKindClick(e).focus, ctl::edtQVVPdetresnro);
+    e.PDetResNro = 12;
+    e.PDetResAno = 2016;
+    EXPECT_EQ(code_gate::resolutionYearExit(e).focus, ctl::edtQVVPdetporexe);
+    e.PDetTipExe = 2;
+    EXPECT_EQ(code_gate::exemptionKindClick(e).focus, ctl::edtQVVPdetporexe);
+    EXPECT_EQ(e.PDetResNro, 0);
+    EXPECT_EQ(e.PDetResAno, 0);
+}
+
+TEST(InstrumentDeadline, TheExitChecksTheDateAgainstTheDeedTodayAndTheDeadline)
+{
+    TestDatabase tdb;
+    const QString late1
+        = QStringLiteral("Instrumento Vencido. Cant Días:     1. Debe concurrir a la QTR!");
+    const struct
+    {
+        const char *name;
+        qint16 code;
+        const char *provincial;
+        Date instrument, deed, today;
+        QStringList messages;
+        int state;
+        Date deadline;
+    } cases[] = {
+        { "on the deadline", 1, "S", D(2017, 1, 2), D(2017, 1, 23), D(2017, 6, 1), {}, 0,
+            D(2017, 1, 23) },
+        { "one day late", 1, "S", D(2017, 1, 2), D(2017, 1, 24), D(2017, 6, 1), { late1 }, 3,
+            D(2017, 1, 23) },
+        { "not provincial", 1, "N", D(2017, 1, 2), D(2017, 1, 24), D(2017, 6, 1), {}, 0,
+            D(2017, 3, 6) },
+        { "after the deed", 1, "S", D(2017, 1, 10), D(2017, 1, 9), D(2017, 6, 1),
+            { "Debe ingresar Fecha menor a Fecha de Operación!" }, 1, D(2017, 1, 31) },
+        { "after today", 1, "S", D(2017, 1, 10), D(2017, 1, 20), D(2017, 1, 9),
+            { "La fecha del Inst. no puede ser mayor al día de la fecha!" }, 2, D(2017, 1, 31) },
+        { "after today, code 88", 88, "S", D(2017, 1, 10), D(2017, 1, 20), D(2017, 1, 9), {}, 0,
+            D(2017, 1, 31) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages msgs;
+        OperationEntry e = opened(c.deed, c.today);
+        e.OperaNro = c.code;
+        e.PDetProvin = QString::fromLatin1(c.provincial);
+        operation_save::provincialExit(e);
+        operation_save::instrumentDateLeft(e, c.instrument.toQDate().toString("dd/MM/yyyy"));
+        EXPECT_EQ(msgs.texts(), c.messages);
+        EXPECT_EQ(e.errorState, c.state);
+        EXPECT_EQ(e.PDetFecVen, c.deadline);
+    }
+}
+
+TEST(InstrumentDeadline, ProvincialMustBeAnsweredFirstAndATextThatIsNoDateIsRefused)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    OperationEntry e = opened(D(2017, 1, 24));
+    operation_save::instrumentDateLeft(e, QStringLiteral("02/01/2017"));
+    EXPECT_EQ(msgs.texts(), QStringList { operation_save::AskProvincial });
+    EXPECT_TRUE(e.PDetFecVen.isEmpty());
+
+    msgs.clear();
+    e.PDetProvin = QStringLiteral("X");
+    operation_save::provincialExit(e);
+    EXPECT_EQ(msgs.texts(), QStringList { operation_save::TypeSOrN });
+    EXPECT_TRUE(e.PDetProvin.isEmpty());
+    EXPECT_EQ(e.provincialChecked, 0);
+
+    msgs.clear();
+    e.PDetProvin = QStringLiteral("S");
+    operation_save::provincialExit(e);
+    const auto out = operation_save::instrumentDateLeft(e, QStringLiteral("31/02/2017"));
+    ASSERT_EQ(msgs.shown().size(), 1);
+    EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Fecha inválida"));
+    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("NuevaOpera"));
+    EXPECT_EQ(out.focus, ctl::edtQVVPdetfecinst);
+}
+
+namespace {
+
+struct StoredLine
+{
+    qint64 number;
+    qint64 code;
+    QString description, percibe, calculation, provincial;
+    Currency rate, base, valuation, calculated, stamped;
+    qint64 type;
+    Date deadline;
+};
+
+QList<StoredLine> storedLinesOf(db::Database &db)
+{
+    QList<StoredLine> all;
+    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
+    EXPECT_TRUE(c.open());
+    for (; !c.eof(); c.moveNext())
+        all << StoredLine { c.number("PDetNro"), c.number("PDetOperaNro"), c.text("PDetOperaDesc"),
+            c.text("PDetPercibe"), c.text("PDetOperaCalc"), c.text("PDetProvin"),
+            c.currency("PDetAlic"), c.currency("PDetBImp"), c.currency("PDetValFis"),
+            c.currency("PDetImpCalc"), c.currency("PDetImpSel"), c.number("PDetTipo"),
+            c.date("PDetFecVen") };
+    return all;
+}
+
+// A code-1 line on a deed of 23/01/2017 with a provincial instrument of 02/01/2017.
+OperationEntry readyLine(Host &host, const char *valuation = "500")
+{
+    OperationEntry e = opened(D(2017, 1, 23));
+    enterCode(e, host, 1);
+    operation_save::provincialExit(e);
+    operation_save::instrumentDateLeft(e, QStringLiteral("02/01/2017"));
+    e.PDetSujeto = 1;
+    e.PDetValFis = C(valuation);
+    stamp_tax::valuationExit(e);
+    return e;
+}
+
+QString confirmation(db::Database &db)
+{
+    db::TableCursor c(db, "PERPADRON", "IPERPADRON", true);
+    EXPECT_TRUE(c.open());
+    return c.eof() ? QStringLiteral("<none>") : c.text("PPadConfir");
+}
+
+void addParcelSet(db::Database &db)
+{
+    db::TableCursor c(db, "PERPADRON", "IPERPADRON");
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(record_access::insertRow(c, [](db::TableCursor &r) {
+        return r.setValue("PPadNro", Variant::integer(1))
+            && operations::DeedKey { QStringLiteral("AG01"), 2017, 0, 55, QStringLiteral("A"), 1 }
+                   .assignTo(r);
+    }).ok());
+}
+
+// A real-estate code-1 line whose parcels total 500.00, on a deed with its parcel set.
+OperationEntry realEstateLine(db::Database &db, Host &host, const char *rate2017)
+{
+    Opera o { 1 };
+    o.alic2017 = rate2017;
+    o.inmue = 1;
+    addOpera(db, o);
+    addParcelSet(db);
+    host.parcelsTotal = C("500");
+    return readyLine(host);
+}
+
+} // namespace
+
+TEST(OperationSave, ALineWithTaxIsStoredOnceThePerceiveQuestionIsAccepted)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Host host;
+    OperationEntry e = realEstateLine(tdb.db(), host, "0.02");
+    ASSERT_EQ(e.PDetImpSel, C("9")); // 450 at 2 %
+
+    host.accept = false;
+    EXPECT_FALSE(operation_save::save(e, host).close);
+    EXPECT_EQ(msgs.texts(), QStringList { operation_save::NotStoredAfterQuestion });
+    EXPECT_EQ(storedLines(tdb.db()), 0);
+
+    host.accept = true;
+    msgs.clear();
+    EXPECT_TRUE(operation_save::save(e, host).close);
+    EXPECT_EQ(host.questions, 2);
+    EXPECT_EQ(host.asked, C("9"));
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[0].code, 1);
+    EXPECT_EQ(lines[0].description, QStringLiteral("OPERACION 1"));
+    EXPECT_EQ(lines[0].percibe, QStringLiteral("S"));
+    EXPECT_EQ(lines[0].calculation, QStringLiteral(" "));
+    EXPECT_EQ(lines[0].rate, C("2"));
+    EXPECT_EQ(lines[0].base, C("450"));
+    EXPECT_EQ(lines[0].stamped, C("9"));
+    EXPECT_EQ(lines[0].deadline, D(2017, 1, 23));
+    EXPECT_EQ(confirmation(tdb.db()), QStringLiteral("S"));
+}
+
+TEST(OperationSave, ALineWithoutTaxIsStoredAsNotPerceivedWithoutAQuestion)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Host host;
+    OperationEntry e = realEstateLine(tdb.db(), host, "0");
+    EXPECT_TRUE(operation_save::save(e, host).close);
+    EXPECT_EQ(host.questions, 0);
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].percibe, QStringLiteral("N"));
+    EXPECT_EQ(confirmation(tdb.db()), QString());
+}
+
+TEST(OperationSave, ALineIsRefusedByTheStateOfTheValuesOnThePanelAtSaveTime)
+{
+    TestDatabase tdb;
+    addOpera(tdb.db(), { 1 });
+    addOpera(tdb.db(), { 55 });
+    const QString late
+        = QStringLiteral("Instrumento Vencido. Cant Días:    31. Debe concurrir a la QTR!");
+    const struct
+    {
+        const char *name;
+        std::function<void(OperationEntry &, Host &)> change;
+        QStringList messages;
+    } cases[] = {
+        { "no instrument date", [](OperationEntry &e, Host &) { e.PDetFecInst = EmptyDate; },
+            { "Ingrese Fecha de Instrumento!", "No Graba!" } },
+        { "refused code",
+            [](OperationEntry &e, Host &h) {
+                enterCode(e, h, 55);
+                e.errorState = 0;
+            },
+            { "No existe Código de Operación", "No Graba!" } },
+        { "code changed without leaving its field",
+            [](OperationEntry &e, Host &) { e.OperaNro = 2; },
+            { "No existe Código de Operación", "No Graba!" } },
+        { "Provincial changed to N after the date was left: no longer late",
+            [](OperationEntry &e, Host &) {
+                operation_save::instrumentDateLeft(e, QStringLiteral("22/12/2016"));
+                e.PDetProvin = QStringLiteral("N");
+            },
+            {} },
+        { "Provincial changed to S after the date was left: late",
+            [](OperationEntry &e, Host &) {
+                e.PDetProvin = QStringLiteral("N");
+                operation_save::instrumentDateLeft(e, QStringLiteral("02/12/2016"));
+                e.PDetProvin = QStringLiteral("S");
+            },
+            { late, "No Graba!" } },
+        { "instrument after the deed",
+            [](OperationEntry &e, Host &) { e.PDetFecInst = D(2017, 1, 24); },
+            { "Debe ingresar Fecha menor a Fecha de Operación!", "No Graba!" } },
+        { "exemption above 100", [](OperationEntry &e, Host &) { e.PDetPorExe = C("100.5"); },
+            { stamp_tax::ExemptionTooHigh, "No Graba!" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages msgs;
+        Host host;
+        OperationEntry e = readyLine(host);
+        ASSERT_TRUE(msgs.texts().isEmpty());
+        c.change(e, host);
+        msgs.clear();
+        const int before = storedLines(tdb.db());
+        const auto out = operation_save::save(e, host);
+        EXPECT_EQ(msgs.texts(), c.messages);
+        EXPECT_EQ(out.close, c.messages.isEmpty());
+        EXPECT_EQ(storedLines(tdb.db()) - before, c.messages.isEmpty() ? 1 : 0);
+    }
+}
+
+TEST(OperationSave, TypedOperationChecksItsTextsAndStoresWhatWasTyped)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Host host;
+    OperationEntry e = opened(D(2017, 1, 23));
+    enterCode(e, host, 9999);
+    operation_save::provincialExit(e);
+    operation_save::instrumentDateLeft(e, QStringLiteral("02/01/2017"));
+    msgs.clear();
+    EXPECT_FALSE(operation_save::save(e, host).close);
+    EXPECT_EQ(msgs.texts(),
+        (QStringList { "Debe Ingresar Descripción de la Operación",
+            "Debe Ingresar Base de Cálculo de la Operación",
+            "Debe Ingresar Base de Calculo de la Operación", "No Graba!" }));
+    EXPECT_EQ(storedLines(tdb.db()), 0);
+
+    e.Operadescrip2 = QStringLiteral("CESION DE DERECHOS");
+    e.OperaCalculo = QStringLiteral("SOBRE EL PRECIO");
+    typeBaseAndRate(e, "12345.67", "2");
+    msgs.clear();
+    EXPECT_TRUE(operation_save::save(e, host).close);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 9999);
+    EXPECT_EQ(lines[0].description, QStringLiteral("CESION DE DERECHOS"));
+    EXPECT_EQ(lines[0].calculation, QStringLiteral("SOBRE EL PRECIO"));
+    EXPECT_EQ(lines[0].rate, C("2"));
+    EXPECT_EQ(lines[0].type, 1);
+    EXPECT_EQ(lines[0].calculated, C("246.9134"));
+    EXPECT_EQ(lines[0].stamped, C("246.9134"));
+}
+
+TEST(OperationSave, TheStoredTaxMatchesTheStoredValues)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    addOpera(tdb.db(), { 1 });
+    Host host;
+    OperationEntry e = readyLine(host);
+    // Changed without leaving the field (the calculator, then a click on save).
+    e.PDetValFis = C("1000");
+    EXPECT_TRUE(operation_save::save(e, host).close);
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].valuation, C("1000"));
+    EXPECT_EQ(lines[0].base, C("900"));
+    EXPECT_EQ(lines[0].stamped, C("18"));
+    EXPECT_EQ(host.asked, C("18"));
+}
