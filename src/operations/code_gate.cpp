@@ -139,7 +139,7 @@ Outcome typedCodeExit(OperationEntry &e)
             ctl::Tit_alic, ctl::Tit_impcalculado, ctl::edtQVVPdetimpcalc, ctl::Tit_tipocalc,
             ctl::cmbQVVOperatipo2, ctl::Tit_impfijo, ctl::edtQVVOperaimpfijo2 },
         true);
-    if (agents_support::trimRight(e.Operadescrip2).isEmpty()) {
+    if (trimRight(e.Operadescrip2).isEmpty()) {
         messages::info(TypeDescription);
         out.focus = ctl::edtQVVOperadescrip2;
     } else {
@@ -368,7 +368,7 @@ Outcome resolutionYearExit(OperationEntry &e)
 Outcome typedDescriptionExit(OperationEntry &e)
 {
     Outcome out;
-    if (!agents_support::trimRight(e.Operadescrip2).isEmpty())
+    if (!trimRight(e.Operadescrip2).isEmpty())
         out.focus = ctl::cmbQVVPdetprovin;
     return out;
 }

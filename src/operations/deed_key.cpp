@@ -9,7 +9,7 @@ using agents_support::sameKeyText;
 
 QList<Variant> DeedKey::indexValues() const
 {
-    return { agents_support::trimRight(MaeAgente), agents_support::trimRight(PCabEsPro),
+    return { trimRight(MaeAgente), trimRight(PCabEsPro),
         Variant::longValue(PCabEsNro), Variant::integer(PCabEsAno), Variant::integer(PCabEsBis),
         Variant::integer(PCabEsSec) };
 }
@@ -17,8 +17,8 @@ QList<Variant> DeedKey::indexValues() const
 bool DeedKey::assignTo(db::TableCursor &c) const
 {
     // Keys match without trailing blanks, so they are not stored either.
-    return c.setValue("MaeAgente", agents_support::trimRight(MaeAgente))
-        && c.setValue("PCabEsPro", agents_support::trimRight(PCabEsPro))
+    return c.setValue("MaeAgente", trimRight(MaeAgente))
+        && c.setValue("PCabEsPro", trimRight(PCabEsPro))
         && c.setValue("PCabEsNro", Variant::longValue(PCabEsNro))
         && c.setValue("PCabEsAno", Variant::integer(PCabEsAno))
         && c.setValue("PCabEsBis", Variant::integer(PCabEsBis))

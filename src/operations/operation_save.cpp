@@ -13,7 +13,6 @@
 namespace operation_save {
 
 namespace ctl = operations::ctl;
-using agents_support::trimRight;
 using namespace operations;
 
 namespace {

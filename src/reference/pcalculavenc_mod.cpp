@@ -11,7 +11,7 @@ bool Execute(const Date &instrumentDate, const Date &operationDate, const QStrin
     if (instrumentDate.isEmpty())
         return true;
     const qint32 workingDays
-        = agents_support::trimRight(provincial) == QLatin1String("S") ? 15 : 45;
+        = trimRight(provincial) == QLatin1String("S") ? 15 : 45;
     Date due;
     if (!PVENFINAL_MOD::Execute(instrumentDate, workingDays, due))
         return false;
