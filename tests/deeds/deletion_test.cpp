@@ -129,6 +129,11 @@ struct ParcelCase
     QList<int> parcelLinesLeft;
 };
 
+void PrintTo(const ParcelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ParcelsOfADeletedLine : public Deletion, public ::testing::WithParamInterface<ParcelCase>
 {
 };

@@ -29,6 +29,11 @@ struct NumberingCase
     int expected;
 };
 
+void PrintTo(const NumberingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DeedNumbering : public ::testing::TestWithParam<NumberingCase>
 {
 protected:

@@ -70,6 +70,11 @@ struct NumberCase
     int expected;
 };
 
+void PrintTo(const NumberCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class NewCertificateNumber : public CertificateNumbering,
                              public ::testing::WithParamInterface<NumberCase>
 {
