@@ -111,10 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewCertificateNumber,
 
 TEST_F(CertificateNumbering, AValidCertificateOfAnyVersionIsShownAndKept)
 {
+    // Version 0 carries an annulled certificate, version 1 a valid one; version 2 was just saved.
     deed.ano = 2016;
-    addHeader(tdb.db(), deed, { { "PCabNroCons", L(13) }, { "PCabAnoCons", I(2016) } });
-    addCertificate(tdb.db(), deed, 2016, 13);
-    const Deed saved = deed.withSec(1); // the rectification's copy, just saved
+    addHeader(tdb.db(), deed, { { "PCabNroCons", L(12) }, { "PCabAnoCons", I(2016) } });
+    addCertificate(tdb.db(), deed, 2016, 12, 1);
+    addHeader(tdb.db(), deed.withSec(1), { { "PCabNroCons", L(13) }, { "PCabAnoCons", I(2016) } });
+    addCertificate(tdb.db(), deed.withSec(1), 2016, 13);
+    const Deed saved = deed.withSec(2);
     addHeader(tdb.db(), saved);
     const QStringList before = snapshot(tdb.db());
 
