@@ -1,8 +1,10 @@
 #include "agents/agents_panels.h"
 #include "frame/qv_disp_mod_main.h"
+#include "reference/reference_panels.h"
 
 int main(int argc, char **argv)
 {
     agents::registerPanels();
+    reference::registerPanels();
     return QV_DISP_MOD::Main(argc, argv);
 }

@@ -27,11 +27,19 @@ delimited::Writer &writer()
 bool g_recordOk = true;
 QString g_error;
 
+// The first failure of a record is the one reported.
+int recordError(const QString &why)
+{
+    if (g_recordOk) {
+        g_recordOk = false;
+        g_error = why;
+    }
+    return -1;
+}
+
 int failed()
 {
-    g_recordOk = false;
-    g_error = reader().errorText();
-    return -1;
+    return recordError(reader().errorText());
 }
 
 // A whole number read for a variable of the range given.
@@ -44,9 +52,8 @@ template <typename T> int readWhole(T &value)
     const double rounded = std::nearbyint(v);
     if (rounded < double(std::numeric_limits<T>::min())
         || rounded > double(std::numeric_limits<T>::max())) {
-        g_recordOk = false;
-        g_error = QStringLiteral("El campo %1 está fuera de rango").arg(reader().fieldNumber());
-        return -1;
+        return recordError(
+            QStringLiteral("El campo %1 está fuera de rango").arg(reader().fieldNumber()));
     }
     value = T(rounded);
     return 0;
@@ -110,6 +117,16 @@ bool RecordReadOk()
     return g_recordOk;
 }
 
+int RecordFailed(const QString &why)
+{
+    return recordError(why);
+}
+
+int FieldsLeft()
+{
+    return reader().fieldsLeft();
+}
+
 int DfReadText(QString &text, int n)
 {
     QString field;
@@ -149,9 +166,8 @@ int DfReadNumber(Currency &value)
     // From the digits, so money does not pass through a double.
     const auto c = Currency::fromText(text.startsWith(QLatin1Char('+')) ? text.mid(1) : text);
     if (!c) {
-        g_recordOk = false;
-        g_error = QStringLiteral("El campo %1 está fuera de rango").arg(reader().fieldNumber());
-        return -1;
+        return recordError(
+            QStringLiteral("El campo %1 está fuera de rango").arg(reader().fieldNumber()));
     }
     value = *c;
     return 0;
@@ -165,13 +181,11 @@ int DfReadDate(Date &date, const QString &order, const QString &separator)
     bool yearOutOfRange = false;
     const Date built = qvdtfun_mod::YmdToDate(Variant(y), Variant(m), Variant(d), &yearOutOfRange);
     if (yearOutOfRange || built.isEmpty()) {
-        g_recordOk = false;
-        g_error = QStringLiteral("El campo %1 no es una fecha válida: %2/%3/%4")
-                      .arg(reader().fieldNumber())
-                      .arg(d)
-                      .arg(m)
-                      .arg(y);
-        return -1;
+        return recordError(QStringLiteral("El campo %1 no es una fecha válida: %2/%3/%4")
+                               .arg(reader().fieldNumber())
+                               .arg(d)
+                               .arg(m)
+                               .arg(y));
     }
     date = built;
     return 0;
@@ -222,7 +236,8 @@ int DfWriteDate(const Date &date, const QString &order, const QString &separator
 }
 
 ImportOutcome ImportFile(const QString &fileName, int recordLength, const QString &fieldDelimiter,
-    const std::function<RecordResult()> &readRecord)
+    const std::function<RecordResult()> &readRecord, const std::function<bool()> &store,
+    const QString &doneText)
 {
     ImportOutcome outcome;
     const int opened = QVDFROpen(fileName.trimmed(), recordLength, fieldDelimiter, QString());
@@ -262,7 +277,11 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
         return outcome;
     }
     QVDFRClose();
-    messages::info(QStringLiteral("Proceso Terminado"));
+    if (store && !store()) {
+        outcome.errorFlag = 1;
+        return outcome;
+    }
+    messages::info(doneText);
     return outcome;
 }
 

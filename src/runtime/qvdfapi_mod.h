@@ -32,6 +32,11 @@ int QVDFRLineNumber();
 QString QVDFRErrorText();
 // False once a field of the current record could not be read.
 bool RecordReadOk();
+// Marks the current record unreadable for a reason of the import's own (a value out of its
+// range); returns -1 like a failed field read.
+int RecordFailed(const QString &why);
+// Fields of the current record not read yet.
+int FieldsLeft();
 
 // The field readers take the next field of the current record and give 0, or -1 when it is
 // missing or unreadable; a failed read leaves the variable as it was.
@@ -77,10 +82,13 @@ struct ImportOutcome
 };
 
 // The import loop: opens the file (its name trimmed), hands each record to the import, closes
-// the file and shows "Proceso Terminado". An open failure shows "Error de Apertura" (the file
-// cannot be opened) or "Error de Importación"; an unreadable record shows
-// "Error de Importación" with its line number and why, and the loop stops there.
+// the file, lets the import store what it read (when it gave a store step) and shows doneText.
+// An open failure shows "Error de Apertura" (the file cannot be opened) or
+// "Error de Importación"; an unreadable record shows "Error de Importación" with its line number
+// and why, and the loop stops there. A store step that fails shows its own message and nothing
+// more is shown.
 ImportOutcome ImportFile(const QString &fileName, int recordLength, const QString &fieldDelimiter,
-    const std::function<RecordResult()> &readRecord);
+    const std::function<RecordResult()> &readRecord, const std::function<bool()> &store = {},
+    const QString &doneText = QStringLiteral("Proceso Terminado"));
 
 } // namespace qvdfapi_mod

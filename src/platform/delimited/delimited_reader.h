@@ -38,6 +38,8 @@ public:
     int lineNumber() const { return m_line; }
     // Number (from 1) of the last field a read took.
     int fieldNumber() const { return m_field; }
+    // Fields of the current record not read yet.
+    int fieldsLeft() const { return m_hasRecord ? int(m_fields.size()) - m_nextField : 0; }
     // Why the last open, next or read failed, in the program's language.
     QString errorText() const { return m_error; }
 

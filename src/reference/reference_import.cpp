@@ -1,0 +1,40 @@
+#include "reference_import.h"
+
+#include "agents/agents_support.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qvcmddlg_mod.h"
+
+namespace reference_import {
+
+bool chooseFile(const QString &title, QString &fileName)
+{
+    int rc = 0;
+    QVCMDDLG_MOD::SelectFile(
+        fileName, QStringLiteral("C:\\KOLVA"), QStringLiteral("TXT"), title, QString(), 1, rc);
+    if (rc != 1) {
+        messages::info(QStringLiteral("Cancela"));
+        return false;
+    }
+    return true;
+}
+
+bool storeAll(const std::function<bool(db::Database &, db::DbError &)> &writes)
+{
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::DbError error;
+    db::Transaction transaction(*dbase);
+    const bool ok
+        = transaction.begin(&error) && writes(*dbase, error) && transaction.commit(&error);
+    if (!ok) {
+        transaction.rollback();
+        agents_support::showDbError(error);
+    }
+    dbase->freeLocks();
+    return ok;
+}
+
+} // namespace reference_import

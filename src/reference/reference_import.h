@@ -1,0 +1,20 @@
+// What the three reference imports share: asking for the file and storing what they read in one
+// transaction, so a failure leaves the tables as they were.
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <functional>
+
+namespace reference_import {
+
+// Asks for a text file in the usual import folder; when the user gives up shows "Cancela" and
+// returns false.
+bool chooseFile(const QString &title, QString &fileName);
+
+// Runs the writes in one transaction on the application database; a failure is shown in the
+// database error box, rolled back, and gives false.
+bool storeAll(const std::function<bool(db::Database &, db::DbError &)> &writes);
+
+} // namespace reference_import

@@ -1,0 +1,347 @@
+#include "reference/pimportaferiados_mod.h"
+#include "reference/pimportanomen_mod.h"
+#include "reference/pimportavenc_mod.h"
+#include "reference/ptraenomencla_mod.h"
+#include "reference_fixture.h"
+#include "runtime/modal.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <gtest/gtest.h>
+
+using namespace reference_test;
+
+namespace {
+
+// The file dialog answered with the file, or cancelled for an empty name.
+class FileChoice
+{
+public:
+    explicit FileChoice(const QString &path, QString *title = nullptr)
+        : m_runner([path, title](QDialog &d) {
+            auto &fd = static_cast<QFileDialog &>(d);
+            if (title)
+                *title = fd.windowTitle();
+            if (path.isEmpty()) {
+                d.reject();
+            } else {
+                fd.selectFile(path);
+                d.accept();
+            }
+            return fd.result();
+        })
+    { }
+
+private:
+    modal::ScopedRunner m_runner;
+};
+
+void addDueDate(int year, int month, int group, const Date &due, const QString &description)
+{
+    insert("VENAGENTE",
+        { { "VenAno", I(year) }, { "VenMes", I(month) }, { "VenDia", I(group) },
+            { "VenFecha", due }, { "VenDesc", description } });
+}
+
+void addOperation(int code, const QString &caption, const char *rate)
+{
+    insert("OPERA",
+        { { "OperaNro", I(code) }, { "OperaConcepto", caption },
+            { "OperaAlic", *Currency::fromText(rate) } });
+}
+
+// One nomenclator line: code, the five texts, then the fifteen numbers.
+QString operaLine(int code, const QString &caption, const QString &rates = "0.01")
+{
+    return QString("%1|%2|DESCRIPCION %1|NORMA 1|NORMA 2|CALCULO|100|1|%3|10|0|0.015|15|0|"
+                   "0.016|16|0|0.017|17|2.5|1\r\n")
+        .arg(code)
+        .arg(caption, rates);
+}
+
+QStringList codes()
+{
+    QStringList out;
+    db::TableCursor c(*AppDb(), "OPERA", "IOPERA");
+    EXPECT_TRUE(c.open());
+    for (; !c.eof(); c.moveNext())
+        out << QString::number(c.number("OperaNro")) + ":" + c.text("OperaConcepto");
+    return out;
+}
+
+} // namespace
+
+TEST(NonWorkingDaysImport, AddsNewDatesOnceAndKeepsStoredDescriptions)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+    addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO");
+    const QString path = writeFile(dir,
+        "01/01/2017;Otro texto\r\n"
+        "9/1/2017;Feriado puente\n"
+        "09/01/2017;Repetido\r\n"
+        "24/03/2017;Día Nacional de la Memoria por la Verdad y "
+        "la Justicia\r\n");
+    EXPECT_TRUE(PIMPORTAFERIADOS_MOD::ImportFrom(path));
+    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(dump("FERIADO"),
+        (QStringList { "2017-01-01|AÑO NUEVO", "2017-01-09|Feriado puente",
+            "2017-03-24|Día Nacional de la Memoria por la Verdad" }));
+}
+
+TEST(NonWorkingDaysImport, ABadLineOrAnEmptyFileChangesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {
+        { "an impossible date", "10/10/2017;Uno\r\n31/02/2017;Dos\r\n11/10/2017;Tres\r\n",
+            "Error de Importación en la línea 2: El campo 1 no es una fecha válida: 31/2/2017" },
+        { "no date", "10/10/2017;Uno\r\nFeriado;Dos\r\n", "Error de Importación en la línea 2" },
+        { "an empty file", "", "Proceso Terminado" },
+    };
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO");
+    const QStringList before = dump("FERIADO");
+    for (const Case &c : cases) {
+        ScriptedMessages msgs;
+        const bool stored = PIMPORTAFERIADOS_MOD::ImportFrom(writeFile(dir, c.file));
+        EXPECT_EQ(stored, c.file.isEmpty()) << c.what;
+        ASSERT_EQ(msgs.texts().size(), 1) << c.what;
+        EXPECT_TRUE(msgs.texts().at(0).startsWith(c.message))
+            << c.what << ": " << msgs.texts().at(0).toStdString();
+        EXPECT_EQ(dump("FERIADO"), before) << c.what;
+    }
+}
+
+TEST(NonWorkingDaysImport, TheUserPicksTheFileOrCancels)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "10/10/2017;Uno\r\n");
+    {
+        ScriptedMessages msgs;
+        QString title;
+        FileChoice choice("", &title);
+        PIMPORTAFERIADOS_MOD::Execute();
+        EXPECT_EQ(title, "ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES");
+        EXPECT_EQ(msgs.texts(), QStringList { "Cancela" });
+        EXPECT_TRUE(dump("FERIADO").isEmpty());
+    }
+    ScriptedMessages msgs;
+    FileChoice choice(path);
+    PIMPORTAFERIADOS_MOD::Execute();
+    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(dump("FERIADO"), QStringList { "2017-10-10|Uno" });
+}
+
+TEST(DueDateImport, UpdatesTheDateOfStoredPeriodsAndAddsNewOnes)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+    addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO");
+    const QString path = writeFile(dir,
+        "2017;1;8;13/02/2017;Enero corregido\r\n"
+        "2017;1;9;14/02/2017;Vencimientos de enero\r\n"
+        "2017;2;10;15/03/2017;Febrero\r\n"
+        "2017;2;10;16/03/2017;Febrero otra vez\r\n");
+    EXPECT_TRUE(PIMPORTAVENC_MOD::ImportFrom(path));
+    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(dump("VENAGENTE"),
+        (QStringList { "2017|1|8|2017-02-13|ENERO", "2017|1|9|2017-02-14|Vencimientos de ",
+            "2017|2|10|2017-03-16|Febrero" }));
+}
+
+TEST(DueDateImport, ABadLineChangesNothingAndIsReportedWithItsNumber)
+{
+    struct Case
+    {
+        QString badLine;
+        QString why;
+    };
+    const Case cases[] = {
+        { "2017;13;8;15/01/2018;Trece", "El mes 13 no está entre 1 y 12" },
+        { "2017;0;8;15/01/2018;Cero", "El mes 0 no está entre 1 y 12" },
+        { "2017;3;7;15/04/2017;Grupo", "El día de presentación 7 no es 8, 9 ni 10" },
+        { "2017;3;11;15/04/2017;Grupo", "El día de presentación 11 no es 8, 9 ni 10" },
+        { "2017;3;8;30/02/2017;Fecha", "El campo 4 no es una fecha válida" },
+        { "2017;3;8;;Sin fecha", "El campo 4" },
+        { "2017;marzo;8;15/04/2017;Mes", "El campo 2" },
+        { "2017;3", "Falta el campo 3" },
+    };
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO");
+    const QStringList before = dump("VENAGENTE");
+    for (const Case &c : cases) {
+        ScriptedMessages msgs;
+        const QString path = writeFile(dir,
+            "2017;1;8;20/02/2017;Enero\r\n"
+            "2017;2;8;15/03/2017;Febrero\r\n"
+                + c.badLine + "\r\n2017;4;8;15/05/2017;Abril\r\n");
+        EXPECT_FALSE(PIMPORTAVENC_MOD::ImportFrom(path)) << c.badLine.toStdString();
+        ASSERT_EQ(msgs.texts().size(), 1);
+        EXPECT_TRUE(msgs.texts().at(0).startsWith("Error de Importación en la línea 3: "))
+            << msgs.texts().at(0).toStdString();
+        EXPECT_TRUE(msgs.texts().at(0).contains(c.why)) << msgs.texts().at(0).toStdString();
+        EXPECT_EQ(dump("VENAGENTE"), before) << c.badLine.toStdString();
+    }
+}
+
+TEST(DueDateImport, AnEmptyFileACancelledChoiceAndAMissingFile)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO");
+    const QStringList before = dump("VENAGENTE");
+    struct Case
+    {
+        QString chosen;
+        bool stored;
+        QString message;
+    };
+    const Case cases[] = {
+        { writeFile(dir, "", "VACIO.TXT"), true, "Proceso Terminado" },
+        { "", false, "Cancela" },
+    };
+    for (const Case &c : cases) {
+        ScriptedMessages msgs;
+        QString title;
+        FileChoice choice(c.chosen, &title);
+        EXPECT_EQ(PIMPORTAVENC_MOD::Execute(), c.stored) << c.message.toStdString();
+        EXPECT_EQ(title, "ACTUALIZACION DE TABLAS DE VENCIMIENTOS");
+        EXPECT_EQ(msgs.texts(), QStringList { c.message });
+        EXPECT_EQ(dump("VENAGENTE"), before);
+    }
+    ScriptedMessages msgs;
+    EXPECT_FALSE(PIMPORTAVENC_MOD::ImportFrom(dir.filePath("NOESTA.TXT")));
+    EXPECT_EQ(msgs.texts(), QStringList { "Error de Apertura" });
+}
+
+TEST(DueDateImport, AWriteThatCannotTakeTheDatabaseEndsWithoutProcesoTerminado)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    tdb.db().setBusyTimeout(50);
+    auto other = tdb.openSecond();
+    ASSERT_TRUE(other->beginTrans()); // another copy of the program is writing
+    ScriptedMessages msgs;
+    const QString path = writeFile(dir, "2017;1;8;20/02/2017;Enero\r\n");
+    EXPECT_FALSE(PIMPORTAVENC_MOD::ImportFrom(path));
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_NE(msgs.texts().at(0), "Proceso Terminado");
+    other->rollbackTrans();
+    EXPECT_TRUE(dump("VENAGENTE").isEmpty());
+}
+
+TEST(NomenclatorImport, ReplacesTheCodesUpTo9000AndKeepsTheOthers)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+    addOperation(-3, "NEGATIVO", "0.5");
+    addOperation(5, "VIEJO", "0.5");
+    addOperation(9000, "HASTA 9000", "0.5");
+    addOperation(9001, "PROPIO", "0.5");
+    addOperation(9999, "TIPEADA", "0");
+    const QString longConcept = "COMPRAVENTA DE INMUEBLES CON HIPOTECA EN PRIMER GRADO..";
+    ASSERT_EQ(longConcept.size(), 55);
+    const QString path = writeFile(dir,
+        operaLine(1, "MUTUO") + operaLine(2, "PRIMERA VEZ")
+            + operaLine(9999, "OPERACION NO NOMENCLADA") + operaLine(2, "SEGUNDA VEZ", "0.02")
+            + operaLine(3, longConcept).replace("\r\n", "|\n"));
+    EXPECT_TRUE(PIMPORTANOMEN_MOD::ImportFrom(path));
+    EXPECT_EQ(msgs.texts(), QStringList { "Actualizado!" });
+    EXPECT_EQ(codes(),
+        (QStringList { "1:MUTUO", "2:SEGUNDA VEZ", "3:" + longConcept.left(40), "9001:PROPIO",
+            "9999:OPERACION NO NOMENCLADA" }));
+
+    PTRAENOMENCLA_MOD::OperaValues v;
+    ASSERT_TRUE(PTRAENOMENCLA_MOD::Execute(2, v));
+    PTRAENOMENCLA_MOD::OperaValues expected;
+    const auto c = [](const char *t) { return *Currency::fromText(t); };
+    expected.OperaConcepto = "SEGUNDA VEZ";
+    expected.OperaDescrip = "DESCRIPCION 2";
+    expected.OperaNorma1 = "NORMA 1";
+    expected.OperaNorma2 = "NORMA 2";
+    expected.OperaCalculo = "CALCULO";
+    expected.OperaBaseImp = c("100");
+    expected.OperaTipo = 1;
+    expected.OperaAlic = c("0.02");
+    expected.OperaMinimo = c("10");
+    expected.OperaAlic2015 = c("0.015");
+    expected.OperaMin2015 = c("15");
+    expected.OperaAlic2016 = c("0.016");
+    expected.OperaMin2016 = c("16");
+    expected.OperaAlic2017 = c("0.017");
+    expected.OperaMin2017 = c("17");
+    expected.OperaFijo2017 = c("2.5");
+    expected.OperaInmue = 1;
+    EXPECT_EQ(v, expected) << "each year's triple comes as rate, minimum, fixed amount";
+}
+
+TEST(NomenclatorImport, ABadLineOrAnEmptyFileChangesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        QString badLines;
+        QString message;
+    };
+    QString twentyFields = operaLine(7, "VEINTE");
+    twentyFields.replace("|1\r\n", "\r\n");
+    QString twentyTwo = operaLine(7, "VEINTIDOS");
+    twentyTwo.replace("\r\n", "|0\r\n");
+    const Case cases[] = {
+        { "twenty fields", twentyFields, "Error de Importación en la línea 3: Falta el campo 21" },
+        { "twenty-two fields", twentyTwo,
+            "Error de Importación en la línea 3: La línea tiene más de 21 campos" },
+        { "a rate that is no number", operaLine(7, "TASA", "1,5"),
+            "Error de Importación en la línea 3: El campo 9" },
+        { "code 0", operaLine(0, "CERO"),
+            "Error de Importación en la línea 3: El código 0 no es mayor que 0" },
+        { "a negative code", operaLine(-7, "NEGATIVO"),
+            "Error de Importación en la línea 3: El código -7 no es mayor que 0" },
+        { "a code out of range", operaLine(40000, "GRANDE"),
+            "Error de Importación en la línea 3: El campo 1 está fuera de rango" },
+        { "an empty file", QString(),
+            "El archivo no tiene operaciones. El nomenclador no cambió." },
+    };
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    addOperation(5, "VIEJO", "0.5");
+    addOperation(9001, "PROPIO", "0.5");
+    const QStringList before = dump("OPERA");
+    for (const Case &c : cases) {
+        ScriptedMessages msgs;
+        const QString text = c.badLines.isNull()
+            ? QString()
+            : operaLine(1, "UNO") + operaLine(2, "DOS") + c.badLines + operaLine(4, "CUATRO");
+        EXPECT_FALSE(PIMPORTANOMEN_MOD::ImportFrom(writeFile(dir, text))) << c.what;
+        ASSERT_EQ(msgs.texts().size(), 1) << c.what;
+        EXPECT_TRUE(msgs.texts().at(0).startsWith(c.message))
+            << c.what << ": " << msgs.texts().at(0).toStdString();
+        EXPECT_EQ(dump("OPERA"), before) << c.what;
+    }
+}
+
+TEST(NomenclatorImport, CancellingTheFileChoiceDeletesNothing)
+{
+    TestDatabase tdb;
+    addOperation(5, "VIEJO", "0.5");
+    ScriptedMessages msgs;
+    QString title;
+    FileChoice choice("", &title);
+    PIMPORTANOMEN_MOD::Execute();
+    EXPECT_EQ(title, "ACTUALIZACION DE NOMENCLADOR DE OPERACIONES");
+    EXPECT_EQ(msgs.texts(), QStringList { "Cancela" });
+    EXPECT_EQ(codes(), QStringList { "5:VIEJO" });
+}
