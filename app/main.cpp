@@ -1,4 +1,5 @@
 #include "agents/agents_panels.h"
+#include "declarations/declarations_panels.h"
 #include "frame/qv_disp_mod_main.h"
 #include "reference/reference_panels.h"
 
@@ -6,5 +7,6 @@ int main(int argc, char **argv)
 {
     agents::registerPanels();
     reference::registerPanels();
+    declarations::registerPanels();
     return QV_DISP_MOD::Main(argc, argv);
 }

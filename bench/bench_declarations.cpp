@@ -1,0 +1,240 @@
+// Recomputing the totals of a declaration of 5,000 deeds and 15,000 operation lines (a tenth of
+// them annulled, a third with paid slips, most with certificates, beside other periods of the
+// agent), next to the same totals computed by one SQL statement on the same file, both when the
+// figures stand and after a deed changed (the row is then written and committed). The
+// recomputation must stay under 100 ms and within twice the statement's time.
+#include "declarations/pactualdeclara_mod.h"
+#include "frame/schema.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Deeds = 5000;
+constexpr int LinesPerDeed = 3;
+constexpr int OtherPeriods = 3;
+
+const declaration_store::DeclarationKey Key { "S-1", 2024, 9, 0 };
+
+struct Data
+{
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+    Data()
+    {
+        db::DbError e;
+        db = db::Database::open(
+            dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
+        schema::ensure(*db, &e);
+        fill();
+    }
+
+    void fill()
+    {
+        db::Transaction t(*db);
+        t.begin();
+        db::TableCursor declaration(*db, "DECLARA", "IDECLARA");
+        db::TableCursor header(*db, "PERCABE", "IPERCABE");
+        db::TableCursor line(*db, "PERDETA", "IPERDETA");
+        db::TableCursor certificate(*db, "CONSTANCIA", "ICONSTANCIA");
+        declaration.open();
+        header.open();
+        line.open();
+        certificate.open();
+        auto key = [](db::TableCursor &c, int nro, int sec) {
+            c.setValue("MaeAgente", "S-1");
+            c.setValue("PCabEsPro", nro % 7 == 0 ? "B" : "A");
+            c.setValue("PCabEsNro", Variant::longValue(nro));
+            c.setValue("PCabEsAno", Variant::integer(2024));
+            c.setValue("PCabEsBis", Variant::integer(0));
+            c.setValue("PCabEsSec", Variant::integer(int16_t(sec)));
+        };
+        int certificateNumber = 0;
+        for (int month = 9; month > 9 - OtherPeriods - 1; --month) {
+            declaration.addNew();
+            declaration.setValue("MaeAgente", "S-1");
+            declaration.setValue("DecAno", Variant::integer(2024));
+            declaration.setValue("DecMes", Variant::integer(int16_t(month)));
+            declaration.setValue("DecSec", Variant::integer(0));
+            declaration.update();
+            for (int i = 0; i < Deeds; ++i) {
+                const int nro = month * 10000 + i;
+                header.addNew();
+                key(header, nro, 0);
+                header.setValue("DecAno", Variant::integer(2024));
+                header.setValue("DecMes", Variant::integer(int16_t(month)));
+                header.setValue("DecSec", Variant::integer(0));
+                header.setValue("PCabTotalSel", Currency::fromRaw(1000000 + i * 37));
+                header.setValue("PCabAnula", i % 10 == 3 ? "S" : "");
+                header.setValue("PCabBolFPago",
+                    i % 3 == 0 ? *Date::fromYmd(2024, month, 1 + i % 28) : EmptyDate);
+                if (i % 5 != 4) {
+                    ++certificateNumber;
+                    header.setValue("PCabNroCons", Variant::longValue(certificateNumber));
+                    header.setValue("PCabAnoCons", Variant::integer(2024));
+                    certificate.addNew();
+                    key(certificate, nro, 0);
+                    certificate.setValue("ConstaAno", Variant::integer(2024));
+                    certificate.setValue("ConstaNro", Variant::longValue(certificateNumber));
+                    certificate.setValue("ConstaAnu", Variant::integer(i % 10 == 3 ? 1 : 0));
+                    certificate.update();
+                }
+                header.update();
+                for (int l = 1; l <= LinesPerDeed; ++l) {
+                    line.addNew();
+                    line.setValue("PDetNro", Variant::longValue(l));
+                    key(line, nro, 0);
+                    line.setValue("PDetImpSel", Currency::fromRaw(333333 + i));
+                    line.setValue("PDetPercibe", "S");
+                    line.update();
+                }
+            }
+        }
+        t.commit();
+    }
+};
+
+Data &data()
+{
+    static Data d;
+    return d;
+}
+
+PACTUALDECLARA_MOD::Totals recompute()
+{
+    PACTUALDECLARA_MOD::Totals totals;
+    db::DbError error;
+    if (PACTUALDECLARA_MOD::recompute(*data().db, Key, &totals, &error)
+        != PACTUALDECLARA_MOD::Result::Updated)
+        std::fprintf(stderr, "recomputation failed: %s\n", qPrintable(error.text));
+    return totals;
+}
+
+// The thirteen figures by one statement on the engine, with no layer between.
+PACTUALDECLARA_MOD::Totals rawStatement()
+{
+    static const char *const sql
+        = "SELECT COUNT(*), SUM(PCabAnula = 'S'), "
+          "SUM(PCabBolFPago <> '0100-01-01'), "
+          "SUM(CASE WHEN PCabBolFPago <> '0100-01-01' THEN PCabTotalSel END), "
+          "SUM(PCabNroCons > 0), MIN(NULLIF(PCabNroCons, 0)), MAX(PCabNroCons), "
+          "SUM(CASE WHEN PCabAnula = 'S' THEN 0 ELSE PCabTotalSel END), "
+          "SUM(PCabNroCons > 0 AND EXISTS (SELECT 1 FROM CONSTANCIA c WHERE c.MaeAgente = "
+          "?1 AND c.ConstaAno = d.PCabAnoCons AND c.ConstaNro = d.PCabNroCons AND "
+          "c.ConstaAnu = 1)), "
+          "(SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
+          "AND DecSec = ?4 ORDER BY PCabEsPro, PCabEsNro LIMIT 1), "
+          "(SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
+          "AND DecSec = ?4 ORDER BY PCabEsPro DESC, PCabEsNro DESC LIMIT 1) "
+          "FROM PERCABE d WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4";
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(data().db->handle(), sql, -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, Key.DecAno);
+    sqlite3_bind_int(s, 3, Key.DecMes);
+    sqlite3_bind_int(s, 4, Key.DecSec);
+    PACTUALDECLARA_MOD::Totals t;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        auto n = [&](int i) { return qint32(sqlite3_column_int64(s, i)); };
+        auto m = [&](int i) { return Currency::fromRaw(sqlite3_column_int64(s, i)); };
+        t.DecCantEsc = n(0);
+        t.DecCantEscAnu = n(1);
+        t.DecCantPagosAdelan = n(2);
+        t.DecPagosAdelan = m(3);
+        t.DecConsEmitidas = n(4);
+        t.DecNroConsP = n(5);
+        t.DecNroConsU = n(6);
+        t.DecTotalPercibido = m(7);
+        t.DecConsAnuladas = n(8);
+        t.DecEscNroP = n(9);
+        t.DecEscNroU = n(10);
+        t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan;
+    }
+    sqlite3_finalize(s);
+    return t;
+}
+
+// One deed's total changes between runs, as when the user worked on the declaration.
+int changes = 0;
+void changeOneDeed()
+{
+    data().db->execute("UPDATE PERCABE SET PCabTotalSel = ? WHERE MaeAgente = 'S-1' AND "
+                       "DecMes = 9 AND PCabEsNro = 90001",
+        { Currency::fromRaw(1000000 + (++changes % 2) * 50000) });
+}
+
+PACTUALDECLARA_MOD::Totals recomputeAfterAChange()
+{
+    changeOneDeed();
+    return recompute();
+}
+
+void BM_RecomputeUnchanged(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recompute());
+}
+BENCHMARK(BM_RecomputeUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_RecomputeAfterAChange(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeOneDeed();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recompute());
+    }
+}
+BENCHMARK(BM_RecomputeAfterAChange)->Unit(benchmark::kMillisecond);
+
+void BM_SameTotalsByOneStatement(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawStatement());
+}
+BENCHMARK(BM_SameTotalsByOneStatement)->Unit(benchmark::kMillisecond);
+
+// Best of several runs; a change before each run is made outside the time taken.
+double bestMs(PACTUALDECLARA_MOD::Totals (*run)(), bool change = false)
+{
+    double best = 1e18;
+    for (int i = 0; i < 7; ++i) {
+        if (change)
+            changeOneDeed();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(run());
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    data();
+    // Each side is taken in its own statement: the change must come before the statement.
+    const auto fresh = recompute();
+    const bool freshAgrees = fresh == rawStatement();
+    const auto changed = recomputeAfterAChange();
+    if (!freshAgrees || !(changed == rawStatement())) {
+        std::fprintf(stderr, "the recomputation and the statement disagree\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double unchanged = bestMs(recompute);
+    const double afterChange = bestMs(recompute, true);
+    const double statement = bestMs(rawStatement);
+    std::printf("one statement %.1f ms; recomputation %.1f ms unchanged (ratio %.2f), %.1f ms "
+                "after a change (ratio %.2f); goal: under 100 ms and a ratio under 2\n",
+        statement, unchanged, unchanged / statement, afterChange, afterChange / statement);
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "declarations/declaration_store.h"
+
+#include "agents/agents_support.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qv_stdfu_mod.h"
+
+namespace declaration_store {
+
+QList<Variant> DeclarationKey::indexValues() const
+{
+    return { MaeAgente, Variant::integer(DecAno), Variant::integer(DecMes),
+        Variant::integer(DecSec) };
+}
+
+DeclarationKey DeclarationKey::withSequence(qint16 sequence) const
+{
+    DeclarationKey k = *this;
+    k.DecSec = sequence;
+    return k;
+}
+
+DeclarationKey declarationKey(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
+{
+    return { agents_support::trimRight(MaeAgente), DecAno, DecMes, DecSec };
+}
+
+QString periodText(qint16 DecAno, qint16 DecMes, qint16 DecSec)
+{
+    using qv_stdfu_mod::NumToText;
+    return NumToText(Variant::integer(DecAno), 4, 0) + QLatin1Char('/')
+        + NumToText(Variant::integer(qint16(DecMes + 100)), 3, 0).right(2) + QLatin1Char('-')
+        + NumToText(Variant::integer(DecSec), 1, 0);
+}
+
+qint32 periodNumber(qint16 DecAno, qint16 DecMes, qint16 DecSec)
+{
+    return qint32(DecAno) * 1000 + qint32(DecMes) * 10 + DecSec;
+}
+
+bool sequenceFits(qint16 DecSec)
+{
+    if (DecSec >= 0 && DecSec <= MaxSequence)
+        return true;
+    messages::info(SequenceFullMessage);
+    return false;
+}
+
+bool assignIdentity(db::TableCursor &row, const DeclarationKey &key, const Date &DecFecVenc)
+{
+    return row.setValue(QStringLiteral("MaeAgente"), key.MaeAgente)
+        && row.setValue(QStringLiteral("DecAno"), Variant::integer(key.DecAno))
+        && row.setValue(QStringLiteral("DecMes"), Variant::integer(key.DecMes))
+        && row.setValue(QStringLiteral("DecSec"), Variant::integer(key.DecSec))
+        && row.setValue(
+            QStringLiteral("DecPeriodo"), periodText(key.DecAno, key.DecMes, key.DecSec))
+        && row.setValue(QStringLiteral("DecPeriNro"),
+            Variant::longValue(periodNumber(key.DecAno, key.DecMes, key.DecSec)))
+        && row.setValue(QStringLiteral("DecFecVenc"), DecFecVenc);
+}
+
+bool readOneRow(db::Dynaset &rows, db::DbError *error)
+{
+    db::DbError e;
+    if (rows.open(&e) && !rows.eof())
+        return true;
+    *error = e ? e : db::DbError { db::ErrGeneral, QStringLiteral("The query gave no row.") };
+    return false;
+}
+
+bool runRead(const deed_store::Work &work)
+{
+    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::Database *database = AppDb();
+    if (database) {
+        error.clear();
+        const bool ok = work(*database, &error);
+        database->freeLocks();
+        if (ok)
+            return true;
+    }
+    if (!error)
+        error = { db::ErrGeneral, QStringLiteral("The look-up failed.") };
+    deed_store::showError(error);
+    return false;
+}
+
+} // namespace declaration_store

@@ -1,0 +1,178 @@
+#include "declarations/pactualdeclara_mod.h"
+
+#include "runtime/app_database.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/record_access.h"
+
+#include <algorithm>
+
+namespace PACTUALDECLARA_MOD {
+
+namespace {
+
+ProgressSink &progressSink()
+{
+    static ProgressSink sink;
+    return sink;
+}
+
+const QString AnnulledMark = QStringLiteral("S");
+
+// ?1 to ?4 the declaration key, ?5 the annulled mark, ?6 the empty date.
+const QString TotalsSql = QStringLiteral(
+    "SELECT COUNT(*), "
+    "COUNT(CASE WHEN d.PCabAnula = ?5 THEN 1 END), "
+    "COUNT(CASE WHEN d.PCabBolFPago <> ?6 THEN 1 END), "
+    "SUM(CASE WHEN d.PCabBolFPago <> ?6 THEN d.PCabTotalSel END), "
+    "COUNT(CASE WHEN d.PCabNroCons > 0 THEN 1 END), "
+    "MIN(CASE WHEN d.PCabNroCons > 0 THEN d.PCabNroCons END), "
+    "MAX(CASE WHEN d.PCabNroCons > 0 THEN d.PCabNroCons END), "
+    "SUM(CASE WHEN d.PCabAnula = ?5 THEN NULL ELSE d.PCabTotalSel END), "
+    "COUNT(CASE WHEN d.PCabNroCons > 0 AND EXISTS (SELECT 1 FROM CONSTANCIA c "
+    "  WHERE c.MaeAgente = ?1 AND c.ConstaAno = IFNULL(d.PCabAnoCons, 0) "
+    "  AND c.ConstaNro = d.PCabNroCons AND c.ConstaAnu = 1) THEN 1 END), "
+    "(SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
+    "  AND DecSec = ?4 ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec LIMIT 1), "
+    "(SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
+    "  AND DecSec = ?4 ORDER BY PCabEsPro DESC, PCabEsNro DESC, PCabEsAno DESC, "
+    "  PCabEsBis DESC, PCabEsSec DESC LIMIT 1) "
+    "FROM PERCABE d WHERE d.MaeAgente = ?1 AND d.DecAno = ?2 AND d.DecMes = ?3 "
+    "AND d.DecSec = ?4");
+
+// What the amount to deposit keeps of the payments: those up to the last deed in effect, since
+// it is set only while such a deed is counted. The paid slips of the annulled deeds after it are
+// found walking back from the declaration's last deed in IPERCABE1 order.
+bool paidAfterLastInEffect(db::Database &database, const declaration_store::DeclarationKey &key,
+    Currency *paid, db::DbError *error)
+{
+    db::TableCursor deeds(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE1"), true);
+    if (!deeds.open(error))
+        return false;
+    const QList<Variant> declaration = key.indexValues();
+    deeds.seek(db::TableCursor::Seek::LessOrEqual, declaration);
+    for (; !deeds.eof() && deeds.currentKeyEquals(declaration); deeds.movePrevious()) {
+        if (deeds.text(QStringLiteral("PCabAnula")) != AnnulledMark)
+            break;
+        if (deeds.date(QStringLiteral("PCabBolFPago")) != EmptyDate)
+            *paid += deeds.currency(QStringLiteral("PCabTotalSel"));
+    }
+    return deed_store::readOk(deeds, error);
+}
+
+bool storeTotals(db::TableCursor &row, const Totals &t, db::DbError *error)
+{
+    const QList<QPair<QString, Variant>> fields {
+        { QStringLiteral("DecCantEsc"), Variant::longValue(t.DecCantEsc) },
+        { QStringLiteral("DecCantEscAnu"), Variant::longValue(t.DecCantEscAnu) },
+        { QStringLiteral("DecCantPagosAdelan"), Variant::longValue(t.DecCantPagosAdelan) },
+        { QStringLiteral("DecConsEmitidas"), Variant::longValue(t.DecConsEmitidas) },
+        { QStringLiteral("DecEscNroP"), Variant::longValue(t.DecEscNroP) },
+        { QStringLiteral("DecEscNroU"), Variant::longValue(t.DecEscNroU) },
+        { QStringLiteral("DecMontoDepositar"), t.DecMontoDepositar },
+        { QStringLiteral("DecMontoPagado"), t.DecMontoPagado },
+        { QStringLiteral("DecNroConsP"), Variant::longValue(t.DecNroConsP) },
+        { QStringLiteral("DecNroConsU"), Variant::longValue(t.DecNroConsU) },
+        { QStringLiteral("DecPagosAdelan"), t.DecPagosAdelan },
+        { QStringLiteral("DecTotalPercibido"), t.DecTotalPercibido },
+        { QStringLiteral("DecConsAnuladas"), Variant::longValue(t.DecConsAnuladas) },
+    };
+    // Figures that stand already are not written again: nothing to commit, and a declaration
+    // looked at without a change is not rewritten.
+    const bool standing = std::all_of(fields.begin(), fields.end(), [&](const auto &field) {
+        const Variant stored = row.value(field.first);
+        return !stored.isNull() && stored.toCurrency() == field.second.toCurrency();
+    });
+    if (standing)
+        return true;
+    if (!row.edit(error))
+        return false;
+    for (const auto &[name, value] : fields)
+        if (!row.setValue(name, value, error)) {
+            row.cancelUpdate();
+            return false;
+        }
+    return row.update(error);
+}
+
+} // namespace
+
+bool computeTotals(db::Database &database, const declaration_store::DeclarationKey &key,
+    Totals *totals, db::DbError *error)
+{
+    const QList<Variant> params = key.indexValues() + QList<Variant> { AnnulledMark, EmptyDate };
+    db::Dynaset rows(database, TotalsSql, params);
+    if (!declaration_store::readOneRow(rows, error))
+        return false;
+    auto count = [&](int i) { return qint32(rows.value(i).toInt64()); };
+    auto money = [&](int i) { return Currency::fromRaw(rows.value(i).toInt64()); };
+    Totals t;
+    t.DecCantEsc = count(0);
+    t.DecCantEscAnu = count(1);
+    t.DecCantPagosAdelan = count(2);
+    t.DecPagosAdelan = money(3);
+    t.DecConsEmitidas = count(4);
+    t.DecNroConsP = count(5);
+    t.DecNroConsU = count(6);
+    t.DecTotalPercibido = money(7);
+    t.DecConsAnuladas = count(8);
+    t.DecEscNroP = count(9);
+    t.DecEscNroU = count(10);
+    // Set only while a deed that is not annulled is counted: 0 when every deed is annulled.
+    if (t.DecCantEsc > t.DecCantEscAnu) {
+        Currency paidAfter;
+        if (!paidAfterLastInEffect(database, key, &paidAfter, error))
+            return false;
+        t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan + paidAfter;
+    }
+    *totals = t;
+    return true;
+}
+
+Result recompute(db::Database &database, const declaration_store::DeclarationKey &key,
+    Totals *totals, db::DbError *error)
+{
+    bool notFound = false;
+    const bool committed = deed_store::runWrite(
+        database,
+        [&](db::Database &d, db::DbError *e) {
+            db::TableCursor row(d, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
+            if (!row.open(e))
+                return false;
+            if (!record_access::find(row, key.indexValues())) {
+                notFound = deed_store::readOk(row, e);
+                return false;
+            }
+            return computeTotals(d, key, totals, e) && storeTotals(row, *totals, e);
+        },
+        error);
+    if (committed)
+        return Result::Updated;
+    return notFound ? Result::NotFound : Result::Failed;
+}
+
+Result Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
+{
+    const auto key = declaration_store::declarationKey(MaeAgente, DecAno, DecMes, DecSec);
+    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    Result result = Result::Failed;
+    Totals totals;
+    if (db::Database *database = AppDb()) {
+        error.clear();
+        result = recompute(*database, key, &totals, &error);
+    }
+    if (result == Result::Failed) {
+        deed_store::showError(error);
+        return result;
+    }
+    if (result == Result::Updated && totals.DecCantEsc > 0 && progressSink())
+        progressSink()(QStringLiteral("Nro:")
+            + qv_stdfu_mod::NumToText(Variant::longValue(totals.DecEscNroU), 6, 0));
+    return result;
+}
+
+void setProgressSink(ProgressSink sink)
+{
+    progressSink() = std::move(sink);
+}
+
+} // namespace PACTUALDECLARA_MOD

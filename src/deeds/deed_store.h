@@ -1,0 +1,71 @@
+// What the deed store procedures share: the deed key in the order of the tables' indexes, the
+// count and perceived total of a deed's lines, the parcel cascade, the annulled marks, and the
+// one write transaction in which every procedure does all of its work.
+#pragma once
+
+#include "platform/db/table_cursor.h"
+#include "platform/values/currency.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace deed_store {
+
+struct DeedKey
+{
+    QString MaeAgente;
+    QString PCabEsPro;
+    qint32 PCabEsNro = 0;
+    qint16 PCabEsAno = 0;
+    qint16 PCabEsBis = 0;
+    qint16 PCabEsSec = 0;
+
+    // The six values in the order the indexes hold them (IPERCABE, IPERDETA1, ICONSTANCIA1).
+    QList<Variant> indexValues() const;
+    // Whether the cursor's current row carries this deed key, texts without trailing blanks.
+    bool matches(const db::TableCursor &row) const;
+    // Sets the six key fields of the row being written.
+    bool assignTo(db::TableCursor &row) const;
+};
+
+// The procedures take the key in this order; the indexes hold it in another.
+DeedKey deedKey(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
+    const QString &PCabEsPro, qint16 PCabEsSec);
+
+struct LineTotals
+{
+    int count = 0; // lines numbered above 0
+    Currency perceived; // their PDetImpSel where PDetPercibe is "S"
+};
+bool lineTotals(db::Database &database, const DeedKey &key, LineTotals *totals, db::DbError *error);
+
+// Writes the line count and perceived total on the stored header; a deed without a header is
+// no error.
+bool refreshHeaderTotals(db::Database &database, const DeedKey &key, db::DbError *error);
+
+// The parcel cascade: the deed's parcel sets, or only those recorded for one operation code,
+// go with their parcel lines numbered above 0.
+bool deleteParcels(
+    db::Database &database, const DeedKey &key, std::optional<qint16> operaNro, db::DbError *error);
+
+// The annulled marks of the deed's lines (above 0), header and certificates: 1, "S" and 1 when
+// annulled, else 0, the empty text and 0.
+bool setAnnulled(db::Database &database, const DeedKey &key, bool annulled, db::DbError *error);
+
+// False with the error when the cursor met one (a seek or a walk that stopped on a read error
+// rather than at the end of its rows).
+bool readOk(const db::TableCursor &cursor, db::DbError *error);
+
+// Runs the work in one write transaction on the application's database. When it returns false
+// everything is rolled back; an error it leaves is shown, none means it has told the user
+// already or there was nothing to tell. True once committed.
+using Work = std::function<bool(db::Database &, db::DbError *)>;
+bool runWrite(const Work &work);
+// The same on a given connection, the error handed back rather than shown.
+bool runWrite(db::Database &database, const Work &work, db::DbError *error);
+
+// Shows a database failure in the program's error box.
+void showError(const db::DbError &error);
+
+} // namespace deed_store

@@ -1,0 +1,25 @@
+// Saves a deed's header with its date, taxpayer, line count and perceived total, or deletes the
+// header of a deed left without lines.
+#pragma once
+
+#include "platform/values/currency.h"
+#include "platform/values/date.h"
+
+#include <QString>
+
+namespace PACTUALCABECERA_MOD {
+
+// In one transaction: counts the deed's lines numbered above 0. With lines, a stored header
+// gets PCabFecha with its year and month, the taxpayer, PCabCantOper := the count,
+// PCabFecGraba := today and PCabTotalSel := the perceived total of the lines as stored (handed
+// back in PCabTotalSel, so the header never disagrees with its lines); every other field keeps
+// its value. Without lines the header is deleted when deleteIfEmpty is 1, and "No tiene
+// Operaciones Grabadas!" is shown either way, PCabTotalSel then 0.
+// A failure is shown, nothing is written and false returned.
+bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
+    const QString &PCabEsPro, qint16 PCabEsSec, Date PCabFecha, Currency PCabPadCuit,
+    const QString &PCabPadNom, qint16 PCabPadNro, Currency &PCabTotalSel, qint16 deleteIfEmpty);
+
+inline const QString NoLinesMessage = QStringLiteral("No tiene Operaciones Grabadas!");
+
+} // namespace PACTUALCABECERA_MOD

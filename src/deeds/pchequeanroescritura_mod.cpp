@@ -1,0 +1,34 @@
+#include "deeds/pchequeanroescritura_mod.h"
+
+#include "deeds/deed_store.h"
+#include "runtime/app_database.h"
+#include "runtime/record_access.h"
+
+namespace PCHEQUEANROESCRITURA_MOD {
+
+bool Execute(const QString &MaeAgente, const QString &PCabEsPro, qint16 PCabEsAno, qint32 PCabEsNro,
+    qint16 PCabEsBis, qint16 PCabEsSec, qint16 &found)
+{
+    found = 0;
+    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    if (db::Database *database = AppDb()) {
+        error.clear();
+        db::TableCursor deeds(
+            *database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"), true);
+        if (deeds.open(&error)) {
+            const auto key = deed_store::deedKey(
+                MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
+            if (record_access::find(deeds, key.indexValues()))
+                found = 1;
+            else
+                error = deeds.lastError();
+        }
+        database->freeLocks();
+    }
+    if (!error)
+        return true;
+    deed_store::showError(error);
+    return false;
+}
+
+} // namespace PCHEQUEANROESCRITURA_MOD

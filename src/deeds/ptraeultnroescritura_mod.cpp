@@ -1,0 +1,114 @@
+#include "deeds/ptraeultnroescritura_mod.h"
+
+#include "agents/agents_support.h"
+#include "deeds/deed_store.h"
+#include "runtime/app_database.h"
+#include "runtime/record_access.h"
+
+namespace PTRAEULTNROESCRITURA_MOD {
+
+namespace {
+
+struct Highest
+{
+    bool found = false;
+    qint32 number = 0;
+    qint16 bis = 0;
+};
+
+// The index runs from the highest number down: the first row of the sequence is the highest.
+bool highestOfSequence(db::Database &database, const QString &agent, const QString &protocol,
+    qint16 year, qint16 sequence, Highest *highest, db::DbError *error)
+{
+    db::TableCursor deeds(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABUSU1"), true);
+    if (!deeds.open(error))
+        return false;
+    record_access::forEachMatching(
+        deeds, { agent, protocol, Variant::integer(year) }, [&](db::TableCursor &row) {
+            if (row.number(QStringLiteral("PCabEsSec")) != sequence)
+                return true;
+            highest->found = true;
+            highest->number = qint32(row.number(QStringLiteral("PCabEsNro")));
+            highest->bis = qint16(row.number(QStringLiteral("PCabEsBis")));
+            return false;
+        });
+    database.freeLocks();
+    return deed_store::readOk(deeds, error);
+}
+
+struct StartingNumbers
+{
+    qint64 yearA = 0;
+    qint64 numberA = 0;
+    qint64 yearB = 0;
+    qint64 numberB = 0;
+};
+
+bool startingNumbers(
+    db::Database &database, const QString &agent, StartingNumbers *start, db::DbError *error)
+{
+    db::TableCursor agents(database, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
+    if (!agents.open(error))
+        return false;
+    if (record_access::find(agents, { agent })) {
+        start->yearA = agents.number(QStringLiteral("MaeEscAno"));
+        start->numberA = agents.number(QStringLiteral("MaeEscNro"));
+        start->yearB = agents.number(QStringLiteral("MAEESCBANO"));
+        start->numberB = agents.number(QStringLiteral("MAEESCBNRO"));
+        return true;
+    }
+    return deed_store::readOk(agents, error);
+}
+
+bool propose(db::Database &database, const QString &MaeAgente, qint16 year,
+    const QString &PCabEsPro, qint32 &PCabEsNro, qint16 bisMode, qint16 &PCabEsBis,
+    qint16 PCabEsSec, db::DbError *error)
+{
+    // Trailing blanks do not count, and would not fit the key fields.
+    const QString agent = agents_support::trimRight(MaeAgente);
+    const QString protocol = agents_support::trimRight(PCabEsPro);
+    Highest highest;
+    if (!highestOfSequence(database, agent, protocol, year, PCabEsSec, &highest, error))
+        return false;
+    if (bisMode != 0) {
+        if (highest.found)
+            PCabEsNro = highest.number;
+        PCabEsBis = qint16(highest.bis + 1);
+        return true;
+    }
+    StartingNumbers start;
+    if (!startingNumbers(database, agent, &start, error))
+        return false;
+    qint64 number = highest.number;
+    if (protocol == QLatin1String("A") && year == start.yearA && number < start.numberA)
+        number = start.numberA;
+    if (protocol == QLatin1String("B") && year == start.yearB && number < start.numberB)
+        number = start.numberB;
+    PCabEsNro = qint32(number + 1);
+    return true;
+}
+
+} // namespace
+
+bool Execute(const QString &MaeAgente, qint16 year, const QString &PCabEsPro, qint16 &PCabEsAno,
+    qint32 &PCabEsNro, qint16 bisMode, qint16 &PCabEsBis, qint16 PCabEsSec)
+{
+    db::Database *database = AppDb();
+    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    qint32 number = PCabEsNro;
+    qint16 bis = PCabEsBis;
+    if (database) {
+        error.clear();
+        if (propose(
+                *database, MaeAgente, year, PCabEsPro, number, bisMode, bis, PCabEsSec, &error)) {
+            PCabEsAno = year;
+            PCabEsNro = number;
+            PCabEsBis = bis;
+            return true;
+        }
+    }
+    deed_store::showError(error);
+    return false;
+}
+
+} // namespace PTRAEULTNROESCRITURA_MOD

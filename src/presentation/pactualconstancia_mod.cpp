@@ -1,0 +1,27 @@
+#include "presentation/pactualconstancia_mod.h"
+
+#include "deeds/deed_store.h"
+#include "runtime/record_access.h"
+
+namespace PACTUALCONSTANCIA_MOD {
+
+bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
+    const QString &PCabEsPro, qint16 PCabEsSec)
+{
+    const auto key
+        = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
+    return deed_store::runWrite([&](db::Database &database, db::DbError *error) {
+        db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
+        if (!header.open(error))
+            return false;
+        if (!record_access::find(header, key.indexValues())) {
+            deed_store::readOk(header, error);
+            return false;
+        }
+        return header.edit(error)
+            && header.setValue(QStringLiteral("PCabImpreso"), Variant::integer(1), error)
+            && header.update(error);
+    });
+}
+
+} // namespace PACTUALCONSTANCIA_MOD

@@ -1,0 +1,180 @@
+#include "deeds/peliminadetalle_mod.h"
+#include "deeds/peliminaescritura_mod.h"
+#include "support/deed_rows.h"
+#include "support/scripted_messages.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace deed_rows;
+
+namespace {
+
+const QString DeedWhere = "MaeAgente = ? AND PCabEsPro = ? AND PCabEsNro = ? AND PCabEsAno = ? "
+                          "AND PCabEsBis = ? AND PCabEsSec = ?";
+
+class Deletion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The deed: a real-estate line (code 7) whose base came from its parcels, two others.
+        addHeader(
+            tdb.db(), deed, { { "PCabCantOper", I(3) }, { "PCabTotalSel", money("130.00") } });
+        addLine(tdb.db(), deed, 1, "100.00", "S", 7);
+        addLine(tdb.db(), deed, 2, "25.50", "S", 3);
+        addLine(tdb.db(), deed, 3, "4.50", "S", 3);
+        addLine(tdb.db(), deed, 0, "1.00");
+        addParcels(tdb.db(), deed, 1, 7, 2);
+        addCertificate(tdb.db(), deed, 2024, 13);
+        // Its bis deed and its copy in a rectification, with rows of their own.
+        for (const Deed &d : { deed.withBis(1), deed.withSec(1) }) {
+            addHeader(tdb.db(), d);
+            addLine(tdb.db(), d, 1, "100.00", "S", 7);
+            addParcels(tdb.db(), d, 1, 7, 1);
+            addCertificate(tdb.db(), d, 2024, 20 + d.bis + 2 * d.sec);
+        }
+    }
+
+    static Currency money(const char *text) { return *Currency::fromText(text); }
+    QStringList rowsOfDeed(const char *table, const Deed &d)
+    {
+        return rowsOf(tdb.db(), table, DeedWhere, d.keyValues());
+    }
+    QStringList deedRows(const Deed &d)
+    {
+        QStringList all;
+        for (const char *t : { "PERCABE", "PERDETA", "CONSTANCIA", "PERPADRON", "PERPADRON1" })
+            all << t << rowsOfDeed(t, d);
+        return all;
+    }
+    QList<int> lineNumbers(const Deed &d)
+    {
+        QList<int> out;
+        db::Dynaset rows(tdb.db(),
+            "SELECT PDetNro FROM PERDETA WHERE " + DeedWhere + " ORDER BY PDetNro", d.keyValues());
+        EXPECT_TRUE(rows.open());
+        for (; !rows.eof(); rows.moveNext())
+            out << int(rows.value(0).toInt64());
+        return out;
+    }
+    QList<int> parcelLines(const Deed &d)
+    {
+        QList<int> out;
+        db::Dynaset rows(tdb.db(),
+            "SELECT PPadLin FROM PERPADRON1 WHERE " + DeedWhere + " ORDER BY PPadLin",
+            d.keyValues());
+        EXPECT_TRUE(rows.open());
+        for (; !rows.eof(); rows.moveNext())
+            out << int(rows.value(0).toInt64());
+        return out;
+    }
+    int parcelSets(const Deed &d) { return int(rowsOfDeed("PERPADRON", d).size()); }
+
+    bool deleteDeed(const Deed &d)
+    {
+        return PELIMINAESCRITURA_MOD::Execute(d.agent, d.ano, d.bis, d.nro, d.pro, d.sec);
+    }
+    bool deleteLine(const Deed &d, int line)
+    {
+        return PELIMINADETALLE_MOD::Execute(d.agent, d.ano, d.bis, d.nro, d.pro, d.sec, line);
+    }
+
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Deed deed;
+};
+
+TEST_F(Deletion, ADeedGoesWithItsLinesHeaderAndParcelsAndKeepsItsCertificates)
+{
+    const QStringList bis = deedRows(deed.withBis(1));
+    const QStringList rectified = deedRows(deed.withSec(1));
+    Deed blanks = deed;
+    blanks.agent = "S-1 ";
+
+    ASSERT_TRUE(deleteDeed(blanks));
+    EXPECT_FALSE(hasHeader(tdb.db(), deed));
+    EXPECT_EQ(lineNumbers(deed), QList<int> { 0 }) << "a line numbered 0 is no line of the deed";
+    EXPECT_EQ(parcelSets(deed), 0);
+    EXPECT_EQ(parcelLines(deed), QList<int> { 0 }) << "a parcel line numbered 0 stays";
+    EXPECT_EQ(rowsOfDeed("CONSTANCIA", deed).size(), 1);
+    EXPECT_EQ(deedRows(deed.withBis(1)), bis);
+    EXPECT_EQ(deedRows(deed.withSec(1)), rectified);
+
+    const QStringList after = snapshot(tdb.db());
+    ASSERT_TRUE(deleteDeed(deed));
+    EXPECT_EQ(snapshot(tdb.db()), after) << "a second run deletes nothing more";
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(Deletion, ALineGoesAloneAndTheHeaderFollowsItsLines)
+{
+    ASSERT_TRUE(deleteLine(deed, 2));
+    EXPECT_EQ(lineNumbers(deed), (QList<int> { 0, 1, 3 }));
+    EXPECT_EQ(headerField(tdb.db(), deed, "PCabCantOper").toInt64(), 2);
+    EXPECT_EQ(headerField(tdb.db(), deed, "PCabTotalSel").toCurrency(), money("104.50"));
+    // The parcels belong to code 7, not to the deleted line's code 3.
+    EXPECT_EQ(parcelSets(deed), 1);
+    EXPECT_EQ(parcelLines(deed), (QList<int> { 0, 1, 2 }));
+    EXPECT_EQ(lineNumbers(deed.withBis(1)), QList<int> { 1 });
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+struct ParcelCase
+{
+    const char *name;
+    bool secondLineOfTheCode; // line 4, code 7 like line 1
+    QList<int> deleted;
+    int setsLeft;
+    QList<int> parcelLinesLeft;
+};
+
+void PrintTo(const ParcelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ParcelsOfADeletedLine : public Deletion, public ::testing::WithParamInterface<ParcelCase>
+{
+};
+
+TEST_P(ParcelsOfADeletedLine, GoOnlyWithTheLastLineOfTheirOperationCode)
+{
+    const ParcelCase &c = GetParam();
+    if (c.secondLineOfTheCode)
+        addLine(tdb.db(), deed, 4, "10.00", "S", 7);
+    for (int line : c.deleted)
+        ASSERT_TRUE(deleteLine(deed, line));
+    EXPECT_EQ(parcelSets(deed), c.setsLeft);
+    EXPECT_EQ(parcelLines(deed), c.parcelLinesLeft);
+    EXPECT_EQ(parcelSets(deed.withBis(1)), 1);
+    EXPECT_EQ(parcelSets(deed.withSec(1)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParcelsOfADeletedLine,
+    ::testing::Values(ParcelCase { "lineOfAnotherCode", false, { 3 }, 1, { 0, 1, 2 } },
+        ParcelCase { "noSuchLine", false, { 9 }, 1, { 0, 1, 2 } },
+        ParcelCase { "lineNumberZeroOfAnEmptyGrid", false, { 0 }, 1, { 0, 1, 2 } },
+        ParcelCase { "theRealEstateLine", false, { 1 }, 0, { 0 } },
+        ParcelCase { "oneOfTwoLinesOfTheCode", true, { 4 }, 1, { 0, 1, 2 } },
+        ParcelCase { "bothLinesOfTheCode", true, { 4, 1 }, 0, { 0 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Deletion, AFailureHalfWayIsShownAndLeavesEverythingAsItWas)
+{
+    // Lines and header are gone before the parcel sets refuse.
+    ASSERT_TRUE(tdb.db().execute("CREATE TRIGGER refuse BEFORE DELETE ON PERPADRON "
+                                 "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+    const QStringList before = snapshot(tdb.db());
+    EXPECT_FALSE(deleteDeed(deed));
+    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(snapshot(tdb.db()), before);
+
+    msgs.clear();
+    EXPECT_FALSE(deleteLine(deed, 1));
+    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(snapshot(tdb.db()), before);
+    EXPECT_FALSE(tdb.db().inTransaction());
+}
+
+} // namespace
