@@ -129,7 +129,7 @@ private:
     sqlite3_stmt *prepare(const QString &sql, DbError *error);
     DbError errorFromEngine(int rc) const;
     static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
-                          const FieldDef *field, DbError *error, bool check = true);
+        const FieldDef *field, DbError *error, bool check = true);
     static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
     bool runTransactionStep(const QString &sql, DbError *error);
     bool beginImmediate(DbError *error);
