@@ -1,27 +1,60 @@
-// Inserting 100,000 operation lines in one transaction and walking them by deed key with the
-// table cursor, next to the same work done with raw prepared statements on the same data.
+// The table cursor beside raw prepared statements of the engine on the same data, 100,000
+// operation lines with every column filled: a walk by deed key converting every column on
+// both sides, walking and editing every line, removing one agent's 8,000 lines that sit behind
+// another agent's, and inserting lines. Both sides run in turns in one process; the medians and
+// the median ratio are printed.
+#include "bench_side_by_side.h"
 #include "frame/schema.h"
 #include "platform/db/engine.h"
 #include "platform/db/table_cursor.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
 constexpr int Lines = 100000;
-constexpr int LinesPerDeed = 3;
+constexpr int OtherAgentLines = 8000;
+constexpr int Inserted = 20000;
+constexpr int Rounds = 5;
+
+const QStringList DeedKey { "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis",
+    "PCabEsSec" };
 
 struct Data
 {
     QTemporaryDir dir;
     std::unique_ptr<db::Database> db;
+    db::TableDef lines;
+
     Data()
     {
         db::DbError e;
-        db = db::Database::open(dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
-        schema::ensure(*db, &e);
+        db = db::Database::open(
+            dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
+        if (!db || !schema::ensure(*db, &e)) {
+            std::fprintf(stderr, "cannot make the database: %s\n", qPrintable(e.text));
+            std::abort();
+        }
+        // Lines of agent S-1 first, then agent S-2's, three to a deed, every column filled.
+        const QString fill = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO PERDETA SELECT i % 3 + 1, CASE WHEN i < %2 THEN 'S-1' ELSE 'S-2' END, "
+            "'A', i / 3 + 1, 2015 + (i / 3) % 10, 0, 0, 100 + i % 40, "
+            "'Compraventa de inmueble urbano ' || (i % 97), 1 + i % 5, 15000 + i % 7, i % 3, "
+            "'BA', '2023-0' || (1 + i % 9) || '-1' || (i % 10), '2024-0' || (1 + i % 9) || '-2' "
+            "|| (i % 9), 10000000 + i * 37, 1 + i % 3, i % 2, 1000000000 + i * 91, 1500000 + i, "
+            "i % 4, 3000 + i, 2020 + i % 5, '2022-11-0' || (1 + i % 9), 1 + i % 12, 1 + i % 12, "
+            "'Observacion ' || i, 50000 + i % 100, 10000 + i, 2024, 500 + i, 2024, 250000 + i, "
+            "1500000 + i * 3, 0, 'S', i % 2, 'Alicuota 1,5% sobre base imponible ' || i FROM n")
+                                 .arg(Lines - 1)
+                                 .arg(Lines - OtherAgentLines);
+        if (!db->beginTrans(&e) || !db->execute(fill, {}, &e) || !db->commitTrans(&e)) {
+            std::fprintf(stderr, "cannot fill the database: %s\n", qPrintable(e.text));
+            std::abort();
+        }
+        lines = *db->tableDef("PERDETA");
     }
 };
 
@@ -31,117 +64,330 @@ Data &data()
     return d;
 }
 
-void insertWithCursor(db::Database &d)
+// Column i of the current row as the layer would give it, by the engine's own calls.
+Variant rawValue(sqlite3_stmt *s, int i, db::FieldType type)
 {
-    d.execute("DELETE FROM PERDETA");
-    db::Transaction t(d);
-    t.begin();
-    db::TableCursor c(d, "PERDETA", "IPERDETA");
-    c.open();
-    for (int i = 0; i < Lines; ++i) {
-        c.addNew();
-        c.setValue("PDetNro", Variant::longValue(i % LinesPerDeed + 1));
-        c.setValue("MaeAgente", "S-1");
-        c.setValue("PCabEsPro", "A");
-        c.setValue("PCabEsNro", Variant::longValue(i / LinesPerDeed + 1));
-        c.setValue("PCabEsAno", Variant::integer(2024));
-        c.setValue("PCabEsBis", Variant::integer(0));
-        c.setValue("PCabEsSec", Variant::integer(0));
-        c.setValue("PDetImpSel", Currency::fromRaw(12345 + i));
-        c.update();
+    if (sqlite3_column_type(s, i) == SQLITE_NULL)
+        return Variant::null();
+    switch (type) {
+    case db::FieldType::Text:
+    case db::FieldType::Memo:
+        return Variant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+    case db::FieldType::Integer:
+        return Variant::integer(int16_t(sqlite3_column_int(s, i)));
+    case db::FieldType::Long:
+        return Variant::longValue(sqlite3_column_int(s, i));
+    case db::FieldType::Currency:
+        return Variant(Currency::fromRaw(sqlite3_column_int64(s, i)));
+    case db::FieldType::Double:
+        return Variant(sqlite3_column_double(s, i));
+    case db::FieldType::Date: {
+        const auto d = Date::fromIso(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+        return d ? Variant(*d) : Variant::null();
     }
-    t.commit();
-}
-
-void BM_InsertLinesWithCursor(benchmark::State &state)
-{
-    for (auto _ : state)
-        insertWithCursor(*data().db);
-    state.SetItemsProcessed(state.iterations() * Lines);
-}
-BENCHMARK(BM_InsertLinesWithCursor)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int walkWithCursor(db::Database &d)
-{
-    db::TableCursor c(d, "PERDETA", "IPERDETA1");
-    c.open();
-    c.seek(db::TableCursor::Seek::GreaterOrEqual, {"S-1"});
-    int64_t sum = 0;
-    int n = 0;
-    for (; !c.eof(); c.moveNext()) {
-        sum += c.currency("PDetImpSel").raw() + c.number("PCabEsNro");
-        ++n;
     }
-    benchmark::DoNotOptimize(sum);
-    return n;
+    return Variant::null();
 }
 
-int walkRaw(db::Database &d)
+// A value bound as the layer stores it, by the engine's own calls.
+void rawBind(sqlite3_stmt *s, int position, const Variant &v, db::FieldType type)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(s, position);
+        return;
+    }
+    switch (type) {
+    case db::FieldType::Text:
+    case db::FieldType::Memo: {
+        const QByteArray t = v.toText().toUtf8();
+        sqlite3_bind_text(s, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case db::FieldType::Integer:
+    case db::FieldType::Long:
+        sqlite3_bind_int64(s, position, v.toInt64());
+        return;
+    case db::FieldType::Currency:
+        sqlite3_bind_int64(s, position, v.toCurrency().raw());
+        return;
+    case db::FieldType::Double:
+        sqlite3_bind_double(s, position, v.toDouble());
+        return;
+    case db::FieldType::Date: {
+        const QByteArray t = v.toDate().toIso().toUtf8();
+        sqlite3_bind_text(s, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+sqlite3_stmt *rawPrepare(const QString &sql)
 {
     sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db::engineHandle(d),
-                       "SELECT rowid, * FROM PERDETA WHERE MaeAgente >= ? ORDER BY MaeAgente, "
-                       "PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, rowid",
-                       -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
+    const QByteArray q = sql.toUtf8();
+    if (sqlite3_prepare_v2(db::engineHandle(*data().db), q.constData(), int(q.size()), &s, nullptr)
+        != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db::engineHandle(*data().db)));
+        std::abort();
+    }
+    return s;
+}
+
+QString keyWhere()
+{
+    QStringList terms { QStringLiteral("PDetNro = ?") };
+    for (const auto &k : DeedKey)
+        terms << k + QStringLiteral(" = ?");
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString keyOrder()
+{
+    return DeedKey.join(QStringLiteral(", ")) + QStringLiteral(", rowid");
+}
+
+// Both sides read every column of every line in deed-key order and convert it.
+int64_t walkWithCursor()
+{
+    db::TableCursor c(*data().db, "PERDETA", "IPERDETA1", true);
+    c.open();
     int64_t sum = 0;
-    int n = 0;
-    const int cols = sqlite3_column_count(s);
+    for (c.seek(db::TableCursor::Seek::GreaterOrEqual, { "S-1" }); !c.eof(); c.moveNext())
+        sum += c.currency("PDetImpSel").raw() + c.number("PCabEsNro");
+    return sum;
+}
+
+int64_t walkRaw()
+{
+    const auto &fields = data().lines.fields;
+    sqlite3_stmt *s
+        = rawPrepare(QStringLiteral("SELECT rowid, * FROM PERDETA WHERE MaeAgente >= ? ORDER BY %1")
+                         .arg(keyOrder()));
+    sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
+    std::vector<Variant> row(size_t(fields.size()));
+    const int impSel = data().lines.fieldIndex("PDetImpSel");
+    const int nro = data().lines.fieldIndex("PCabEsNro");
+    int64_t sum = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
-        // Read every column, as the cursor loads the whole row.
-        for (int i = 0; i < cols; ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(sqlite3_column_text(s, i));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_int64(s, i));
-        }
-        sum += sqlite3_column_int64(s, 1);
-        ++n;
+        for (int i = 0; i < fields.size(); ++i)
+            row[size_t(i)] = rawValue(s, i + 1, fields[i].type);
+        sum += row[size_t(impSel)].toCurrency().raw() + row[size_t(nro)].toInt64();
     }
     sqlite3_finalize(s);
-    benchmark::DoNotOptimize(sum);
-    return n;
+    return sum;
 }
 
-void BM_WalkByDeedWithCursor(benchmark::State &state)
+// The keys of the lines in walk order, gathered before the timing of the raw edits.
+std::vector<std::vector<Variant>> keysOf(const QString &agentFrom)
 {
-    for (auto _ : state)
-        if (walkWithCursor(*data().db) != Lines)
-            state.SkipWithError("wrong row count");
-    state.SetItemsProcessed(state.iterations() * Lines);
+    std::vector<std::vector<Variant>> keys;
+    db::TableCursor c(*data().db, "PERDETA", "IPERDETA1", true);
+    c.open();
+    for (c.seek(db::TableCursor::Seek::GreaterOrEqual, { agentFrom }); !c.eof(); c.moveNext()) {
+        std::vector<Variant> k { c.value("PDetNro") };
+        for (const auto &f : DeedKey)
+            k.push_back(c.value(f));
+        keys.push_back(k);
+    }
+    return keys;
 }
-BENCHMARK(BM_WalkByDeedWithCursor)->Unit(benchmark::kMillisecond);
 
-void BM_WalkByDeedRaw(benchmark::State &state)
+void bindKey(sqlite3_stmt *s, int first, const std::vector<Variant> &key)
 {
-    for (auto _ : state)
-        if (walkRaw(*data().db) != Lines)
-            state.SkipWithError("wrong row count");
-    state.SetItemsProcessed(state.iterations() * Lines);
+    const auto &def = data().lines;
+    rawBind(s, first, key[0], db::FieldType::Long);
+    for (int i = 0; i < DeedKey.size(); ++i)
+        rawBind(s, first + 1 + i, key[size_t(i) + 1], def.field(DeedKey[i])->type);
 }
-BENCHMARK(BM_WalkByDeedRaw)->Unit(benchmark::kMillisecond);
+
+void begin()
+{
+    data().db->beginTrans();
+}
+
+void rollback()
+{
+    data().db->rollbackTrans();
+}
+
+double editWithCursor()
+{
+    return bench::timed(
+        [] {
+            db::TableCursor c(*data().db, "PERDETA", "IPERDETA1");
+            c.open();
+            int n = 0;
+            for (c.seek(db::TableCursor::Seek::GreaterOrEqual, { "S-1" }); !c.eof(); c.moveNext()) {
+                c.edit();
+                c.setValue("PDetImpSel", Currency::fromRaw(777 + n));
+                c.setValue("PDetObs", QStringLiteral("Revisada %1").arg(n++));
+                c.update();
+            }
+            if (n != Lines)
+                std::abort();
+        },
+        begin, rollback);
+}
+
+double editRaw(const std::vector<std::vector<Variant>> &keys)
+{
+    return bench::timed(
+        [&] {
+            sqlite3_stmt *s = rawPrepare(
+                QStringLiteral("UPDATE PERDETA SET PDetImpSel = ?, PDetObs = ? WHERE %1")
+                    .arg(keyWhere()));
+            int n = 0;
+            for (const auto &key : keys) {
+                sqlite3_reset(s);
+                rawBind(s, 1, Currency::fromRaw(777 + n), db::FieldType::Currency);
+                rawBind(s, 2, QStringLiteral("Revisada %1").arg(n++), db::FieldType::Text);
+                bindKey(s, 3, key);
+                if (sqlite3_step(s) != SQLITE_DONE)
+                    std::abort();
+            }
+            sqlite3_finalize(s);
+        },
+        begin, rollback);
+}
+
+double removeWithCursor()
+{
+    return bench::timed(
+        [] {
+            db::TableCursor c(*data().db, "PERDETA", "IPERDETA1");
+            c.open();
+            int n = 0;
+            c.seek(db::TableCursor::Seek::GreaterOrEqual, { "S-2" });
+            for (; !c.eof() && c.currentKeyEquals({ "S-2" }); c.moveNext(), ++n)
+                c.remove();
+            if (n != OtherAgentLines)
+                std::abort();
+        },
+        begin, rollback);
+}
+
+// The raw side finds the agent's lines by the index too, then deletes each by its key.
+double removeRaw()
+{
+    return bench::timed(
+        [] {
+            sqlite3_stmt *find = rawPrepare(
+                QStringLiteral("SELECT PDetNro, %1 FROM PERDETA WHERE MaeAgente = ? ORDER BY %2")
+                    .arg(DeedKey.join(QStringLiteral(", ")), keyOrder()));
+            sqlite3_stmt *del
+                = rawPrepare(QStringLiteral("DELETE FROM PERDETA WHERE %1").arg(keyWhere()));
+            sqlite3_bind_text(find, 1, "S-2", -1, SQLITE_STATIC);
+            std::vector<std::vector<Variant>> keys;
+            const auto &def = data().lines;
+            while (sqlite3_step(find) == SQLITE_ROW) {
+                std::vector<Variant> k { rawValue(find, 0, db::FieldType::Long) };
+                for (int i = 0; i < DeedKey.size(); ++i)
+                    k.push_back(rawValue(find, i + 1, def.field(DeedKey[i])->type));
+                keys.push_back(std::move(k));
+            }
+            sqlite3_finalize(find);
+            for (const auto &key : keys) {
+                sqlite3_reset(del);
+                bindKey(del, 1, key);
+                if (sqlite3_step(del) != SQLITE_DONE)
+                    std::abort();
+            }
+            sqlite3_finalize(del);
+            if (keys.size() != size_t(OtherAgentLines))
+                std::abort();
+        },
+        begin, rollback);
+}
+
+// New lines of agent S-9 with every column given, the same values on both sides.
+std::vector<std::vector<Variant>> newLines()
+{
+    std::vector<std::vector<Variant>> rows;
+    Data &d = data();
+    db::TableCursor c(*d.db, "PERDETA", "IPERDETA", true);
+    c.open();
+    std::vector<Variant> model;
+    for (const auto &f : d.lines.fields)
+        model.push_back(c.value(f.name));
+    const int nro = d.lines.fieldIndex("PCabEsNro");
+    const int agent = d.lines.fieldIndex("MaeAgente");
+    const int obs = d.lines.fieldIndex("PDetObs");
+    for (int i = 0; i < Inserted; ++i) {
+        std::vector<Variant> r = model;
+        r[size_t(agent)] = Variant("S-9");
+        r[size_t(nro)] = Variant::longValue(i + 1);
+        r[size_t(obs)] = Variant(QStringLiteral("Nueva %1").arg(i));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+double insertWithCursor(const std::vector<std::vector<Variant>> &rows)
+{
+    return bench::timed(
+        [&] {
+            const auto &fields = data().lines.fields;
+            db::TableCursor c(*data().db, "PERDETA", "IPERDETA");
+            c.open();
+            for (const auto &r : rows) {
+                c.addNew();
+                for (int i = 0; i < fields.size(); ++i)
+                    c.setValue(fields[i].name, r[size_t(i)]);
+                if (!c.update())
+                    std::abort();
+            }
+        },
+        begin, rollback);
+}
+
+double insertRaw(const std::vector<std::vector<Variant>> &rows)
+{
+    return bench::timed(
+        [&] {
+            const auto &fields = data().lines.fields;
+            QStringList cols, marks;
+            for (const auto &f : fields) {
+                cols << f.name;
+                marks << QStringLiteral("?");
+            }
+            sqlite3_stmt *s = rawPrepare(
+                QStringLiteral("INSERT INTO PERDETA (%1) VALUES (%2)")
+                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            for (const auto &r : rows) {
+                sqlite3_reset(s);
+                for (int i = 0; i < fields.size(); ++i)
+                    rawBind(s, i + 1, r[size_t(i)], fields[i].type);
+                if (sqlite3_step(s) != SQLITE_DONE)
+                    std::abort();
+            }
+            sqlite3_finalize(s);
+        },
+        begin, rollback);
+}
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
-    insertWithCursor(*data().db);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The ratio the cursor must keep: within 1.5 times the raw statements.
-    auto best = [](int (*walk)(db::Database &)) {
-        double bestMs = 1e18;
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer t;
-            t.start();
-            walk(*data().db);
-            bestMs = std::min(bestMs, double(t.nsecsElapsed()) / 1e6);
-        }
-        return bestMs;
-    };
-    const double cursor = best(walkWithCursor);
-    const double raw = best(walkRaw);
-    std::printf("cursor walk %.1f ms, raw walk %.1f ms, ratio %.2f\n", cursor, raw, cursor / raw);
+    data();
+    std::printf("%d operation lines, %d columns each, every column filled\n", Lines,
+        int(data().lines.fields.size()));
+    bench::header("cursor", "raw engine");
+    bench::sideBySide(
+        "walk by deed key, every column converted", Rounds,
+        [] { return bench::timed([] { walkWithCursor(); }); },
+        [] { return bench::timed([] { walkRaw(); }); });
+    const auto keys = keysOf("S-1");
+    bench::sideBySide(
+        "walk and edit every line (raw: update by key)", Rounds, editWithCursor,
+        [&] { return editRaw(keys); }, 3.0);
+    bench::sideBySide("remove one agent's 8,000 lines behind another's", Rounds, removeWithCursor,
+        removeRaw, 3.0);
+    const auto rows = newLines();
+    bench::sideBySide(
+        "insert 20,000 lines in one transaction", Rounds, [&] { return insertWithCursor(rows); },
+        [&] { return insertRaw(rows); }, 1.3);
     return 0;
 }

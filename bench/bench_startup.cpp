@@ -1,6 +1,8 @@
 // Start-up to the main panel on a database of realistic size (100,000 deeds with 300,000
 // operation lines): opening the encrypted file, the schema upgrade of every start, the main
-// window and the main panel with its version. The data set is built once.
+// window and the main panel with its version. The data set is built once. Then a cold start:
+// a new process of this program until the main panel's first paint, in turns with a new
+// process that paints an empty MDI window after a keyed open of the same file.
 #include "frame/app_start.h"
 #include "frame/mainform.h"
 #include "frame/pinicio_mod.h"
@@ -10,13 +12,18 @@
 #include "platform/db/statement.h"
 #include "runtime/app_database.h"
 
+#include "bench_side_by_side.h"
+
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -118,6 +125,88 @@ void BM_StartupToMainPanel(benchmark::State &state)
 }
 BENCHMARK(BM_StartupToMainPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Says "painted" and ends the process at the first paint of the watched widget.
+class FirstPaint : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::printf("painted\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The child processes of the cold start: "main" starts as the program does, "empty" paints an
+// empty MDI window after a keyed open of the same file.
+int coldChild(const QString &mode, const QString &dataPath)
+{
+    app_start::Settings settings;
+    settings.dataPath = dataPath;
+    settings.graphPath = dataPath;
+    settings.dbPassword = QStringLiteral("bench-password");
+    FirstPaint watch;
+    if (mode == QLatin1String("main")) {
+        QString message;
+        auto d = app_start::openAppDatabase(settings, &message);
+        if (!d)
+            return 2;
+        setAppDb(d.release());
+        QV_DISP_MOD::setProgramEnd([] {});
+        auto *main = new MainForm();
+        main->show();
+        QV_DISP_MOD::AppRefCount(+1);
+        UKOLVA::QVObjDsp();
+        QV_DISP_MOD::AppRefCount(-1);
+        Panel *panel = Panel::openedInstance<UKOLVA>();
+        if (!panel)
+            return 3;
+        panel->installEventFilter(&watch);
+    } else {
+        db::DbError e;
+        auto d = db::Database::open(dataPath + QStringLiteral("QV_DATA.MDB"), settings.dbPassword,
+            db::Database::OpenMode::ReadWrite, &e);
+        if (!d)
+            return 2;
+        d.release();
+        auto *main = new QMainWindow();
+        auto *area = new QMdiArea(main);
+        main->setCentralWidget(area);
+        auto *panel = new QWidget();
+        area->addSubWindow(panel);
+        main->show();
+        panel->show();
+        panel->installEventFilter(&watch);
+    }
+    return QApplication::exec();
+}
+
+// Milliseconds from starting a child until it says it painted.
+double coldStart(const QString &mode)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--cold"), mode, installation().settings.dataPath });
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+        if (child.canReadLine() && child.readLine().startsWith("painted"))
+            break;
+        child.waitForReadyRead(5);
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    child.waitForFinished();
+    if (child.exitCode() != 0) {
+        std::fprintf(stderr, "the %s start failed (%d)\n", qPrintable(mode), child.exitCode());
+        std::abort();
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -125,9 +214,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--cold")
+        return coldChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     installation();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::header("program", "empty MDI");
+    bench::sideBySide(
+        "cold start to the first paint of the main panel", 7,
+        [] { return coldStart(QStringLiteral("main")); },
+        [] { return coldStart(QStringLiteral("empty")); });
     return 0;
 }

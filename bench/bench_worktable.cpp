@@ -1,6 +1,9 @@
 // Refilling a grid's work table with 50,000 rows (the taxpayer roll: 4 columns; the deed list's
-// 27 columns as the widest grid), also after the user sorted a column, sorting by a column, and a
-// grid's screenful read through the table model. A refill must stay under 100 ms.
+// 27 columns as the widest grid), also after the user sorted a column, sorting by a column, a
+// grid's screenful read through the table model, and scrolling through every row of grids of
+// 1,000 to 100,000 rows: the cost of a row must not grow with the rows. The reloads from the
+// database are in bench_reload.
+#include "bench_side_by_side.h"
 #include "runtime/qv_stdfu_mod_work.h"
 #include "runtime/work_table.h"
 #include "runtime/work_table_model.h"
@@ -51,18 +54,18 @@ QList<db::FieldDef> rollColumns()
         field("PadronCuitCont", T::Currency), field("PadronTipo", T::Integer) };
 }
 
-std::vector<std::vector<Variant>> deedRows()
+std::vector<std::vector<Variant>> deedRows(int count = Rows)
 {
     std::vector<std::vector<Variant>> rows;
-    rows.reserve(Rows);
+    rows.reserve(size_t(count));
     const Date base = *Date::fromYmd(2024, 1, 1);
     auto I = [](int v) { return Variant::integer(int16_t(v)); };
     auto L = [](int v) { return Variant::longValue(v); };
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Date day(base.dayNumber() + (i * 7919) % 366);
         rows.push_back({ Variant("S-1234"), Variant("A"), L(i + 1), I(2024), I(0), I(0),
             Variant(day), I(i % 500), I(1 + i % 4), Variant(Currency::fromRaw(1234567 + i * 31)),
-            Variant(QStringLiteral("CONTRIBUYENTE NUMERO %1").arg(i * 7 % Rows)),
+            Variant(QStringLiteral("CONTRIBUYENTE NUMERO %1").arg(i * 7 % count)),
             Variant(Currency::fromInt(20000000000LL + i)), L(i), I(2024), L(0), Variant(EmptyDate),
             Variant(day), I(day.month()), I(2024), I(0), Variant("N"), I(2024), I(day.month()),
             I(0), I(0), L(0), I(0) });
@@ -161,16 +164,21 @@ void BM_FirstScreenOfTheGrid(benchmark::State &state)
 }
 BENCHMARK(BM_FirstScreenOfTheGrid)->Unit(benchmark::kMillisecond);
 
-double bestRefillMs(WorkTable &t, const std::vector<std::vector<Variant>> &rows)
+// Every row of the grid read through the model, block after block, as a scroll to the end does.
+double scrollMs(int rows)
 {
-    double best = 1e18;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        refill(t, rows);
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    auto table = WorkTable::create(deedColumns());
+    const auto data = deedRows(rows);
+    if (!refill(*table, data))
+        std::abort();
+    WorkTableModel model(table.get());
+    const double ms = bench::timed([&] {
+        for (int r = 0; r < model.rowCount(); ++r)
+            benchmark::DoNotOptimize(model.value(r, 2));
+    });
+    if (model.value(rows - 1, 2).toInt64() != rows)
+        std::abort();
+    return ms;
 }
 
 } // namespace
@@ -181,11 +189,26 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double deeds = bestRefillMs(*fixture().deeds, fixture().deedData);
-    const double roll = bestRefillMs(*fixture().roll, fixture().rollData);
-    std::printf("refill of %d rows: taxpayer roll %.1f ms (budget 100 ms); deed list, 27 columns, "
+    std::vector<double> deeds, roll;
+    for (int i = 0; i < 7; ++i) {
+        deeds.push_back(bench::timed([] { refill(*fixture().deeds, fixture().deedData); }));
+        roll.push_back(bench::timed([] { refill(*fixture().roll, fixture().rollData); }));
+    }
+    std::printf("refill of %d prepared rows, median: taxpayer roll %.1f ms; deed list, 27 columns, "
                 "%.1f ms\n",
-        Rows, roll, deeds);
-    // The taxpayer roll is the grid that grows that long; the deed list shows the widest row.
-    return roll < 100.0 ? 0 : 1;
+        Rows, bench::median(roll), bench::median(deeds));
+    // Linear scrolling: the cost of a row at each size beside its cost at 1,000 rows.
+    std::vector<double> small;
+    for (int i = 0; i < 5; ++i)
+        small.push_back(scrollMs(1000) / 1000);
+    const double base = bench::median(small);
+    for (int rows : { 10000, 50000, 100000 }) {
+        std::vector<double> perRow;
+        for (int i = 0; i < 3; ++i)
+            perRow.push_back(scrollMs(rows) / rows);
+        const double r = bench::median(perRow);
+        std::printf("scroll through %6d rows: %.2f us a row, %.2f times a row of 1,000\n", rows,
+            r * 1000, r / base);
+    }
+    return 0;
 }

@@ -306,7 +306,8 @@ qint64 WorkTable::appendRow(const QList<Variant> &values, db::DbError *error)
         return 0;
     }
     for (int c = 0; c < columnCount(); ++c) {
-        if (!insert.bind(c + 1, c < values.size() ? values[c] : Variant::null(), &m_columns[c], &e)) {
+        if (!insert.bind(
+                c + 1, c < values.size() ? values[c] : Variant::null(), &m_columns[c], &e)) {
             fail(error, e);
             return 0;
         }
@@ -411,7 +412,8 @@ bool WorkTable::readRows(int first, int count, std::vector<Row> *rows, db::DbErr
     };
     if (position < first) {
         int at = position;
-        if (!walk(from ? &*from : nullptr, first - position + 1, false,
+        if (!walk(
+                from ? &*from : nullptr, first - position + 1, false,
                 [&](const db::Statement &s) { keep(at++, placeOf(s)); }, error))
             return false;
         if (at <= first)
@@ -419,7 +421,8 @@ bool WorkTable::readRows(int first, int count, std::vector<Row> *rows, db::DbErr
         from = m_places[first];
     }
     int at = first;
-    const bool ok = walk(from ? &*from : nullptr, count + 1, true,
+    const bool ok = walk(
+        from ? &*from : nullptr, count + 1, true,
         [&](const db::Statement &s) {
             const Place place = placeOf(s);
             keep(at, place);

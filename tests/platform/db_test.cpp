@@ -781,25 +781,25 @@ namespace {
 // in index order N1 (NULL first), A5, A3, A- (NULL last when falling), B7, B7', C-.
 struct MixedIndex
 {
-    TestDatabase t{false};
+    TestDatabase t { false };
 
     MixedIndex()
     {
-        db::FieldDef k1{"K1", db::FieldType::Text, 5, false, {}};
-        db::FieldDef k2{"K2", db::FieldType::Integer, 0, false, {}};
-        db::FieldDef label{"Label", db::FieldType::Text, 5, false, {}};
-        db::FieldDef note{"Note", db::FieldType::Text, 5, false, {}};
-        db::IndexDef ix{"IX", {{"K1", false, {}}, {"K2", true, {}}}, false};
+        db::FieldDef k1 { "K1", db::FieldType::Text, 5, false, {} };
+        db::FieldDef k2 { "K2", db::FieldType::Integer, 0, false, {} };
+        db::FieldDef label { "Label", db::FieldType::Text, 5, false, {} };
+        db::FieldDef note { "Note", db::FieldType::Text, 5, false, {} };
+        db::IndexDef ix { "IX", { { "K1", false, {} }, { "K2", true, {} } }, false };
         db::DbError e;
-        EXPECT_TRUE(t.db().createTable({"MIXED", {k1, k2, label, note}, {ix}}, &e))
+        EXPECT_TRUE(t.db().createTable({ "MIXED", { k1, k2, label, note }, { ix } }, &e))
             << e.text.toStdString();
         const struct
         {
             Variant k1, k2;
             const char *label;
-        } rows[] = {{"A", I(5), "A5"},  {"B", I(7), "B7"},       {"A", Variant::null(), "A-"},
-                    {Variant::null(), I(1), "N1"}, {"A", I(3), "A3"}, {"C", Variant::null(), "C-"},
-                    {"B", I(7), "B7'"}};
+        } rows[] = { { "A", I(5), "A5" }, { "B", I(7), "B7" }, { "A", Variant::null(), "A-" },
+            { Variant::null(), I(1), "N1" }, { "A", I(3), "A3" }, { "C", Variant::null(), "C-" },
+            { "B", I(7), "B7'" } };
         TableCursor c(t.db(), "MIXED");
         EXPECT_TRUE(c.open());
         for (const auto &r : rows) {
@@ -810,7 +810,7 @@ struct MixedIndex
             EXPECT_TRUE(c.update());
         }
     }
-    static QStringList order() { return {"N1", "A5", "A3", "A-", "B7", "B7'", "C-"}; }
+    static QStringList order() { return { "N1", "A5", "A3", "A-", "B7", "B7'", "C-" }; }
 };
 
 } // namespace
@@ -826,13 +826,20 @@ TEST(TableCursorPlace, SeeksOnMixedDirectionsAndNullsFindTheRowTheOrderGives)
         QList<Variant> key;
         const char *found; // nullptr: no match
     } cases[] = {
-        {Seek::GreaterOrEqual, {"A"}, "A5"},       {Seek::GreaterOrEqual, {"A", I(4)}, "A3"},
-        {Seek::Greater, {"A", I(3)}, "A-"},        {Seek::Greater, {"A"}, "B7"},
-        {Seek::Equal, {"B", I(7)}, "B7"},          {Seek::Equal, {"A", I(4)}, nullptr},
-        {Seek::LessOrEqual, {"A", I(4)}, "A5"},    {Seek::Less, {"B"}, "A-"},
-        {Seek::LessOrEqual, {"A"}, "A-"},          {Seek::GreaterOrEqual, {"C"}, "C-"},
-        {Seek::Greater, {"C"}, nullptr},           {Seek::Less, {"A"}, "N1"},
-        {Seek::GreaterOrEqual, {"A ", I(9)}, "A5"}, {Seek::Less, {"A", I(5)}, "N1"},
+        { Seek::GreaterOrEqual, { "A" }, "A5" },
+        { Seek::GreaterOrEqual, { "A", I(4) }, "A3" },
+        { Seek::Greater, { "A", I(3) }, "A-" },
+        { Seek::Greater, { "A" }, "B7" },
+        { Seek::Equal, { "B", I(7) }, "B7" },
+        { Seek::Equal, { "A", I(4) }, nullptr },
+        { Seek::LessOrEqual, { "A", I(4) }, "A5" },
+        { Seek::Less, { "B" }, "A-" },
+        { Seek::LessOrEqual, { "A" }, "A-" },
+        { Seek::GreaterOrEqual, { "C" }, "C-" },
+        { Seek::Greater, { "C" }, nullptr },
+        { Seek::Less, { "A" }, "N1" },
+        { Seek::GreaterOrEqual, { "A ", I(9) }, "A5" },
+        { Seek::Less, { "A", I(5) }, "N1" },
     };
     for (const auto &k : cases) {
         const bool found = c.seek(k.op, k.key);
@@ -852,35 +859,35 @@ TEST(TableCursorPlace, WalkingWhileWritingVisitsEveryRowOnceInIndexOrder)
         const char *name;
         bool backward;
         std::function<void(TableCursor &, int)> write; // called on each row with its ordinal
-        QStringList left;                              // the rows that remain, in index order
+        QStringList left; // the rows that remain, in index order
     } cases[] = {
-        {"edit every row", false,
-         [](TableCursor &c, int) {
-             ASSERT_TRUE(c.edit());
-             c.setValue("Note", "x");
-             ASSERT_TRUE(c.update());
-         },
-         MixedIndex::order()},
-        {"remove every row", false, [](TableCursor &c, int) { ASSERT_TRUE(c.remove()); }, {}},
-        {"remove every other row", false,
-         [](TableCursor &c, int i) {
-             if (i % 2 == 0) {
-                 ASSERT_TRUE(c.remove());
-             }
-         },
-         {"A5", "A-", "B7'"}},
-        {"edit walking backward", true,
-         [](TableCursor &c, int) {
-             ASSERT_TRUE(c.edit());
-             c.setValue("Note", "y");
-             ASSERT_TRUE(c.update());
-         },
-         MixedIndex::order()},
-        {"remove walking backward", true, [](TableCursor &c, int) { ASSERT_TRUE(c.remove()); },
-         {}},
+        { "edit every row", false,
+            [](TableCursor &c, int) {
+                ASSERT_TRUE(c.edit());
+                c.setValue("Note", "x");
+                ASSERT_TRUE(c.update());
+            },
+            MixedIndex::order() },
+        { "remove every row", false, [](TableCursor &c, int) { ASSERT_TRUE(c.remove()); }, {} },
+        { "remove every other row", false,
+            [](TableCursor &c, int i) {
+                if (i % 2 == 0) {
+                    ASSERT_TRUE(c.remove());
+                }
+            },
+            { "A5", "A-", "B7'" } },
+        { "edit walking backward", true,
+            [](TableCursor &c, int) {
+                ASSERT_TRUE(c.edit());
+                c.setValue("Note", "y");
+                ASSERT_TRUE(c.update());
+            },
+            MixedIndex::order() },
+        { "remove walking backward", true, [](TableCursor &c, int) { ASSERT_TRUE(c.remove()); },
+            {} },
     };
     for (const auto &k : cases) {
-        for (const bool inTransaction : {false, true}) {
+        for (const bool inTransaction : { false, true }) {
             SCOPED_TRACE(std::string(k.name) + (inTransaction ? " in a transaction" : ""));
             MixedIndex m;
             db::Transaction t(m.t.db());

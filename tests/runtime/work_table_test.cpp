@@ -10,7 +10,6 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 db::FieldDef text(const QString &name, int width)

@@ -292,7 +292,7 @@ sqlite3_stmt *Database::prepare(const QString &sql, DbError *error)
 }
 
 bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
-                         const FieldDef *field, DbError *error, bool check)
+    const FieldDef *field, DbError *error, bool check)
 {
     if (value.isNull() || value.isEmpty())
         return sqlite3_bind_null(stmt, position) == SQLITE_OK;
@@ -819,7 +819,7 @@ bool Database::addCounter(const QString &table, const QString &field, DbError *e
                                   "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
                                   "WHERE rowid = NEW.rowid; END")
                        .arg(qtrig, qt, qf),
-                   {}, error);
+        {}, error);
 }
 
 bool Database::integrityCheck(QString *report)

@@ -152,7 +152,7 @@ private:
     // A Spanish sentence naming the file, then the engine's own text.
     QString describedForUser(int rc, const QString &engineText) const;
     static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
-                          const FieldDef *field, DbError *error, bool check = true);
+        const FieldDef *field, DbError *error, bool check = true);
     static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
     bool runTransactionStep(const QString &sql, DbError *error);
     bool beginImmediate(DbError *error);

@@ -8,9 +8,9 @@
 namespace db {
 
 Statement::Statement(Database &db, const QString &sql, DbError *error)
-    : m_db(&db), m_stmt(db.prepare(sql, error))
-{
-}
+    : m_db(&db)
+    , m_stmt(db.prepare(sql, error))
+{ }
 
 Statement::~Statement()
 {
@@ -19,9 +19,9 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr))
-{
-}
+    : m_db(other.m_db)
+    , m_stmt(std::exchange(other.m_stmt, nullptr))
+{ }
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
@@ -58,14 +58,15 @@ bool Statement::bindHeldText(int position, const QByteArray &utf8)
 
 bool Statement::bindText(int position, const char *utf8, int bytes)
 {
-    return m_stmt && sqlite3_bind_text(m_stmt, position, utf8, bytes, SQLITE_TRANSIENT) == SQLITE_OK;
+    return m_stmt
+        && sqlite3_bind_text(m_stmt, position, utf8, bytes, SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 Statement::Step Statement::step(DbError *error)
 {
     if (!m_stmt) {
         if (error)
-            *error = {ErrGeneral, QStringLiteral("The statement could not be prepared.")};
+            *error = { ErrGeneral, QStringLiteral("The statement could not be prepared.") };
         return Step::Error;
     }
     const int rc = sqlite3_step(m_stmt);

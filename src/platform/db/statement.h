@@ -34,7 +34,7 @@ public:
     // Positions count from 1. With a field the value is checked against it (width, range, type)
     // and stored as that field stores it.
     bool bind(int position, const Variant &value, const FieldDef *field = nullptr,
-              DbError *error = nullptr);
+        DbError *error = nullptr);
     bool bindInt(int position, qint64 value);
     bool bindNull(int position);
     // The text is not copied: it must stay alive and unchanged until the statement has run.

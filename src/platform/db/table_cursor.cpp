@@ -1,4 +1,6 @@
 #include "platform/db/table_cursor.h"
+
+#include <cmath>
 #include "platform/values/text.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -27,6 +29,28 @@ Variant normalized(const Variant &v, const FieldDef &f)
     case FieldType::Date: return Variant(v.toDate());
     }
     return v;
+}
+
+bool holdsFieldKind(const Variant &v, const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return v.kind() == Variant::Kind::Text;
+    case FieldType::Integer:
+        return v.kind() == Variant::Kind::Integer;
+    case FieldType::Long:
+        return v.kind() == Variant::Kind::Long;
+    case FieldType::Currency:
+        return v.kind() == Variant::Kind::Currency;
+    // NaN, infinities and days past the field's range still go through the full check.
+    case FieldType::Double:
+        return v.kind() == Variant::Kind::Double && std::isfinite(v.toDouble());
+    case FieldType::Date:
+        return v.kind() == Variant::Kind::Date && v.toDate().dayNumber() >= Date::EmptyDayNumber
+            && v.toDate().dayNumber() < 2958466.0;
+    }
+    return false;
 }
 
 // A written value as a read gives it back: dates are stored to the second.
@@ -99,7 +123,7 @@ bool TableCursor::open(DbError *error)
     m_defCopy = *def;
     m_def = &m_defCopy;
     quoteIdentifier(m_defCopy.name, &m_quotedTable);
-    QStringList cols{Database::bookmarkColumn()};
+    QStringList cols { Database::bookmarkColumn() };
     m_quotedFields.clear();
     m_defaults.clear();
     for (const auto &f : m_defCopy.fields) {
@@ -135,6 +159,7 @@ void TableCursor::close()
     for (sqlite3_stmt *s : std::as_const(m_writes))
         sqlite3_finalize(s);
     m_writes.clear();
+    dropRangeStatements();
     m_ranges.clear();
     m_def = nullptr;
     clearRow();
@@ -153,6 +178,11 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
                         QStringLiteral("'%1' isn't an index in this table.").arg(index));
         m_index = *ix;
     }
+    dropRangeStatements();
+    m_indexFields.clear();
+    if (m_index)
+        for (const auto &c : m_index->columns)
+            m_indexFields.insert(fieldIndex(c.field));
     m_indexName = index;
     resetStream();
     return true;
@@ -185,7 +215,8 @@ QString TableCursor::orderBy(bool reverse) const
             parts << q;
         }
     }
-    parts << Database::bookmarkColumn() + (reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    parts << Database::bookmarkColumn()
+            + (reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -194,8 +225,8 @@ QString TableCursor::orderBy(bool reverse) const
 // last, then those that share one value fewer, and so on. One comparison of several columns at
 // once would not be answered from the index, and finding the place again after each write would
 // then cost a scan of the whole index.
-std::vector<TableCursor::Range> TableCursor::rangesAfter(const QList<Variant> &values, bool strict,
-                                                         bool reverse, bool bookmarkTail) const
+std::vector<TableCursor::Range> TableCursor::rangesAfter(
+    const QList<Variant> &values, bool strict, bool reverse, bool bookmarkTail) const
 {
     struct Col
     {
@@ -215,10 +246,10 @@ std::vector<TableCursor::Range> TableCursor::rangesAfter(const QList<Variant> &v
         cols << Col{q, c.descending != reverse, m_defCopy.field(c.field), values[i]};
     }
     if (bookmarkTail)
-        cols << Col{Database::bookmarkColumn(), reverse, &bookmarkField(), values.last()};
+        cols << Col { Database::bookmarkColumn(), reverse, &bookmarkField(), values.last() };
 
     std::vector<Range> ranges;
-    std::vector<Range> prefixes{Range{}}; // prefixes[i]: the first i columns equal
+    std::vector<Range> prefixes { Range {} }; // prefixes[i]: the first i columns equal
     for (const Col &c : std::as_const(cols)) {
         Range next = prefixes.back();
         if (isMissing(c.value)) {
@@ -264,7 +295,7 @@ std::vector<TableCursor::Range> TableCursor::rangesAfter(const QList<Variant> &v
 
 const FieldDef &TableCursor::bookmarkField()
 {
-    static const FieldDef f{Database::bookmarkColumn(), FieldType::Double, 0, true, QString()};
+    static const FieldDef f { Database::bookmarkColumn(), FieldType::Double, 0, true, QString() };
     return f;
 }
 
@@ -279,20 +310,45 @@ bool TableCursor::startRanges(std::vector<Range> ranges, bool reverse, bool stre
     return startNextRange();
 }
 
+// The statement of a range in the current direction, kept for the current index.
+sqlite3_stmt *TableCursor::rangeStatement(const Range &range, DbError *error)
+{
+    const QString where = range.terms.join(QStringLiteral(" AND "));
+    const QString key = where + (m_rangesReverse ? QLatin1Char('<') : QLatin1Char('>'))
+        + (m_rangesStreaming ? QLatin1Char('*') : QLatin1Char('1'));
+    auto it = m_rangeStatements.constFind(key);
+    if (it != m_rangeStatements.constEnd()) {
+        sqlite3_reset(it.value());
+        return it.value();
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, m_quotedTable);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(m_rangesReverse);
+    if (!m_rangesStreaming)
+        sql += QStringLiteral(" LIMIT 1");
+    sqlite3_stmt *stmt = m_db.prepare(sql, error);
+    if (stmt)
+        m_rangeStatements.insert(key, stmt);
+    return stmt;
+}
+
+void TableCursor::dropRangeStatements()
+{
+    resetStream();
+    for (sqlite3_stmt *s : std::as_const(m_rangeStatements))
+        sqlite3_finalize(s);
+    m_rangeStatements.clear();
+}
+
 // Runs the ranges from the next one on until one of them has a row.
 bool TableCursor::startNextRange()
 {
     m_deleted = false;
     while (m_nextRange < m_ranges.size()) {
         const Range &range = m_ranges[m_nextRange++];
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, m_quotedTable);
-        if (!range.terms.isEmpty())
-            sql += QStringLiteral(" WHERE ") + range.terms.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY ") + orderBy(m_rangesReverse);
-        if (!m_rangesStreaming)
-            sql += QStringLiteral(" LIMIT 1");
         DbError e;
-        sqlite3_stmt *stmt = cached(sql, &e);
+        sqlite3_stmt *stmt = rangeStatement(range, &e);
         if (!stmt) {
             clearRow();
             m_readError = e;
@@ -366,6 +422,19 @@ QList<Variant> TableCursor::currentIndexValues() const
     return out;
 }
 
+// Inside a transaction the lock is ours and the walk's read sees our own writes: a write that
+// leaves the current row where it stands in the index (or removes it) lets the walk go on from
+// where it is, and the engine steps past a removed row. Anything else makes the walk find its
+// place again.
+bool TableCursor::keepStreamThroughWrite(bool movesInIndex)
+{
+    const bool keep = m_stream && !movesInIndex && m_db.inTransaction()
+        && m_streamGeneration == m_db.generation();
+    if (!keep)
+        resetStream();
+    return keep;
+}
+
 bool TableCursor::positionAfterCurrent(bool reverse)
 {
     return startRanges(rangesAfter(currentIndexValues(), true, reverse, true), reverse, !reverse);
@@ -376,7 +445,7 @@ void TableCursor::moveFirst()
     if (!m_def)
         return;
     cancelUpdate();
-    startRanges({Range{}}, false, true);
+    startRanges({ Range {} }, false, true);
 }
 
 void TableCursor::moveLast()
@@ -384,7 +453,7 @@ void TableCursor::moveLast()
     if (!m_def)
         return;
     cancelUpdate();
-    startRanges({Range{}}, true, false);
+    startRanges({ Range {} }, true, false);
 }
 
 void TableCursor::moveNext()
@@ -392,7 +461,7 @@ void TableCursor::moveNext()
     if (!m_def || !m_hasRow)
         return;
     cancelUpdate();
-    if (m_stream && m_streamGeneration == m_db.generation() && !m_deleted) {
+    if (m_stream && m_streamGeneration == m_db.generation()) {
         m_readError.clear();
         const int rc = sqlite3_step(m_stream);
         if (rc == SQLITE_ROW) {
@@ -429,7 +498,7 @@ bool TableCursor::gotoBookmark(qint64 bookmark)
     r.terms << Database::bookmarkColumn() + QStringLiteral(" = ?");
     r.binds << Variant(double(bookmark));
     r.fields << &bookmarkField();
-    startRanges({r}, false, false);
+    startRanges({ r }, false, false);
     return m_hasRow;
 }
 
@@ -546,7 +615,9 @@ bool TableCursor::addNew()
 bool TableCursor::reloadCurrent()
 {
     DbError e;
-    sqlite3_stmt *stmt = cached(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_selectList, m_quotedTable, Database::bookmarkColumn()), &e);
+    sqlite3_stmt *stmt = cached(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                    .arg(m_selectList, m_quotedTable, Database::bookmarkColumn()),
+        &e);
     if (!stmt)
         return fail(nullptr, e);
     sqlite3_bind_int64(stmt, 1, m_rowid);
@@ -576,8 +647,9 @@ bool TableCursor::edit(DbError *error)
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
     // An open read of this cursor would pin an old snapshot, and the write lock could then never
-    // be taken however long we waited.
-    resetStream();
+    // be taken however long we waited. Inside a transaction the lock is ours already.
+    if (!m_db.inTransaction())
+        resetStream();
     DbError e;
     if (!m_db.acquireEditLock(this, &e))
         return fail(error, e);
@@ -604,13 +676,21 @@ bool TableCursor::setValue(const QString &field, const Variant &value, DbError *
     const int i = fieldIndex(field);
     if (i < 0)
         return fail(error, ErrItemNotFound, QStringLiteral("No existe el campo %1.").arg(field));
+    const FieldDef &f = m_defCopy.fields[i];
+    // A value already of the field's kind needs no conversion, and only a text its width check.
+    if (holdsFieldKind(value, f)
+        && (f.type != FieldType::Text || value.toText().size() <= f.width)) {
+        m_buffer[i] = value;
+        m_changed[i] = true;
+        return true;
+    }
     DbError e;
-    if (!Database::checkValue(value, m_defCopy.fields[i], &e)) {
+    if (!Database::checkValue(value, f, &e)) {
         if (!m_assignError)
             m_assignError = e;
         return fail(error, e);
     }
-    m_buffer[i] = normalized(value, m_defCopy.fields[i]);
+    m_buffer[i] = normalized(value, f);
     m_changed[i] = true;
     return true;
 }
@@ -626,8 +706,9 @@ bool TableCursor::update(DbError *error)
         return fail(error, e);
     }
     m_which.clear();
-    QByteArray shape(1, m_editMode == EditMode::AddNew ? 'I' : 'U');
+    QByteArray &shape = m_shape;
     shape.resize(1 + m_defCopy.fields.size());
+    shape[0] = m_editMode == EditMode::AddNew ? 'I' : 'U';
     for (int i = 0; i < m_defCopy.fields.size(); ++i) {
         shape[1 + i] = m_changed[i] ? '1' : '0';
         if (m_changed[i])
@@ -646,15 +727,20 @@ bool TableCursor::update(DbError *error)
     bool ok = stmt != nullptr;
     // The values were checked and put in their field's form as they were assigned.
     for (size_t k = 0; ok && k < m_which.size(); ++k)
-        ok = Database::bindValue(stmt, int(k) + 1, m_buffer[m_which[k]],
-                                 &m_defCopy.fields[m_which[k]], &e, false);
+        ok = Database::bindValue(
+            stmt, int(k) + 1, m_buffer[m_which[k]], &m_defCopy.fields[m_which[k]], &e, false);
     if (ok && m_editMode == EditMode::Edit)
         sqlite3_bind_int64(stmt, int(m_which.size()) + 1, m_rowid);
     if (ok) {
-        resetStream();
+        bool movesInIndex = m_editMode == EditMode::AddNew;
+        for (const int i : m_which)
+            movesInIndex = movesInIndex || m_indexFields.contains(i);
+        const bool keep = keepStreamThroughWrite(movesInIndex);
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         m_db.touch();
+        if (keep)
+            m_streamGeneration = m_db.generation();
         if (rc != SQLITE_DONE) {
             e = m_db.errorFromEngine(rc);
             ok = false;
@@ -692,8 +778,7 @@ sqlite3_stmt *TableCursor::writeStatement(const QByteArray &shape, DbError *erro
 {
     auto it = m_writes.constFind(shape);
     if (it != m_writes.constEnd()) {
-        sqlite3_reset(it.value());
-        sqlite3_clear_bindings(it.value());
+        sqlite3_reset(it.value()); // every position is bound again
         return it.value();
     }
     QStringList cols, marks;
@@ -706,7 +791,7 @@ sqlite3_stmt *TableCursor::writeStatement(const QByteArray &shape, DbError *erro
         sql = m_which.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedTable)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(m_quotedTable, cols.join(QStringLiteral(", ")),
-                                         marks.join(QStringLiteral(", ")));
+                                        marks.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (const auto &c : std::as_const(cols))
@@ -742,17 +827,21 @@ bool TableCursor::remove(DbError *error)
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;
-    sqlite3_stmt *stmt = cached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_quotedTable, Database::bookmarkColumn()), &e);
+    sqlite3_stmt *stmt = cached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                    .arg(m_quotedTable, Database::bookmarkColumn()),
+        &e);
     if (!stmt) {
         if (locked)
             m_db.releaseEditLock(this, false);
         return fail(error, e);
     }
-    resetStream();
+    const bool keep = keepStreamThroughWrite(false);
     sqlite3_bind_int64(stmt, 1, m_rowid);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     m_db.touch();
+    if (keep)
+        m_streamGeneration = m_db.generation();
     if (rc != SQLITE_DONE) {
         if (locked)
             m_db.releaseEditLock(this, false);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -95,12 +96,14 @@ private:
         QList<Variant> binds;
         QList<const FieldDef *> fields;
     };
-    std::vector<Range> rangesAfter(const QList<Variant> &values, bool strict, bool reverse,
-                                   bool bookmarkTail) const;
+    std::vector<Range> rangesAfter(
+        const QList<Variant> &values, bool strict, bool reverse, bool bookmarkTail) const;
     static const FieldDef &bookmarkField();
     sqlite3_stmt *cached(const QString &sql, DbError *error);
     bool startRanges(std::vector<Range> ranges, bool reverse, bool streaming);
     bool startNextRange();
+    sqlite3_stmt *rangeStatement(const Range &range, DbError *error);
+    void dropRangeStatements();
     sqlite3_stmt *writeStatement(const QByteArray &shape, DbError *error);
     bool stepStream();
     void loadRow();
@@ -110,6 +113,7 @@ private:
     int fieldIndex(const QString &name) const;
     bool reloadCurrent();
     bool positionAfterCurrent(bool reverse);
+    bool keepStreamThroughWrite(bool movesInIndex);
 
     Database &m_db;
     bool m_databaseGone = false;
@@ -127,7 +131,10 @@ private:
     std::vector<Variant> m_defaults;
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QByteArray, sqlite3_stmt *> m_writes;
+    QHash<QString, sqlite3_stmt *> m_rangeStatements; // by conditions and direction
     std::vector<int> m_which;
+    QByteArray m_shape;
+    QSet<int> m_indexFields; // fields of the current index
     quint64 m_rowGeneration = 0;
     sqlite3_stmt *m_stream = nullptr;
     std::vector<Range> m_ranges; // what follows the stream's range, in scan order
