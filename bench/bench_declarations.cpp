@@ -3,6 +3,7 @@
 // agent), next to the same totals computed by one SQL statement on the same file, both when the
 // figures stand and after a deed changed (the row is then written and committed). The
 // recomputation must stay under 100 ms and within twice the statement's time.
+#include "platform/db/engine.h"
 #include "declarations/pactualdeclara_mod.h"
 #include "frame/schema.h"
 
@@ -133,7 +134,7 @@ PACTUALDECLARA_MOD::Totals rawStatement()
           "AND DecSec = ?4 ORDER BY PCabEsPro DESC, PCabEsNro DESC LIMIT 1) "
           "FROM PERCABE d WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4";
     sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(data().db->handle(), sql, -1, &s, nullptr);
+    sqlite3_prepare_v2(db::engineHandle(*data().db), sql, -1, &s, nullptr);
     sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
     sqlite3_bind_int(s, 2, Key.DecAno);
     sqlite3_bind_int(s, 3, Key.DecMes);

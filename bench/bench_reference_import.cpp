@@ -3,6 +3,7 @@
 // that and under 200 ms.
 #include "frame/schema.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
 #include "reference/pimportanomen_mod.h"
 #include "reference/pimportavenc_mod.h"
 #include "runtime/app_database.h"
@@ -131,7 +132,7 @@ void bindText(sqlite3_stmt *s, int i, const QString &text)
 // The baseline: the rows, already in memory, inserted with one prepared statement.
 void insertOperationsRaw(db::Database &d)
 {
-    sqlite3 *h = d.handle();
+    sqlite3 *h = db::engineHandle(d);
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(h,
@@ -166,7 +167,7 @@ void insertOperationsRaw(db::Database &d)
 
 void insertDueDatesRaw(db::Database &d)
 {
-    sqlite3 *h = d.handle();
+    sqlite3 *h = db::engineHandle(d);
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(h,

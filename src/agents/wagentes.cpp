@@ -12,6 +12,7 @@
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QHBoxLayout>
@@ -203,6 +204,7 @@ void WAGENTES::loadRows(PanelGrid &g)
                     cursor.text(QStringLiteral("MaeTit_ads")) }))
                 break;
         }
+        record_access::reportReadError(cursor.readError());
     }
     dbase->freeLocks();
 }

@@ -12,6 +12,7 @@
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QLabel>
@@ -205,6 +206,7 @@ void WLOCALIDAD::loadRows(PanelGrid &g)
         ++counter;
         show(1);
     }
+    record_access::reportReadError(c.readError());
 }
 
 void WLOCALIDAD::reloadGrids()
@@ -252,7 +254,8 @@ void WLOCALIDAD::newLocality()
 {
     callAndReturn(
         [this] {
-            PLOCALTRAE_MOD::Execute(params.LocCod);
+            if (!PLOCALTRAE_MOD::Execute(params.LocCod))
+                return;
             TLocalidadParams p { TransactionForm::Mode::Insert, params.LocCod };
             TLOCALIDAD::QVObjDsp(p);
         },

@@ -22,7 +22,7 @@ DeclarationKey DeclarationKey::withSequence(qint16 sequence) const
 
 DeclarationKey declarationKey(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
-    return { agents_support::trimRight(MaeAgente), DecAno, DecMes, DecSec };
+    return { trimRight(MaeAgente), DecAno, DecMes, DecSec };
 }
 
 QString periodText(qint16 DecAno, qint16 DecMes, qint16 DecSec)

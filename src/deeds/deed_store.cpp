@@ -36,7 +36,7 @@ DeedKey deedKey(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qi
     const QString &PCabEsPro, qint16 PCabEsSec)
 {
     // Trailing blanks do not count, and would not fit the key fields.
-    return { agents_support::trimRight(MaeAgente), agents_support::trimRight(PCabEsPro), PCabEsNro,
+    return { trimRight(MaeAgente), trimRight(PCabEsPro), PCabEsNro,
         PCabEsAno, PCabEsBis, PCabEsSec };
 }
 

@@ -65,8 +65,8 @@ bool propose(db::Database &database, const QString &MaeAgente, qint16 year,
     qint16 PCabEsSec, db::DbError *error)
 {
     // Trailing blanks do not count, and would not fit the key fields.
-    const QString agent = agents_support::trimRight(MaeAgente);
-    const QString protocol = agents_support::trimRight(PCabEsPro);
+    const QString agent = trimRight(MaeAgente);
+    const QString protocol = trimRight(PCabEsPro);
     Highest highest;
     if (!highestOfSequence(database, agent, protocol, year, PCabEsSec, &highest, error))
         return false;

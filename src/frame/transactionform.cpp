@@ -269,7 +269,7 @@ void TransactionForm::noteChanged(const Column &c)
 bool TransactionForm::hasUnsavedChanges()
 {
     if (!m_started || !WorkPanel::hasUnsavedChanges()
-        || !(isMode(mode, "INS") || isMode(mode, "UPD")))
+        || !(mode == Mode::Insert || mode == Mode::Update))
         return false;
     bool differs = false;
     for (const Column &c : m_columns) {

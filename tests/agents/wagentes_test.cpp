@@ -395,8 +395,8 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
 
 TEST_F(AgentListTest, ColumnsStartAtTheirWidthsTheLastTakesTheRoomAndRowsAreSelectedWhole)
 {
-    addAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
-    addAgent(tdb.db(), "S-2", "PEREZ JUAN CARLOS", 20111111112LL);
+    addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addListedAgent(tdb.db(), "S-2", "PEREZ JUAN CARLOS", 20111111112LL);
     WAGENTES *l = openList();
     ASSERT_NE(l, nullptr);
     auto *grid = child<DataGrid>(l, "ctrS15gs");
@@ -440,7 +440,7 @@ TEST_F(AgentListTest, TheDeletionPanelConfirmsWithTheDeletePicture)
     }
     const QString graphPath = qv_stdfu_mod::GraphPath();
     qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
-    addAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
+    addListedAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
     WAGENTES *l = openList();
     selectAgent("S-5");
     QColor shownColour;

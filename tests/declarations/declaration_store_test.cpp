@@ -64,7 +64,7 @@ TEST_F(Creation, ASequenceTheDigitCannotHoldOrAFailedInsertIsToldAndStoresNothin
     refuse("BEFORE INSERT", "DECLARA");
     EXPECT_EQ(
         PGRABANUEVADDJJ_MOD::Execute("S-1", 2024, 9, 0, Due), PGRABANUEVADDJJ_MOD::Result::Failed);
-    EXPECT_EQ(msgs.texts(), ForcedFailure);
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_TRUE(rowsOf(tdb.db(), "DECLARA").isEmpty());
     EXPECT_FALSE(tdb.db().inTransaction());
 }
@@ -207,7 +207,7 @@ TEST_F(Deletion, AFailureIsToldAndDeletesNothing)
     addDeclaration(0);
     refuse("BEFORE DELETE", "DECLARA");
     EXPECT_EQ(PELIMINADDJJ_MOD::Execute("S-1", 2024, 9, 0), PELIMINADDJJ_MOD::Result::Failed);
-    EXPECT_EQ(msgs.texts(), ForcedFailure);
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_FALSE(declarationField(0, "DecSec").isNull());
 }
 
@@ -229,7 +229,7 @@ TEST_F(PresentedMark, TogglesBetweenPresentedAndNot)
 
     refuse("BEFORE UPDATE", "DECLARA");
     EXPECT_EQ(PMARCAPRESEN_MOD::Execute("S-1", 2024, 9, 1), PMARCAPRESEN_MOD::Result::Failed);
-    EXPECT_EQ(msgs.texts(), ForcedFailure);
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(declarationField(1, "DecPresentada").toInt64(), 1);
 }
 

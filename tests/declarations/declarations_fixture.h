@@ -55,7 +55,6 @@ protected:
                                             "BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
                                  .arg(QString::fromLatin1(when), QString::fromLatin1(table))));
     }
-    static inline const QStringList ForcedFailure { "Error No.  3000 : forced failure" };
 
     TestDatabase tdb;
     ScriptedMessages msgs;

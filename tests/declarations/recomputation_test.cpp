@@ -236,7 +236,7 @@ TEST_F(Recomputation, AMissingDeclarationOrAFailureWritesNothing)
     const QStringList before = rowsOf(tdb.db(), "DECLARA");
     refuse("BEFORE UPDATE", "DECLARA");
     EXPECT_EQ(recompute(), PACTUALDECLARA_MOD::Result::Failed);
-    EXPECT_EQ(msgs.texts(), ForcedFailure);
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(rowsOf(tdb.db(), "DECLARA"), before);
     EXPECT_FALSE(tdb.db().inTransaction());
 }

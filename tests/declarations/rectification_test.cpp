@@ -153,7 +153,7 @@ TEST_F(Rectification, IsOneWholeOrNothing)
     const Case cases[] = {
         { "an eleventh declaration", [] {}, 10, { declaration_store::SequenceFullMessage } },
         { "a line refused half way", [&] { refuse("BEFORE INSERT", "PERDETA"); }, 1,
-            ForcedFailure },
+            table_rows::forcedFailureShown(tdb.path()) },
         { "a version already stored", [&] { addDeclaration(1); }, 1,
             { record_access::DuplicateMessage } },
     };

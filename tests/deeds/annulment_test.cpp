@@ -172,13 +172,13 @@ TEST_F(Annulment, AFailureHalfWayIsShownAndLeavesEverythingAsItWas)
                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
     const QStringList before = snapshot(tdb.db());
     EXPECT_FALSE(annul(deed));
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(snapshot(tdb.db()), before);
     EXPECT_FALSE(tdb.db().inTransaction());
 
     msgs.clear();
     EXPECT_FALSE(reactivate(deed));
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(snapshot(tdb.db()), before);
 }
 

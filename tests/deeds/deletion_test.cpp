@@ -167,12 +167,12 @@ TEST_F(Deletion, AFailureHalfWayIsShownAndLeavesEverythingAsItWas)
                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
     const QStringList before = snapshot(tdb.db());
     EXPECT_FALSE(deleteDeed(deed));
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(snapshot(tdb.db()), before);
 
     msgs.clear();
     EXPECT_FALSE(deleteLine(deed, 1));
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(snapshot(tdb.db()), before);
     EXPECT_FALSE(tdb.db().inTransaction());
 }

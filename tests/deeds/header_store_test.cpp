@@ -77,7 +77,7 @@ TEST_F(HeaderStore, AFailedInsertIsShownAndStoresNothing)
     ASSERT_TRUE(tdb.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON PERCABE "
                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
     EXPECT_EQ(insertHeader(deed), PGRABACABECERA_MOD::Result::Failed);
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_FALSE(tdb.db().inTransaction());
 }
 

@@ -589,7 +589,7 @@ TEST_F(TransactionFormTest, AnUpdateOrDeleteWhoseCommitFailsIsShownAndStoresNoth
         f.cancel->click();
     });
     closeAfter<TTESTLOC>();
-    LocKey upd { QStringLiteral("UPD"), 5 };
+    LocKey upd { modeOf("UPD"), 5 };
     TTESTLOC::QVObjDsp(upd);
     EXPECT_TRUE(openAfterUpdate);
     ASSERT_EQ(frame.messages().texts().size(), 1);
@@ -603,7 +603,7 @@ TEST_F(TransactionFormTest, AnUpdateOrDeleteWhoseCommitFailsIsShownAndStoresNoth
     {
         disk_faults::FullDisk full;
         closeAfter<TTESTLOC>();
-        LocKey del { QStringLiteral("DLT"), 5 };
+        LocKey del { modeOf("DLT"), 5 };
         TTESTLOC::QVObjDsp(del);
     }
     ASSERT_EQ(frame.messages().texts().size(), 2);

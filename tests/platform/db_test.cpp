@@ -774,6 +774,7 @@ TEST(TableCursor, ADamagedFileIsAReadErrorNeverTheEndOfTheRows)
         while (!all.eof())
             all.moveNext();
     EXPECT_EQ(all.readError().number, db::ErrNotADatabase);
+}
 
 namespace {
 
@@ -955,6 +956,7 @@ TEST(TableCursorPlace, AnEditSeenByTheCursorIsWhatAReadGivesBackAndAnotherUsersC
     ASSERT_TRUE(c.edit());
     EXPECT_EQ(c.text("PCabPadNom"), "GOMEZ");
     c.cancelUpdate();
+}
 
 TEST(TableCursor, WritesOneAfterAnotherEachStoreOnlyTheirOwnFields)
 {

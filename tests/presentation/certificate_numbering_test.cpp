@@ -174,7 +174,7 @@ TEST_F(CertificateNumbering, ANumberThatFailedToStoreIsNeitherKeptNorHandedOut)
                                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
     const QStringList before = snapshot(tdb.db());
     EXPECT_FALSE(generate(deed));
-    EXPECT_EQ(msgs.texts(), QStringList { "Error No.  3000 : forced failure" });
+    EXPECT_EQ(msgs.texts(), table_rows::forcedFailureShown(tdb.path()));
     EXPECT_EQ(nro, 0);
     EXPECT_EQ(ano, 0);
     EXPECT_EQ(snapshot(tdb.db()), before);

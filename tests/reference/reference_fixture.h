@@ -2,9 +2,9 @@
 // a whole table as text to compare before and after, and import files written to a folder.
 #pragma once
 
-#include "agents/agents_fixture.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
+#include "support/table_rows.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -25,11 +25,11 @@ inline Date day(int y, int m, int d)
     return *Date::fromYmd(y, m, d);
 }
 
-using agents_test::I;
+using table_rows::I;
 
-inline void insert(const QString &table, const agents_test::Row &row)
+inline void insert(const QString &table, const table_rows::Row &row)
 {
-    agents_test::insert(*AppDb(), table, row);
+    table_rows::insert(*AppDb(), table, row);
 }
 
 inline void addNonWorkingDay(const Date &d, const QString &description = "FERIADO")

@@ -2,6 +2,8 @@
 // reads: typed 16- and 32-bit values and a field list inserted in one write.
 #pragma once
 
+#include <QStringList>
+
 #include "platform/db/table_cursor.h"
 #include "runtime/record_access.h"
 
@@ -32,6 +34,14 @@ inline void insert(db::Database &d, const QString &table, const Row &row)
         return true;
     });
     ASSERT_TRUE(st.ok()) << table.toStdString() << ": " << st.error.text.toStdString();
+}
+
+
+// What the database error box shows when a test trigger refuses a write to the file.
+inline QStringList forcedFailureShown(const QString &path)
+{
+    return { QStringLiteral("Error No.  3000 : Error en la base de datos %1.\nforced failure")
+                 .arg(path) };
 }
 
 } // namespace table_rows

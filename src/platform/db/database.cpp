@@ -412,6 +412,11 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         if (value.kind() == Variant::Kind::Text && !Date::fromIso(value.toText()))
             return fail(error, ErrTypeMismatch,
                         QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
+        // From 0100-01-01 (the empty date) to the last moment of 9999-12-31.
+        const double day = value.toDate().dayNumber();
+        if (!(day >= Date::EmptyDayNumber && day < 2958466.0))
+            return fail(error, ErrNumericOverflow,
+                QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
         return true;
     }
     }
