@@ -3,9 +3,9 @@
 // agent), next to the same totals computed by one SQL statement on the same file, both when the
 // figures stand and after a deed changed (the row is then written and committed). The
 // recomputation must stay under 100 ms and within twice the statement's time.
-#include "platform/db/engine.h"
 #include "declarations/pactualdeclara_mod.h"
 #include "frame/schema.h"
+#include "platform/db/engine.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

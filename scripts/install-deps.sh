@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
 set -euo pipefail
 packages=(
-    cmake g++ make pkg-config git
+    cmake g++ make pkg-config git clang-format
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme qt6-translations-l10n
     libsqlcipher-dev sqlcipher
     googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Every source file keeps the house format.
+find "$root/src" "$root/app" "$root/tests" "$root/bench" "$root/tools" \( -name '*.cpp' -o -name '*.h' \) \
+    -print0 | xargs -0 clang-format --dry-run --Werror
 KOLVA_WERROR=ON "$root/scripts/build.sh"
 cd "$root/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300

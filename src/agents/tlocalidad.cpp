@@ -109,7 +109,7 @@ void TLOCALIDAD::buildControls()
     // The buttons take the size of their pictures (a missing one leaves a small button).
     auto buttonSize = [](const QPushButton *b) {
         return QSize(std::max(44, b->icon().isNull() ? 0 : b->iconSize().width() + 12),
-                     std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12));
+            std::max(36, b->icon().isNull() ? 0 : b->iconSize().height() + 12));
     };
     const int buttonsW = std::max(buttonSize(m_confirm).width(), buttonSize(m_cancel).width());
     setFixedSize(std::max(width(), fieldX + nameW + 12 + buttonsW + 12), height());

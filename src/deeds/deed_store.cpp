@@ -36,8 +36,8 @@ DeedKey deedKey(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qi
     const QString &PCabEsPro, qint16 PCabEsSec)
 {
     // Trailing blanks do not count, and would not fit the key fields.
-    return { trimRight(MaeAgente), trimRight(PCabEsPro), PCabEsNro,
-        PCabEsAno, PCabEsBis, PCabEsSec };
+    return { trimRight(MaeAgente), trimRight(PCabEsPro), PCabEsNro, PCabEsAno, PCabEsBis,
+        PCabEsSec };
 }
 
 bool lineTotals(db::Database &database, const DeedKey &key, LineTotals *totals, db::DbError *error)

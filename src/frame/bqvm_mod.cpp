@@ -32,37 +32,37 @@ struct MenuRow
 
 // Popups first, then the commands in item order, as the menu bar reads.
 const MenuRow DefaultMenu[] = {
-    {1, 0, "&Archivo", "Qv_file", "", false, false},
-    {4, 0, "&Editar", "Qv_edit", "", false, false},
-    {11, 0, "&Ver", "Qv_view", "", false, false},
-    {12, 0, "A&cciones", "Qv_actions", "", false, false},
-    {24, 0, "Ven&tana", "Qv_window", "", false, false},
-    {27, 0, "A&yuda", "Qv_help", "", false, false},
-    {2, 1, "C&errar", "Qv_close", "", false, false},
-    {3, 1, "Sa&lir", "Qv_exit", "", false, false},
-    {5, 4, "Cor&tar", "Qv_cut", "Ctrl+X", false, false},
-    {6, 4, "&Copiar", "Qv_copy", "Ctrl+C", false, false},
-    {7, 4, "&Pegar", "Qv_paste", "Ctrl+V", false, false},
-    {8, 4, "Suprimir", "Qv_delete", "", false, false},
-    {9, 4, "-", "Qv_sep", "", true, false},
-    {10, 4, "Seleccionar &Todo", "Qv_selectall", "", false, false},
-    {13, 11, "&Anterior", "Qv_prev", "", false, false},
-    {14, 11, "&Siguiente", "Qv_next", "", false, false},
-    {15, 11, "&Primero", "Qv_first", "", false, false},
-    {16, 11, "&Ultimo", "Qv_last", "", false, false},
-    {17, 11, "-", "Qv_sep", "", true, false},
-    {18, 11, "Barra de Botones", "Qv_toolbar", "", false, false},
-    {19, 11, "Barra de Estado", "Qv_statusbar", "", false, true},
-    {20, 12, "Confir&mar", "Qv_confirm", "", false, false},
-    {21, 12, "Seleccionar", "Qv_select", "", false, false},
-    {22, 12, "Renovar", "Qv_refresh", "", false, false},
-    {23, 12, "Eliminar Registro", "Qv_delrec", "", false, false},
-    {25, 24, "&Cascada", "Qv_cascade", "", false, false},
-    {26, 24, "Ordenar &Iconos", "Qv_arrange", "", false, false},
-    {28, 27, "&Contenido", "Qv_index", "", false, false},
-    {29, 27, "&Buscar ...", "Qv_search", "", false, false},
-    {30, 27, "-", "Qv_sep", "", true, false},
-    {31, 27, "&Acerca de ", "Qv_about", "", false, false},
+    { 1, 0, "&Archivo", "Qv_file", "", false, false },
+    { 4, 0, "&Editar", "Qv_edit", "", false, false },
+    { 11, 0, "&Ver", "Qv_view", "", false, false },
+    { 12, 0, "A&cciones", "Qv_actions", "", false, false },
+    { 24, 0, "Ven&tana", "Qv_window", "", false, false },
+    { 27, 0, "A&yuda", "Qv_help", "", false, false },
+    { 2, 1, "C&errar", "Qv_close", "", false, false },
+    { 3, 1, "Sa&lir", "Qv_exit", "", false, false },
+    { 5, 4, "Cor&tar", "Qv_cut", "Ctrl+X", false, false },
+    { 6, 4, "&Copiar", "Qv_copy", "Ctrl+C", false, false },
+    { 7, 4, "&Pegar", "Qv_paste", "Ctrl+V", false, false },
+    { 8, 4, "Suprimir", "Qv_delete", "", false, false },
+    { 9, 4, "-", "Qv_sep", "", true, false },
+    { 10, 4, "Seleccionar &Todo", "Qv_selectall", "", false, false },
+    { 13, 11, "&Anterior", "Qv_prev", "", false, false },
+    { 14, 11, "&Siguiente", "Qv_next", "", false, false },
+    { 15, 11, "&Primero", "Qv_first", "", false, false },
+    { 16, 11, "&Ultimo", "Qv_last", "", false, false },
+    { 17, 11, "-", "Qv_sep", "", true, false },
+    { 18, 11, "Barra de Botones", "Qv_toolbar", "", false, false },
+    { 19, 11, "Barra de Estado", "Qv_statusbar", "", false, true },
+    { 20, 12, "Confir&mar", "Qv_confirm", "", false, false },
+    { 21, 12, "Seleccionar", "Qv_select", "", false, false },
+    { 22, 12, "Renovar", "Qv_refresh", "", false, false },
+    { 23, 12, "Eliminar Registro", "Qv_delrec", "", false, false },
+    { 25, 24, "&Cascada", "Qv_cascade", "", false, false },
+    { 26, 24, "Ordenar &Iconos", "Qv_arrange", "", false, false },
+    { 28, 27, "&Contenido", "Qv_index", "", false, false },
+    { 29, 27, "&Buscar ...", "Qv_search", "", false, false },
+    { 30, 27, "-", "Qv_sep", "", true, false },
+    { 31, 27, "&Acerca de ", "Qv_about", "", false, false },
 };
 
 struct ButtonRow
@@ -74,13 +74,13 @@ struct ButtonRow
 };
 
 const ButtonRow DefaultToolbar[] = {
-    {"Qv_cut", "Cor&tar", "Cut.bmp", false},
-    {"Qv_copy", "&Copiar", "Copy.bmp", false},
-    {"Qv_paste", "&Pegar", "Paste.bmp", false},
-    {"Qv_sep", "", "", true},
-    {"Qv_refresh", "Renovar", "Paint.bmp", false},
-    {"Qv_sep", "", "", true},
-    {"Qv_help", "A&yuda", "Help.bmp", false},
+    { "Qv_cut", "Cor&tar", "Cut.bmp", false },
+    { "Qv_copy", "&Copiar", "Copy.bmp", false },
+    { "Qv_paste", "&Pegar", "Paste.bmp", false },
+    { "Qv_sep", "", "", true },
+    { "Qv_refresh", "Renovar", "Paint.bmp", false },
+    { "Qv_sep", "", "", true },
+    { "Qv_help", "A&yuda", "Help.bmp", false },
 };
 
 bool g_bitmapsLoaded = false;
@@ -103,7 +103,7 @@ void BuildDefaultMenu(QVMenuBar &menu, MainForm *form, int n)
     for (const MenuRow &r : DefaultMenu) {
         const bool popup = r.under == 0;
         menu.AddMnu(r.under, r.item, QString::fromUtf8(r.caption), QString::fromLatin1(r.id), popup,
-                    true, true, r.checked, r.separator, QString::fromLatin1(r.shortcut));
+            true, true, r.checked, r.separator, QString::fromLatin1(r.shortcut));
     }
 }
 
@@ -124,7 +124,7 @@ void BuildDefaultToolbar(QVToolBar &tools, QToolBar *bar)
     int k = 0;
     for (const ButtonRow &b : DefaultToolbar)
         tools.AddBtn(++k, QString::fromLatin1(b.id), QString::fromUtf8(b.tip),
-                     QString::fromLatin1(b.bitmap), b.separator, g_bitmapsLoaded);
+            QString::fromLatin1(b.bitmap), b.separator, g_bitmapsLoaded);
     tools.ChangeToolbar();
     tools.Refresh();
     g_bitmapsLoaded = true;
@@ -194,7 +194,8 @@ void RunStandardAction(MainForm *form, QVMenuBar &menu, const QString &id)
     } else if (id == QLatin1String("Qv_index") || id == QLatin1String("Qv_search")) {
         if (QWidget *w = QApplication::focusWidget()) {
             QApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-            QApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+            QApplication::postEvent(
+                w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
         }
     } else if (id == QLatin1String("Qv_about")) {
         QV_DISP_MOD::RunObjectByName(QStringLiteral("WQVABOUT"));

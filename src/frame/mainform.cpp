@@ -39,7 +39,8 @@ QVToolBar &FrameToolBar()
     return g_main->toolBarObject();
 }
 
-MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
+MainForm::MainForm(QWidget *parent)
+    : QMainWindow(parent)
 {
     g_main = this;
     CurrentMenuName.clear();
@@ -107,7 +108,7 @@ QMdiSubWindow *MainForm::addPanel(Panel *panel)
     const QSize area = m_mdi->viewport()->size();
     const QSize size = w->size();
     w->move(std::max(0, (area.width() - size.width()) / 2),
-            std::max(0, (area.height() - size.height()) / 2));
+        std::max(0, (area.height() - size.height()) / 2));
     return w;
 }
 

@@ -13,9 +13,11 @@
 #include <QKeyEvent>
 
 PanelGrid::PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns)
-    : QObject(panel), m_panel(panel), m_grid(grid), m_columns(columns)
-{
-}
+    : QObject(panel)
+    , m_panel(panel)
+    , m_grid(grid)
+    , m_columns(columns)
+{ }
 
 PanelGrid::~PanelGrid()
 {

@@ -24,10 +24,10 @@ public:
     struct Column
     {
         QString caption;
-        db::FieldDef field;   // name, type and width of the work-table column
-        int widthChars = 10;  // shown width
-        int fieldLength = 0;  // characters an edited cell takes; 0: the field's width
-        QString picture;      // how numbers and dates are shown
+        db::FieldDef field; // name, type and width of the work-table column
+        int widthChars = 10; // shown width
+        int fieldLength = 0; // characters an edited cell takes; 0: the field's width
+        QString picture; // how numbers and dates are shown
         bool locked = true;
     };
 

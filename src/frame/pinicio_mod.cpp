@@ -31,7 +31,7 @@ bool UpgradeDatabase(db::Database &database, db::DbError *error)
     db::TableCursor sistema(database, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"));
     if (!sistema.open(error))
         return false;
-    if (record_access::find(sistema, {Variant::integer(VersionRow)})) {
+    if (record_access::find(sistema, { Variant::integer(VersionRow) })) {
         g_duplicate = 1;
         g_message = record_access::DuplicateMessage;
         return true;

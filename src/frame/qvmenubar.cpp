@@ -7,7 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-QVMenuBar::QVMenuBar(QObject *parent) : QObject(parent)
+QVMenuBar::QVMenuBar(QObject *parent)
+    : QObject(parent)
 {
     m_items.resize(1);
 }
@@ -48,8 +49,8 @@ const QVMenuBar::Item *QVMenuBar::itemById(const QString &id) const
     return item(GetLevel(id));
 }
 
-bool QVMenuBar::startBuild(QString &currentName, const QString &name, QMainWindow *form, int n,
-                           int total)
+bool QVMenuBar::startBuild(
+    QString &currentName, const QString &name, QMainWindow *form, int n, int total)
 {
     if (currentName == name) {
         ClearOptions();
@@ -66,8 +67,8 @@ bool QVMenuBar::startBuild(QString &currentName, const QString &name, QMainWindo
 }
 
 void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QString &id,
-                       bool isPopUp, bool isVisible, bool isEnabled, bool isChecked, bool isSep,
-                       const QString &shortcutText)
+    bool isPopUp, bool isVisible, bool isEnabled, bool isChecked, bool isSep,
+    const QString &shortcutText)
 {
     if (index < 1 || index > itemCount() || !m_target || m_items[index].created)
         return;
@@ -87,7 +88,7 @@ void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QStri
         QMenu *parentMenu = level == 0 ? nullptr : m_items[level].menu.data();
         if (level != 0 && !parentMenu) {
             messages::warning(QStringLiteral("Error While Creating Menubar Entry "),
-                              QStringLiteral("Windows API Error"));
+                QStringLiteral("Windows API Error"));
             return;
         }
         QMenu *menu = new QMenu(text, bar);
@@ -100,7 +101,7 @@ void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QStri
         QMenu *parentMenu = m_items[level].menu.data();
         if (!parentMenu) {
             messages::warning(QStringLiteral("Error While Creating Menubar Entry "),
-                              QStringLiteral("Windows API Error"));
+                QStringLiteral("Windows API Error"));
             return;
         }
         QAction *a = isSep ? parentMenu->addSeparator() : parentMenu->addAction(text);
@@ -228,7 +229,7 @@ void QVMenuBar::SaveStatus(const QString &name)
         slot.resize(itemCount());
     for (int k = 1; k <= itemCount(); ++k) {
         const Item &it = m_items[k];
-        slot[k - 1] = Saved{it.id, it.caption, it.enabled, it.checked, it.visible, it.separator};
+        slot[k - 1] = Saved { it.id, it.caption, it.enabled, it.checked, it.visible, it.separator };
     }
 }
 

@@ -30,7 +30,7 @@ public:
         bool separator = false;
         bool popup = false;
         int level = 0;
-        QPointer<QMenu> menu;     // popups
+        QPointer<QMenu> menu; // popups
         QPointer<QAction> action; // commands, and the popup's own entry
     };
 
@@ -52,12 +52,11 @@ public:
     // Starts building the menu named name for a panel with n own actions after total items:
     // when that menu is built already only the previous panel's actions go and false comes back;
     // otherwise the old menu is cleared, currentName takes the name and true comes back.
-    bool startBuild(QString &currentName, const QString &name, QMainWindow *form, int n,
-                    int total);
+    bool startBuild(QString &currentName, const QString &name, QMainWindow *form, int n, int total);
 
     void AddMnu(int level, int index, const QString &caption, const QString &id, bool isPopUp,
-                bool isVisible, bool isEnabled, bool isChecked, bool isSep,
-                const QString &shortcutText = QString());
+        bool isVisible, bool isEnabled, bool isChecked, bool isSep,
+        const QString &shortcutText = QString());
     void ClearMenu(bool redraw);
     void ClearOptions();
     void DelMnu(int index);

@@ -6,10 +6,11 @@
 #include <QToolBar>
 #include <QWidget>
 
-QVToolBar::QVToolBar(QObject *parent) : QObject(parent) { }
+QVToolBar::QVToolBar(QObject *parent)
+    : QObject(parent)
+{ }
 
-bool QVToolBar::startBuild(QString &currentName, const QString &name, QToolBar *bar,
-                           int itemCount)
+bool QVToolBar::startBuild(QString &currentName, const QString &name, QToolBar *bar, int itemCount)
 {
     if (currentName == name)
         return false;
@@ -41,7 +42,7 @@ void QVToolBar::setItemCount(int n)
 }
 
 void QVToolBar::AddBtn(int, const QString &id, const QString &tip, const QString &bitmap,
-                       bool isSep, bool bitmapsLoaded)
+    bool isSep, bool bitmapsLoaded)
 {
     if (!m_bar)
         return;

@@ -24,8 +24,8 @@ public:
     QToolBar *tBar() const { return m_bar; }
     // Announces the number of buttons and adds the three grip placeholders.
     void setItemCount(int n);
-    void AddBtn(int number, const QString &id, const QString &tip, const QString &bitmap, bool isSep,
-                bool bitmapsLoaded);
+    void AddBtn(int number, const QString &id, const QString &tip, const QString &bitmap,
+        bool isSep, bool bitmapsLoaded);
     void Enabled(const QString &id, bool state);
     void SetToolTip(const QString &id, const QString &tip);
     void ClearToolBar();

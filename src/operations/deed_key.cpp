@@ -9,9 +9,8 @@ using agents_support::sameKeyText;
 
 QList<Variant> DeedKey::indexValues() const
 {
-    return { trimRight(MaeAgente), trimRight(PCabEsPro),
-        Variant::longValue(PCabEsNro), Variant::integer(PCabEsAno), Variant::integer(PCabEsBis),
-        Variant::integer(PCabEsSec) };
+    return { trimRight(MaeAgente), trimRight(PCabEsPro), Variant::longValue(PCabEsNro),
+        Variant::integer(PCabEsAno), Variant::integer(PCabEsBis), Variant::integer(PCabEsSec) };
 }
 
 bool DeedKey::assignTo(db::TableCursor &c) const

@@ -10,8 +10,7 @@ bool Execute(const Date &instrumentDate, const Date &operationDate, const QStrin
 {
     if (instrumentDate.isEmpty())
         return true;
-    const qint32 workingDays
-        = trimRight(provincial) == QLatin1String("S") ? 15 : 45;
+    const qint32 workingDays = trimRight(provincial) == QLatin1String("S") ? 15 : 45;
     Date due;
     if (!PVENFINAL_MOD::Execute(instrumentDate, workingDays, due))
         return false;

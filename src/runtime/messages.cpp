@@ -14,13 +14,20 @@ namespace {
 QMessageBox::StandardButton toButton(Answer a)
 {
     switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Retry: return QMessageBox::Retry;
-    case Answer::Abort: return QMessageBox::Abort;
-    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -28,13 +35,20 @@ QMessageBox::StandardButton toButton(Answer a)
 Answer fromButton(int b)
 {
     switch (b) {
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
-    case QMessageBox::Abort: return Answer::Abort;
-    case QMessageBox::Ignore: return Answer::Ignore;
-    default: return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    default:
+        return Answer::Ok;
     }
 }
 
@@ -58,21 +72,38 @@ public:
         box.setText(m.text);
         box.setWindowTitle(m.title.isEmpty() ? defaultTitle() : m.title);
         switch (m.icon) {
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::None: break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            break;
         }
         QMessageBox::StandardButtons buttons;
         switch (m.buttons) {
-        case Buttons::Ok: buttons = QMessageBox::Ok; break;
-        case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+        case Buttons::Ok:
+            buttons = QMessageBox::Ok;
+            break;
+        case Buttons::OkCancel:
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case Buttons::YesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            break;
         case Buttons::YesNoCancel:
             buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             break;
-        case Buttons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
+        case Buttons::RetryCancel:
+            buttons = QMessageBox::Retry | QMessageBox::Cancel;
+            break;
         case Buttons::AbortRetryIgnore:
             buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
             break;
@@ -112,10 +143,10 @@ void setDefaultTitle(const QString &title)
     g_title = title;
 }
 
-Answer show(const QString &text, const QString &title, Buttons buttons, Icon icon,
-            Answer defaultAnswer)
+Answer show(
+    const QString &text, const QString &title, Buttons buttons, Icon icon, Answer defaultAnswer)
 {
-    return service().show(Message{text, title, buttons, icon, defaultAnswer});
+    return service().show(Message { text, title, buttons, icon, defaultAnswer });
 }
 
 void beep()

@@ -39,7 +39,7 @@ QString defaultTitle();
 void setDefaultTitle(const QString &title);
 
 Answer show(const QString &text, const QString &title = QString(), Buttons buttons = Buttons::Ok,
-            Icon icon = Icon::None, Answer defaultAnswer = Answer::Ok);
+    Icon icon = Icon::None, Answer defaultAnswer = Answer::Ok);
 inline void info(const QString &text, const QString &title = QString())
 {
     show(text, title, Buttons::Ok, Icon::Information);
@@ -53,8 +53,8 @@ inline void error(const QString &text, const QString &title = QString())
     show(text, title, Buttons::Ok, Icon::Critical);
 }
 // Yes/No with No as the default unless told otherwise.
-inline bool askYesNo(const QString &text, const QString &title = QString(),
-                     Answer defaultAnswer = Answer::No)
+inline bool askYesNo(
+    const QString &text, const QString &title = QString(), Answer defaultAnswer = Answer::No)
 {
     return show(text, title, Buttons::YesNo, Icon::Question, defaultAnswer) == Answer::Yes;
 }

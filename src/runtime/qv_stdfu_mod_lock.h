@@ -8,10 +8,10 @@ namespace qv_stdfu_mod {
 
 struct EditOutcome
 {
-    bool started = false;   // the cursor is in edit mode
-    bool waited = false;    // at least one attempt met a lock
+    bool started = false; // the cursor is in edit mode
+    bool waited = false; // at least one attempt met a lock
     bool cancelled = false; // the user gave up waiting
-    db::DbError error;      // why the edit did not start
+    db::DbError error; // why the edit did not start
 };
 
 // Starts the edit of the cursor's current row. While the row is locked elsewhere it waits about

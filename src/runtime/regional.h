@@ -22,7 +22,11 @@ void setFromSystem();
 class ScopedSeparators
 {
 public:
-    explicit ScopedSeparators(Separators s) : m_old(current()) { set(s); }
+    explicit ScopedSeparators(Separators s)
+        : m_old(current())
+    {
+        set(s);
+    }
     ~ScopedSeparators() { set(m_old); }
     ScopedSeparators(const ScopedSeparators &) = delete;
     ScopedSeparators &operator=(const ScopedSeparators &) = delete;

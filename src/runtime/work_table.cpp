@@ -498,7 +498,8 @@ bool WorkTable::setCell(qint64 bookmark, int column, const Variant &value, db::D
     if (!ok)
         return fail(error, e);
     if (wdb->changes() == 0)
-        return fail(error, { db::ErrNoCurrentRecord, QStringLiteral("No hay un registro actual.") });
+        return fail(
+            error, { db::ErrNoCurrentRecord, QStringLiteral("No hay un registro actual.") });
     emit cellChanged(bookmark, column);
     return true;
 }

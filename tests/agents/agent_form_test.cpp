@@ -1,6 +1,6 @@
 #include "agents/agent_form_logic.h"
-#include "support/sample_rows.h"
 #include "support/disk_faults.h"
+#include "support/sample_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

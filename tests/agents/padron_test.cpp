@@ -1,8 +1,8 @@
 #include "agents/pgrabapadron_mod.h"
 #include "agents/ptraecuitpadron_mod.h"
 #include "agents/ptraeultpadron_mod.h"
-#include "support/sample_rows.h"
 #include "support/disk_faults.h"
+#include "support/sample_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -19,7 +19,8 @@ namespace {
 class TestLocalities : public WorkPanel
 {
 public:
-    TestLocalities() : WorkPanel(QStringLiteral("WTESTLOC"), Menu::Default, false)
+    TestLocalities()
+        : WorkPanel(QStringLiteral("WTESTLOC"), Menu::Default, false)
     {
         auto *layout = new QVBoxLayout(this);
         filterEdit = new QLineEdit(this);
@@ -40,9 +41,8 @@ public:
         code.name = QStringLiteral("LocCod");
         code.type = db::FieldType::Integer;
         panelGrid = new PanelGrid(this, grid,
-                                  {{QStringLiteral("Código"), code, 6, 0, QString(), true},
-                                   {QStringLiteral("Localidad"), text("LocDes", 30), 30, 0,
-                                    QString(), true}});
+            { { QStringLiteral("Código"), code, 6, 0, QString(), true },
+                { QStringLiteral("Localidad"), text("LocDes", 30), 30, 0, QString(), true } });
         panelGrid->setLoader([this](PanelGrid &g) {
             db::TableCursor c(*AppDb(), QStringLiteral("LOCALIDAD"), QStringLiteral("ILOC1"), true);
             c.open();
@@ -53,7 +53,8 @@ public:
                     name.chop(1);
                 if (!filter.isEmpty() && !text_match::matches(name, pattern))
                     continue;
-                if (!g.add({c.value(QStringLiteral("LocCod")), c.value(QStringLiteral("LocDes"))}))
+                if (!g.add(
+                        { c.value(QStringLiteral("LocCod")), c.value(QStringLiteral("LocDes")) }))
                     break;
             }
         });
@@ -109,7 +110,7 @@ TEST(GridPanel, ReloadsOnF5FiltersAndSortsOnHeaderClicks)
     TestLocalities::open();
     auto *p = Panel::openedInstance<TestLocalities>();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(names(p), (QStringList{"ESPERANZA", "RAFAELA", "ROSARIO"}));
+    EXPECT_EQ(names(p), (QStringList { "ESPERANZA", "RAFAELA", "ROSARIO" }));
     EXPECT_EQ(p->reloads, 1);
 
     // F5 reloads even without a change, and sees rows added meanwhile.
@@ -128,7 +129,7 @@ TEST(GridPanel, ReloadsOnF5FiltersAndSortsOnHeaderClicks)
     p->filterEdit->setText(QStringLiteral("RA"));
     p->grid->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(names(p), (QStringList{"ESPERANZA", "RAFAELA"}));
+    EXPECT_EQ(names(p), (QStringList { "ESPERANZA", "RAFAELA" }));
     EXPECT_EQ(p->panelGrid->currentRow(), 0);
     EXPECT_EQ(p->row.value(1).toText(), "ESPERANZA");
 

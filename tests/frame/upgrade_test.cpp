@@ -9,16 +9,18 @@
 
 namespace {
 
-Variant I(int v) { return Variant::integer(int16_t(v)); }
+Variant I(int v)
+{
+    return Variant::integer(int16_t(v));
+}
 
 // The shape of a file from before this version: no declaration sequence, no yearly nomenclator
 // fields, no protocol B counters, no calculation text, no IOPER1, no parcel tables.
 void makeOldShape(db::Database &d, bool withParcelSet = false)
 {
-    const QStringList dropped{"PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
-                              "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017",
-                              "OperaMin2017", "OperaFijo2017", "OperaInmue", "PDetOperaCalc",
-                              "MAEESCBNRO", "MAEESCBANO"};
+    const QStringList dropped { "PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
+        "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017", "OperaMin2017",
+        "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "MAEESCBNRO", "MAEESCBANO" };
     for (db::TableDef t : schema::tables()) {
         if (t.name == "PERPADRON1" || (t.name == "PERPADRON" && !withParcelSet))
             continue;
@@ -43,7 +45,7 @@ void addOldDeed(db::Database &d, int nro)
 {
     ASSERT_TRUE(d.execute("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, "
                           "PCabEsBis) VALUES (?, 'A', ?, 2015, 0)",
-                          {Variant("S-1"), Variant::longValue(nro)}));
+        { Variant("S-1"), Variant::longValue(nro) }));
 }
 
 int sistemaRows(db::Database &d)
@@ -100,7 +102,7 @@ TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
 
     db::TableCursor s(t.db(), "SISTEMA", "ISISTEMA");
     ASSERT_TRUE(s.open());
-    ASSERT_TRUE(record_access::find(s, {I(5)}));
+    ASSERT_TRUE(record_access::find(s, { I(5) }));
     EXPECT_EQ(s.currency("SistemaVs").toText(), "1.4");
     EXPECT_EQ(s.date("SistemaFecAct"), Date::today());
     EXPECT_EQ(s.text("SistemaDescrip"), "Aplicativo KOLVA - Versión 1.4");
@@ -111,7 +113,8 @@ TEST(UpgradeDatabase, LaterStartsAddNoVersionRowAndKeepItsFirstDate)
 {
     TestDatabase t(false);
     ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
-    ASSERT_TRUE(t.db().execute("UPDATE SISTEMA SET SistemaFecAct = '2019-03-04' WHERE SistemaNro = 5"));
+    ASSERT_TRUE(
+        t.db().execute("UPDATE SISTEMA SET SistemaFecAct = '2019-03-04' WHERE SistemaNro = 5"));
     t.reopen();
     ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
     EXPECT_EQ(sistemaRows(t.db()), 1);

@@ -6,12 +6,20 @@
 
 TEST(Currency, TextRoundTripAndExactSums)
 {
-    struct Case { const char *in; int64_t raw; const char *out; };
+    struct Case
+    {
+        const char *in;
+        int64_t raw;
+        const char *out;
+    };
     const Case cases[] = {
-        {"0", 0, "0"},           {"1234.5678", 12345678, "1234.5678"},
-        {"-0.5", -5000, "-0.5"}, {"2.675", 26750, "2.675"},
-        {"1.23456", 12346, "1.2346"}, {"-1.23455", -12346, "-1.2346"},
-        {"20123456789", 201234567890000, "20123456789"},
+        { "0", 0, "0" },
+        { "1234.5678", 12345678, "1234.5678" },
+        { "-0.5", -5000, "-0.5" },
+        { "2.675", 26750, "2.675" },
+        { "1.23456", 12346, "1.2346" },
+        { "-1.23455", -12346, "-1.2346" },
+        { "20123456789", 201234567890000, "20123456789" },
     };
     for (const auto &c : cases) {
         auto v = Currency::fromText(QString::fromLatin1(c.in));
@@ -19,7 +27,7 @@ TEST(Currency, TextRoundTripAndExactSums)
         EXPECT_EQ(v->raw(), c.raw) << c.in;
         EXPECT_EQ(v->toText(), QString::fromLatin1(c.out)) << c.in;
     }
-    for (const char *bad : {"", "abc", "1.2.3", "--1", "."})
+    for (const char *bad : { "", "abc", "1.2.3", "--1", "." })
         EXPECT_FALSE(Currency::fromText(QString::fromLatin1(bad)).has_value()) << bad;
 
     Currency sum;
@@ -60,7 +68,7 @@ TEST(Date, DayNumbersEmptyDateAndIsoText)
 
 TEST(Variant, NullAndEmptyConvertToZeroEmptyTextAndEmptyDate)
 {
-    for (const Variant &v : {Variant(), Variant::null()}) {
+    for (const Variant &v : { Variant(), Variant::null() }) {
         EXPECT_EQ(v.toInt64(), 0);
         EXPECT_EQ(v.toText(), QString());
         EXPECT_TRUE(v.toDate().isEmpty());

@@ -36,12 +36,12 @@ inline void insert(db::Database &d, const QString &table, const Row &row)
     ASSERT_TRUE(st.ok()) << table.toStdString() << ": " << st.error.text.toStdString();
 }
 
-
 // What the database error box shows when a test trigger refuses a write to the file.
 inline QStringList forcedFailureShown(const QString &path)
 {
-    return { QStringLiteral("Error No.  3000 : Error en la base de datos %1.\nforced failure")
-                 .arg(path) };
+    return {
+        QStringLiteral("Error No.  3000 : Error en la base de datos %1.\nforced failure").arg(path)
+    };
 }
 
 } // namespace table_rows

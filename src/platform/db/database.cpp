@@ -361,10 +361,10 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
     case FieldType::Text:
         if (value.toText().size() > field.width)
             return fail(error, ErrFieldTooSmall,
-                        QStringLiteral("El campo %1 no admite un texto tan largo (%2 caracteres "
-                                       "como máximo).")
-                            .arg(field.name)
-                            .arg(field.width));
+                QStringLiteral("El campo %1 no admite un texto tan largo (%2 caracteres "
+                               "como máximo).")
+                    .arg(field.name)
+                    .arg(field.width));
         return true;
     case FieldType::Memo:
         return true;
@@ -374,14 +374,14 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         numericText(&ok);
         if (!ok || value.kind() == Variant::Kind::Date)
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
+                QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         const double d = value.toDouble();
         const double lo = field.type == FieldType::Integer ? -32768.0 : -2147483648.0;
         const double hi = field.type == FieldType::Integer ? 32767.0 : 2147483647.0;
         const double r = std::nearbyint(d);
         if (!(r >= lo && r <= hi))
             return fail(error, ErrNumericOverflow,
-                        QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
+                QStringLiteral("El valor excede el rango del campo %1.").arg(field.name));
         return true;
     }
     case FieldType::Currency:
@@ -411,7 +411,7 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
     case FieldType::Date: {
         if (value.kind() == Variant::Kind::Text && !Date::fromIso(value.toText()))
             return fail(error, ErrTypeMismatch,
-                        QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
+                QStringLiteral("El valor no es del tipo del campo %1.").arg(field.name));
         // From 0100-01-01 (the empty date) to the last moment of 9999-12-31.
         const double day = value.toDate().dayNumber();
         if (!(day >= Date::EmptyDayNumber && day < 2958466.0))
@@ -853,8 +853,8 @@ void Database::removeFiles(const QString &path)
 bool Database::backupTo(const QString &path, const QString &password, DbError *error)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        return fail(
-            error, ErrCannotOpen, QStringLiteral("No se puede reemplazar el archivo %1.").arg(path));
+        return fail(error, ErrCannotOpen,
+            QStringLiteral("No se puede reemplazar el archivo %1.").arg(path));
     // A connection of its own: one attached to this database would take this one's open flags,
     // and a database opened without creation cannot create the copy.
     DbError e;
@@ -864,8 +864,8 @@ bool Database::backupTo(const QString &path, const QString &password, DbError *e
     std::unique_ptr<Database> copy = open(path, password, options, &e);
     if (!copy) {
         removeFiles(path);
-        return fail(
-            error, e.number, QStringLiteral("No se puede crear la copia %1.\n%2").arg(path, e.text));
+        return fail(error, e.number,
+            QStringLiteral("No se puede crear la copia %1.\n%2").arg(path, e.text));
     }
     sqlite3_backup *backup = sqlite3_backup_init(copy->m_db, "main", m_db, "main");
     int rc = SQLITE_ERROR;

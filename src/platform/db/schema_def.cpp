@@ -8,8 +8,18 @@ namespace db {
 bool DbError::isLockError(int number)
 {
     switch (number) {
-    case 3008: case 3009: case 3046: case 3158: case 3186: case 3187: case 3188: case 3189:
-    case 3202: case 3211: case 3212: case 3260:
+    case 3008:
+    case 3009:
+    case 3046:
+    case 3158:
+    case 3186:
+    case 3187:
+    case 3188:
+    case 3189:
+    case 3202:
+    case 3211:
+    case 3212:
+    case 3260:
         return true;
     default:
         return false;
@@ -19,13 +29,20 @@ bool DbError::isLockError(int number)
 QString FieldDef::declaredType() const
 {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("TEXT(%1)").arg(width);
-    case FieldType::Memo: return QStringLiteral("TEXT");
-    case FieldType::Integer: return QStringLiteral("SMALLINT");
-    case FieldType::Long: return QStringLiteral("INTEGER");
-    case FieldType::Currency: return QStringLiteral("CURRENCY");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Date: return QStringLiteral("DATETIME");
+    case FieldType::Text:
+        return QStringLiteral("TEXT(%1)").arg(width);
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    case FieldType::Integer:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Long:
+        return QStringLiteral("INTEGER");
+    case FieldType::Currency:
+        return QStringLiteral("CURRENCY");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATETIME");
     }
     return QString();
 }

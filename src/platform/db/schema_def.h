@@ -14,9 +14,9 @@ struct FieldDef
 {
     QString name;
     FieldType type = FieldType::Text;
-    int width = 0;        // characters, Text only
+    int width = 0; // characters, Text only
     bool required = false; // NOT NULL
-    QString defaultValue;  // SQL literal, empty for none
+    QString defaultValue; // SQL literal, empty for none
 
     // The declared type written into the database, and back.
     QString declaredType() const;

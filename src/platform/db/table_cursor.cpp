@@ -1,7 +1,7 @@
 #include "platform/db/table_cursor.h"
 
-#include <cmath>
 #include "platform/values/text.h"
+#include <cmath>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -21,12 +21,18 @@ Variant normalized(const Variant &v, const FieldDef &f)
         return Variant::null();
     switch (f.type) {
     case FieldType::Text:
-    case FieldType::Memo: return Variant(v.toText());
-    case FieldType::Integer: return Variant::integer(int16_t(v.toInt64()));
-    case FieldType::Long: return Variant::longValue(int32_t(v.toInt64()));
-    case FieldType::Currency: return Variant(v.toCurrency());
-    case FieldType::Double: return Variant(v.toDouble());
-    case FieldType::Date: return Variant(v.toDate());
+    case FieldType::Memo:
+        return Variant(v.toText());
+    case FieldType::Integer:
+        return Variant::integer(int16_t(v.toInt64()));
+    case FieldType::Long:
+        return Variant::longValue(int32_t(v.toInt64()));
+    case FieldType::Currency:
+        return Variant(v.toCurrency());
+    case FieldType::Double:
+        return Variant(v.toDouble());
+    case FieldType::Date:
+        return Variant(v.toDate());
     }
     return v;
 }
@@ -77,7 +83,10 @@ Variant defaultOf(const FieldDef &f)
 } // namespace
 
 TableCursor::TableCursor(Database &db, const QString &table, const QString &index, bool readOnly)
-    : m_db(db), m_table(table), m_indexName(index), m_readOnly(readOnly)
+    : m_db(db)
+    , m_table(table)
+    , m_indexName(index)
+    , m_readOnly(readOnly)
 {
     m_db.addOpenRead(this);
 }
@@ -175,7 +184,7 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
         const IndexDef *ix = m_defCopy.index(index);
         if (!ix)
             return fail(error, ErrNotAnIndex,
-                        QStringLiteral("'%1' isn't an index in this table.").arg(index));
+                QStringLiteral("'%1' isn't an index in this table.").arg(index));
         m_index = *ix;
     }
     dropRangeStatements();
@@ -243,7 +252,7 @@ std::vector<TableCursor::Range> TableCursor::rangesAfter(
         quoteIdentifier(c.field, &q);
         if (!c.collation.isEmpty())
             q += QStringLiteral(" COLLATE ") + c.collation;
-        cols << Col{q, c.descending != reverse, m_defCopy.field(c.field), values[i]};
+        cols << Col { q, c.descending != reverse, m_defCopy.field(c.field), values[i] };
     }
     if (bookmarkTail)
         cols << Col { Database::bookmarkColumn(), reverse, &bookmarkField(), values.last() };
@@ -572,9 +581,8 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
         switch (m_defCopy.fields[fi].type) {
         case FieldType::Text:
         case FieldType::Memo: {
-            const Qt::CaseSensitivity cs = c.collation == QLatin1String("NOCASE")
-                ? Qt::CaseInsensitive
-                : Qt::CaseSensitive;
+            const Qt::CaseSensitivity cs
+                = c.collation == QLatin1String("NOCASE") ? Qt::CaseInsensitive : Qt::CaseSensitive;
             if (trimRight(have.toText()).compare(trimRight(want.toText()), cs) != 0)
                 return false;
             break;

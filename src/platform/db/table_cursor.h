@@ -21,7 +21,7 @@ public:
     enum class EditMode { None, Edit, AddNew };
 
     TableCursor(Database &db, const QString &table, const QString &index = QString(),
-                bool readOnly = false);
+        bool readOnly = false);
     ~TableCursor();
     TableCursor(const TableCursor &) = delete;
     TableCursor &operator=(const TableCursor &) = delete;

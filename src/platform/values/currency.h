@@ -50,6 +50,8 @@ public:
     constexpr auto operator<=>(const Currency &) const = default;
 
 private:
-    constexpr explicit Currency(int64_t raw) : m_raw(raw) { }
+    constexpr explicit Currency(int64_t raw)
+        : m_raw(raw)
+    { }
     int64_t m_raw = 0;
 };

@@ -22,8 +22,8 @@ Date Date::fromQDate(const QDate &d)
 Date Date::fromQDateTime(const QDateTime &dt)
 {
     const QTime t = dt.time();
-    return *fromYmd(dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(),
-                    t.second());
+    return *fromYmd(
+        dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(), t.second());
 }
 
 Date Date::today()
@@ -72,7 +72,7 @@ QString Date::toIso() const
     int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
     if (secs != 0)
         n += std::snprintf(buf + n, sizeof buf - size_t(n), " %02d:%02d:%02d", int(secs / 3600),
-                           int(secs / 60 % 60), int(secs % 60));
+            int(secs / 60 % 60), int(secs % 60));
     return QString::fromLatin1(buf, n);
 }
 

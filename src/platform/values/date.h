@@ -15,11 +15,13 @@ public:
     static constexpr qint64 JulianDayOfZero = 2415019; // 1899-12-30
 
     constexpr Date() = default;
-    constexpr explicit Date(double dayNumber) : m_value(dayNumber) { }
+    constexpr explicit Date(double dayNumber)
+        : m_value(dayNumber)
+    { }
     static constexpr Date empty() { return Date(EmptyDayNumber); }
     // Invalid calendar parts give nothing.
-    static std::optional<Date> fromYmd(int year, int month, int day, int hour = 0, int minute = 0,
-                                       int second = 0);
+    static std::optional<Date> fromYmd(
+        int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static Date fromQDate(const QDate &d);
     static Date fromQDateTime(const QDateTime &dt);
     static Date today();
