@@ -15,6 +15,7 @@
 #include "bench_side_by_side.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -175,7 +176,7 @@ int coldChild(const QString &mode, const QString &dataPath)
         auto *main = new QMainWindow();
         auto *area = new QMdiArea(main);
         main->setCentralWidget(area);
-        auto *panel = new QWidget();
+        auto *panel = new QLabel(QStringLiteral("KOLVA"));
         area->addSubWindow(panel);
         main->show();
         panel->show();
@@ -196,6 +197,11 @@ double coldStart(const QString &mode)
     while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
         if (child.canReadLine() && child.readLine().startsWith("painted"))
             break;
+        if (t.elapsed() > 30000) {
+            child.kill();
+            std::fprintf(stderr, "the %s start never painted\n", qPrintable(mode));
+            std::abort();
+        }
         child.waitForReadyRead(5);
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
