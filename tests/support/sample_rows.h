@@ -6,35 +6,17 @@
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/record_access.h"
+#include "support/table_rows.h"
 
 #include <QPair>
 #include <gtest/gtest.h>
 
 namespace samples {
 
-inline Variant I(int v)
-{
-    return Variant::integer(int16_t(v));
-}
-inline Variant L(int v)
-{
-    return Variant::longValue(v);
-}
-
-using Row = QList<QPair<QString, Variant>>;
-
-inline void insert(db::Database &d, const QString &table, const Row &row)
-{
-    db::TableCursor c(d, table);
-    ASSERT_TRUE(c.open());
-    const auto st = record_access::insertRow(c, [&](db::TableCursor &r) {
-        for (const auto &[field, value] : row)
-            if (!r.setValue(field, value))
-                return false;
-        return true;
-    });
-    ASSERT_TRUE(st.ok()) << table.toStdString() << ": " << st.error.text.toStdString();
-}
+using table_rows::I;
+using table_rows::insert;
+using table_rows::L;
+using table_rows::Row;
 
 // Rows of the table, or only those of one agent (right-trimmed code).
 inline int count(db::Database &d, const QString &table, const QString &agent = QString())

@@ -2,12 +2,11 @@
 // reads: typed 16- and 32-bit values and a field list inserted in one write.
 #pragma once
 
-#include <QStringList>
-
 #include "platform/db/table_cursor.h"
 #include "runtime/record_access.h"
 
 #include <QPair>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace table_rows {
