@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKOLVA_WERROR="${KOLVA_WERROR:-OFF}" >/dev/null
 if (($#)); then
-    cmake --build "$root/build" -j"$(nproc)" --target "$@"
+    cmake --build "$root/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "$@"
 else
-    cmake --build "$root/build" -j"$(nproc)"
+    cmake --build "$root/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi
