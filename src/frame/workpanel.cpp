@@ -421,7 +421,7 @@ void WorkPanel::ReadGridRow()
 void WorkPanel::reloadGrids()
 {
     for (PanelGrid *g : std::as_const(m_grids))
-        g->reload(!KeepPosition);
+        g->reload(KeepPosition);
     KeepPosition = false;
     ReadGridRow();
 }

@@ -1,6 +1,6 @@
 #include "reference/tvenagente.h"
 
-#include "reference/reference_grid.h"
+#include "reference/reference_parts.h"
 #include "reference/wqv00j0.h"
 #include "runtime/field_look.h"
 #include "runtime/messages.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace reference_grid;
+using namespace reference_parts;
 
 namespace {
 

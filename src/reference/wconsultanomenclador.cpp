@@ -2,18 +2,15 @@
 
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
-#include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "reference/nomenclator_row.h"
 #include "reference/pimportanomen_mod.h"
-#include "reference/reference_grid.h"
+#include "reference/reference_parts.h"
 #include "reference/rnomencla_mod.h"
-#include "runtime/app_database.h"
 #include "runtime/field_look.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QGridLayout>
@@ -28,7 +25,7 @@
 #include <algorithm>
 #include <tuple>
 
-using reference_grid::column;
+using namespace reference_parts;
 
 namespace {
 
@@ -218,18 +215,7 @@ void WCONSULTANOMENCLADOR::buildControls()
     left->addWidget(search);
     left->addWidget(m_grid, 1);
     left->addLayout(detail);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : { m_select, import, print, cancel }) {
-        b->setMinimumSize(44, 40);
-        if (b == cancel)
-            buttons->addStretch(1);
-        buttons->addWidget(b);
-    }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(10);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    layOutBesideButtons(*this, left, { m_select, import, print, cancel });
 
     // Fields in the order of their numbers: the filters first.
     bindInteger(m_code, &filterCode, 4, CodePicture, true);
@@ -315,45 +301,33 @@ void WCONSULTANOMENCLADOR::onRefresh()
 
 void WCONSULTANOMENCLADOR::loadRows(PanelGrid &g)
 {
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return;
-    db::TableCursor cursor(*dbase, QStringLiteral("OPERA"), QStringLiteral("IOPER1"), true);
-    if (cursor.open()) {
-        // The filters are matched here, never put into SQL; each may stand anywhere in its text.
-        const QString conceptFilter = trimRight(filterConcept);
-        const QString descripFilter = trimRight(filterDescrip);
-        const QString conceptPattern
-            = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + conceptFilter);
-        const QString descripPattern
-            = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + descripFilter);
-        for (; !cursor.eof(); cursor.moveNext()) {
-            const qint64 code = cursor.value(QStringLiteral("OperaNro")).toInt64();
-            if (filterCode != 0 && code != filterCode)
-                continue;
-            PTRAENOMENCLA_MOD::OperaValues v;
-            nomenclator_row::load(cursor, v);
-            if (!conceptFilter.isEmpty()
-                && !text_match::matches(
-                    trimRight(v.OperaConcepto), conceptPattern, Qt::CaseInsensitive))
-                continue;
-            if (!descripFilter.isEmpty()
-                && !text_match::matches(
-                    trimRight(v.OperaDescrip), descripPattern, Qt::CaseInsensitive))
-                continue;
-            ++found;
-            show(m_foundField - 1);
-            if (!g.add({ Variant::integer(qint16(code)), v.OperaConcepto, v.OperaDescrip,
-                    v.OperaNorma1, v.OperaNorma2, v.OperaCalculo, v.OperaBaseImp,
-                    Variant::integer(v.OperaTipo), v.OperaAlic, v.OperaMinimo, v.OperaImpFijo,
-                    v.OperaAlic2015, v.OperaMin2015, v.OperaFijo2015, v.OperaAlic2016,
-                    v.OperaMin2016, v.OperaFijo2016, v.OperaAlic2017, v.OperaMin2017,
-                    v.OperaFijo2017, Variant::integer(v.OperaInmue) }))
-                break;
-        }
-        record_access::reportReadError(cursor.readError());
-    }
-    dbase->freeLocks();
+    // The filters are matched here, never put into SQL; each may stand anywhere in its text.
+    const QString conceptFilter = trimRight(filterConcept);
+    const QString descripFilter = trimRight(filterDescrip);
+    const QString conceptPattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + conceptFilter);
+    const QString descripPattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + descripFilter);
+    const auto passes = [](const QString &filter, const QString &text, const QString &pattern) {
+        return filter.isEmpty()
+            || text_match::matches(trimRight(text), pattern, Qt::CaseInsensitive);
+    };
+    walk(QStringLiteral("OPERA"), QStringLiteral("IOPER1"), [&](db::TableCursor &c) {
+        const qint64 code = c.value(QStringLiteral("OperaNro")).toInt64();
+        if (filterCode != 0 && code != filterCode)
+            return true;
+        PTRAENOMENCLA_MOD::OperaValues v;
+        nomenclator_row::load(c, v);
+        if (!passes(conceptFilter, v.OperaConcepto, conceptPattern)
+            || !passes(descripFilter, v.OperaDescrip, descripPattern))
+            return true;
+        ++found;
+        show(m_foundField - 1);
+        return g.add(
+            { Variant::integer(qint16(code)), v.OperaConcepto, v.OperaDescrip, v.OperaNorma1,
+                v.OperaNorma2, v.OperaCalculo, v.OperaBaseImp, Variant::integer(v.OperaTipo),
+                v.OperaAlic, v.OperaMinimo, v.OperaImpFijo, v.OperaAlic2015, v.OperaMin2015,
+                v.OperaFijo2015, v.OperaAlic2016, v.OperaMin2016, v.OperaFijo2016, v.OperaAlic2017,
+                v.OperaMin2017, v.OperaFijo2017, Variant::integer(v.OperaInmue) });
+    });
 }
 
 void WCONSULTANOMENCLADOR::reloadGrids()

@@ -2,22 +2,17 @@
 
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
-#include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "reference/pimportaferiados_mod.h"
-#include "reference/reference_grid.h"
-#include "runtime/app_database.h"
+#include "reference/reference_parts.h"
 #include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace reference_grid;
+using namespace reference_parts;
 
 WFERIADOS::WFERIADOS()
     : WorkPanel(QStringLiteral("WFERIADOS"), Menu::Default, false)
@@ -25,23 +20,8 @@ WFERIADOS::WFERIADOS()
     setWindowTitle(QStringLiteral("Días No Laborables"));
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
 
-    auto *filters = new QGroupBox(QStringLiteral("Filtrar por"), this);
-    auto *month = new QLineEdit(filters);
-    month->setObjectName(QStringLiteral("edtQVVXmes"));
-    auto *year = new QLineEdit(filters);
-    year->setObjectName(QStringLiteral("edtQVVXano"));
-    auto *filterRow = new QHBoxLayout(filters);
-    filterRow->addWidget(new QLabel(QStringLiteral("Mes"), filters));
-    filterRow->addWidget(month);
-    filterRow->addSpacing(16);
-    filterRow->addWidget(new QLabel(QStringLiteral("Año"), filters));
-    filterRow->addWidget(year);
-    filterRow->addStretch(1);
-    auto *count = new QLineEdit(this);
-    count->setObjectName(QStringLiteral("edtQVVXson"));
-    count->setReadOnly(true);
-    count->setFocusPolicy(Qt::NoFocus);
-
+    const MonthYearFilter filter = addMonthYearFilter(*this, Xmes, Xano, Xson);
+    m_countField = filter.countField;
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS4gs"));
 
@@ -55,35 +35,11 @@ WFERIADOS::WFERIADOS()
     auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction(QStringLiteral("Cancel")));
 
-    bindInteger(month, &Xmes, 2, TwoDigitPicture, true);
-    bindInteger(year, &Xano, 4, YearPicture, true);
-    m_countField = bindInteger(count, &Xson, 4, YearPicture);
-    for (QLineEdit *e : { month, year, count }) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMaxLength(e == month ? 2 : 4);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 5 + 16);
-    }
-
-    auto *countRow = new QHBoxLayout;
-    countRow->addStretch(1);
-    countRow->addWidget(new QLabel(QStringLiteral("Cantidad"), this));
-    countRow->addWidget(count);
-    auto *left = new QVBoxLayout;
-    left->addWidget(filters);
-    left->addWidget(m_grid, 1);
-    left->addLayout(countRow);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : { import, refresh, cancel }) {
-        b->setMinimumSize(44, 40);
-        if (b == cancel)
-            buttons->addStretch(1);
-        buttons->addWidget(b);
-    }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(10);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    auto *lists = new QVBoxLayout;
+    lists->addWidget(filter.frame);
+    lists->addWidget(m_grid, 1);
+    lists->addLayout(filter.countRow);
+    layOutBesideButtons(*this, lists, { import, refresh, cancel });
     // 7980 x 5190 twips.
     resize(532, 346);
 
@@ -124,23 +80,22 @@ void WFERIADOS::onRefresh()
 
 void WFERIADOS::loadRows(PanelGrid &g)
 {
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return;
-    db::TableCursor cursor(*dbase, QStringLiteral("FERIADO"), QStringLiteral("IFERIADO"), true);
-    if (cursor.open()) {
-        for (; !cursor.eof(); cursor.moveNext()) {
-            const Date d = cursor.value(QStringLiteral("FeriadoFecha")).toDate();
-            if ((Xano != 0 && d.year() != Xano) || (Xmes != 0 && d.month() != Xmes))
-                continue;
-            ++Xson;
-            show(m_countField - 1);
-            if (!g.add({ d, cursor.text(QStringLiteral("FeriadoDesc")) }))
-                break;
-        }
-        record_access::reportReadError(cursor.readError());
-    }
-    dbase->freeLocks();
+    walk(QStringLiteral("FERIADO"), QStringLiteral("IFERIADO"), [&](db::TableCursor &c) {
+        const Date d = c.value(QStringLiteral("FeriadoFecha")).toDate();
+        if ((Xano != 0 && d.year() != Xano) || (Xmes != 0 && d.month() != Xmes))
+            return true;
+        ++Xson;
+        show(m_countField - 1);
+        return g.add({ d, c.text(QStringLiteral("FeriadoDesc")) });
+    });
+}
+
+void WFERIADOS::reloadGrids()
+{
+    // A changed filter keeps the row the list was on; the other reloads start from the top.
+    m_panelGrid->reload(!KeepPosition);
+    KeepPosition = false;
+    ReadGridRow();
 }
 
 void WFERIADOS::gridRowRead(PanelGrid *, const QList<Variant> &values)

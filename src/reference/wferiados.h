@@ -36,6 +36,7 @@ protected:
     bool openBaseTables() override;
     void onRefresh() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
+    void reloadGrids() override;
 
 private:
     void loadRows(PanelGrid &grid);

@@ -1,14 +1,11 @@
 #include "reference/wqv00j0.h"
 
 #include "frame/panelgrid.h"
-#include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "reference/reference_grid.h"
-#include "runtime/app_database.h"
+#include "reference/reference_parts.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
-#include "runtime/record_access.h"
 #include "runtime/text_match.h"
 
 #include <QApplication>
@@ -20,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace reference_grid;
+using namespace reference_parts;
 
 WQV00J0::WQV00J0()
     : ParamPanel(QStringLiteral("WQV00J0"), Menu::Default, true)
@@ -110,31 +107,27 @@ bool WQV00J0::openBaseTables()
 
 void WQV00J0::loadRows(PanelGrid &g)
 {
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return;
-    db::TableCursor cursor(*dbase, QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"), true);
-    if (!cursor.open())
-        return;
-    // The year acts through the starting key alone: later years pass on month and group.
-    cursor.seek(db::TableCursor::Seek::GreaterOrEqual,
-        { Variant::integer(filterYear), Variant::integer(filterMonth),
-            Variant::integer(filterGroup) });
     const QString pattern = qv_stdfu_mod::LikeToPattern(trimRight(filterDesc));
-    for (; !cursor.eof(); cursor.moveNext()) {
-        const qint64 month = cursor.number(QStringLiteral("VenMes"));
-        const qint64 group = cursor.number(QStringLiteral("VenDia"));
-        const Date due = cursor.value(QStringLiteral("VenFecha")).toDate();
-        const QString desc = cursor.text(QStringLiteral("VenDesc"));
-        if (month < filterMonth || group < filterGroup || due < filterDate
-            || !text_match::matches(trimRight(desc), pattern))
-            continue;
-        if (!g.add({ Variant::integer(qint16(cursor.number(QStringLiteral("VenAno")))),
-                Variant::integer(qint16(month)), Variant::integer(qint16(group)), due, desc }))
-            break;
-    }
-    record_access::reportReadError(cursor.readError());
-    dbase->freeLocks();
+    walk(
+        QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"),
+        [&](db::TableCursor &c) {
+            const qint64 month = c.number(QStringLiteral("VenMes"));
+            const qint64 group = c.number(QStringLiteral("VenDia"));
+            const Date due = c.value(QStringLiteral("VenFecha")).toDate();
+            const QString desc = c.text(QStringLiteral("VenDesc"));
+            if (month < filterMonth || group < filterGroup || due < filterDate
+                || !text_match::matches(trimRight(desc), pattern))
+                return true;
+            return g.add({ Variant::integer(qint16(c.number(QStringLiteral("VenAno")))),
+                Variant::integer(qint16(month)), Variant::integer(qint16(group)), due, desc });
+        },
+        [&](db::TableCursor &c) {
+            // The year acts through the starting key alone: later years pass on month and
+            // group.
+            c.seek(db::TableCursor::Seek::GreaterOrEqual,
+                { Variant::integer(filterYear), Variant::integer(filterMonth),
+                    Variant::integer(filterGroup) });
+        });
 }
 
 void WQV00J0::gridRowRead(PanelGrid *, const QList<Variant> &values)

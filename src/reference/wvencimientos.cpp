@@ -2,24 +2,19 @@
 
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
-#include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "reference/pimportavenc_mod.h"
-#include "reference/reference_grid.h"
+#include "reference/reference_parts.h"
 #include "reference/tvenagente.h"
-#include "runtime/app_database.h"
 #include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace reference_grid;
+using namespace reference_parts;
 
 WVENCIMIENTOS::WVENCIMIENTOS()
     : WorkPanel(QStringLiteral("WVENCIMIENTOS"), Menu::Default, false)
@@ -29,17 +24,10 @@ WVENCIMIENTOS::WVENCIMIENTOS()
 
     m_agentsView = new DataGrid(this);
     m_agentsView->setObjectName(QStringLiteral("ctrS23gs"));
-    auto *filters = new QGroupBox(QStringLiteral("Filtrar por"), this);
-    auto *month = new QLineEdit(filters);
-    month->setObjectName(QStringLiteral("edtQVVXmes"));
-    auto *year = new QLineEdit(filters);
-    year->setObjectName(QStringLiteral("edtQVVXano"));
+    const MonthYearFilter filter = addMonthYearFilter(*this, Xmes, Xano, Xson);
+    m_countField = filter.countField;
     auto *dueView = new DataGrid(this);
     dueView->setObjectName(QStringLiteral("ctrS8gs"));
-    auto *count = new QLineEdit(this);
-    count->setObjectName(QStringLiteral("edtQVVXson"));
-    count->setReadOnly(true);
-    count->setFocusPolicy(Qt::NoFocus);
 
     // The menu lists "Actualizar" and then "Modificar".
     auto *import = addButton(QStringLiteral("Btnactualizar"),
@@ -59,44 +47,13 @@ WVENCIMIENTOS::WVENCIMIENTOS()
     auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction(QStringLiteral("Cancel")));
 
-    bindInteger(month, &Xmes, 2, TwoDigitPicture, true);
-    bindInteger(year, &Xano, 4, YearPicture, true);
-    m_countField = bindInteger(count, &Xson, 4, YearPicture);
-    for (QLineEdit *e : { month, year, count }) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMaxLength(e == month ? 2 : 4);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 5 + 16);
-    }
-
-    auto *filterRow = new QHBoxLayout(filters);
-    filterRow->addWidget(new QLabel(QStringLiteral("Mes"), filters));
-    filterRow->addWidget(month);
-    filterRow->addSpacing(16);
-    filterRow->addWidget(new QLabel(QStringLiteral("Año"), filters));
-    filterRow->addWidget(year);
-    filterRow->addStretch(1);
-    auto *countRow = new QHBoxLayout;
-    countRow->addStretch(1);
-    countRow->addWidget(new QLabel(QStringLiteral("Cantidad"), this));
-    countRow->addWidget(count);
-    auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Agente"), this));
-    left->addWidget(m_agentsView, 1);
-    left->addWidget(filters);
-    left->addWidget(dueView, 1);
-    left->addLayout(countRow);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : { modify, import, refresh, cancel }) {
-        b->setMinimumSize(44, 40);
-        if (b == cancel)
-            buttons->addStretch(1);
-        buttons->addWidget(b);
-    }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(10);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    auto *lists = new QVBoxLayout;
+    lists->addWidget(new QLabel(QStringLiteral("Agente"), this));
+    lists->addWidget(m_agentsView, 1);
+    lists->addWidget(filter.frame);
+    lists->addWidget(dueView, 1);
+    lists->addLayout(filter.countRow);
+    layOutBesideButtons(*this, lists, { modify, import, refresh, cancel });
 
     using T = db::FieldType;
     m_agents = new PanelGrid(this, m_agentsView,
@@ -198,47 +155,28 @@ void WVENCIMIENTOS::selectGroup()
 
 void WVENCIMIENTOS::loadAgents(PanelGrid &g)
 {
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return;
-    db::TableCursor cursor(*dbase, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
-    if (cursor.open()) {
-        for (; !cursor.eof(); cursor.moveNext()) {
-            if (!g.add({ cursor.text(QStringLiteral("MaeNombre")),
-                    cursor.text(QStringLiteral("MaeAgente")),
-                    Variant::integer(qint16(cursor.number(QStringLiteral("MaeDia")))) }))
-                break;
-        }
-        record_access::reportReadError(cursor.readError());
-    }
-    dbase->freeLocks();
+    walk(QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), [&](db::TableCursor &c) {
+        return g.add({ c.text(QStringLiteral("MaeNombre")), c.text(QStringLiteral("MaeAgente")),
+            Variant::integer(qint16(c.number(QStringLiteral("MaeDia")))) });
+    });
 }
 
 void WVENCIMIENTOS::loadDueDates(PanelGrid &g)
 {
     Xson = 0;
     show(m_countField - 1);
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return;
-    db::TableCursor cursor(*dbase, QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"), true);
-    if (cursor.open()) {
-        for (; !cursor.eof(); cursor.moveNext()) {
-            const qint64 year = cursor.number(QStringLiteral("VenAno"));
-            const qint64 month = cursor.number(QStringLiteral("VenMes"));
-            if (cursor.number(QStringLiteral("VenDia")) != group || (Xano != 0 && year != Xano)
-                || (Xmes != 0 && month != Xmes))
-                continue;
-            ++Xson;
-            show(m_countField - 1);
-            if (!g.add({ cursor.value(QStringLiteral("VenFecha")).toDate(),
-                    cursor.text(QStringLiteral("VenDesc")), Variant::integer(qint16(year)),
-                    Variant::integer(qint16(month)), Variant::integer(group) }))
-                break;
-        }
-        record_access::reportReadError(cursor.readError());
-    }
-    dbase->freeLocks();
+    walk(QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"), [&](db::TableCursor &c) {
+        const qint64 year = c.number(QStringLiteral("VenAno"));
+        const qint64 month = c.number(QStringLiteral("VenMes"));
+        if (c.number(QStringLiteral("VenDia")) != group || (Xano != 0 && year != Xano)
+            || (Xmes != 0 && month != Xmes))
+            return true;
+        ++Xson;
+        show(m_countField - 1);
+        return g.add({ c.value(QStringLiteral("VenFecha")).toDate(),
+            c.text(QStringLiteral("VenDesc")), Variant::integer(qint16(year)),
+            Variant::integer(qint16(month)), Variant::integer(group) });
+    });
 }
 
 void WVENCIMIENTOS::gridRowRead(PanelGrid *grid, const QList<Variant> &values)
