@@ -84,8 +84,6 @@ TVENAGENTE::TVENAGENTE()
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
-    // 5145 x 2880 twips.
-    resize(343, 192);
 }
 
 int TVENAGENTE::QVObjDsp(qint16 &VenAno, qint16 &VenMes, qint16 &VenDia)

@@ -66,6 +66,11 @@ QPlainTextEdit *longText(const char *name, int lines, QWidget *parent)
     t->setFocusPolicy(Qt::NoFocus);
     t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Shown like the other read-only fields.
+    QPalette p = t->palette();
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
+    t->setPalette(p);
     const int lineHeight = t->fontMetrics().lineSpacing();
     t->setFixedHeight(lines * lineHeight + 2 * t->frameWidth() + 8);
     return t;

@@ -40,8 +40,6 @@ WFERIADOS::WFERIADOS()
     lists->addWidget(m_grid, 1);
     lists->addLayout(filter.countRow);
     layOutBesideButtons(*this, lists, { import, refresh, cancel });
-    // 7980 x 5190 twips.
-    resize(532, 346);
 
     m_panelGrid = new PanelGrid(this, m_grid,
         { { QStringLiteral("Fecha"), column("FeriadoFecha", db::FieldType::Date), 12, 10,
@@ -49,6 +47,12 @@ WFERIADOS::WFERIADOS()
             { QStringLiteral("Descripción"), column("FeriadoDesc", db::FieldType::Text, 40), 30, 40,
                 QString() } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
+}
+
+QSize WFERIADOS::sizeHint() const
+{
+    // Room for every column whole beside the buttons.
+    return QSize(600, 440);
 }
 
 int WFERIADOS::QVObjDsp()

@@ -33,6 +33,7 @@ public:
 
 protected:
     void initAll() override;
+    QSize sizeHint() const override;
     bool openBaseTables() override;
     void onRefresh() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;

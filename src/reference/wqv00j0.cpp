@@ -64,8 +64,6 @@ WQV00J0::WQV00J0()
     layout->addLayout(filters);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
-    // 7905 x 5310 twips.
-    resize(527, 354);
 
     using T = db::FieldType;
     m_panelGrid = new PanelGrid(this, m_grid,
@@ -75,6 +73,12 @@ WQV00J0::WQV00J0()
             { QStringLiteral("Fecha"), column("VenFecha", T::Date), 12, 10, DatePicture },
             { QStringLiteral("Descripción"), column("VenDesc", T::Text, 20), 20, 20, QString() } });
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
+}
+
+QSize WQV00J0::sizeHint() const
+{
+    // Room for every column whole beside the buttons.
+    return QSize(600, 420);
 }
 
 int WQV00J0::QVObjDsp(qint16 &VenAno, qint16 &VenMes, qint16 &VenDia)

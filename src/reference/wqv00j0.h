@@ -42,6 +42,7 @@ public:
 
 protected:
     void initAll() override;
+    QSize sizeHint() const override;
     bool openBaseTables() override;
     bool onEnter() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
