@@ -3,6 +3,8 @@
 #include "platform/grid/datagrid.h"
 #include "reference/wconsultanomenclador.h"
 #include "reference_fixture.h"
+#include "runtime/askdia2.h"
+#include "runtime/qv_askm_mod.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
@@ -273,4 +275,25 @@ TEST_F(NomenclatorPanelTest, ImportRebuildsTheListEvenWhenCancelled)
     EXPECT_EQ(afterCancel, QStringList { "12" });
     EXPECT_EQ(afterImport, (QStringList { "ANTICRESIS", "MUTUO" }));
     EXPECT_EQ(frame.messages().texts(), (QStringList { "Cancela", "Actualizado!" }));
+}
+
+TEST_F(NomenclatorPanelTest, PrintAsksForTheDestinationAndLeavesTheListAsItWas)
+{
+    int asked = 0;
+    qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
+        ++asked;
+        dlg.AskBtn[1]->click();
+    });
+    QStringList before, after;
+    FrameFixture::whileOpen<WCONSULTANOMENCLADOR>([&](WCONSULTANOMENCLADOR &p) {
+        type(p, "edtQVVOperaconcepto", "CESION");
+        before = column(p, 0);
+        child<QPushButton>(p, "Btn_imprimir")->click();
+        after = column(p, 0);
+    });
+    QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
+    qv_askm_mod::setDialogRunner({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.size(), 4);
 }

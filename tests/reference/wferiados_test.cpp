@@ -1,6 +1,7 @@
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
+#include "reference/reference_panels.h"
 #include "reference/wferiados.h"
 #include "reference_fixture.h"
 #include "support/frame_fixture.h"
@@ -126,4 +127,12 @@ TEST_F(NonWorkingDaysPanelTest, ImportShowsTheNewDatesThatPassTheFilterFromTheTo
     frame.main().runAction(QStringLiteral("Actualizar"));
     EXPECT_EQ(dates(*p).size(), 4);
     EXPECT_EQ(frame.messages().texts(), (QStringList { "Proceso Terminado", "Proceso Terminado" }));
+}
+
+TEST(ReferencePanels, TheMenusAndNamedObjectsFindTheirOpeners)
+{
+    reference::registerPanels();
+    for (const char *name : { "WFERIADOS", "WVENCIMIENTOS", "WCONSULTANOMENCLADOR", "RNOMENCLA",
+             "PIMPORTAFERIADOS", "PIMPORTANOMEN" })
+        EXPECT_TRUE(QV_DISP_MOD::hasOpener(QString::fromLatin1(name))) << name;
 }
