@@ -85,11 +85,11 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     boldLabel(ctl::Tit_cantanos, "Cant Años", MiddleLabel, 4330);
     w.cantAno = numberField(ctl::edtQVVPdetcantano, 3, f.PDetCantAno, QStringLiteral("##0;-#0"));
     place(w.cantAno, MiddleField, 4280, 600, 330);
-    boldLabel(ctl::Tit_masde, "Más de", 7200, 4330);
+    boldLabel(ctl::Tit_masde, "Más de", 7350, 4330);
     m_masDe = new QCheckBox(this);
     m_masDe->setObjectName(ctl::chkQVVPdetmasde);
     m_masDe->setTristate(true);
-    place(m_masDe, 8000, 4300, 300, 300);
+    place(m_masDe, 8150, 4300, 300, 300);
 
     boldLabel(ctl::Tit_baseimp, "Base Imponible", LabelLeft, 4810);
     w.bImp = moneyField(ctl::edtQVVPdetbimp, 11, f.PDetBImp, 11, 2, Amount11);
@@ -100,9 +100,9 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     place(w.otorga, MiddleField, 4760, 700, 330);
     w.alic = moneyField(ctl::edtQVVPdetalic, 5, f.PDetAlic, 5, 3, QStringLiteral("0.000;-.000"));
     place(w.alic, MiddleField, 4760, 700, 330);
-    boldLabel(ctl::Tit_impcalculado, "Imp Calculado", 7200, 4810);
+    boldLabel(ctl::Tit_impcalculado, "Imp Calculado", 7350, 4810);
     w.impCalc = moneyField(ctl::edtQVVPdetimpcalc, 10, f.PDetImpCalc, 10, 2, Amount10);
-    place(w.impCalc, 8850, 4760, 1500, 330);
+    place(w.impCalc, 9000, 4760, 1500, 330);
 
     boldLabel(ctl::Tit_tipocalc, "Tipo Cálculo", LabelLeft, 5240);
     w.tipo2
@@ -113,7 +113,7 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
         ctl::edtQVVOperaimpfijo2, 7, f.Operaimpfijo2, 7, 2, QStringLiteral("###0.00;-##0.00"));
     place(w.fijo2, MiddleField, 5190, 1100, 330);
 
-    addBand(QStringLiteral("Rect48"), QColor(192, 192, 192), 3900, 5660, 4200, 450);
+    addBand(QStringLiteral("Rect48"), QColor(192, 192, 192), 3900, 5660, 4400, 450);
     addLabel(QStringLiteral("lbl49"), QStringLiteral("Importe Sellado"), 4050, 5740, 0, 0,
         QStringLiteral("color: #0000c0; font-weight: bold;"));
     w.impSel = moneyField(ctl::edtQVVPdetimpsel, 10, f.PDetImpSel, 10, 2, Amount10);

@@ -51,7 +51,7 @@ protected:
     static constexpr int LabelLeft = 735;
     static constexpr int FieldLeft = 2850;
     static constexpr int MiddleLabel = 4600;
-    static constexpr int MiddleField = 6300;
+    static constexpr int MiddleField = 6450;
 
     Widgets buildOperationForm(const Fields &f);
     QLabel *boldLabel(const QString &objectName, const char *text, int left, int top);

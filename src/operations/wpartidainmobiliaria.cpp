@@ -4,6 +4,7 @@
 #include "operations/peliminalineainmue_mod.h"
 #include "operations/pgrabainmue_mod.h"
 #include "operations/wcargapadron.h"
+#include "runtime/app_database.h"
 #include "runtime/messages.h"
 
 #include <QPushButton>
@@ -119,7 +120,7 @@ void WPARTIDAINMOBILIARIA::cancel()
 void WPARTIDAINMOBILIARIA::unloadPanel()
 {
     // Closed by its window: the lines stay stored, so their total is recorded and handed back.
-    if (!m_settled && PGRABAINMUE_MOD::Execute(deed, OperaNro, Xtotal, 0))
+    if (!m_settled && AppDb() && PGRABAINMUE_MOD::Execute(deed, OperaNro, Xtotal, 0))
         params.PPadTotal = Xtotal;
     ParcelListPanel::unloadPanel();
 }
