@@ -218,10 +218,17 @@ void DeedPanelBase::applyLayout(const operations::PanelLayout &layout)
             // A longer caption than the designed one still shows whole.
             if (label->sizeHint().width() > label->width())
                 label->setFixedWidth(label->sizeHint().width());
-        } else {
+        } else if (!m_keptLocked.contains(control)) {
             lockControl(control, it->locked);
         }
     }
+}
+
+void DeedPanelBase::keepLocked(QWidget *control)
+{
+    lockControl(control, true);
+    control->setFocusPolicy(Qt::NoFocus);
+    m_keptLocked.insert(control);
 }
 
 void DeedPanelBase::setStatusText(int panel, const QString &text)

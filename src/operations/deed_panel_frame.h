@@ -39,6 +39,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QString>
 
 #include <type_traits>
@@ -118,6 +119,8 @@ public:
     // Shows the rules' decisions: each control the layout names is shown or hidden, locked or
     // not, and a label given a caption says it (an empty caption: the designed one).
     void applyLayout(const operations::PanelLayout &layout);
+    // A control that only shows: locked whatever a layout says, and passed over by Tab.
+    void keepLocked(QWidget *control);
     // The text of a panel of the main window's status bar (1 to 3).
     static void setStatusText(int panel, const QString &text);
 
@@ -162,6 +165,7 @@ private:
     deed_frame::Look m_look;
     QVDCJET m_protocols;
     QHash<QString, QString> m_designedCaptions;
+    QSet<QWidget *> m_keptLocked;
 };
 
 // A panel of the frame opened with by-reference parameters P: Derived::QVObjDsp(p) opens it

@@ -47,8 +47,7 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     place(w.code, 3400, 1580, 700, 330);
     w.descrip = textField(ctl::edtQVVOperadescrip, 100, f.descrip, Upper);
     place(w.descrip, 4200, 1580, 6350, 330);
-    lockControl(w.descrip, true);
-    w.descrip->setFocusPolicy(Qt::NoFocus);
+    keepLocked(w.descrip);
 
     boldLabel(QStringLiteral("Titu1cal"), "Base de", LabelLeft, 2150);
     boldLabel(ctl::Tit_calculo, "Cálculo", LabelLeft, 2400);
@@ -119,9 +118,7 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     w.impSel = moneyField(ctl::edtQVVPdetimpsel, 10, f.PDetImpSel, 10, 2, Amount10);
     place(w.impSel, MiddleField, 5695, 1650, 380);
     w.impSel->setStyleSheet(QStringLiteral("QLineEdit { color: #0000c0; font-weight: bold; }"));
-    for (QLineEdit *e : { w.alic, w.impCalc, w.impSel }) {
-        lockControl(e, true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    for (QLineEdit *e : { w.alic, w.impCalc, w.impSel })
+        keepLocked(e);
     return w;
 }

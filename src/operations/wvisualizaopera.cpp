@@ -44,11 +44,12 @@ void WVISUALIZAOPERA::buildControls()
     place(provin, FieldLeft, 2800, 500, 330);
     connect(provin, &QLineEdit::textEdited, provin, [provin] { provin->selectAll(); });
     moreThanBox()->setEnabled(false);
-    for (QWidget *c : std::initializer_list<QWidget *> { w.code, w.calculo, w.fecInst, w.sujeto,
-             w.tipExe, w.resNro, w.resAno, w.porExe, w.valFis, w.cantAno, w.bImp, w.otorga }) {
+    // Shown only; the subject and the base follow the code's rules.
+    for (QWidget *c : std::initializer_list<QWidget *> { w.code, w.fecInst, w.tipExe, w.resNro,
+             w.resAno, w.porExe, w.valFis, w.cantAno, w.otorga })
+        keepLocked(c);
+    for (QWidget *c : std::initializer_list<QWidget *> { w.calculo, w.sujeto, w.bImp })
         lockControl(c, true);
-        c->setFocusPolicy(Qt::NoFocus);
-    }
 
     auto *parcels = addButton(QStringLiteral("qvBtn60"),
         { .caption = QStringLiteral("Visualiza Inmue"),

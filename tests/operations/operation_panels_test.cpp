@@ -135,6 +135,8 @@ TEST_F(OperationPanelsTest, AValuedOperationIsWorkedOutAskedAboutAndStoredWithIt
         EXPECT_TRUE(control<P>(ctl::edtQVVPdetvalfis)->isVisible());
         EXPECT_FALSE(control<P>(ctl::edtQVVPdetbimp)->isVisible());
         EXPECT_EQ(control<P>(ctl::edtQVVPdetalic)->text(), "1.000");
+        EXPECT_TRUE(control<P>(ctl::edtQVVPdetalic)->isReadOnly());
+        EXPECT_FALSE(control<P>(ctl::edtQVVPdetvalfis)->isReadOnly());
         pass<P>(ctl::cmbQVVPdetprovin, ctl::edtQVVPdetfecinst);
         type<P>(ctl::edtQVVPdetfecinst, "09/05/2016", ctl::edtQVVPdetvalfis);
         type<P>(ctl::edtQVVPdetvalfis, "500", ctl::cmbQVVPdetsujeto);
@@ -352,6 +354,10 @@ TEST_F(OperationPanelsTest, TheViewShowsATypedLineWithItsStoredRate)
         EXPECT_TRUE(control<View>(ctl::edtQVVPdetalic)->isVisible());
         EXPECT_TRUE(control<View>(ctl::edtQVVPdetbimp)->isVisible());
         EXPECT_EQ(control<View>(ctl::edtQVVPdetimpsel)->text(), "12.50");
+        // Shown only: no rule of the view opens a stored value for typing.
+        for (const QString &name : { ctl::edtQVVPdetvalfis, ctl::edtQVVPdetfecinst,
+                 ctl::edtQVVPdetalic, ctl::edtQVVPdetimpcalc, ctl::edtQVVOperanro })
+            EXPECT_TRUE(control<View>(name)->isReadOnly()) << name.toStdString();
         // The deed's parcels on request, none here.
         FrameFixture::whenOpen<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2 &v) {
             EXPECT_EQ(v.Xson, 0);
