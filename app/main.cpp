@@ -1,6 +1,7 @@
 #include "agents/agents_panels.h"
 #include "declarations/declarations_panels.h"
 #include "frame/qv_disp_mod_main.h"
+#include "presentation/deed_certificates.h"
 #include "reference/reference_panels.h"
 
 int main(int argc, char **argv)
@@ -8,5 +9,6 @@ int main(int argc, char **argv)
     agents::registerPanels();
     reference::registerPanels();
     declarations::registerPanels();
+    presentation::registerDeedCertificates();
     return QV_DISP_MOD::Main(argc, argv);
 }
