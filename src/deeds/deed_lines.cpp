@@ -13,12 +13,12 @@ namespace {
 
 using T = db::FieldType;
 
-const char *const Amount10 = "######0.00;-#####0.00";
-const char *const Amount11 = "#######0.00;-######0.00";
-const char *const Year = "###0;-##0";
-const char *const Six = "#####0;-####0";
-const char *const Digit = "0";
-const char *const DatePicture = "dd/mm/yyyy";
+const QString Amount10 = QStringLiteral("######0.00;-#####0.00");
+const QString Amount11 = QStringLiteral("#######0.00;-######0.00");
+const QString Year = QStringLiteral("###0;-##0");
+const QString Six = QStringLiteral("#####0;-####0");
+const QString Digit = QStringLiteral("0");
+const QString DatePicture = QStringLiteral("dd/mm/yyyy");
 
 // The header's declaration of the deed: 0 when it has no header.
 struct Declaration
@@ -42,9 +42,9 @@ bool readDeclaration(db::Database &database, const operations::DeedKey &deed, De
     return deed_store::readOk(header, error);
 }
 
-Variant fieldValue(const db::TableCursor &line, const Column &c)
+Variant fieldValue(const db::TableCursor &line, const deed_frame::GridColumn &c)
 {
-    const QString name = QString::fromLatin1(c.field);
+    const QString &name = c.field;
     switch (c.type) {
     case T::Text:
         return line.text(name);
@@ -56,7 +56,7 @@ Variant fieldValue(const db::TableCursor &line, const Column &c)
         return Variant::longValue(qint32(line.number(name)));
     default:
         // The subject keeps a Null, which its cell shows as "0".
-        if (qstrcmp(c.field, "PDetSujeto") == 0 && line.value(name).isNull())
+        if (name == QLatin1String("PDetSujeto") && line.value(name).isNull())
             return Variant::null();
         return Variant::integer(qint16(line.number(name)));
     }
@@ -64,48 +64,48 @@ Variant fieldValue(const db::TableCursor &line, const Column &c)
 
 } // namespace
 
-const QList<Column> &columns()
+const QList<deed_frame::GridColumn> &columns()
 {
-    static const QList<Column> all {
-        { "Agente", "MaeAgente", T::Text, 10, 0, false, 78, "" },
-        { "Año DDJJ", "DecAno", T::Integer, 4, 0, false, 66, Year },
-        { "Mes DDJJ", "DecMes", T::Integer, 2, 0, false, 67, "#0;-0" },
-        { "Secuencia DDJJ", "DecSec", T::Integer, 1, 0, false, 104, Digit },
-        { "Año Escritura", "PCabEsAno", T::Integer, 4, 0, false, 86, Year },
-        { "Bis", "PCabEsBis", T::Integer, 3, 0, false, 29, "##0;-#0" },
-        { "Nro Escritura", "PCabEsNro", T::Long, 6, 0, false, 84, Six },
-        { "Protocolo", "PCabEsPro", T::Text, 1, 0, false, 64, "" },
-        { "Nro", "PDetNro", T::Long, 6, 0, false, 62, Six },
-        { "Cód", "PDetOperaNro", T::Integer, 4, 0, true, 37, Year },
-        { "Descripción", "PDetOperaDesc", T::Text, 100, 0, true, 708, "" },
-        { "Imp Sellado", "PDetImpSel", T::Currency, 10, 2, true, 78, Amount10 },
-        { "Fecha Inst", "PDetFecInst", T::Date, 10, 0, true, 78, DatePicture },
-        { "Base Imp", "PDetBImp", T::Currency, 11, 2, true, 78, Amount11 },
-        { "Alic", "PDetAlic", T::Currency, 5, 3, true, 43, "0.000;-.000" },
-        { "Imp Calc", "PDetImpCalc", T::Currency, 10, 2, true, 78, Amount10 },
-        { "Fecha Resol", "PDetFecRes", T::Date, 10, 0, false, 81, DatePicture },
-        { "Fecha Venc", "PDetFecVen", T::Date, 10, 0, false, 78, DatePicture },
-        { "Cant Año", "PDetCantAno", T::Integer, 3, 0, false, 62, "##0;-#0" },
-        { "Liq Año", "PDetLiqAno", T::Integer, 4, 0, false, 53, Year },
-        { "Liq Nro", "PDetLiqNro", T::Long, 6, 0, false, 51, Six },
-        { "Mas De", "PDetMasDe", T::Integer, 1, 0, false, 53, Digit },
-        { "No Percibe", "PDetNoPerc", T::Integer, 1, 0, false, 73, Digit },
-        { "Obs", "PDetObs", T::Text, 80, 0, false, 568, "" },
-        { "Percibe", "PDetPercibe", T::Text, 1, 0, true, 53, "" },
-        { "Per Desde", "PDetPerDes", T::Integer, 4, 0, false, 69, Year },
-        { "Anula", "PDetAnula", T::Integer, 1, 0, true, 42, Digit },
-        { "Imp Deuda", "PDetImpDeu", T::Currency, 10, 2, false, 78, Amount10 },
-        { "Per Hasta", "PDetPerHas", T::Integer, 4, 0, false, 66, Year },
-        { "Plan Año", "PDetPlanAno", T::Integer, 4, 0, false, 61, Year },
-        { "Plan Nro", "PDetPlanNro", T::Long, 6, 0, false, 59, Six },
-        { "Porc Exento", "PDetPorExe", T::Currency, 6, 2, false, 79, "##0.00;-#0.00" },
-        { "Provincial", "PDetProvin", T::Text, 2, 0, false, 66, "" },
-        { "Resol Nro", "PDetResNro", T::Long, 6, 0, false, 66, Six },
-        { "Resol Año", "PDetResAno", T::Integer, 4, 0, false, 68, Year },
-        { "Valor Fiscal", "PDetValFis", T::Currency, 11, 2, false, 78, Amount11 },
-        { "Sujeto", "PDetSujeto", T::Integer, 1, 0, false, 46, "" },
-        { "Tipo Exe", "PDetTipExe", T::Integer, 1, 0, false, 60, Digit },
-        { "Tipo", "PDetTipo", T::Integer, 1, 0, false, 35, Digit },
+    static const QList<deed_frame::GridColumn> all {
+        { QStringLiteral("Agente"), QStringLiteral("MaeAgente"), T::Text, 78, 10, QString(), false },
+        { QStringLiteral("Año DDJJ"), QStringLiteral("DecAno"), T::Integer, 66, 4, Year, false },
+        { QStringLiteral("Mes DDJJ"), QStringLiteral("DecMes"), T::Integer, 67, 2, QStringLiteral("#0;-0"), false },
+        { QStringLiteral("Secuencia DDJJ"), QStringLiteral("DecSec"), T::Integer, 104, 1, Digit, false },
+        { QStringLiteral("Año Escritura"), QStringLiteral("PCabEsAno"), T::Integer, 86, 4, Year, false },
+        { QStringLiteral("Bis"), QStringLiteral("PCabEsBis"), T::Integer, 29, 3, QStringLiteral("##0;-#0"), false },
+        { QStringLiteral("Nro Escritura"), QStringLiteral("PCabEsNro"), T::Long, 84, 6, Six, false },
+        { QStringLiteral("Protocolo"), QStringLiteral("PCabEsPro"), T::Text, 64, 1, QString(), false },
+        { QStringLiteral("Nro"), QStringLiteral("PDetNro"), T::Long, 62, 6, Six, false },
+        { QStringLiteral("Cód"), QStringLiteral("PDetOperaNro"), T::Integer, 37, 4, Year, true },
+        { QStringLiteral("Descripción"), QStringLiteral("PDetOperaDesc"), T::Text, 708, 100, QString(), true },
+        { QStringLiteral("Imp Sellado"), QStringLiteral("PDetImpSel"), T::Currency, 78, 10, Amount10, true },
+        { QStringLiteral("Fecha Inst"), QStringLiteral("PDetFecInst"), T::Date, 78, 10, DatePicture, true },
+        { QStringLiteral("Base Imp"), QStringLiteral("PDetBImp"), T::Currency, 78, 11, Amount11, true },
+        { QStringLiteral("Alic"), QStringLiteral("PDetAlic"), T::Currency, 43, 5, QStringLiteral("0.000;-.000"), true },
+        { QStringLiteral("Imp Calc"), QStringLiteral("PDetImpCalc"), T::Currency, 78, 10, Amount10, true },
+        { QStringLiteral("Fecha Resol"), QStringLiteral("PDetFecRes"), T::Date, 81, 10, DatePicture, false },
+        { QStringLiteral("Fecha Venc"), QStringLiteral("PDetFecVen"), T::Date, 78, 10, DatePicture, false },
+        { QStringLiteral("Cant Año"), QStringLiteral("PDetCantAno"), T::Integer, 62, 3, QStringLiteral("##0;-#0"), false },
+        { QStringLiteral("Liq Año"), QStringLiteral("PDetLiqAno"), T::Integer, 53, 4, Year, false },
+        { QStringLiteral("Liq Nro"), QStringLiteral("PDetLiqNro"), T::Long, 51, 6, Six, false },
+        { QStringLiteral("Mas De"), QStringLiteral("PDetMasDe"), T::Integer, 53, 1, Digit, false },
+        { QStringLiteral("No Percibe"), QStringLiteral("PDetNoPerc"), T::Integer, 73, 1, Digit, false },
+        { QStringLiteral("Obs"), QStringLiteral("PDetObs"), T::Text, 568, 80, QString(), false },
+        { QStringLiteral("Percibe"), QStringLiteral("PDetPercibe"), T::Text, 53, 1, QString(), true },
+        { QStringLiteral("Per Desde"), QStringLiteral("PDetPerDes"), T::Integer, 69, 4, Year, false },
+        { QStringLiteral("Anula"), QStringLiteral("PDetAnula"), T::Integer, 42, 1, Digit, true },
+        { QStringLiteral("Imp Deuda"), QStringLiteral("PDetImpDeu"), T::Currency, 78, 10, Amount10, false },
+        { QStringLiteral("Per Hasta"), QStringLiteral("PDetPerHas"), T::Integer, 66, 4, Year, false },
+        { QStringLiteral("Plan Año"), QStringLiteral("PDetPlanAno"), T::Integer, 61, 4, Year, false },
+        { QStringLiteral("Plan Nro"), QStringLiteral("PDetPlanNro"), T::Long, 59, 6, Six, false },
+        { QStringLiteral("Porc Exento"), QStringLiteral("PDetPorExe"), T::Currency, 79, 6, QStringLiteral("##0.00;-#0.00"), false },
+        { QStringLiteral("Provincial"), QStringLiteral("PDetProvin"), T::Text, 66, 2, QString(), false },
+        { QStringLiteral("Resol Nro"), QStringLiteral("PDetResNro"), T::Long, 66, 6, Six, false },
+        { QStringLiteral("Resol Año"), QStringLiteral("PDetResAno"), T::Integer, 68, 4, Year, false },
+        { QStringLiteral("Valor Fiscal"), QStringLiteral("PDetValFis"), T::Currency, 78, 11, Amount11, false },
+        { QStringLiteral("Sujeto"), QStringLiteral("PDetSujeto"), T::Integer, 46, 1, QString(), false },
+        { QStringLiteral("Tipo Exe"), QStringLiteral("PDetTipExe"), T::Integer, 60, 1, Digit, false },
+        { QStringLiteral("Tipo"), QStringLiteral("PDetTipo"), T::Integer, 35, 1, Digit, false },
     };
     return all;
 }
@@ -116,21 +116,13 @@ const QList<int> &notPerceivedColumns()
     return cols;
 }
 
-const QList<QPair<qint16, QString>> &subjects()
-{
-    static const QList<QPair<qint16, QString>> all { { 1, QStringLiteral("Alcanzado") },
-        { 2, QStringLiteral("Exento Comprador") }, { 3, QStringLiteral("Exento Vendedor") },
-        { 4, QStringLiteral("Exento Ambos") } };
-    return all;
-}
-
 QString subjectText(const Variant &key)
 {
     if (key.isNull())
         return QStringLiteral("0");
-    for (const auto &[k, caption] : subjects())
-        if (k == key.toInt64())
-            return caption;
+    for (const deed_frame::ListItem &item : deed_frame::subjectItems())
+        if (item.key.toInt64() == key.toInt64())
+            return item.caption;
     return QString();
 }
 
@@ -151,7 +143,7 @@ bool load(const operations::DeedKey &deed, Totals &totals,
         if (ok) {
             record_access::forEachMatching(lines, deed.indexValues(), [&](db::TableCursor &l) {
                 QList<Variant> row;
-                for (const Column &c : columns())
+                for (const deed_frame::GridColumn &c : columns())
                     row << fieldValue(l, c);
                 row[1] = Variant::integer(declaration.DecAno);
                 row[2] = Variant::integer(declaration.DecMes);

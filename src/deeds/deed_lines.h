@@ -5,7 +5,7 @@
 #pragma once
 
 #include "operations/deed_key.h"
-#include "platform/db/schema_def.h"
+#include "operations/deed_panel_frame.h"
 #include "platform/values/currency.h"
 
 #include <QList>
@@ -14,20 +14,8 @@
 
 namespace deed_lines {
 
-struct Column
-{
-    const char *caption;
-    const char *field;
-    db::FieldType type;
-    int length; // characters of a text, digits of a number
-    int decimals;
-    bool visible;
-    int widthPixels;
-    const char *picture; // empty: shown as stored
-};
-
-// The columns in grid order.
-const QList<Column> &columns();
+// The columns in grid order: caption, field, type, width in pixels, length, picture, shown.
+const QList<deed_frame::GridColumn> &columns();
 
 // Column numbers the panels use.
 enum : int {
@@ -48,8 +36,6 @@ inline const QString NotPerceivedStyle = QStringLiteral("WHT0BLU");
 inline constexpr qint32 White = 0xFFFFFF; // red in the low byte
 inline constexpr qint32 Navy = 0x800000;
 
-// The subject captions by key (1 "Alcanzado" ... 4 "Exento Ambos").
-const QList<QPair<qint16, QString>> &subjects();
 // How the subject cell shows its key: the caption, nothing for a key without one, "0" for Null.
 QString subjectText(const Variant &key);
 

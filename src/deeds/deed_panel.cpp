@@ -71,11 +71,9 @@ void showOnly(QLineEdit *edit, int x, int y)
 } // namespace
 
 DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
-    : WorkPanel(name, Menu::None, true)
+    : DeedPanelBase(name)
     , m_entry(mode)
 {
-    setWindowTitle(m_entry.isNew() ? QStringLiteral("Nueva Percepción")
-                                   : QStringLiteral("Modifica Percepción"));
     buildControls();
 }
 
@@ -84,8 +82,6 @@ void DeedPanel::buildControls()
     using deeds::DeedEntry;
     DeedEntry &e = m_entry;
     const bool isNew = e.isNew();
-    // 10995 x 6840 twips, wider for the grid's and the roll's texts.
-    setFixedSize(790, 470);
 
     // Row 1: the declared period and the deed date.
     label(this, QStringLiteral("Periodo"), 12, 12);
@@ -102,14 +98,10 @@ void DeedPanel::buildControls()
 
     // Row 2: the deed's key.
     label(this, QStringLiteral("Protocolo"), 12, 46);
-    m_protocol = new QComboBox(this);
-    m_protocol->setObjectName(QStringLiteral("cmbQVVPcabespro"));
-    m_protocol->addItems({ QStringLiteral("A"), QStringLiteral("B") });
+    m_protocol = listField(QStringLiteral("cmbQVVPcabespro"), protocolList(),
+        deed_frame::protocolItems(), &e.PCabEsPro);
     m_protocol->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192, 192, 192); }"));
     m_protocol->setGeometry(84, 46, 52, 24);
-    bindList(
-        m_protocol, &m_protocolIndex, [this] { return qint64(m_protocol->currentIndex()); },
-        [this](qint64 i) { m_protocol->setCurrentIndex(int(i)); });
     onLeave(m_protocol, [this] { protocolLeft(); });
     label(this, QStringLiteral("Nro Escritura"), 176, 46);
     showOnly(numberField(QStringLiteral("edtQVVPcabesnro"), 6, &e.PCabEsNro, SixPicture), 270, 46);
@@ -125,24 +117,12 @@ void DeedPanel::buildControls()
         560, 46);
 
     // Row 3: the operations grid, its buttons and the legend.
-    auto *caption = label(this, QStringLiteral("O P E R A C I O N E S"), 12, 80);
+    auto *caption = label(this, QStringLiteral("O P E R A C I O N E S"), 12, 74);
     caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_grid = new DataGrid(this);
     m_grid->setObjectName(isNew ? QStringLiteral("ctrS14gs") : QStringLiteral("ctrS13gs"));
-    m_grid->setGeometry(12, 104, 640, 190);
-    QList<PanelGrid::Column> columns;
-    for (const deed_lines::Column &c : deed_lines::columns()) {
-        db::FieldDef f;
-        f.name = QString::fromLatin1(c.field);
-        f.type = c.type;
-        f.width = c.type == db::FieldType::Text ? c.length : 0;
-        PanelGrid::Column column { QString::fromUtf8(c.caption), f, 0, c.length,
-            QString::fromLatin1(c.picture), true };
-        column.visible = c.visible;
-        column.widthPixels = c.widthPixels;
-        columns << column;
-    }
-    m_lines = new PanelGrid(this, m_grid, columns);
+    m_grid->setGeometry(12, 96, 584, 180);
+    m_lines = new PanelGrid(this, m_grid, gridColumns(deed_lines::columns()));
     m_lines->setLoader([this](PanelGrid &g) { loadRows(g); });
     connect(m_grid, &DataGrid::rowLoaded, this, [this](int row) { styleRow(row); });
 
@@ -151,82 +131,82 @@ void DeedPanel::buildControls()
         QPushButton *b = addButton(QString::fromLatin1(name),
             { .handler = std::move(handler), .text = text, .toolTip = QString(text).remove('&') });
         b->setText(text);
-        b->setGeometry(664, y, 112, 30);
+        b->setGeometry(606, y, 116, 30);
         return b;
     };
-    side("qvBtn70", QStringLiteral("&Agregar"), 104, [this] { addOperation(); });
-    side("qvBtn71", QStringLiteral("&Borrar"), 140, [this] { deleteOperation(); });
-    side(isNew ? "qvBtn78" : "qvBtn72", QStringLiteral("&Visualizar"), 176,
+    side("qvBtn70", QStringLiteral("&Agregar"), 96, [this] { addOperation(); });
+    side("qvBtn71", QStringLiteral("&Borrar"), 132, [this] { deleteOperation(); });
+    side(isNew ? "qvBtn78" : "qvBtn72", QStringLiteral("&Visualizar"), 168,
         [this] { viewOperation(); });
     auto *legend = new QLabel(QStringLiteral("No Percibe"), this);
     legend->setObjectName(QStringLiteral("lblNoPercibe"));
     legend->setAlignment(Qt::AlignCenter);
     legend->setStyleSheet(
         QStringLiteral("background: rgb(0, 0, 128); color: white; font-weight: bold;"));
-    legend->setGeometry(664, 264, 112, 30);
+    legend->setGeometry(606, 246, 116, 30);
 
     // Row 4: the counters.
-    label(this, QStringLiteral("Cantidad Operaciones"), 12, 306);
+    label(this, QStringLiteral("Cantidad Operaciones"), 12, 288);
     QLineEdit *count
         = numberField(QStringLiteral("edtQVVXcant"), 6, &e.totals.Xcant, SixPicture);
-    showOnly(count, 160, 306);
+    showOnly(count, 160, 288);
     count->setStyleSheet(QStringLiteral("color: blue;"));
-    label(this, QStringLiteral("Total Sellado"), 300, 306);
+    label(this, QStringLiteral("Total Sellado"), 300, 288);
     QLineEdit *total = moneyField(QStringLiteral("edtQVVXtotal"), 10, &e.totals.Xtotal, 10, 2,
         QStringLiteral("######0.00;-#####0.00"));
     QFont big(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
     total->setFont(big);
     total->setStyleSheet(QStringLiteral("color: blue;"));
     total->setFixedWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("0000000.00")) + 20);
-    showOnly(total, 396, 302);
+    showOnly(total, 396, 284);
 
     // Row 5: the taxpayer's name is required.
     m_nameRequired = new QLabel(DeedEntry::NameRequired, this);
     m_nameRequired->setObjectName(QStringLiteral("Titu1"));
     m_nameRequired->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     m_nameRequired->adjustSize();
-    m_nameRequired->move(12, 340);
+    m_nameRequired->move(12, 320);
     m_nameRequired->hide();
 
     // Row 6: the taxpayer.
-    label(this, QStringLiteral("Nombre Percibido"), 12, 372);
+    label(this, QStringLiteral("Nombre Percibido"), 12, 350);
     QPushButton *search = addButton(QStringLiteral("Btn_bactividad"),
         { .handler = [this] { searchTaxpayer(); },
             .picture = QStringLiteral(".\\Buscar4.jpg"),
             .text = QStringLiteral("..."),
             .toolTip = QStringLiteral("Buscar en el Padrón") });
-    search->setGeometry(130, 369, 32, 30);
+    search->setGeometry(130, 347, 32, 30);
     m_rollList = new QComboBox(this);
     m_rollList->setObjectName(QStringLiteral("dynQVVPcabpadnro"));
-    m_rollList->setGeometry(170, 372, 330, 24);
+    m_rollList->setGeometry(170, 350, 330, 24);
     bindKeyList(m_rollList, m_roll, &e.PCabPadNro);
     connect(m_rollList, &QComboBox::activated, this, [this] {
         if (!m_roll.InSet() && !ExitRequested)
             guarded([this] { taxpayerPicked(); });
     });
     m_name = textField(QStringLiteral("edtQVVPcabpadnom2"), 40, &e.PCabPadNom);
-    showOnly(m_name, 170, 372);
+    showOnly(m_name, 170, 350);
     m_name->setFixedWidth(330);
     m_name->hide();
     showOnly(moneyField(QStringLiteral("edtQVVPcabpadcuit"), 11, &e.PCabPadCuit, 11, 0,
                  QStringLiteral("##########0;-#########0")),
-        512, 372);
+        512, 350);
 
     // Row 7: save, refresh, leave, annul.
     QPushButton *save = addButton(QStringLiteral("Grabo"), saveAction([this] { saveDeed(); }));
-    save->setGeometry(12, 414, 48, 44);
+    save->setGeometry(12, 398, 48, 44);
     QPushButton *refresh
         = addButton(QStringLiteral("Btn_refresh"), refreshAction(QStringLiteral("Refrescar")));
-    refresh->setGeometry(68, 414, 48, 44);
+    refresh->setGeometry(68, 398, 48, 44);
     Action cancel = cancelAction();
     if (isNew)
         cancel.handler = [this] { cancelNewDeed(); };
-    addButton(QStringLiteral("Btn_cancel"), cancel)->setGeometry(124, 414, 48, 44);
+    addButton(QStringLiteral("Btn_cancel"), cancel)->setGeometry(124, 398, 48, 44);
     QPushButton *annul = addButton(isNew ? QStringLiteral("qvBtn85") : QStringLiteral("qvBtn77"),
         { .handler = [this] { annulDeed(); },
             .text = isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto") });
     annul->setText(isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto"));
-    annul->setGeometry(664, 420, 112, 34);
+    annul->setGeometry(606, 404, 116, 34);
     if (isNew)
         annul->setStyleSheet(QStringLiteral("QPushButton { background: rgb(128, 0, 0); "
                                             "color: white; font-weight: bold; }"));
@@ -234,9 +214,7 @@ void DeedPanel::buildControls()
 
 void DeedPanel::initAll()
 {
-    m_protocolIndex = 0;
     m_line.clear();
-    setBackground(QStringLiteral(".\\fondokolva.JPG"));
 }
 
 void DeedPanel::copyParameters()
@@ -257,12 +235,11 @@ void DeedPanel::copyParameters()
 
 bool DeedPanel::openBaseTables()
 {
-    if (!m_lines->create())
+    if (!openGrid(m_lines, deed_lines::columns()))
         return false;
     m_lines->model()->setColumnFormatter(
         deed_lines::SubjectCol, [](const Variant &v) { return deed_lines::subjectText(v); });
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    addGrid(m_lines);
     // Every taxpayer of the roll in name order, keyed by roll number.
     m_roll.Clear();
     m_roll.FillFromTable(m_rollList, AppDb(), QStringLiteral("PADRON"),
@@ -274,7 +251,6 @@ void DeedPanel::onStart()
 {
     copyParameters();
     m_entry.start();
-    m_protocolIndex = trimRight(m_entry.PCabEsPro) == QLatin1String("B") ? 1 : 0;
     applyState();
 }
 
@@ -302,11 +278,11 @@ void DeedPanel::applyState()
 {
     const deeds::DeedEntry &e = m_entry;
     m_nameRequired->setVisible(e.totals.NameRequired == 1);
-    m_date->setReadOnly(e.dateLocked());
-    m_protocol->setEnabled(e.isNew() && !e.keyLocked());
+    deed_frame::lockControl(m_date, e.dateLocked());
+    deed_frame::lockControl(m_protocol, !e.isNew() || e.keyLocked());
     m_bis->setEnabled(e.isNew() && !e.keyLocked());
     m_bis->setChecked(e.Xbis == 1);
-    m_rollList->setEnabled(e.isNew() || !e.keyLocked());
+    deed_frame::lockControl(m_rollList, !e.isNew() && e.keyLocked());
     m_rollList->setVisible(!e.nameShown);
     m_name->setVisible(e.nameShown);
 }
@@ -455,8 +431,9 @@ void DeedPanel::dateLeft()
 void DeedPanel::protocolLeft()
 {
     ReadEditedFields();
-    m_protocolIndex = qint16(std::max(0, m_protocol->currentIndex()));
-    m_entry.PCabEsPro = m_protocolIndex == 1 ? QStringLiteral("B") : QStringLiteral("A");
+    const Variant chosen = protocolList().Value();
+    if (!chosen.isEmpty() && !chosen.isNull())
+        m_entry.PCabEsPro = chosen.toText();
     m_entry.protocolLeft();
     refresh();
 }
@@ -478,7 +455,6 @@ void DeedPanel::bisChanged()
     callPanel([&p] { WBIS::QVObjDsp(p); });
     m_entry.takeBisChoice(p.selected,
         { p.PCabEsPro, p.PCabEsNro, p.PCabEsAno, p.PCabEsBis, p.PCabEsSec }, before);
-    m_protocolIndex = trimRight(m_entry.PCabEsPro) == QLatin1String("B") ? 1 : 0;
     applyState();
     refresh();
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "deeds/deed_entry.h"
-#include "frame/workpanel.h"
+#include "operations/deed_panel_frame.h"
 #include "runtime/qvdcjet.h"
 
 #include <functional>
@@ -45,7 +45,7 @@ struct DeedPanelParams
     qint16 DecSec = 0;
 };
 
-class DeedPanel : public WorkPanel
+class DeedPanel : public DeedPanelBase
 {
     Q_OBJECT
 public:
@@ -90,7 +90,6 @@ private:
     void loadRows(PanelGrid &grid);
 
     deeds::DeedEntry m_entry;
-    qint16 m_protocolIndex = 0; // 0 "A", 1 "B"
     QList<Variant> m_line; // the grid's current row, empty without one
     QVDCJET m_roll;
 

@@ -14,23 +14,29 @@
 
 namespace {
 
-db::FieldDef field(const char *name, db::FieldType type, int width = 0)
+const QList<deed_frame::GridColumn> &bisColumns()
 {
-    db::FieldDef f;
-    f.name = QString::fromLatin1(name);
-    f.type = type;
-    f.width = width;
-    return f;
-}
-
-PanelGrid::Column column(const char *caption, db::FieldDef def, int length, const char *picture,
-    bool visible, int pixels)
-{
-    PanelGrid::Column c { QString::fromUtf8(caption), def, 0, length, QString::fromLatin1(picture),
-        true };
-    c.visible = visible;
-    c.widthPixels = pixels;
-    return c;
+    using T = db::FieldType;
+    static const QList<deed_frame::GridColumn> columns {
+        { QStringLiteral("Agente"), QStringLiteral("MaeAgente"), T::Text, 78, 10, QString(),
+            false },
+        { QStringLiteral("Año DDJJ"), QStringLiteral("DecAno"), T::Integer, 66, 4,
+            QStringLiteral("###0;-##0"), false },
+        { QStringLiteral("Mes DDJJ"), QStringLiteral("DecMes"), T::Integer, 67, 2,
+            QStringLiteral("#0;-0"), false },
+        { QStringLiteral("Secuencia DDJJ"), QStringLiteral("DecSec"), T::Integer, 104, 1,
+            QStringLiteral("0"), false },
+        { QStringLiteral("Protocolo"), QStringLiteral("PCabEsPro"), T::Text, 64, 1, QString() },
+        { QStringLiteral("Nro Escritura"), QStringLiteral("PCabEsNro"), T::Long, 84, 6,
+            QStringLiteral("#####0;-####0") },
+        { QStringLiteral("Año Escritura"), QStringLiteral("PCabEsAno"), T::Integer, 86, 4,
+            QStringLiteral("###0;-##0") },
+        { QStringLiteral("Bis"), QStringLiteral("PCabEsBis"), T::Integer, 29, 3,
+            QStringLiteral("##0;-#0") },
+        { QStringLiteral("Sec Escritura"), QStringLiteral("PCabEsSec"), T::Integer, 86, 1,
+            QStringLiteral("0") },
+    };
+    return columns;
 }
 
 const char *const Names[]
@@ -40,21 +46,15 @@ const char *const Names[]
 } // namespace
 
 WBIS::WBIS()
-    : ParamPanel(QStringLiteral("WBIS"), Menu::Default, true)
+    : DeedFramePanel(QStringLiteral("WBIS"))
 {
-    setWindowTitle(QStringLiteral("Escritura Bis"));
-    // 7620 x 3270 twips.
-    setFixedSize(508, 218);
-
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS5gs"));
-    m_grid->setGeometry(19, 17, 405, 180);
+    place(m_grid, 285, 255, 6075, 2700);
 
-    auto *box = new QFrame(this);
-    box->setObjectName(QStringLiteral("Rect3"));
-    box->setGeometry(441, 17, 52, 109);
+    QFrame *box = addBand(QStringLiteral("Rect3"), QColor(195, 195, 195), 6615, 255, 780, 1635);
     box->setStyleSheet(QStringLiteral(
-        "#Rect3 { background: rgb(195, 195, 195); border: 1px solid rgb(64, 64, 64); }"));
+        "QFrame#Rect3 { background: rgb(195, 195, 195); border: 1px solid rgb(64, 64, 64); }"));
 
     QPushButton *choose = addButton(QStringLiteral("Btn_seleccionar"),
         { .caption = QStringLiteral("Selecciona"),
@@ -63,37 +63,24 @@ WBIS::WBIS()
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
             .text = QStringLiteral("Selecciona"),
             .toolTip = QStringLiteral("Selecciona") });
-    choose->setGeometry(446, 24, 43, 43);
-    QPushButton *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-    cancel->setGeometry(446, 74, 41, 41);
+    place(choose, 6690, 360, 645, 645);
+    place(addButton(QStringLiteral("Btn_cancel"), cancelAction()), 6690, 1110, 615, 615);
 
-    using T = db::FieldType;
-    m_list = new PanelGrid(this, m_grid,
-        { column("Agente", field("MaeAgente", T::Text, 10), 10, "", false, 78),
-            column("Año DDJJ", field("DecAno", T::Integer), 4, "###0;-##0", false, 66),
-            column("Mes DDJJ", field("DecMes", T::Integer), 2, "#0;-0", false, 67),
-            column("Secuencia DDJJ", field("DecSec", T::Integer), 1, "0", false, 104),
-            column("Protocolo", field("PCabEsPro", T::Text, 1), 1, "", true, 64),
-            column("Nro Escritura", field("PCabEsNro", T::Long), 6, "#####0;-####0", true, 84),
-            column("Año Escritura", field("PCabEsAno", T::Integer), 4, "###0;-##0", true, 86),
-            column("Bis", field("PCabEsBis", T::Integer), 3, "##0;-#0", true, 29),
-            column("Sec Escritura", field("PCabEsSec", T::Integer), 1, "0", true, 86) });
+    m_list = new PanelGrid(this, m_grid, gridColumns(bisColumns()));
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
 void WBIS::initAll()
 {
     m_row.clear();
-    setBackground(QStringLiteral(".\\fondokolva.JPG"));
 }
 
 bool WBIS::openBaseTables()
 {
-    if (!m_list->create())
+    if (!openGrid(m_list, bisColumns()))
         return false;
     // The design widths are the columns' own: the last one does not take the rest.
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    addGrid(m_list);
     return true;
 }
 

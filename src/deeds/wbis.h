@@ -3,7 +3,7 @@
 // its bis number plus 1.
 #pragma once
 
-#include "frame/workpanel.h"
+#include "operations/deed_panel_frame.h"
 
 class DataGrid;
 class PanelGrid;
@@ -25,7 +25,7 @@ struct WBISParams
     bool selected = false;
 };
 
-class WBIS : public ParamPanel<WBIS, WBISParams, WorkPanel>
+class WBIS : public DeedFramePanel<WBIS, WBISParams>
 {
 public:
     WBIS();

@@ -70,11 +70,7 @@ bool PanelGrid::create()
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns[i];
         m_grid->setColumnCaption(i, c.caption);
-        if (c.widthPixels > 0)
-            m_grid->setColumnWidth(i, c.widthPixels);
-        else
-            m_grid->setColumnWidthChars(i, c.widthChars);
-        m_grid->setColumnHidden(i, !c.visible);
+        m_grid->setColumnWidthChars(i, c.widthChars);
         m_grid->setFieldLength(i, c.fieldLength > 0 ? c.fieldLength : c.field.width);
         m_grid->setColumnLocked(i, c.locked);
         if (c.field.type != db::FieldType::Text && c.field.type != db::FieldType::Memo
@@ -198,8 +194,8 @@ void PanelGrid::setCurrentRow(int row)
 
 int PanelGrid::firstVisibleColumn() const
 {
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].visible)
+    for (int c = 0; m_grid && c < m_columns.size(); ++c)
+        if (!m_grid->isColumnHidden(c))
             return c;
     return 0;
 }

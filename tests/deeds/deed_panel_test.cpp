@@ -139,6 +139,7 @@ TEST_F(DeedPanels, ANewDeedProposesTheNextNumberOfEachProtocol)
         EXPECT_EQ(text(&p, "edtQVVMesdesc"), "SEPTIEMBRE");
         EXPECT_EQ(child<QComboBox>(&p, "cmbQVVPcabespro")->currentText(), "A");
         child<QComboBox>(&p, "cmbQVVPcabespro")->setCurrentIndex(1);
+        FrameFixture::settle();
         p.protocolLeft();
         EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "1");
         p.protocolLeft();
@@ -225,7 +226,8 @@ TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
         EXPECT_EQ(grid->cellStyle(1, 11), "");
         // The key and the date stay while the deed has lines.
         EXPECT_TRUE(child<QLineEdit>(&p, "edtQVVPcabfecha")->isReadOnly());
-        EXPECT_FALSE(child<QComboBox>(&p, "cmbQVVPcabespro")->isEnabled());
+        EXPECT_TRUE(child<QComboBox>(&p, "cmbQVVPcabespro")
+                        ->testAttribute(Qt::WA_TransparentForMouseEvents));
         EXPECT_FALSE(child<QCheckBox>(&p, "chkQVVXbis")->isEnabled());
         // A base above 0 needs the taxpayer.
         EXPECT_TRUE(child<QLabel>(&p, "Titu1")->isVisible());
