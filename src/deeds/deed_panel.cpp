@@ -118,7 +118,10 @@ void DeedPanel::buildControls()
 
     // Row 3: the operations grid, its buttons and the legend.
     auto *caption = label(this, QStringLiteral("O P E R A C I O N E S"), 12, 74);
-    caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->adjustSize();
     m_grid = new DataGrid(this);
     m_grid->setObjectName(isNew ? QStringLiteral("ctrS14gs") : QStringLiteral("ctrS13gs"));
     m_grid->setGeometry(12, 96, 584, 180);
@@ -201,7 +204,7 @@ void DeedPanel::buildControls()
     Action cancel = cancelAction();
     if (isNew)
         cancel.handler = [this] { cancelNewDeed(); };
-    addButton(QStringLiteral("Btn_cancel"), cancel)->setGeometry(124, 398, 48, 44);
+    addButton(QStringLiteral("Btn_cancel"), cancel)->setGeometry(124, 398, 84, 44);
     QPushButton *annul = addButton(isNew ? QStringLiteral("qvBtn85") : QStringLiteral("qvBtn77"),
         { .handler = [this] { annulDeed(); },
             .text = isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto") });

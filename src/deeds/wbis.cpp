@@ -52,7 +52,8 @@ WBIS::WBIS()
     m_grid->setObjectName(QStringLiteral("ctrS5gs"));
     place(m_grid, 285, 255, 6075, 2700);
 
-    QFrame *box = addBand(QStringLiteral("Rect3"), QColor(195, 195, 195), 6615, 255, 780, 1635);
+    // Wide enough for the cancel picture (64 pixels).
+    QFrame *box = addBand(QStringLiteral("Rect3"), QColor(195, 195, 195), 6400, 255, 1140, 1635);
     box->setStyleSheet(QStringLiteral(
         "QFrame#Rect3 { background: rgb(195, 195, 195); border: 1px solid rgb(64, 64, 64); }"));
 
@@ -63,8 +64,8 @@ WBIS::WBIS()
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
             .text = QStringLiteral("Selecciona"),
             .toolTip = QStringLiteral("Selecciona") });
-    place(choose, 6690, 360, 645, 645);
-    place(addButton(QStringLiteral("Btn_cancel"), cancelAction()), 6690, 1110, 615, 615);
+    place(choose, 6648, 360, 645, 645);
+    place(addButton(QStringLiteral("Btn_cancel"), cancelAction()), 6430, 1110, 1080, 615);
 
     m_list = new PanelGrid(this, m_grid, gridColumns(bisColumns()));
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });

@@ -43,40 +43,6 @@ public:
     QString status;
 };
 
-struct Opera
-{
-    qint16 code;
-    int tipo = 1;
-    const char *alic = "0.01", *minimo = "0", *fijo = "0";
-    const char *alic2015 = "0.012", *min2015 = "0", *fijo2015 = "0";
-    const char *alic2016 = "0.015", *min2016 = "0", *fijo2016 = "0";
-    const char *alic2017 = "0.02", *min2017 = "0", *fijo2017 = "0";
-    int inmue = 0;
-};
-
-void addOpera(db::Database &db, const Opera &o)
-{
-    db::TableCursor c(db, "OPERA", "IOPERA");
-    ASSERT_TRUE(c.open());
-    const auto st = record_access::insertRow(c, [&](db::TableCursor &r) {
-        return r.setValue("OperaNro", Variant::integer(o.code))
-            && r.setValue("OperaDescrip", QStringLiteral("OPERACION %1").arg(o.code))
-            && r.setValue("OperaTipo", Variant::integer(qint16(o.tipo)))
-            && r.setValue("OperaAlic", C(o.alic)) && r.setValue("OperaMinimo", C(o.minimo))
-            && r.setValue("OperaImpFijo", C(o.fijo)) && r.setValue("OperaAlic2015", C(o.alic2015))
-            && r.setValue("OperaMin2015", C(o.min2015))
-            && r.setValue("OperaFijo2015", C(o.fijo2015))
-            && r.setValue("OperaAlic2016", C(o.alic2016))
-            && r.setValue("OperaMin2016", C(o.min2016))
-            && r.setValue("OperaFijo2016", C(o.fijo2016))
-            && r.setValue("OperaAlic2017", C(o.alic2017))
-            && r.setValue("OperaMin2017", C(o.min2017))
-            && r.setValue("OperaFijo2017", C(o.fijo2017))
-            && r.setValue("OperaInmue", Variant::integer(qint16(o.inmue)));
-    });
-    ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
-}
-
 // A fresh panel for a deed of the date; today is well after it.
 OperationEntry opened(Date deed, Date today = D(2017, 6, 30))
 {

@@ -3,6 +3,8 @@
 
 #include "operations/operation_entry.h"
 #include "operations/stamp_tax.h"
+#include "platform/db/table_cursor.h"
+#include "runtime/record_access.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,41 @@ inline void typeBaseAndRate(operations::OperationEntry &e, const char *base, con
     stamp_tax::baseExit(e);
     e.Pdetalic2 = C(rate);
     stamp_tax::rate9999Exit(e);
+}
+
+// One nomenclator row: its rates (fractions), minimums and fixed amounts by period.
+struct Opera
+{
+    qint16 code;
+    int tipo = 1;
+    const char *alic = "0.01", *minimo = "0", *fijo = "0";
+    const char *alic2015 = "0.012", *min2015 = "0", *fijo2015 = "0";
+    const char *alic2016 = "0.015", *min2016 = "0", *fijo2016 = "0";
+    const char *alic2017 = "0.02", *min2017 = "0", *fijo2017 = "0";
+    int inmue = 0;
+};
+
+inline void addOpera(db::Database &db, const Opera &o)
+{
+    db::TableCursor c(db, "OPERA", "IOPERA");
+    ASSERT_TRUE(c.open());
+    const auto st = record_access::insertRow(c, [&](db::TableCursor &r) {
+        return r.setValue("OperaNro", Variant::integer(o.code))
+            && r.setValue("OperaDescrip", QStringLiteral("OPERACION %1").arg(o.code))
+            && r.setValue("OperaTipo", Variant::integer(qint16(o.tipo)))
+            && r.setValue("OperaAlic", C(o.alic)) && r.setValue("OperaMinimo", C(o.minimo))
+            && r.setValue("OperaImpFijo", C(o.fijo)) && r.setValue("OperaAlic2015", C(o.alic2015))
+            && r.setValue("OperaMin2015", C(o.min2015))
+            && r.setValue("OperaFijo2015", C(o.fijo2015))
+            && r.setValue("OperaAlic2016", C(o.alic2016))
+            && r.setValue("OperaMin2016", C(o.min2016))
+            && r.setValue("OperaFijo2016", C(o.fijo2016))
+            && r.setValue("OperaAlic2017", C(o.alic2017))
+            && r.setValue("OperaMin2017", C(o.min2017))
+            && r.setValue("OperaFijo2017", C(o.fijo2017))
+            && r.setValue("OperaInmue", Variant::integer(qint16(o.inmue)));
+    });
+    ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
 }
 
 } // namespace operations_test

@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("new");
     TestDatabase data;
     seed(data.db());
-    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
+    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR "/"));
     presentation::registerDeedCertificates();
     deeds::setOperationOpeners([](const operations::DeedKey &deed, Date) { storeOperation(deed); },
         [](const operations::DeedKey &, qint32, Date) {});

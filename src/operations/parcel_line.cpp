@@ -1,0 +1,151 @@
+#include "operations/parcel_line.h"
+
+#include "operations/parcel_rows.h"
+#include "platform/db/table_cursor.h"
+#include "platform/values/text.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/record_access.h"
+
+namespace parcel_line {
+
+namespace {
+
+const Currency Hundred = Currency::fromInt(100);
+
+Currency percentOf(Currency amount, Currency percentage)
+{
+    return (amount * percentage).dividedBy(Hundred);
+}
+
+Currency withBasePercentage(Currency base, Currency OperaBaseImp)
+{
+    return OperaBaseImp > Currency() ? percentOf(base, OperaBaseImp) : base;
+}
+
+Currency referenceValuation(const ParcelLine &l)
+{
+    return l.PPadValFis * (trimRight(l.PPadTInmue) == QLatin1String("R") ? 3 : 2);
+}
+
+} // namespace
+
+bool read(const operations::DeedKey &deed, qint16 PPadNro, qint16 PPadLin, ParcelLine &l)
+{
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::TableCursor c(*dbase, parcel_rows::Lines, parcel_rows::LineIndex, true);
+    if (!c.open()) {
+        operations::showStoreError(c.lastError());
+        return false;
+    }
+    const QList<Variant> key = parcel_rows::lineKey(PPadNro, deed, PPadLin);
+    const bool found = c.seek(db::TableCursor::Seek::Equal, key) && c.currentKeyEquals(key);
+    if (found) {
+        l.PPadCert = qint32(c.number("PPadCert"));
+        l.PPadFecReg = c.date("PPadFecReg");
+        l.PPadImporte = c.currency("PPadImporte");
+        l.PPadPadLet = c.text("PPadPadLet");
+        l.PPadPadPad = qint32(c.number("PPadPadPad"));
+        l.PPadPadPH = qint16(c.number("PPadPadPH"));
+        l.PPadPadReg = qint16(c.number("PPadPadReg"));
+        l.PPadParteInd = c.currency("PPadParteInd");
+        l.PPadPrecCon = c.currency("PPadPrecCon");
+        l.PPadValFis = c.currency("PPadValFis");
+        l.PPadVIR = c.currency("PPadVIR");
+        l.PPadTInmue = c.text("PPadTInmue");
+    } else {
+        record_access::reportReadError(c.readError());
+    }
+    dbase->freeLocks();
+    return found;
+}
+
+bool kindValid(const ParcelLine &l)
+{
+    const QString kind = trimRight(l.PPadTInmue);
+    return kind == QLatin1String("R") || kind == QLatin1String("U");
+}
+
+void valuationLeft(ParcelLine &l)
+{
+    if (!kindValid(l))
+        messages::info(WrongKind);
+    else if (l.PPadValFis <= Currency())
+        messages::info(NoValuation);
+    else
+        l.PPadVIR = referenceValuation(l);
+}
+
+void shareLeft(ParcelLine &l, Currency OperaBaseImp)
+{
+    if (l.PPadParteInd <= Currency()) {
+        messages::info(NoShare);
+        return;
+    }
+    Currency m = l.PPadVIR;
+    if (l.PPadPrecCon > Currency() && m < l.PPadPrecCon)
+        m = l.PPadPrecCon;
+    l.PPadImporte = withBasePercentage(percentOf(m, l.PPadParteInd), OperaBaseImp);
+}
+
+void kindLeft(const ParcelLine &l)
+{
+    if (!kindValid(l))
+        messages::info(WrongKindShort);
+}
+
+void recompute(ParcelLine &l, Currency OperaBaseImp)
+{
+    // A kind changed after the valuation was left must not keep the other kind's VIR.
+    if (kindValid(l) && l.PPadValFis > Currency())
+        l.PPadVIR = referenceValuation(l);
+    Currency m = l.PPadVIR;
+    for (Currency v : { l.PPadValFis, l.PPadPrecCon })
+        if (v > Currency() && m < v)
+            m = v;
+    l.PPadImporte = withBasePercentage(percentOf(m, l.PPadParteInd), OperaBaseImp);
+}
+
+bool save(const operations::DeedKey &deed, qint16 &PPadNro, ParcelLine &l, qint16 &PPadLin,
+    Currency OperaBaseImp, const std::function<void()> &display)
+{
+    const auto redisplay = [&] {
+        if (display)
+            display();
+    };
+    recompute(l, OperaBaseImp);
+    redisplay();
+    const struct
+    {
+        bool failed;
+        const char *message;
+    } checks[] = {
+        { l.PPadPadReg <= 0, "Debe Ingresar Nro. de Reg.!" },
+        { l.PPadPadPad <= 0, "Debe Ingresar Nro. de Padrón!" },
+        { l.PPadCert <= 0, "Debe Ingresar Nro. de Certificado!" },
+        { l.PPadFecReg.isEmpty(), "Debe Ingresar Fecha de Certificado!" },
+        { l.PPadValFis <= Currency(), "Debe Ingresar Valuación Fiscal!" },
+        { l.PPadImporte <= Currency(), "Impuesto Calculado no debe ser cero!" },
+        { !kindValid(l), "Debe ingresar Tipo Inmueble R ó U" },
+        { l.PPadParteInd <= Currency(), "No tiene Parte Indivisa" },
+    };
+    bool storable = true;
+    for (const auto &c : checks) {
+        if (!c.failed)
+            continue;
+        storable = false;
+        redisplay();
+        messages::info(QString::fromUtf8(c.message));
+    }
+    if (!storable) {
+        redisplay();
+        messages::info(NotStored);
+        redisplay();
+        return false;
+    }
+    return PGRABADATOSPADRON_MOD::Execute(deed, PPadNro, l, PPadLin);
+}
+
+} // namespace parcel_line

@@ -1,0 +1,157 @@
+#include "operations/parcel_list_panel.h"
+
+#include "operations/parcel_rows.h"
+#include "platform/db/table_cursor.h"
+#include "platform/grid/datagrid.h"
+#include "runtime/app_database.h"
+#include "runtime/record_access.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using db::FieldType;
+using deed_frame::GridColumn;
+using deed_frame::lockControl;
+
+namespace {
+
+const QString Amount12 = QStringLiteral("########0.00;-#######0.00");
+
+QList<GridColumn> parcelColumns(const QString &dateCaption)
+{
+    return {
+        { "Agente", "MaeAgente", FieldType::Text, 78, 10, {}, false },
+        { "Año Escritura", "PCabEsAno", FieldType::Integer, 86, 4, "###0;-##0", false },
+        { "Bis", "PCabEsBis", FieldType::Integer, 29, 3, "##0;-#0", false },
+        { "Nro Escritura", "PCabEsNro", FieldType::Long, 84, 6, "#####0;-####0", false },
+        { "Protocolo", "PCabEsPro", FieldType::Text, 64, 1, {}, false },
+        { "Sec Escritura", "PCabEsSec", FieldType::Integer, 86, 1, "0", false },
+        { "PPad Nro", "PPadNro", FieldType::Integer, 64, 4, "###0;-##0", false },
+        { "Linea", "PPadLin", FieldType::Integer, 41, 4, "###0;-##0", true },
+        { "Cert Catastral", "PPadCert", FieldType::Long, 87, 8, "#######0;-######0", true },
+        { dateCaption, "PPadFecReg", FieldType::Date, 96, 10, "dd/mm/yyyy", true },
+        { "Letra", "PPadPadLet", FieldType::Text, 39, 1, {}, true },
+        { "Reg", "PPadPadReg", FieldType::Integer, 33, 1, "0", true },
+        { "Nro Padron", "PPadPadPad", FieldType::Long, 74, 6, "#####0;-####0", true },
+        { "PH", "PPadPadPH", FieldType::Integer, 29, 3, "##0;-#0", true },
+        { "Importe Calculado", "PPadImporte", FieldType::Currency, 112, 12, Amount12, true },
+        { "%", "PPadParteInd", FieldType::Currency, 50, 6, "##0.00;-#0.00", true },
+        { "Tipo", "PPadTInmue", FieldType::Text, 90, 2, {}, true },
+        { "VIR", "PPadVIR", FieldType::Currency, 92, 12, Amount12, true },
+        { "Valuacion Fiscal", "PPadValFis", FieldType::Currency, 103, 12, Amount12, true },
+        { "Precio Convenido", "PPadPrecCon", FieldType::Currency, 110, 12, Amount12, true },
+    };
+}
+
+QLabel *styled(QLabel *l, const QString &style)
+{
+    l->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+ParcelListPanel::ParcelListPanel(const QString &name, QWidget *parent)
+    : DeedPanelBase(name, parent)
+{ }
+
+ParcelListPanel::~ParcelListPanel() = default;
+
+void ParcelListPanel::buildList(const QString &dateCaption)
+{
+    const QString headerLabel = QStringLiteral("color: #000080; font-weight: bold;");
+    addDeedHeader(deed, { 150, 120, 10320, 540 });
+    for (const char *name : { "lbl6", "lbl7", "lbl8" })
+        if (auto *l = findChild<QLabel *>(QString::fromLatin1(name)))
+            styled(l, headerLabel);
+
+    const QColor steel(150, 180, 211);
+    addBand(QStringLiteral("Rect2"), steel, 150, 750, 10320, 720);
+    styled(addLabel(QStringLiteral("lbl14"), QStringLiteral("Tipo Operación"), 300, 960),
+        QStringLiteral("font-weight: bold;"));
+    auto *code
+        = numberField(QStringLiteral("edtQVVOperanro"), 4, &OperaNro, QStringLiteral("###0;-##0"));
+    place(code, 1800, 915, 700, 330);
+    auto *descrip
+        = textField(QStringLiteral("edtQVVOperadescrip2"), 100, &OperaDescrip, QStringLiteral(">"));
+    place(descrip, 2650, 825, 7700, 540);
+
+    addBand(QStringLiteral("Rect3"), steel, 150, 1560, 10320, ListBottom - 1560);
+    styled(addLabel(QStringLiteral("lbl15"), QStringLiteral("Partida Inmobiliaria"), 3900, 1600),
+        QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("ctrS17gs"));
+    place(m_grid, 300, 2050, 10020, 2600);
+    styled(addLabel(QStringLiteral("lblCantidad"), QStringLiteral("Cantidad:"), 300, 4780),
+        QStringLiteral("font-weight: bold;"));
+    auto *count = numberField(QStringLiteral("edtQVVXson"), 4, &Xson, QStringLiteral("###0;-##0"));
+    place(count, 1400, 4740, 700, 330);
+    styled(addLabel(QStringLiteral("lblTotal"), QStringLiteral("Importe Total:"), 2400, 4780),
+        QStringLiteral("font-weight: bold;"));
+    auto *total = moneyField(QStringLiteral("edtQVVXtotal"), 12, &Xtotal, 12, 2, Amount12);
+    place(total, 3900, 4740, 1800, 330);
+
+    QFont courier(QStringLiteral("Courier New"), 9);
+    courier.setStyleHint(QFont::TypeWriter);
+    for (QLineEdit *e : { code, descrip, count, total }) {
+        lockControl(e, true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setFont(courier);
+    }
+
+    m_columns = parcelColumns(dateCaption);
+    m_panelGrid = new PanelGrid(this, m_grid, gridColumns(m_columns));
+    m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
+}
+
+bool ParcelListPanel::openBaseTables()
+{
+    return openGrid(m_panelGrid, m_columns);
+}
+
+void ParcelListPanel::onRefresh()
+{
+    Xson = 0;
+    Xtotal = Currency();
+    display();
+}
+
+void ParcelListPanel::loadRows(PanelGrid &g)
+{
+    db::Database *d = AppDb();
+    if (!d)
+        return;
+    // The index begins with the set number: the deed's lines of every set are picked out by a
+    // walk, and all of them are read so that the count and total are the deed's.
+    db::TableCursor c(*d, parcel_rows::Lines, parcel_rows::LineIndex, true);
+    if (!c.open()) {
+        operations::showStoreError(c.lastError());
+        return;
+    }
+    for (; !c.eof(); c.moveNext()) {
+        if (!deed.matches(c))
+            continue;
+        QList<Variant> row;
+        for (const GridColumn &col : std::as_const(m_columns))
+            row << c.value(col.field);
+        if (!g.add(row))
+            break;
+        ++Xson;
+        Xtotal += c.currency(QStringLiteral("PPadImporte"));
+    }
+    record_access::reportReadError(c.readError());
+    d->freeLocks();
+    display();
+}
+
+void ParcelListPanel::gridRowRead(PanelGrid *, const QList<Variant> &values)
+{
+    if (values.size() < 8) {
+        PPadNro = 0;
+        PPadLin = 0;
+        return;
+    }
+    PPadNro = qint16(values[6].toInt64());
+    PPadLin = qint16(values[7].toInt64());
+}

@@ -1,0 +1,99 @@
+#include "operations/perceive_answer.h"
+
+#include "platform/values/text.h"
+#include "runtime/messages.h"
+
+namespace perceive_answer {
+
+namespace {
+
+bool notPerceived(const Answer &a)
+{
+    return trimRight(a.Xpercibe) == QLatin1String("N");
+}
+
+bool amountBelowTax(const Answer &a)
+{
+    return a.PDetImpDeu < a.PDetImpSel;
+}
+
+} // namespace
+
+ReasonLook lookOf(int reason)
+{
+    if (reason == 2)
+        return { QStringLiteral("Nro Plan Pago"), QStringLiteral("Total Impuesto"), false };
+    return { QStringLiteral("Nro Liquidación"), QStringLiteral("Importe Pagado"), reason == 4 };
+}
+
+void start(Answer &a)
+{
+    const Currency tax = a.PDetImpSel;
+    a = Answer();
+    a.PDetImpSel = tax;
+    a.Xpercibe = QStringLiteral("S");
+}
+
+void answerChosen(Answer &a)
+{
+    if (notPerceived(a))
+        return;
+    a.PDetImpDeu = Currency();
+    a.PDetLiqAno = 0;
+    a.PDetLiqNro = 0;
+    a.CheckFlag = 0;
+    // A perceived tax has no reason for not perceiving it.
+    a.Xrepu = 0;
+    a.PDetObs.clear();
+}
+
+void reasonChosen(Answer &a)
+{
+    if (!lookOf(a.Xrepu).observations)
+        a.PDetObs.clear();
+}
+
+void amountLeft(Answer &a)
+{
+    if (!notPerceived(a))
+        return;
+    a.CheckFlag = 0;
+    if (amountBelowTax(a) && a.Xrepu != 4) {
+        messages::info(AmountTooLow);
+        a.CheckFlag = 1;
+    }
+}
+
+void observationsLeft(Answer &a)
+{
+    if (!notPerceived(a) || !amountBelowTax(a))
+        return;
+    if (trimRight(a.PDetObs).isEmpty()) {
+        messages::info(TypeObservations);
+        a.CheckFlag = 1;
+    } else {
+        a.CheckFlag = 0;
+    }
+}
+
+bool accept(Answer &a)
+{
+    if (!notPerceived(a))
+        return true;
+    if (amountBelowTax(a) && a.Xrepu != 4) {
+        a.CheckFlag = 1;
+        messages::info(AmountTooLow);
+        return false;
+    }
+    a.CheckFlag = 0;
+    if (a.PDetLiqNro != 0 && a.PDetLiqAno != 0) {
+        if (a.Xrepu == 4 && trimRight(a.PDetObs).isEmpty())
+            messages::info(TypeObservations);
+        else if (a.Xrepu == 4 || a.PDetImpDeu > Currency())
+            return true;
+    }
+    messages::info(Incomplete);
+    return false;
+}
+
+} // namespace perceive_answer

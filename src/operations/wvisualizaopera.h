@@ -1,0 +1,47 @@
+// WVISUALIZAOPERA: one stored operation line of a deed shown read-only ("Visualiza Operación"),
+// laid out like the entry panel with the fields its code has, and the deed's parcels on request.
+#pragma once
+
+#include "operations/deed_panel_frame.h"
+#include "operations/ptraepercedeta_mod.h"
+
+class QCheckBox;
+
+// The deed, the line's number and the deed date; all come back unchanged.
+struct WVisualizaOperaParams
+{
+    operations::DeedKey deed;
+    qint32 PDetNro = 0;
+    Date PCabFecha = EmptyDate;
+};
+
+class WVISUALIZAOPERA : public DeedFramePanel<WVISUALIZAOPERA, WVisualizaOperaParams>
+{
+    Q_OBJECT
+public:
+    WVISUALIZAOPERA();
+    ~WVISUALIZAOPERA() override;
+
+    const PTRAEPERCEDETA_MOD::StoredLine &line() const { return m_line; }
+
+    // "Visualiza Inmue": the deed's parcels.
+    void showParcels();
+
+protected:
+    void initAll() override;
+    void onStart() override;
+    void onRefresh() override;
+
+private:
+    void buildControls();
+    void showAll();
+
+    operations::DeedKey m_deed;
+    PTRAEPERCEDETA_MOD::StoredLine m_line;
+    QString m_descrip, m_calculo;
+    // Shown and never filled: the line keeps none of them.
+    qint16 m_tipo2 = 0, m_otorga = 0;
+    Currency m_fijo2;
+    QVDCJET m_subjects, m_exemptionKinds, m_types;
+    QCheckBox *m_masDe = nullptr;
+};
