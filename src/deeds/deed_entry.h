@@ -131,7 +131,8 @@ public:
         = QStringLiteral("Debe ingresar Nombre del Percibido!");
     static inline const QString AskDeleteLine = QStringLiteral("Esta seguro de Borrar Operación?");
     static inline const QString AskDeleteEmpty = QStringLiteral("Desea Borrar esta Operación?");
-    static inline const QString AskAnnul = QStringLiteral("Esta por ANULAR la Escritura!. Confirma?");
+    static inline const QString AskAnnul
+        = QStringLiteral("Esta por ANULAR la Escritura!. Confirma?");
     static inline const QString AskNoEffect
         = QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?");
     static inline const QString AskLeave = QStringLiteral("Esta seguro de Salir sin Grabar?");

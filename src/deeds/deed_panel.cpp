@@ -90,8 +90,8 @@ void DeedPanel::buildControls()
     label(this, QStringLiteral("Mes"), 176, 12);
     showOnly(textField(QStringLiteral("edtQVVMescara"), 2, &e.Mescara), 208, 12);
     showOnly(textField(QStringLiteral("edtQVVMesdesc"), 10, &e.Mesdesc), 254, 12);
-    label(this,
-        isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420, 12);
+    label(this, isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420,
+        12);
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
     onLeave(m_date, [this] { dateLeft(); });
@@ -112,8 +112,8 @@ void DeedPanel::buildControls()
     m_bis->adjustSize();
     m_bis->move(440, 48);
     connect(m_bis, &QCheckBox::clicked, this, [this] { guarded([this] { bisChanged(); }); });
-    showOnly(numberField(QStringLiteral("edtQVVPcabesbis"), 3, &e.PCabEsBis,
-                 QStringLiteral("##0;-#0")),
+    showOnly(
+        numberField(QStringLiteral("edtQVVPcabesbis"), 3, &e.PCabEsBis, QStringLiteral("##0;-#0")),
         560, 46);
 
     // Row 3: the operations grid, its buttons and the legend.
@@ -150,8 +150,7 @@ void DeedPanel::buildControls()
 
     // Row 4: the counters.
     label(this, QStringLiteral("Cantidad Operaciones"), 12, 288);
-    QLineEdit *count
-        = numberField(QStringLiteral("edtQVVXcant"), 6, &e.totals.Xcant, SixPicture);
+    QLineEdit *count = numberField(QStringLiteral("edtQVVXcant"), 6, &e.totals.Xcant, SixPicture);
     showOnly(count, 160, 288);
     count->setStyleSheet(QStringLiteral("color: blue;"));
     label(this, QStringLiteral("Total Sellado"), 300, 288);
@@ -245,8 +244,8 @@ bool DeedPanel::openBaseTables()
     m_grid->horizontalHeader()->setStretchLastSection(false);
     // Every taxpayer of the roll in name order, keyed by roll number.
     m_roll.Clear();
-    m_roll.FillFromTable(m_rollList, AppDb(), QStringLiteral("PADRON"),
-        QStringLiteral("PadronNro"), QStringLiteral("PadronNomCont"));
+    m_roll.FillFromTable(m_rollList, AppDb(), QStringLiteral("PADRON"), QStringLiteral("PadronNro"),
+        QStringLiteral("PadronNomCont"));
     return true;
 }
 
@@ -265,10 +264,8 @@ void DeedPanel::onRefresh()
 
 void DeedPanel::loadRows(PanelGrid &grid)
 {
-    deed_lines::load(
-        m_entry.deedKey(), m_entry.totals, [&grid](const QList<Variant> &row) {
-            return grid.add(row);
-        });
+    deed_lines::load(m_entry.deedKey(), m_entry.totals,
+        [&grid](const QList<Variant> &row) { return grid.add(row); });
 }
 
 void DeedPanel::reloadGrids()
@@ -297,9 +294,8 @@ void DeedPanel::styleRow(int row)
     if (m_lines->value(row, deed_lines::PerceivedCol).toText() != QLatin1String("N"))
         return;
     for (int c : deed_lines::notPerceivedColumns())
-        QV_AXFUN::SetCellColors(
-            m_grid, c, QStringLiteral("WHT0"), QStringLiteral("BLU"), deed_lines::White,
-            deed_lines::Navy, row);
+        QV_AXFUN::SetCellColors(m_grid, c, QStringLiteral("WHT0"), QStringLiteral("BLU"),
+            deed_lines::White, deed_lines::Navy, row);
 }
 
 void DeedPanel::gridRowRead(PanelGrid *, const QList<Variant> &values)
@@ -315,8 +311,7 @@ void DeedPanel::writeGridRow()
 
 qint32 DeedPanel::currentLine() const
 {
-    return m_line.size() > deed_lines::LineCol ? qint32(m_line[deed_lines::LineCol].toInt64())
-                                               : 0;
+    return m_line.size() > deed_lines::LineCol ? qint32(m_line[deed_lines::LineCol].toInt64()) : 0;
 }
 
 void DeedPanel::unloadPanel()
@@ -456,8 +451,8 @@ void DeedPanel::bisChanged()
     WBISParams p { m_entry.MaeAgente, m_entry.DecAno, m_entry.DecMes, last.PCabEsPro,
         last.PCabEsNro, last.PCabEsAno, last.PCabEsBis, last.PCabEsSec, false };
     callPanel([&p] { WBIS::QVObjDsp(p); });
-    m_entry.takeBisChoice(p.selected,
-        { p.PCabEsPro, p.PCabEsNro, p.PCabEsAno, p.PCabEsBis, p.PCabEsSec }, before);
+    m_entry.takeBisChoice(
+        p.selected, { p.PCabEsPro, p.PCabEsNro, p.PCabEsAno, p.PCabEsBis, p.PCabEsSec }, before);
     applyState();
     refresh();
 }

@@ -119,7 +119,6 @@ class WMODFICAPERCEPCION : public DeedPanel
     Q_OBJECT
 public:
     WMODFICAPERCEPCION();
-    static int QVObjDsp(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis,
-        qint32 &PCabEsNro, QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes,
-        qint16 &DecSec);
+    static int QVObjDsp(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis, qint32 &PCabEsNro,
+        QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec);
 };

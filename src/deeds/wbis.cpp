@@ -39,9 +39,8 @@ const QList<deed_frame::GridColumn> &bisColumns()
     return columns;
 }
 
-const char *const Names[]
-    = { "MaeAgente", "DecAno", "DecMes", "DecSec", "PCabEsPro", "PCabEsNro", "PCabEsAno",
-          "PCabEsBis", "PCabEsSec" };
+const char *const Names[] = { "MaeAgente", "DecAno", "DecMes", "DecSec", "PCabEsPro", "PCabEsNro",
+    "PCabEsAno", "PCabEsBis", "PCabEsSec" };
 
 } // namespace
 

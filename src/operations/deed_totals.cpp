@@ -5,8 +5,8 @@
 
 namespace deed_totals {
 
-bool lineTotals(db::Database &database, const operations::DeedKey &key, LineTotals *totals,
-    db::DbError *error)
+bool lineTotals(
+    db::Database &database, const operations::DeedKey &key, LineTotals *totals, db::DbError *error)
 {
     // The engine sums the amounts; the key texts compare without trailing blanks by the
     // columns' collation.
@@ -24,8 +24,7 @@ bool lineTotals(db::Database &database, const operations::DeedKey &key, LineTota
     return true;
 }
 
-bool refreshHeaderTotals(
-    db::Database &database, const operations::DeedKey &key, db::DbError *error)
+bool refreshHeaderTotals(db::Database &database, const operations::DeedKey &key, db::DbError *error)
 {
     LineTotals totals;
     if (!lineTotals(database, key, &totals, error))

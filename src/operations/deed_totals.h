@@ -12,8 +12,8 @@ struct LineTotals
     int count = 0; // lines numbered above 0
     Currency perceived; // their PDetImpSel where PDetPercibe is "S"
 };
-bool lineTotals(db::Database &database, const operations::DeedKey &key, LineTotals *totals,
-    db::DbError *error);
+bool lineTotals(
+    db::Database &database, const operations::DeedKey &key, LineTotals *totals, db::DbError *error);
 
 // Writes the line count and perceived total on the stored header (PCabCantOper, PCabTotalSel);
 // a deed without a header is no error. Runs inside the caller's write transaction.

@@ -158,8 +158,7 @@ TEST_F(DeedEntryRules, ThePeriodWarningAndTheDateLockFollowTheDeed)
     e.checkPeriod();
     DeedEntry m = started(DeedMode::Modify);
     m.checkPeriod(); // the modify panel checks the empty date too
-    EXPECT_EQ(msgs.texts(),
-        (QStringList { DeedEntry::OutOfPeriod, DeedEntry::OutOfPeriod }));
+    EXPECT_EQ(msgs.texts(), (QStringList { DeedEntry::OutOfPeriod, DeedEntry::OutOfPeriod }));
     EXPECT_FALSE(e.dateLocked());
     e.totals.Xcant = 1;
     EXPECT_TRUE(e.dateLocked());
@@ -218,8 +217,8 @@ TEST_F(DeedEntryRules, GrabarSavesTheTotalsAndIssuesTheCertificateAfterTheHeader
     e.taxpayerSearched(true, 15);
     EXPECT_TRUE(e.save());
     EXPECT_EQ(issued, QList<qint32> { 1501 });
-    EXPECT_EQ(headerField(tdb.db(), deed, "PCabTotalSel").toCurrency(),
-        *Currency::fromText("125.50"));
+    EXPECT_EQ(
+        headerField(tdb.db(), deed, "PCabTotalSel").toCurrency(), *Currency::fromText("125.50"));
     EXPECT_EQ(headerField(tdb.db(), deed, "PCabCantOper").toInt64(), 3);
     EXPECT_EQ(headerField(tdb.db(), deed, "PCabPadNro").toInt64(), 15);
     EXPECT_FALSE(e.hasUnsavedDeed());
@@ -296,8 +295,8 @@ TEST(DeedLineStore, AStoredLineRecountsItsHeaderInTheSameWrite)
     ASSERT_TRUE(PGRABADETALLE_MOD::Execute(line, &stored));
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(headerField(tdb.db(), deed, "PCabCantOper").toInt64(), 2);
-    EXPECT_EQ(headerField(tdb.db(), deed, "PCabTotalSel").toCurrency(),
-        *Currency::fromText("42.25"));
+    EXPECT_EQ(
+        headerField(tdb.db(), deed, "PCabTotalSel").toCurrency(), *Currency::fromText("42.25"));
 }
 
 } // namespace

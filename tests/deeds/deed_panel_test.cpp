@@ -243,8 +243,8 @@ TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
         click(&p, "Grabo");
     });
     const Deed deed = Deed().withNro(1501);
-    EXPECT_EQ(headerField(data.db(), deed, "PCabTotalSel").toCurrency(),
-        *Currency::fromText("125.50"));
+    EXPECT_EQ(
+        headerField(data.db(), deed, "PCabTotalSel").toCurrency(), *Currency::fromText("125.50"));
     EXPECT_EQ(headerField(data.db(), deed, "PCabCantOper").toInt64(), 3);
     EXPECT_EQ(headerField(data.db(), deed, "PCabPadNro").toInt64(), 15);
     EXPECT_EQ(headerField(data.db(), deed, "PCabFecha").toDate(), *Date::fromYmd(2024, 9, 2));
@@ -309,7 +309,8 @@ TEST_F(DeedPanels, AnularAndSinEfectoMarkTheDeedAndItsCertificate)
     EXPECT_EQ(field(data.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(7) }, "ConstaAnu")
                   .toInt64(),
         1);
-    EXPECT_EQ(field(data.db(), "PERDETA", "IPERDETA", QList<Variant> { L(1) } + Deed().keyValues(), "PDetAnula")
+    EXPECT_EQ(field(data.db(), "PERDETA", "IPERDETA", QList<Variant> { L(1) } + Deed().keyValues(),
+                  "PDetAnula")
                   .toInt64(),
         1);
 }

@@ -1,11 +1,14 @@
 // Opens the deed entry panels on a sample database in a real window, so that they can be looked
 // at: "new" records a deed with three operations (one not perceived, one with a base), "bis"
-// shows the bis picker over a new deed, "modify" opens a stored deed.
+// shows the bis picker over a new deed, "modify" opens a stored deed, "agregar" opens the real
+// operation entry from a new deed's Agregar with a code typed.
 #include "deeds/deed_panel.h"
+#include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/mainform.h"
 #include "frame/qv_disp_mod.h"
 #include "operations/pgrabadetalle_mod.h"
+#include "operations/wnuevaopera.h"
 #include "presentation/deed_certificates.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
@@ -66,6 +69,15 @@ void seed(db::Database &d)
     addHeader(d, Deed().withNro(121));
 }
 
+void addOpera(db::Database &d, qint16 code, const char *descrip, const char *calc)
+{
+    insert(d, "OPERA",
+        { { "OperaNro", I(code) }, { "OperaDescrip", QString::fromUtf8(descrip) },
+            { "OperaCalculo", QString::fromUtf8(calc) }, { "OperaTipo", I(1) },
+            { "OperaInmue", I(0) }, { "OperaAlic", *Currency::fromText("0.01") },
+            { "OperaAlic2017", *Currency::fromText("0.01") } });
+}
+
 void addOperations(DeedPanel &p)
 {
     QLineEdit *date = p.findChild<QLineEdit *>(QStringLiteral("edtQVVPcabfecha"));
@@ -96,6 +108,11 @@ int main(int argc, char **argv)
     main.resize(1100, 720);
     main.show();
 
+    if (mode == QLatin1String("agregar")) {
+        addOpera(data.db(), 1, "COMPRAVENTA DE INMUEBLES", "Precio convenido o valuación fiscal");
+        deeds::registerPanels();
+    }
+
     QTimer::singleShot(200, [mode] {
         if (mode == QLatin1String("modify")) {
             QString agent = QStringLiteral("S-1"), pro = QStringLiteral("A");
@@ -109,9 +126,23 @@ int main(int argc, char **argv)
             if (!p)
                 return;
             // The bis box is fixed once the deed has its first operation.
-            if (mode == QLatin1String("bis"))
+            if (mode == QLatin1String("bis")) {
                 p->findChild<QCheckBox *>(QStringLiteral("chkQVVXbis"))->click();
-            else
+            } else if (mode == QLatin1String("agregar")) {
+                QTimer::singleShot(400, [] {
+                    auto *entry = Panel::openedInstance<WNUEVAOPERA>();
+                    if (!entry)
+                        return;
+                    auto *code = entry->findChild<QLineEdit *>(QStringLiteral("edtQVVOperanro"));
+                    code->setFocus();
+                    code->setText(QStringLiteral("1"));
+                    entry->findChild<QWidget *>(QStringLiteral("cmbQVVPdetprovin"))->setFocus();
+                });
+                p->findChild<QLineEdit *>(QStringLiteral("edtQVVPcabfecha"))
+                    ->setText(QStringLiteral("02/09/2024"));
+                p->entry().PCabFecha = *Date::fromYmd(2024, 9, 2);
+                p->findChild<QPushButton *>(QStringLiteral("qvBtn70"))->click();
+            } else
                 addOperations(*p);
         });
         QString agent = QStringLiteral("S-1");
