@@ -1,8 +1,11 @@
 #include "agents/wpadron.h"
 #include "deeds/deed_panel.h"
+#include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
 #include "operations/pgrabadetalle_mod.h"
+#include "operations/wnuevaopera.h"
+#include "operations/wpercibe.h"
 #include "platform/grid/datagrid.h"
 #include "presentation/deed_certificates.h"
 #include "support/deed_rows.h"
@@ -10,6 +13,7 @@
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -336,6 +340,56 @@ TEST_F(DeedPanels, TheModifyPanelAddsToItsDeedDeletesAndViewsLines)
     EXPECT_EQ(viewed, (QList<qint32> { 0, 2 }));
     EXPECT_EQ(samples::count(data.db(), "PERCABE"), 1);
     EXPECT_EQ(headerField(data.db(), Deed(), "PCabCantOper").toInt64(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Types into a field of the panel as the user does and moves on to the next control.
+void typeInto(QWidget *panel, const char *name, const QString &text, const char *next)
+{
+    QLineEdit *e = child<QLineEdit>(panel, name);
+    e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    child<QWidget>(panel, next)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+TEST_F(DeedPanels, AgregarRecordsAnOperationThroughOperationEntry)
+{
+    insert(data.db(), "OPERA",
+        { { "OperaNro", I(1) }, { "OperaDescrip", "COMPRAVENTA" }, { "OperaCalculo", "PRECIO" },
+            { "OperaTipo", I(1) }, { "OperaInmue", I(0) },
+            { "OperaAlic2017", *Currency::fromText("0.01") } });
+    deeds::registerPanels();
+    frame.main().activateWindow();
+    QApplication::processEvents();
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "02/09/2024");
+        FrameFixture::whenOpen<WNUEVAOPERA>([](WNUEVAOPERA &op) {
+            EXPECT_EQ(op.params.PCabFecha, *Date::fromYmd(2024, 9, 2));
+            EXPECT_EQ(op.params.deed.PCabEsNro, 1501);
+            typeInto(&op, "edtQVVOperanro", "1", "edtQVVOperacalculo");
+            child<QWidget>(&op, "cmbQVVPdetprovin")->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            typeInto(&op, "edtQVVPdetfecinst", "01/09/2024", "edtQVVPdetvalfis");
+            typeInto(&op, "edtQVVPdetvalfis", "500", "cmbQVVPdetsujeto");
+            FrameFixture::whenOpen<WPERCIBE>([](WPERCIBE &answer) { click(&answer, "Grabo"); });
+            click(&op, "Grabo");
+        });
+        click(&p, "qvBtn70");
+        EXPECT_EQ(Panel::openedInstance<WNUEVAOPERA>(), nullptr);
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "1");
+        EXPECT_EQ(p.operations()->value(0, deed_lines::CodeCol).toInt64(), 1);
+        EXPECT_EQ(p.entry().totals.Xtotal,
+            p.operations()->value(0, deed_lines::StampTaxCol).toCurrency());
+        EXPECT_NE(text(&p, "edtQVVXtotal"), "0.00");
+        p.closePanel();
+    });
+    EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
 }
 
 } // namespace
