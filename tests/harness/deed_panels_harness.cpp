@@ -6,18 +6,24 @@
 #include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/mainform.h"
+#include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
+#include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/wnuevaopera.h"
+#include "operations/wpartidainmobiliaria.h"
+#include "operations/wpercibe.h"
 #include "presentation/deed_certificates.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
+#include "support/frame_fixture.h"
 #include "support/test_database.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace deed_rows;
@@ -69,13 +75,58 @@ void seed(db::Database &d)
     addHeader(d, Deed().withNro(121));
 }
 
-void addOpera(db::Database &d, qint16 code, const char *descrip, const char *calc)
+void addOpera(db::Database &d, qint16 code, const char *descrip, const char *calc, int inmue = 0)
 {
     insert(d, "OPERA",
         { { "OperaNro", I(code) }, { "OperaDescrip", QString::fromUtf8(descrip) },
             { "OperaCalculo", QString::fromUtf8(calc) }, { "OperaTipo", I(1) },
-            { "OperaInmue", I(0) }, { "OperaAlic", *Currency::fromText("0.01") },
+            { "OperaInmue", I(qint16(inmue)) }, { "OperaAlic", *Currency::fromText("0.01") },
             { "OperaAlic2017", *Currency::fromText("0.01") } });
+}
+
+// Types into a field as the user does and moves on to the next control.
+void typeInto(QWidget *panel, const char *name, const QString &text, const char *next)
+{
+    auto *e = panel->findChild<QLineEdit *>(QString::fromLatin1(name));
+    e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    panel->findChild<QWidget *>(QString::fromLatin1(next))->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+void clickIn(QWidget *panel, const char *name)
+{
+    panel->findChild<QPushButton *>(QString::fromLatin1(name))->click();
+}
+
+// One operation through the real operation entry: the code, the instrument, the amount typed
+// into its field (the parcels' total already there when amount is null), and the perceive
+// question answered.
+void enterOperation(
+    DeedPanel &deed, const QString &code, const char *field, const char *amount, bool perceived)
+{
+    FrameFixture::whenOpen<WPARTIDAINMOBILIARIA>(
+        [](WPARTIDAINMOBILIARIA &parcels) { clickIn(&parcels, "qvBtn43"); });
+    FrameFixture::whenOpen<WNUEVAOPERA>([code, field, amount, perceived](WNUEVAOPERA &op) {
+        typeInto(&op, "edtQVVOperanro", code, "edtQVVOperacalculo");
+        op.findChild<QWidget *>(QStringLiteral("cmbQVVPdetprovin"))->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        typeInto(&op, "edtQVVPdetfecinst", QStringLiteral("01/09/2024"), field);
+        auto *edit = op.findChild<QLineEdit *>(QString::fromLatin1(field));
+        typeInto(
+            &op, field, amount ? QString::fromLatin1(amount) : edit->text(), "cmbQVVPdetsujeto");
+        FrameFixture::whenOpen<WPERCIBE>([perceived](WPERCIBE &answer) {
+            if (!perceived) {
+                answer.chooseAnswer(QStringLiteral("N"));
+                answer.chooseReason(4);
+            }
+            clickIn(&answer, "Grabo");
+        });
+        clickIn(&op, "Grabo");
+    });
+    clickIn(&deed, "qvBtn70");
 }
 
 void addOperations(DeedPanel &p)
@@ -110,6 +161,18 @@ int main(int argc, char **argv)
 
     if (mode == QLatin1String("agregar")) {
         addOpera(data.db(), 1, "COMPRAVENTA DE INMUEBLES", "Precio convenido o valuación fiscal");
+        addOpera(data.db(), 5, "HIPOTECAS SOBRE INMUEBLES", "Monto del crédito garantizado", 1);
+        addOpera(data.db(), 7, "LOCACION DE SERVICIOS", "Monto del contrato");
+        // The deed's parcels, as the parcels panel stored them.
+        const operations::DeedKey deed { QStringLiteral("S-1"), 2024, 0, 1501, QStringLiteral("A"),
+            0 };
+        for (const char *amount : { "45000", "12500.5" }) {
+            qint16 set = 0, line = 0;
+            PGRABADATOSPADRON_MOD::ParcelLine l;
+            l.PPadImporte = *Currency::fromText(QString::fromLatin1(amount));
+            l.PPadTInmue = QStringLiteral("U");
+            PGRABADATOSPADRON_MOD::Execute(deed, set, l, line);
+        }
         deeds::registerPanels();
     }
 
@@ -129,19 +192,18 @@ int main(int argc, char **argv)
             if (mode == QLatin1String("bis")) {
                 p->findChild<QCheckBox *>(QStringLiteral("chkQVVXbis"))->click();
             } else if (mode == QLatin1String("agregar")) {
-                QTimer::singleShot(400, [] {
-                    auto *entry = Panel::openedInstance<WNUEVAOPERA>();
-                    if (!entry)
-                        return;
-                    auto *code = entry->findChild<QLineEdit *>(QStringLiteral("edtQVVOperanro"));
-                    code->setFocus();
-                    code->setText(QStringLiteral("1"));
-                    entry->findChild<QWidget *>(QStringLiteral("cmbQVVPdetprovin"))->setFocus();
-                });
-                p->findChild<QLineEdit *>(QStringLiteral("edtQVVPcabfecha"))
-                    ->setText(QStringLiteral("02/09/2024"));
-                p->entry().PCabFecha = *Date::fromYmd(2024, 9, 2);
-                p->findChild<QPushButton *>(QStringLiteral("qvBtn70"))->click();
+                typeInto(p, "edtQVVPcabfecha", QStringLiteral("02/09/2024"), "qvBtn70");
+                enterOperation(*p, QStringLiteral("1"), "edtQVVPdetvalfis", "80000", true);
+                enterOperation(*p, QStringLiteral("5"), "edtQVVPdetbimp", nullptr, true);
+                enterOperation(*p, QStringLiteral("7"), "edtQVVPdetbimp", "3000", false);
+                if (qEnvironmentVariableIsSet("KOLVA_HARNESS_DUMP"))
+                    for (int r = 0; r < p->operations()->rowCount(); ++r)
+                        qInfo("%s",
+                            qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                           .arg(p->operations()->value(r, 9).toText(),
+                                               p->operations()->value(r, 11).toText(),
+                                               p->operations()->value(r, 13).toText(),
+                                               p->operations()->value(r, 24).toText())));
             } else
                 addOperations(*p);
         });
