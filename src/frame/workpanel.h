@@ -120,6 +120,8 @@ public:
     void onLeave(int field, std::function<void()> check);
     void onLeave(QWidget *control, std::function<void()> check);
     const QList<Field> &fields() const { return m_fields; }
+    // The field narrows a list: a changed value asks for a reload.
+    void markFilter(int field) { m_fields[field - 1].filter = true; }
 
     // The refresh driver: reloads when the start, a request or a filter change asks for it.
     void RefreshCycle();

@@ -18,13 +18,15 @@ const Look Looks[] = {
         Panel::Menu::None, true },
     { QStringLiteral("WPERCIBE"), QStringLiteral("Percibe el Impuesto?"), true, 5205, 4770,
         Panel::Menu::Default, true },
-    { QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"), true, 10350, 6825,
+    // As wide as operation entry: both show the one operation form.
+    { QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"), true, 11295, 6825,
         Panel::Menu::Default, true },
     { QStringLiteral("WPARTIDAINMOBILIARIA"), QStringLiteral("Partida Inmobiliaria"), false, 10620,
         6390, Panel::Menu::Default, false },
     { QStringLiteral("WPARTIDAINMOBI2"), QStringLiteral("Visualiza Partida Inmobiliaria"), false,
         10620, 6165, Panel::Menu::Default, false },
-    { QStringLiteral("WCARGAPADRON"), QStringLiteral("Carga Padron"), false, 6270, 5400,
+    // Wider than designed: the kind list's hint and the VIR caption need the room.
+    { QStringLiteral("WCARGAPADRON"), QStringLiteral("Carga Padron"), false, 7200, 5400,
         Panel::Menu::Default, true },
     { QStringLiteral("WNUEVAPERCEPCION"), QStringLiteral("Nueva Percepción"), true, 10995, 6840,
         Panel::Menu::None, true },
@@ -110,16 +112,24 @@ DeedPanelBase::~DeedPanelBase() = default;
 
 void DeedPanelBase::place(QWidget *control, int left, int top, int width, int height)
 {
-    control->setGeometry(twipsRect(left, top, width, height));
+    // The place decides the size, whatever width the field was made with.
+    const QRect r = twipsRect(left, top, width, height);
+    control->setFixedSize(r.size());
+    control->move(r.topLeft());
 }
 
-QLabel *DeedPanelBase::addLabel(
-    const QString &objectName, const QString &text, int left, int top, int width, int height)
+QLabel *DeedPanelBase::addLabel(const QString &objectName, const QString &text, int left, int top,
+    int width, int height, const QString &style)
 {
     auto *l = new QLabel(text, this);
     l->setObjectName(objectName);
+    if (!style.isEmpty())
+        l->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
+    // Measured with its style: a bold caption needs more room.
     if (width <= 0)
         width = (l->sizeHint().width() + 2) * 15;
+    if (height <= 0)
+        height = l->sizeHint().height() * 15;
     place(l, left, top, width, height);
     return l;
 }
@@ -132,7 +142,10 @@ QFrame *DeedPanelBase::addBand(
     band->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: %2; }").arg(objectName, colour.name()));
     place(band, left, top, width, height);
+    // Behind the controls, in front of the background picture.
     band->lower();
+    if (auto *background = findChild<QWidget *>(QStringLiteral("bmp2"), Qt::FindDirectChildrenOnly))
+        background->lower();
     return band;
 }
 
@@ -155,19 +168,16 @@ QFrame *DeedPanelBase::addDeedHeader(operations::DeedKey &deed, const QRect &twi
         twips.width(), twips.height());
     const int top = twips.y() + (twips.height() - 300) / 2;
     int x = twips.x() + 120;
-    const auto bold = [](QLabel *l) {
-        l->setStyleSheet(QStringLiteral("QLabel { color: #000080; font-weight: bold; }"));
-        return l;
-    };
+    const QString bold = QStringLiteral("color: #000080; font-weight: bold;");
     QLabel *protocolLabel
-        = bold(addLabel(QStringLiteral("lbl6"), QStringLiteral("Protocolo"), x, top, 0, 300));
+        = addLabel(QStringLiteral("lbl6"), QStringLiteral("Protocolo"), x, top, 0, 300, bold);
     x += protocolLabel->width() * 15 + 60;
     QComboBox *protocol = listField(
         QStringLiteral("cmbQVVPcabespro"), m_protocols, protocolItems(), &deed.PCabEsPro);
     place(protocol, x, top - 15, 780, 330);
     x += 780 + 300;
     QLabel *numberLabel
-        = bold(addLabel(QStringLiteral("lbl7"), QStringLiteral("Nro Escritura"), x, top, 0, 300));
+        = addLabel(QStringLiteral("lbl7"), QStringLiteral("Nro Escritura"), x, top, 0, 300, bold);
     x += numberLabel->width() * 15 + 60;
     QLineEdit *number = numberField(
         QStringLiteral("edtQVVPcabesnro"), 6, &deed.PCabEsNro, QStringLiteral("#####0;-####0"));
@@ -180,7 +190,7 @@ QFrame *DeedPanelBase::addDeedHeader(operations::DeedKey &deed, const QRect &twi
     place(year, x, top, 720, 300);
     x += 720 + 300;
     QLabel *bisLabel
-        = bold(addLabel(QStringLiteral("lbl8"), QStringLiteral("Escritura Bis"), x, top, 0, 300));
+        = addLabel(QStringLiteral("lbl8"), QStringLiteral("Escritura Bis"), x, top, 0, 300, bold);
     x += bisLabel->width() * 15 + 60;
     QLineEdit *bis = numberField(
         QStringLiteral("edtQVVPcabesbis"), 3, &deed.PCabEsBis, QStringLiteral("##0;-#0"));
@@ -205,6 +215,9 @@ void DeedPanelBase::applyLayout(const operations::PanelLayout &layout)
                 m_designedCaptions.insert(it.key(), label->text());
             label->setText(
                 it->caption.isEmpty() ? m_designedCaptions.value(it.key()) : it->caption);
+            // A longer caption than the designed one still shows whole.
+            if (label->sizeHint().width() > label->width())
+                label->setFixedWidth(label->sizeHint().width());
         } else {
             lockControl(control, it->locked);
         }

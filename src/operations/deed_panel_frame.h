@@ -124,9 +124,10 @@ public:
 protected:
     // A control at a place in twips.
     static void place(QWidget *control, int left, int top, int width, int height);
-    // A label named objectName at a place in twips (width 0: as wide as its text).
+    // A label named objectName at a place in twips, in a style sheet's declarations (width or
+    // height 0: as its text needs).
     QLabel *addLabel(const QString &objectName, const QString &text, int left, int top,
-        int width = 0, int height = 285);
+        int width = 0, int height = 0, const QString &style = QString());
     // A coloured band (a QFrame named objectName) behind controls, in twips.
     QFrame *addBand(
         const QString &objectName, const QColor &colour, int left, int top, int width, int height);

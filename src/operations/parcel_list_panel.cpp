@@ -43,13 +43,6 @@ QList<GridColumn> parcelColumns(const QString &dateCaption)
     };
 }
 
-QLabel *styled(QLabel *l, const QString &style)
-{
-    l->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
-    l->adjustSize();
-    return l;
-}
-
 } // namespace
 
 ParcelListPanel::ParcelListPanel(const QString &name, QWidget *parent)
@@ -60,34 +53,30 @@ ParcelListPanel::~ParcelListPanel() = default;
 
 void ParcelListPanel::buildList(const QString &dateCaption)
 {
-    const QString headerLabel = QStringLiteral("color: #000080; font-weight: bold;");
     addDeedHeader(deed, { 150, 120, 10320, 540 });
-    for (const char *name : { "lbl6", "lbl7", "lbl8" })
-        if (auto *l = findChild<QLabel *>(QString::fromLatin1(name)))
-            styled(l, headerLabel);
 
     const QColor steel(150, 180, 211);
     addBand(QStringLiteral("Rect2"), steel, 150, 750, 10320, 720);
-    styled(addLabel(QStringLiteral("lbl14"), QStringLiteral("Tipo Operación"), 300, 960),
+    addLabel(QStringLiteral("lbl14"), QStringLiteral("Tipo Operación"), 300, 960, 0, 0,
         QStringLiteral("font-weight: bold;"));
     auto *code
         = numberField(QStringLiteral("edtQVVOperanro"), 4, &OperaNro, QStringLiteral("###0;-##0"));
-    place(code, 1800, 915, 700, 330);
+    place(code, 2100, 915, 700, 330);
     auto *descrip
         = textField(QStringLiteral("edtQVVOperadescrip2"), 100, &OperaDescrip, QStringLiteral(">"));
-    place(descrip, 2650, 825, 7700, 540);
+    place(descrip, 2950, 825, 7400, 540);
 
     addBand(QStringLiteral("Rect3"), steel, 150, 1560, 10320, ListBottom - 1560);
-    styled(addLabel(QStringLiteral("lbl15"), QStringLiteral("Partida Inmobiliaria"), 3900, 1600),
+    addLabel(QStringLiteral("lbl15"), QStringLiteral("Partida Inmobiliaria"), 3900, 1600, 0, 0,
         QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS17gs"));
     place(m_grid, 300, 2050, 10020, 2600);
-    styled(addLabel(QStringLiteral("lblCantidad"), QStringLiteral("Cantidad:"), 300, 4780),
+    addLabel(QStringLiteral("lblCantidad"), QStringLiteral("Cantidad:"), 300, 4780, 0, 0,
         QStringLiteral("font-weight: bold;"));
     auto *count = numberField(QStringLiteral("edtQVVXson"), 4, &Xson, QStringLiteral("###0;-##0"));
     place(count, 1400, 4740, 700, 330);
-    styled(addLabel(QStringLiteral("lblTotal"), QStringLiteral("Importe Total:"), 2400, 4780),
+    addLabel(QStringLiteral("lblTotal"), QStringLiteral("Importe Total:"), 2400, 4780, 0, 0,
         QStringLiteral("font-weight: bold;"));
     auto *total = moneyField(QStringLiteral("edtQVVXtotal"), 12, &Xtotal, 12, 2, Amount12);
     place(total, 3900, 4740, 1800, 330);

@@ -43,21 +43,18 @@ WCARGAPADRON::~WCARGAPADRON() = default;
 void WCARGAPADRON::buildControls()
 {
     parcel_line::ParcelLine &l = m_line;
-    const QString bold = QStringLiteral("QLabel { font-weight: bold; }");
-    const QString blue = QStringLiteral("QLabel { color: #000080; font-weight: bold; }");
-    const auto label
-        = [&](const char *name, const char *text, int left, int top, const QString &style) {
-              QLabel *lb = addLabel(QString::fromLatin1(name), QString::fromUtf8(text), left, top);
-              lb->setStyleSheet(style);
-              lb->adjustSize();
-              return lb;
-          };
+    const QString bold = QStringLiteral("font-weight: bold;");
+    const QString blue = QStringLiteral("color: #000080; font-weight: bold;");
+    const auto label = [&](const char *name, const char *text, int left, int top,
+                           const QString &style) {
+        return addLabel(QString::fromLatin1(name), QString::fromUtf8(text), left, top, 0, 0, style);
+    };
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::TypeWriter);
 
     // The roll entry: letter, region, number and horizontal-property unit.
-    label("lblPadron", "Nro. Padrón", 2400, 150, blue);
-    addBand(QStringLiteral("Rect1"), QColor(192, 192, 192), 300, 480, 5670, 840);
+    label("lblPadron", "Nro. Padrón", 2900, 150, blue);
+    addBand(QStringLiteral("Rect1"), QColor(192, 192, 192), 300, 480, 6600, 840);
     label("lblLetra", "Letra", 450, 540, bold);
     auto *letter
         = listField(QStringLiteral("cmbQVVPpadpadlet"), m_letters, letterItems(), &l.PPadPadLet);
@@ -75,12 +72,12 @@ void WCARGAPADRON::buildControls()
     place(ph, 4250, 870, 800, 330);
 
     const int labelLeft = 300;
-    const int fieldLeft = 3700;
-    int top = 1500;
+    const int fieldLeft = 3900;
+    int top = 1450;
     const auto row = [&](const char *name, const char *text, QWidget *field, int width) {
         label(name, text, labelLeft, top + 45, bold);
         place(field, fieldLeft, top, width, 330);
-        top += 420;
+        top += 400;
     };
     auto *cert = numberField(QStringLiteral("edtQVVPpadcert"), 8, &l.PPadCert, "#######0;-######0");
     row("lblCert", "Certificado Catastral Nro.:", cert, 1400);
@@ -88,7 +85,7 @@ void WCARGAPADRON::buildControls()
     row("lblFecReg", "Fecha de Certificado:", m_fecReg, 1400);
     auto *kind = listField(QStringLiteral("cmbQVVPpadtinmue"), m_kinds, kindItems(), &l.PPadTInmue);
     row("lblTipo", "Tipo de Inmueble :", kind, 700);
-    label("lblTipoAyuda", "(R=Rural ó U=Urbano)", fieldLeft + 800, top - 420 + 45, blue);
+    label("lblTipoAyuda", "(R=Rural ó U=Urbano)", fieldLeft + 800, top - 400 + 45, blue);
     auto *price
         = moneyField(QStringLiteral("edtQVVPpadpreccon"), 12, &l.PPadPrecCon, 12, 2, Amount12);
     row("lblPrecio", "Precio de Operación:", price, 1900);
@@ -117,12 +114,12 @@ void WCARGAPADRON::buildControls()
     save.picture.clear();
     save.text = QStringLiteral("&Grabar");
     auto *grabar = addButton(QStringLiteral("qvBtn26"), save);
-    place(grabar, 1500, top + 150, 1350, 450);
+    place(grabar, 2000, top + 100, 1350, 450);
     Action close = cancelAction(QStringLiteral("Cerrar"));
     close.picture.clear();
     close.text = QStringLiteral("Cerrar");
     auto *cerrar = addButton(QStringLiteral("Btn_cancel"), close);
-    place(cerrar, 3300, top + 150, 1350, 450);
+    place(cerrar, 3800, top + 100, 1350, 450);
 
     const auto redisplay = [this] { display(); };
     onLeave(valFis, [this, redisplay] {

@@ -4,7 +4,7 @@
 // real-estate codes, asks whether the tax was perceived and stores the line.
 #pragma once
 
-#include "operations/deed_panel_frame.h"
+#include "operations/operation_form_panel.h"
 #include "operations/operation_host.h"
 
 class QCheckBox;
@@ -18,7 +18,7 @@ struct WNuevaOperaParams
     QString Xinmue;
 };
 
-class WNUEVAOPERA : public DeedFramePanel<WNUEVAOPERA, WNuevaOperaParams>,
+class WNUEVAOPERA : public DeedFramePanel<WNUEVAOPERA, WNuevaOperaParams, OperationFormPanel>,
                     public operations::OperationHost
 {
     Q_OBJECT
@@ -57,7 +57,6 @@ private:
 
     operations::OperationEntry m_e;
     QString m_status;
-    QVDCJET m_provincial, m_subjects, m_exemptionKinds, m_types;
+    QVDCJET m_provincial;
     QLineEdit *m_code = nullptr, *m_fecInst = nullptr;
-    QCheckBox *m_masDe = nullptr;
 };

@@ -22,7 +22,7 @@ void WPERCIBE::buildControls()
     auto *answers = new QFrame(this);
     answers->setObjectName(QStringLiteral("PnlradQVVXpercibe"));
     answers->setFrameShape(QFrame::StyledPanel);
-    place(answers, 150, 150, 2700, 900);
+    place(answers, 150, 150, 2300, 900);
     auto *answerRow = new QHBoxLayout(answers);
     const char *answerCaptions[] = { "Sí", "No" };
     for (int i = 0; i < 2; ++i) {
@@ -37,8 +37,8 @@ void WPERCIBE::buildControls()
     }
 
     m_reasonBand = addBand(QStringLiteral("Cuad_1"), QColor(150, 180, 211), 150, 1200, 4905, 1800);
-    m_reasonTitle = addLabel(QStringLiteral("Tit1"), QStringLiteral("REPUESTO POR:"), 300, 1260);
-    m_reasonTitle->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    m_reasonTitle = addLabel(QStringLiteral("Tit1"), QStringLiteral("REPUESTO POR:"), 300, 1260, 0,
+        0, QStringLiteral("font-weight: bold;"));
     m_reasonGroup = new QFrame(this);
     m_reasonGroup->setObjectName(QStringLiteral("PnlradQVVXrepu"));
     place(m_reasonGroup, 300, 1590, 4605, 1320);
@@ -75,14 +75,14 @@ void WPERCIBE::buildControls()
     for (QLabel *l : { m_numberLabel, m_amountLabel, m_obsLabel })
         l->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
 
-    addBand(QStringLiteral("Rect8"), QColor(200, 200, 200), 3000, 150, 2055, 900);
+    addBand(QStringLiteral("Rect8"), QColor(200, 200, 200), 2550, 150, 2505, 900);
     Action save = saveAction([this] { accept(); }, QStringLiteral("Grabar"));
     save.caption = QStringLiteral("Grabar");
     save.id = QStringLiteral("Grabar");
     auto *grabo = addButton(QStringLiteral("Grabo"), save);
-    place(grabo, 3150, 210, 855, 780);
+    place(grabo, 2650, 210, 900, 780);
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-    place(cancel, 4080, 210, 855, 780);
+    place(cancel, 3650, 210, 1300, 780);
 
     onLeave(m_amount, [this] {
         perceive_answer::amountLeft(m_a);

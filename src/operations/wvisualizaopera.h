@@ -2,10 +2,8 @@
 // laid out like the entry panel with the fields its code has, and the deed's parcels on request.
 #pragma once
 
-#include "operations/deed_panel_frame.h"
+#include "operations/operation_form_panel.h"
 #include "operations/ptraepercedeta_mod.h"
-
-class QCheckBox;
 
 // The deed, the line's number and the deed date; all come back unchanged.
 struct WVisualizaOperaParams
@@ -15,7 +13,8 @@ struct WVisualizaOperaParams
     Date PCabFecha = EmptyDate;
 };
 
-class WVISUALIZAOPERA : public DeedFramePanel<WVISUALIZAOPERA, WVisualizaOperaParams>
+class WVISUALIZAOPERA
+    : public DeedFramePanel<WVISUALIZAOPERA, WVisualizaOperaParams, OperationFormPanel>
 {
     Q_OBJECT
 public:
@@ -42,6 +41,4 @@ private:
     // Shown and never filled: the line keeps none of them.
     qint16 m_tipo2 = 0, m_otorga = 0;
     Currency m_fijo2;
-    QVDCJET m_subjects, m_exemptionKinds, m_types;
-    QCheckBox *m_masDe = nullptr;
 };

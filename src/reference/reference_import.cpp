@@ -6,18 +6,34 @@
 #include "runtime/messages.h"
 #include "runtime/qvcmddlg_mod.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace reference_import {
+
+namespace {
+
+// The folder of the last file imported in this run; the documents folder before the first.
+QString &lastFolder()
+{
+    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
+} // namespace
 
 bool chooseAndImport(const QString &title, const std::function<bool(const QString &)> &import)
 {
     QString fileName;
     int rc = 0;
     QVCMDDLG_MOD::SelectFile(
-        fileName, QStringLiteral("C:\\KOLVA"), QStringLiteral("TXT"), title, QString(), 1, rc);
+        fileName, lastFolder(), QStringLiteral("TXT"), title, QString(), 1, rc);
     if (rc != 1) {
         messages::info(QStringLiteral("Cancela"));
         return false;
     }
+    fileName = fileName.trimmed();
+    lastFolder() = QFileInfo(fileName).absolutePath();
     return import(fileName);
 }
 

@@ -9,8 +9,8 @@
 
 namespace reference_import {
 
-// Asks for a text file in the usual import folder and imports it; when the user gives up shows
-// "Cancela" and returns false.
+// Asks for a text file, starting in the folder of the last one, and imports it; when the user
+// gives up shows "Cancela" and returns false.
 bool chooseAndImport(const QString &title, const std::function<bool(const QString &)> &import);
 
 // Runs the writes in one transaction on the application database; a failure is shown in the

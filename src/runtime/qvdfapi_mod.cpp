@@ -2,11 +2,15 @@
 
 #include "platform/delimited/delimited_reader.h"
 #include "platform/delimited/delimited_writer.h"
+#include "runtime/busy_progress.h"
 #include "runtime/messages.h"
 #include "runtime/qvdtfun_mod.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qvdfapi_mod {
 
@@ -249,7 +253,11 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
         outcome.errorFlag = 1;
         return outcome;
     }
+    // A long file shows its progress; the window goes before any message.
+    std::optional<busy_progress::Scope> busy;
+    busy.emplace(QStringLiteral("Importando %1 ...").arg(QFileInfo(fileName.trimmed()).fileName()));
     while (true) {
+        busy_progress::tick();
         const int next = QVDFRNext();
         if (next > 0)
             break;
@@ -265,6 +273,7 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
             continue;
         }
         outcome.errorFlag = 1;
+        busy.reset();
         if (result == RecordResult::Unreadable) {
             outcome.badLine = QVDFRLineNumber();
             QString text
@@ -279,7 +288,9 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
         return outcome;
     }
     QVDFRClose();
-    if (store && !store()) {
+    const bool stored = !store || store();
+    busy.reset();
+    if (!stored) {
         outcome.errorFlag = 1;
         return outcome;
     }

@@ -11,6 +11,7 @@
 #include "operations/wpercibe.h"
 #include "operations/wvisualizaopera.h"
 #include "platform/db/table_cursor.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/record_access.h"
 #include "support/test_database.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -46,12 +48,16 @@ void addOpera(db::Database &db, qint16 code, const char *descrip, const char *ca
     });
 }
 
+// Types into a field as a user does and leaves it with Tab.
 template <class T> void fill(const char *name, const QString &text)
 {
     if (T *p = Panel::openedInstance<T>())
         if (auto *e = p->template findChild<QLineEdit *>(QString::fromLatin1(name))) {
-            e->setFocus();
-            e->setText(text);
+            e->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            e->selectAll();
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Tab);
         }
 }
 
@@ -69,6 +75,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("entry");
     const int code = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR "/"));
     TestDatabase tdb;
     addOpera(tdb.db(), 1, "COMPRAVENTA DE INMUEBLES",
         "90% de la valuación fiscal o precio convenido, el mayor", 0, "0.01");
@@ -135,22 +142,22 @@ int main(int argc, char **argv)
             WVisualizaOperaParams p { Deed, number, deedDate };
             WVISUALIZAOPERA::QVObjDsp(p);
         } else {
-            // The entry with a code typed and left, so its fields show.
-            QTimer::singleShot(300, [code] {
-                fill<WNUEVAOPERA>("edtQVVOperanro", QString::number(code));
-                focus<WNUEVAOPERA>("edtQVVOperacalculo");
-                QTimer::singleShot(300, [code] {
-                    if (code == 9999) {
+            // The entry with a code typed and left, then the fields a user fills in, one by one.
+            const QList<std::function<void()>> steps = {
+                [code] { fill<WNUEVAOPERA>("edtQVVOperanro", QString::number(code)); },
+                [code] {
+                    if (code == 9999)
                         fill<WNUEVAOPERA>("edtQVVOperadescrip2", QStringLiteral("CESION"));
-                        focus<WNUEVAOPERA>("edtQVVOperacalculo");
-                        return;
-                    }
-                    focus<WNUEVAOPERA>("cmbQVVPdetprovin");
-                    fill<WNUEVAOPERA>("edtQVVPdetfecinst", QStringLiteral("20/02/2017"));
-                    fill<WNUEVAOPERA>("edtQVVPdetvalfis", QStringLiteral("50000"));
-                    focus<WNUEVAOPERA>("edtQVVPdetcantano");
-                });
-            });
+                    else
+                        focus<WNUEVAOPERA>("cmbQVVPdetprovin");
+                },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetfecinst", QStringLiteral("20/02/2017")); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetvalfis", QStringLiteral("50000")); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetcantano", QStringLiteral("12")); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetbimp", QStringLiteral("45000")); },
+            };
+            for (int i = 0; i < steps.size(); ++i)
+                QTimer::singleShot(400 + 400 * i, steps[i]);
             QString agent = Deed.MaeAgente, protocol = Deed.PCabEsPro, inmue;
             operations::DeedKey d = Deed;
             Date date = deedDate;

@@ -1,3 +1,4 @@
+#include "frame/panelgrid.h"
 #include "operations/operation_controls.h"
 #include "operations/parcel_line.h"
 #include "operations/pgrabadatospadron_mod.h"
@@ -9,6 +10,7 @@
 #include "operations/wpercibe.h"
 #include "operations/wvisualizaopera.h"
 #include "operations_fixture.h"
+#include "reference/wconsultanomenclador.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
@@ -361,4 +363,26 @@ TEST_F(OperationPanelsTest, TheViewShowsATypedLineWithItsStoredRate)
     });
     View::QVObjDsp(p);
     EXPECT_EQ(p.PDetNro, number);
+}
+
+TEST_F(OperationPanelsTest, ThePickerFillsTheCodeWhichIsCheckedWhenLeft)
+{
+    addOpera(tdb.db(), { 12 });
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        FrameFixture::whenOpen<WCONSULTANOMENCLADOR>([](WCONSULTANOMENCLADOR &picker) {
+            picker.panelGrid()->setCurrentRow(0);
+            QApplication::processEvents();
+            picker.findChild<QPushButton *>("Btn_seleccionar")->click();
+        });
+        press<P>("Btn_bactividad");
+        EXPECT_EQ(control<P>(ctl::edtQVVOperanro)->text(), "12");
+        EXPECT_EQ(panel<P>()->entry().OperaDescrip, QString());
+        EXPECT_TRUE(control<P>(ctl::edtQVVOperanro)->hasFocus());
+        control<P, QWidget>(ctl::edtQVVOperacalculo)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(control<P>(ctl::edtQVVOperadescrip)->text(), "OPERACION 12");
+        EXPECT_TRUE(shown().isEmpty());
+        press<P>("Btn_cancel");
+    });
 }

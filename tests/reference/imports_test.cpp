@@ -3,63 +3,15 @@
 #include "reference/pimportavenc_mod.h"
 #include "reference/ptraenomencla_mod.h"
 #include "reference_fixture.h"
-#include "runtime/modal.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
-#include <QDialog>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace reference_test;
 
 namespace {
-
-// The file dialog answered with the file, or cancelled for an empty name.
-class FileChoice
-{
-public:
-    explicit FileChoice(const QString &path, QString *title = nullptr)
-        : m_runner([path, title](QDialog &d) {
-            auto &fd = static_cast<QFileDialog &>(d);
-            if (title)
-                *title = fd.windowTitle();
-            if (path.isEmpty()) {
-                d.reject();
-            } else {
-                fd.selectFile(path);
-                d.accept();
-            }
-            return fd.result();
-        })
-    { }
-
-private:
-    modal::ScopedRunner m_runner;
-};
-
-void addDueDate(int year, int month, int group, const Date &due, const QString &description)
-{
-    insert("VENAGENTE",
-        { { "VenAno", I(year) }, { "VenMes", I(month) }, { "VenDia", I(group) },
-            { "VenFecha", due }, { "VenDesc", description } });
-}
-
-void addOperation(int code, const QString &caption, const char *rate)
-{
-    insert("OPERA",
-        { { "OperaNro", I(code) }, { "OperaConcepto", caption },
-            { "OperaAlic", *Currency::fromText(rate) } });
-}
-
-// One nomenclator line: code, the five texts, then the fifteen numbers.
-QString operaLine(int code, const QString &caption, const QString &rates = "0.01")
-{
-    return QString("%1|%2|DESCRIPCION %1|NORMA 1|NORMA 2|CALCULO|100|1|%3|10|0|0.015|15|0|"
-                   "0.016|16|0|0.017|17|2.5|1\r\n")
-        .arg(code)
-        .arg(caption, rates);
-}
 
 QStringList codes()
 {
@@ -344,4 +296,22 @@ TEST(NomenclatorImport, CancellingTheFileChoiceDeletesNothing)
     EXPECT_EQ(title, "ACTUALIZACION DE NOMENCLADOR DE OPERACIONES");
     EXPECT_EQ(msgs.texts(), QStringList { "Cancela" });
     EXPECT_EQ(codes(), QStringList { "5:VIEJO" });
+}
+
+TEST(ReferenceImports, TheFileDialogStartsInTheFolderOfTheLastFileImported)
+{
+    TestDatabase tdb;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "10/10/2017;Uno\r\n");
+    ScriptedMessages msgs;
+    {
+        FileChoice choice(path);
+        PIMPORTAFERIADOS_MOD::Execute();
+    }
+    // Another import, another day: the same folder.
+    QString folder;
+    FileChoice cancel("", nullptr, &folder);
+    PIMPORTANOMEN_MOD::Execute();
+    EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(msgs.texts(), (QStringList { "Proceso Terminado", "Cancela" }));
 }

@@ -4,9 +4,12 @@
 
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
+#include "runtime/modal.h"
 #include "support/table_rows.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -36,6 +39,55 @@ inline void addNonWorkingDay(const Date &d, const QString &description = "FERIAD
 {
     insert("FERIADO", { { "FeriadoFecha", d }, { "FeriadoDesc", description } });
 }
+
+inline void addDueDate(
+    int year, int month, int group, const Date &due, const QString &description = "PERIODO")
+{
+    insert("VENAGENTE",
+        { { "VenAno", I(year) }, { "VenMes", I(month) }, { "VenDia", I(group) },
+            { "VenFecha", due }, { "VenDesc", description } });
+}
+
+inline void addOperation(int code, const QString &caption, const char *rate)
+{
+    insert("OPERA",
+        { { "OperaNro", I(code) }, { "OperaConcepto", caption },
+            { "OperaAlic", *Currency::fromText(rate) } });
+}
+
+// One nomenclator line: code, the five texts, then the fifteen numbers.
+inline QString operaLine(int code, const QString &caption, const QString &rates = "0.01")
+{
+    return QString("%1|%2|DESCRIPCION %1|NORMA 1|NORMA 2|CALCULO|100|1|%3|10|0|0.015|15|0|"
+                   "0.016|16|0|0.017|17|2.5|1\r\n")
+        .arg(code)
+        .arg(caption, rates);
+}
+
+// The file dialog answered with the file, or cancelled for an empty name.
+class FileChoice
+{
+public:
+    explicit FileChoice(const QString &path, QString *title = nullptr, QString *folder = nullptr)
+        : m_runner([path, title, folder](QDialog &d) {
+            auto &fd = static_cast<QFileDialog &>(d);
+            if (title)
+                *title = fd.windowTitle();
+            if (folder)
+                *folder = fd.directory().absolutePath();
+            if (path.isEmpty()) {
+                d.reject();
+            } else {
+                fd.selectFile(path);
+                d.accept();
+            }
+            return fd.result();
+        })
+    { }
+
+private:
+    modal::ScopedRunner m_runner;
+};
 
 // Every row of the table in its key order, one text a row: what an import must leave alone.
 inline QStringList dump(const QString &table)

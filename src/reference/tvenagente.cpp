@@ -1,0 +1,126 @@
+#include "reference/tvenagente.h"
+
+#include "reference/reference_parts.h"
+#include "reference/wqv00j0.h"
+#include "runtime/field_look.h"
+#include "runtime/messages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace reference_parts;
+
+namespace {
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+constexpr int DateBound = 5;
+
+} // namespace
+
+TVENAGENTE::TVENAGENTE()
+    : ParamPanel(QStringLiteral("TVENAGENTE"),
+        { QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"), true, true })
+{
+    setWindowTitle(QStringLiteral("Vencimiento de Presentaciones"));
+
+    // Tab order: the key (disabled), the description (read-only), the date.
+    auto *year = numberField(QStringLiteral("edtQVA163"), 4, &A163VenAno, YearPicture);
+    auto *month = numberField(QStringLiteral("edtQVA164"), 2, &A164VenMes, TwoDigitPicture);
+    auto *group = numberField(QStringLiteral("edtQVA166"), 2, &A166VenDia, TwoDigitPicture);
+    auto *desc = new QLineEdit(this);
+    desc->setObjectName(QStringLiteral("edtQVA167"));
+    desc->setMaxLength(20);
+    desc->setReadOnly(true);
+    field_look::showReadOnlyState(*desc);
+    desc->setMinimumWidth(field_look::widthForCharacters(*desc, 20));
+    const int descField = bindText(desc, &A167VenDes);
+    m_date = dateField(QStringLiteral("edtQVA165"), &A165VenFec, DatePicture);
+
+    // Bound in tab order: 1 year, 2 month, 3 group, 4 description, 5 date.
+    keyField(1, QStringLiteral("VenAno"));
+    keyField(2, QStringLiteral("VenMes"));
+    keyField(3, QStringLiteral("VenDia"));
+    m_dateField = field(DateBound, QStringLiteral("VenFecha"));
+    shownField(descField, QStringLiteral("VenDesc"));
+
+    auto *confirm = new QPushButton(this);
+    confirm->setObjectName(QStringLiteral("Grabo"));
+    auto *cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("Btn_cancel"));
+    setButtons(confirm, cancel);
+
+    // The period reads month "/" year.
+    auto *period = new QHBoxLayout;
+    period->addWidget(month);
+    period->addWidget(new QLabel(QStringLiteral("/"), this));
+    period->addWidget(year);
+    period->addStretch(1);
+    auto *grid = new QGridLayout;
+    grid->addWidget(fieldLabel(QStringLiteral("Periodo"), this), 0, 0);
+    grid->addLayout(period, 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("Dia Present."), this), 1, 0);
+    grid->addWidget(group, 1, 1, Qt::AlignLeft);
+    grid->addWidget(fieldLabel(QStringLiteral("Fecha Venc."), this), 2, 0);
+    grid->addWidget(m_date, 2, 1, Qt::AlignLeft);
+    grid->addWidget(fieldLabel(QStringLiteral("Descripción"), this), 3, 0);
+    grid->addWidget(desc, 3, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    // 5145 x 2880 twips.
+    resize(343, 192);
+}
+
+int TVENAGENTE::QVObjDsp(qint16 &VenAno, qint16 &VenMes, qint16 &VenDia)
+{
+    TVenAgenteParams p { VenAno, VenMes, VenDia };
+    return QVObjDsp(p);
+}
+
+void TVENAGENTE::initAll()
+{
+    A163VenAno = A164VenMes = A166VenDia = 0;
+    A165VenFec = EmptyDate;
+    A167VenDes.clear();
+    setBackground(QStringLiteral(".\\Kolva3.jpg"));
+}
+
+QList<Variant> TVENAGENTE::keyParameters() const
+{
+    return { Variant::integer(params.VenAno), Variant::integer(params.VenMes),
+        Variant::integer(params.VenDia) };
+}
+
+bool TVENAGENTE::checkField(int k)
+{
+    if (k != m_dateField)
+        return true;
+    if (!fields()[DateBound - 1].readError)
+        return true;
+    messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"));
+    m_date->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TVENAGENTE::selectKey()
+{
+    WQV00J0::QVObjDsp(A163VenAno, A164VenMes, A166VenDia);
+    return true;
+}
