@@ -187,9 +187,17 @@ void PanelGrid::setCurrentRow(int row)
     if (!m_grid || row < 0 || row >= rowCount())
         return;
     int column = m_grid->currentColumn();
-    if (column < 0)
-        column = 0;
+    if (column < 0 || m_grid->isColumnHidden(column))
+        column = firstVisibleColumn();
     m_grid->setCurrentCell(row, column);
+}
+
+int PanelGrid::firstVisibleColumn() const
+{
+    for (int c = 0; m_grid && c < m_columns.size(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            return c;
+    return 0;
 }
 
 void PanelGrid::drop()
@@ -210,7 +218,7 @@ bool PanelGrid::eventFilter(QObject *watched, QEvent *event)
         if (!m_panel->PromptOpen) {
             m_panel->RefreshCycle();
             if (rowCount() > 0 && (m_grid->currentRow() < 0 || m_grid->currentColumn() < 0))
-                m_grid->setCurrentCell(std::max(0, m_grid->currentRow()), 0);
+                m_grid->setCurrentCell(std::max(0, m_grid->currentRow()), firstVisibleColumn());
         }
         m_panel->checkExit();
     } else if (watched == m_grid && event->type() == QEvent::KeyPress) {

@@ -55,7 +55,9 @@ public:
     QList<Variant> currentValues() const;
     Variant value(int row, int column) const;
     bool setCurrentValues(const QList<Variant> &values);
+    // Makes the row current, in the current column or else the first shown one.
     void setCurrentRow(int row);
+    int firstVisibleColumn() const;
     void drop();
     // The panel is being destroyed: stop watching the grid and leave it alone from now on.
     void detach();
