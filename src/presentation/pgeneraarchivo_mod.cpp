@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace PGENERAARCHIVO_MOD {
 
 namespace {
@@ -21,18 +23,24 @@ namespace {
 using presentation_layout::Line;
 using presentation_layout::RowValues;
 
-// The current row of a table cursor, every field of the table.
+const QStringList DeedKeyFields { QStringLiteral("PCabEsPro"), QStringLiteral("PCabEsNro"),
+    QStringLiteral("PCabEsAno"), QStringLiteral("PCabEsBis"), QStringLiteral("PCabEsSec") };
+
+// The current row of a table cursor: the fields asked for, or every field of the table.
 class CursorRows
 {
 public:
-    explicit CursorRows(const db::TableCursor &cursor)
+    explicit CursorRows(const db::TableCursor &cursor, QStringList fields = {})
         : m_cursor(cursor)
+        , m_fields(std::move(fields))
     {
+        m_fields.removeDuplicates();
+        if (m_fields.isEmpty())
+            for (const db::FieldDef &f : cursor.definition().fields)
+                m_fields << f.name;
         auto names = std::make_shared<QHash<QString, int>>();
-        for (const db::FieldDef &f : cursor.definition().fields) {
-            names->insert(f.name, int(m_fields.size()));
-            m_fields << f.name;
-        }
+        for (int i = 0; i < m_fields.size(); ++i)
+            names->insert(m_fields[i], i);
         m_names = std::move(names);
     }
     RowValues current() const
@@ -47,18 +55,64 @@ public:
 private:
     const db::TableCursor &m_cursor;
     QStringList m_fields;
-    std::shared_ptr<const QHash<QString, int>> m_names;
+    RowValues::Shape m_names;
 };
 
-// The row of the cursor's index found by the whole key, or a missing row.
+// A table read by whole keys on one index, the cursor kept open between look-ups.
+class Lookup
+{
+public:
+    Lookup(db::Database &database, const QString &table, const QString &index)
+        : m_cursor(database, table, index, true)
+    { }
+    bool open(db::DbError *error)
+    {
+        if (!m_cursor.open(error))
+            return false;
+        m_rows.emplace(m_cursor);
+        return true;
+    }
+    // The row with the key, or a missing row.
+    bool find(const QList<Variant> &key, RowValues *row, db::DbError *error)
+    {
+        *row = record_access::find(m_cursor, key) ? m_rows->current() : RowValues();
+        return deed_store::readOk(m_cursor, error);
+    }
+
+private:
+    db::TableCursor m_cursor;
+    std::optional<CursorRows> m_rows;
+};
+
 bool rowByKey(db::Database &database, const QString &table, const QString &index,
     const QList<Variant> &key, RowValues *row, db::DbError *error)
 {
-    db::TableCursor cursor(database, table, index, true);
-    if (!cursor.open(error))
-        return false;
-    *row = record_access::find(cursor, key) ? CursorRows(cursor).current() : RowValues();
-    return deed_store::readOk(cursor, error);
+    Lookup lookup(database, table, index);
+    return lookup.open(error) && lookup.find(key, row, error);
+}
+
+// The deed key of a row; the protocol without trailing blanks, as the key compares it.
+struct DeedId
+{
+    QString pro;
+    qint64 nro = 0;
+    qint64 ano = 0;
+    qint64 bis = 0;
+    qint64 sec = 0;
+
+    explicit DeedId(const RowValues &row)
+        : pro(trimRight(row.value(DeedKeyFields[0]).toText()))
+        , nro(row.value(DeedKeyFields[1]).toInt64())
+        , ano(row.value(DeedKeyFields[2]).toInt64())
+        , bis(row.value(DeedKeyFields[3]).toInt64())
+        , sec(row.value(DeedKeyFields[4]).toInt64())
+    { }
+    bool operator==(const DeedId &) const = default;
+};
+
+size_t qHash(const DeedId &id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.pro, id.nro, id.ano, id.bis, id.sec);
 }
 
 // Rows of a statement grouped by the deed they belong to, in the statement's order.
@@ -80,7 +134,7 @@ public:
             for (int i = 0; i < rows.fieldCount(); ++i)
                 values << rows.value(i);
             RowValues row(names, std::move(values));
-            m_rows[deedId(row)].append(row);
+            m_rows[DeedId(row)].append(row);
         }
         if (rows.readError()) {
             *error = rows.readError();
@@ -88,30 +142,25 @@ public:
         }
         return true;
     }
-    QList<RowValues> of(const RowValues &deed) const { return m_rows.value(deedId(deed)); }
-
-    // The deed key as one text; the protocol without trailing blanks, as the key compares it.
-    static QString deedId(const RowValues &row)
-    {
-        auto n = [&](const char *f) { return row.value(QString::fromLatin1(f)).toText(); };
-        return trimRight(n("PCabEsPro")) + QLatin1Char('|') + n("PCabEsNro") + QLatin1Char('|')
-            + n("PCabEsAno") + QLatin1Char('|') + n("PCabEsBis") + QLatin1Char('|')
-            + n("PCabEsSec");
-    }
+    QList<RowValues> of(const RowValues &deed) const { return m_rows.value(DeedId(deed)); }
 
 private:
-    QHash<QString, QList<RowValues>> m_rows;
+    QHash<DeedId, QList<RowValues>> m_rows;
 };
 
-// The rows of a table that belong to the declaration's deeds, joined on the six key fields.
-QString ofTheDeclaration(const QString &table, const QString &where, const QString &order)
+// The fields of a table's rows that belong to the declaration's deeds, joined on the six key
+// fields. The names come from the layout, never from outside.
+QString ofTheDeclaration(
+    const QString &table, QStringList fields, const QString &where, const QString &order)
 {
-    return QStringLiteral("SELECT t.* FROM %1 t JOIN PERCABE c ON t.MaeAgente = c.MaeAgente "
+    fields << DeedKeyFields;
+    fields.removeDuplicates();
+    return QStringLiteral("SELECT t.%1 FROM %2 t JOIN PERCABE c ON t.MaeAgente = c.MaeAgente "
                           "AND t.PCabEsPro = c.PCabEsPro AND t.PCabEsNro = c.PCabEsNro "
                           "AND t.PCabEsAno = c.PCabEsAno AND t.PCabEsBis = c.PCabEsBis "
                           "AND t.PCabEsSec = c.PCabEsSec WHERE c.MaeAgente = ?1 "
-                          "AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4%2 ORDER BY %3")
-        .arg(table, where, order);
+                          "AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4%3 ORDER BY %4")
+        .arg(fields.join(QStringLiteral(", t.")), table, where, order);
 }
 
 // "A-125-2016-0", as the printouts name a deed.
@@ -140,6 +189,8 @@ public:
         , m_key(key)
         , m_heading(heading)
         , m_error(error)
+        , m_taxpayers(database, QStringLiteral("PADRON"), QStringLiteral("IPADRON"))
+        , m_localities(database, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"))
     { }
 
     bool build(QList<Line> *lines, QString *message)
@@ -178,47 +229,48 @@ private:
     bool taxpayer(presentation_layout::Deed *deed)
     {
         const qint64 number = deed->header.value(QStringLiteral("PCabPadNro")).toInt64();
-        const auto known = m_taxpayers.constFind(number);
-        if (known != m_taxpayers.constEnd()) {
+        const auto known = m_known.constFind(number);
+        if (known != m_known.constEnd()) {
             deed->taxpayer = known->first;
             deed->locality = known->second;
             return true;
         }
-        if (!rowByKey(m_db, QStringLiteral("PADRON"), QStringLiteral("IPADRON"),
-                { Variant::integer(qint16(number)) }, &deed->taxpayer, m_error))
+        if (!m_taxpayers.find({ Variant::integer(qint16(number)) }, &deed->taxpayer, m_error))
             return false;
         deed->locality = RowValues();
+        const auto locality = deed->taxpayer.value(QStringLiteral("PadronLocCod")).toInt64();
         if (deed->taxpayer.found()
-            && !rowByKey(m_db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"),
-                { Variant::integer(
-                    qint16(deed->taxpayer.value(QStringLiteral("PadronLocCod")).toInt64())) },
-                &deed->locality, m_error))
+            && !m_localities.find({ Variant::integer(qint16(locality)) }, &deed->locality, m_error))
             return false;
-        m_taxpayers.insert(number, { deed->taxpayer, deed->locality });
+        m_known.insert(number, { deed->taxpayer, deed->locality });
         return true;
     }
 
     bool deeds(QList<Line> *lines, QString *message)
     {
+        using presentation_layout::fieldsRead;
         const QList<Variant> params = m_key.indexValues();
         RowsByDeed operationLines, parcelSets, parcelLines;
-        if (!operationLines.load(m_db,
-                ofTheDeclaration(QStringLiteral("PERDETA"), QString(), QStringLiteral("t.PDetNro")),
+        if (!m_taxpayers.open(m_error) || !m_localities.open(m_error)
+            || !operationLines.load(m_db,
+                ofTheDeclaration(QStringLiteral("PERDETA"), fieldsRead(8) + fieldsRead(9),
+                    QString(), QStringLiteral("t.PDetNro")),
                 params, m_error)
             || !parcelSets.load(m_db,
-                ofTheDeclaration(
-                    QStringLiteral("PERPADRON"), QString(), QStringLiteral("t.PPadNro")),
+                ofTheDeclaration(QStringLiteral("PERPADRON"), fieldsRead(10), QString(),
+                    QStringLiteral("t.PPadNro")),
                 params, m_error)
             || !parcelLines.load(m_db,
-                ofTheDeclaration(QStringLiteral("PERPADRON1"), QStringLiteral(" AND t.PPadLin > 0"),
-                    QStringLiteral("t.PPadNro, t.PPadLin")),
+                ofTheDeclaration(QStringLiteral("PERPADRON1"),
+                    fieldsRead(11) << QStringLiteral("PPadNro"),
+                    QStringLiteral(" AND t.PPadLin > 0"), QStringLiteral("t.PPadNro, t.PPadLin")),
                 params, m_error))
             return false;
 
         db::TableCursor headers(m_db, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE1"), true);
         if (!headers.open(m_error))
             return false;
-        const CursorRows headerRows(headers);
+        const CursorRows headerRows(headers, fieldsRead(6) << DeedKeyFields);
         bool ok = true;
         const int visited = record_access::forEachMatching(headers, params, [&](db::TableCursor &) {
             presentation_layout::Deed deed;
@@ -228,7 +280,7 @@ private:
                 return false;
             }
             deed.lines = operationLines.of(deed.header);
-            QList<RowValues> setLines = parcelLines.of(deed.header);
+            const QList<RowValues> setLines = parcelLines.of(deed.header);
             for (const RowValues &set : parcelSets.of(deed.header)) {
                 const Variant number = set.value(QStringLiteral("PPadNro"));
                 presentation_layout::ParcelSet parcels { set, {} };
@@ -257,7 +309,9 @@ private:
     const declaration_store::DeclarationKey &m_key;
     presentation_layout::Heading m_heading;
     db::DbError *m_error;
-    QHash<qint64, QPair<RowValues, RowValues>> m_taxpayers;
+    Lookup m_taxpayers;
+    Lookup m_localities;
+    QHash<qint64, QPair<RowValues, RowValues>> m_known;
 };
 
 bool insertLines(db::Database &database, const declaration_store::DeclarationKey &key,

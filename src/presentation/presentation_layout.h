@@ -36,6 +36,12 @@ public:
     bool found() const { return m_names != nullptr; }
     Variant value(const QString &field) const;
 
+    // Rows read by one statement share their shape: where a field stands can be looked up once.
+    using Shape = std::shared_ptr<const QHash<QString, int>>;
+    Shape shape() const { return m_names; }
+    int indexOf(const QString &field) const; // -1 when the row has no such field
+    Variant at(int index) const; // Null out of range
+
 private:
     std::shared_ptr<const QHash<QString, int>> m_names;
     QList<Variant> m_values;
@@ -94,6 +100,10 @@ bool agentLines(const RowValues &agent, QList<Line> *lines, BadText *bad);
 std::optional<Line> declarationLine(const RowValues &declaration, BadText *bad);
 // Types 6, 7, then 8 each followed by every parcel set (10, 11 ...), then 9 for each line.
 bool deedLines(const Deed &deed, QList<Line> *lines, BadText *bad);
+
+// The fields a record type reads from its own row (the agent's, the deed's, the operation
+// line's ...), in the order it writes them.
+QStringList fieldsRead(int type);
 
 // Characters a text field may hold.
 bool fitsTheFile(const QString &text);
