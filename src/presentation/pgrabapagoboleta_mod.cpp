@@ -13,15 +13,15 @@ bool storeIn(db::Database &database, const deed_store::DeedKey &key, qint16 PCab
     db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
     if (!header.open(error))
         return false;
-    if (!record_access::find(header, key.indexValues())) {
-        deed_store::readOk(header, error);
-        return false;
-    }
-    return header.edit(error)
-        && header.setValue(QStringLiteral("PCabBolFPago"), PCabBolFPago, error)
-        && header.setValue(QStringLiteral("PCabBolALiq"), Variant::integer(PCabBolALiq), error)
-        && header.setValue(QStringLiteral("PCabBolNLiq"), Variant::longValue(PCabBolNLiq), error)
-        && header.update(error);
+    const auto written
+        = record_access::updateRow(header, key.indexValues(), [&](db::TableCursor &row) {
+              return row.setValue(QStringLiteral("PCabBolFPago"), PCabBolFPago)
+                  && row.setValue(QStringLiteral("PCabBolALiq"), Variant::integer(PCabBolALiq))
+                  && row.setValue(QStringLiteral("PCabBolNLiq"), Variant::longValue(PCabBolNLiq));
+          });
+    // A header that is not there leaves no error.
+    *error = written.error;
+    return written.ok();
 }
 
 } // namespace
