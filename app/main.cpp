@@ -1,5 +1,6 @@
 #include "agents/agents_panels.h"
 #include "declarations/declarations_panels.h"
+#include "deedlist/deedlist_panels.h"
 #include "frame/qv_disp_mod_main.h"
 #include "reference/reference_panels.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char **argv)
 {
     agents::registerPanels();
     reference::registerPanels();
+    deedlist::registerPanels();
     declarations::registerPanels();
     return QV_DISP_MOD::Main(argc, argv);
 }
