@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <iterator>
+#include <type_traits>
+
 namespace {
 
 using deedlist::ListedDeed;
@@ -102,6 +105,13 @@ QList<PanelGrid::Column> gridColumns()
     return out;
 }
 
+// Fields made by the frame come with a fixed width: the form's own size wins.
+void place(QWidget *w, const QRect &r)
+{
+    w->setFixedSize(r.size());
+    w->move(r.topLeft());
+}
+
 QLabel *label(QWidget *parent, const QString &text, int left, int top, bool bold = true)
 {
     auto *l = new QLabel(text, parent);
@@ -145,7 +155,7 @@ WOPERACIONES::WOPERACIONES()
     label(this, QStringLiteral("Periodo"), 6150, 300);
     m_periodEdit = textField(QStringLiteral("edtQVVPeriodo"), 9, &m_periodo);
     m_periodEdit->setReadOnly(true);
-    m_periodEdit->setGeometry(twipsRect(6960, 255, 1095, 330));
+    place(m_periodEdit, twipsRect(6960, 255, 1095, 330));
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS10gs"));
@@ -207,7 +217,7 @@ WOPERACIONES::WOPERACIONES()
         e->setReadOnly(true);
         e->setFont(fixed);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setGeometry(twipsRect(left, top, width, 330));
+        place(e, twipsRect(left, top, width, 330));
         return e;
     };
     total("edtQVVXperce", 3210, 5775, 1100, 6, &m_totals.Xperce);

@@ -24,7 +24,6 @@ struct WOPERACIONESParams
 
 class WOPERACIONES : public ParamPanel<WOPERACIONES, WOPERACIONESParams, WorkPanel>
 {
-    Q_OBJECT
 public:
     WOPERACIONES();
 
