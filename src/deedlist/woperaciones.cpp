@@ -99,8 +99,8 @@ QList<PanelGrid::Column> gridColumns()
         f.name = QString::fromUtf8(c.field);
         f.type = c.type;
         f.width = c.width;
-        out.append({ QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture),
-            true });
+        out.append(
+            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
     }
     return out;
 }
@@ -207,8 +207,8 @@ WOPERACIONES::WOPERACIONES()
     label(this, QStringLiteral("Pago Anticipado"), 660, 6270);
 
     const QFont fixed(QStringLiteral("Courier New"), 9);
-    const auto total = [&](const char *name, int left, int top, int width, int chars,
-                           auto *var) -> QLineEdit * {
+    const auto total
+        = [&](const char *name, int left, int top, int width, int chars, auto *var) -> QLineEdit * {
         QLineEdit *e = nullptr;
         if constexpr (std::is_same_v<std::remove_pointer_t<decltype(var)>, Currency>)
             e = moneyField(QString::fromLatin1(name), chars, var, chars, 2, AmountPicture);
@@ -239,7 +239,12 @@ WOPERACIONES::WOPERACIONES()
     for (const auto &l : legend) {
         band(this, twipsRect(7320, l.top, 465, 345),
             colorFromRgbLong(deedlist::styleColours(l.style).backRgb));
-        label(this, QString::fromUtf8(l.text), 7890, l.top + 30);
+        QLabel *text = label(this, QString::fromUtf8(l.text), 7890, l.top + 30);
+        // The legend fits between the totals and the buttons.
+        QFont f = text->font();
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        text->setFont(f);
+        text->adjustSize();
     }
 
     m_list = new PanelGrid(this, m_grid, gridColumns());
@@ -271,8 +276,8 @@ void WOPERACIONES::initAll()
 
 bool WOPERACIONES::openBaseTables()
 {
-    m_declaration = { params.frAV11Maeage, params.frAV12Decano, params.frAV13Decmes,
-        params.frAV14Decsec };
+    m_declaration
+        = { params.frAV11Maeage, params.frAV12Decano, params.frAV13Decmes, params.frAV14Decsec };
     if (!m_list->create())
         return false;
     for (int c = 0; c < ListedDeed::FieldCount; ++c) {
