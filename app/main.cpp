@@ -2,7 +2,6 @@
 #include "declarations/declarations_panels.h"
 #include "deedlist/deedlist_panels.h"
 #include "frame/qv_disp_mod_main.h"
-#include "presentation/deedlist_calls.h"
 #include "reference/reference_panels.h"
 
 int main(int argc, char **argv)
@@ -11,6 +10,5 @@ int main(int argc, char **argv)
     reference::registerPanels();
     deedlist::registerPanels();
     declarations::registerPanels();
-    presentation::linkDeedList();
     return QV_DISP_MOD::Main(argc, argv);
 }

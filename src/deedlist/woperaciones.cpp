@@ -165,6 +165,10 @@ WOPERACIONES::WOPERACIONES()
     const auto button = [this](const char *name, const QRect &geometry, Action action) {
         QPushButton *b = addButton(QString::fromLatin1(name), std::move(action));
         b->setGeometry(geometry);
+        // A picture wider than the square button (the close picture) is shown whole, smaller.
+        const int room = geometry.width() - 8;
+        if (!b->icon().isNull() && b->iconSize().width() > room)
+            b->setIconSize(b->iconSize().scaled(room, room, Qt::KeepAspectRatio));
         return b;
     };
     button("Btn_nuevaop", twipsRect(11055, 945, 645, 645),
