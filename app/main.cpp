@@ -1,5 +1,6 @@
 #include "agents/agents_panels.h"
 #include "declarations/declarations_panels.h"
+#include "deedlist/deedlist_panels.h"
 #include "deeds/deeds_panels.h"
 #include "frame/qv_disp_mod_main.h"
 #include "presentation/deed_certificates.h"
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     agents::registerPanels();
     reference::registerPanels();
     deeds::registerPanels();
+    deedlist::registerPanels();
     declarations::registerPanels();
     presentation::registerDeedCertificates();
     return QV_DISP_MOD::Main(argc, argv);

@@ -94,3 +94,15 @@ bmp 24x24 'Trabajar con DDJJ1.bmp' -fill '#f6f1e3' -stroke '#6b6b6b' \
 bmp 24x24 Nuevo1.bmp -fill white -stroke '#6b6b6b' -draw 'polygon 5,2 15,2 19,6 19,21 5,21' \
     -draw 'line 15,2 15,6 line 15,6 19,6' -fill '#2e8b57' -stroke none \
     -draw 'rectangle 10,9 13,18 rectangle 7,12 16,15'
+
+# The deed list's certificate and advance-payment buttons, and the emblem of the printed detail
+# of operations.
+bmp 24x24 Imprimir1.bmp -fill '#d9dde3' -stroke '#505050' -draw 'rectangle 3,9 20,17' \
+    -fill white -draw 'rectangle 7,3 16,9' -draw 'rectangle 7,14 16,21' \
+    -stroke '#9a9a9a' -draw 'line 9,17 14,17 line 9,19 14,19' -fill '#2e8b57' -stroke none \
+    -draw 'rectangle 17,11 18,12'
+convert -size 40x40 gradient:'#fdfdfd'-'#dde3ea' \
+    -fill '#e8f3e8' -stroke '#2e7d32' -strokewidth 2 -draw 'roundrectangle 4,9 35,30 3,3' \
+    -stroke none -fill '#2e7d32' -font "$bold" -pointsize 18 -gravity center -annotate +0+0 '$' \
+    -quality 92 Pago.jpg
+emblem 96 Logo11.jpg

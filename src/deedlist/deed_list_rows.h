@@ -1,0 +1,109 @@
+// The deeds of one monthly declaration as the deed list shows them: the row of each deed header,
+// the totals counted while they are read, the colour a row takes from its annulment and its
+// advance-payment slip, and the header values of the list (period text, due date).
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/values/currency.h"
+#include "platform/values/date.h"
+#include "platform/values/variant.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace deedlist {
+
+// The declaration whose deeds are listed.
+struct Declaration
+{
+    QString MaeAgente;
+    qint16 DecAno = 0;
+    qint16 DecMes = 0;
+    qint16 DecSec = 0;
+};
+
+// One deed header, in the order of the list's columns.
+struct ListedDeed
+{
+    QString MaeAgente;
+    QString PCabEsPro;
+    qint32 PCabEsNro = 0;
+    qint16 PCabEsAno = 0;
+    qint16 PCabEsBis = 0;
+    qint16 PCabEsSec = 0;
+    Date PCabFecha = EmptyDate;
+    qint16 PCabPadNro = 0;
+    qint16 PCabCantOper = 0;
+    Currency PCabTotalSel;
+    QString PCabPadNom;
+    Currency PCabPadCuit;
+    qint32 PCabNroCons = 0;
+    qint16 PCabAnoCons = 0;
+    qint32 PCabBoleta = 0;
+    Date PCabBolFPago = EmptyDate;
+    Date PCabFecGraba = EmptyDate;
+    qint16 PCabMes = 0;
+    qint16 PCabAno = 0;
+    qint16 PCabImpreso = 0;
+    QString PCabAnula;
+    qint16 DecAno = 0;
+    qint16 DecMes = 0;
+    qint16 DecSec = 0;
+    qint32 PCabBolNLiq = 0;
+    qint16 PCabBolALiq = 0;
+
+    static constexpr int FieldCount = 26;
+    // The 26 values in column order, and back (a missing or unreadable value reads as 0, an
+    // empty text or the empty date).
+    QList<Variant> values() const;
+    static ListedDeed fromValues(const QList<Variant> &values);
+
+    bool annulled() const;
+    // An advance-payment slip with its payment date.
+    bool slipPaid() const { return PCabBoleta > 0 && !PCabBolFPago.isEmpty(); }
+};
+
+// The two rows of totals under the list.
+struct DeedTotals
+{
+    qint32 Xperce = 0; // every deed, annulled ones included
+    Currency PCabTotalSel; // tax of the deeds in effect
+    qint32 Xpagos = 0; // deeds in effect whose slip was paid
+    Currency Xtotalpago; // their tax
+
+    void count(const ListedDeed &deed);
+};
+
+// The colour of a row: a slip decides over the annulment.
+enum class RowStyle { None, Annulled, SlipUnpaid, SlipPaid };
+RowStyle rowStyle(const QString &PCabAnula, qint32 PCabBoleta, const Date &PCabBolFPago);
+inline RowStyle rowStyle(const ListedDeed &deed)
+{
+    return rowStyle(deed.PCabAnula, deed.PCabBoleta, deed.PCabBolFPago);
+}
+
+struct StyleColours
+{
+    QString fore; // the first part of the style set's name
+    QString back; // the second part
+    qint32 foreRgb = 0; // red in the low byte
+    qint32 backRgb = 0;
+};
+StyleColours styleColours(RowStyle style);
+
+// "2016/03-0": year, two month digits, sequence digit.
+QString periodText(const Declaration &declaration);
+
+// Reads the declaration's deeds in protocol, number, year, bis and sequence order and hands each
+// to the visitor, which may stop the walk by returning false. False with the error when a read
+// failed.
+using DeedVisitor = std::function<bool(const ListedDeed &)>;
+bool readDeeds(db::Database &database, const Declaration &declaration, const DeedVisitor &visit,
+    db::DbError *error);
+
+// The declaration's due date; the empty date when it has no row.
+bool readDueDate(
+    db::Database &database, const Declaration &declaration, Date *dueDate, db::DbError *error);
+
+} // namespace deedlist

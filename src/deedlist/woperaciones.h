@@ -1,0 +1,82 @@
+// WOPERACIONES: the deed list "Percepciones" of one monthly declaration of one agent, with its
+// totals and the colour legend; from it deeds are entered, modified and reactivated, their
+// certificates printed and their advance payments opened. Closing it recomputes the
+// declaration's counters and amounts. Modal: the declarations panel waits for it.
+#pragma once
+
+#include "deedlist/deed_list_rows.h"
+#include "frame/workpanel.h"
+#include "runtime/qvdcjet.h"
+
+class DataGrid;
+class PanelGrid;
+class QComboBox;
+class QLineEdit;
+
+struct WOPERACIONESParams
+{
+    qint16 frAV10Forma = 0; // 0: agent and declaration fixed by the caller
+    QString frAV11Maeage;
+    qint16 frAV12Decano = 0;
+    qint16 frAV13Decmes = 0;
+    qint16 frAV14Decsec = 0;
+};
+
+class WOPERACIONES : public ParamPanel<WOPERACIONES, WOPERACIONESParams, WorkPanel>
+{
+public:
+    WOPERACIONES();
+
+    using ParamPanel::QVObjDsp;
+    // Opens the list and returns once it has closed, the parameters handed back unchanged.
+    static int QVObjDsp(qint16 &frAV10Forma, QString &frAV11Maeage, qint16 &frAV12Decano,
+        qint16 &frAV13Decmes, qint16 &frAV14Decsec);
+
+    // The user events behind the buttons.
+    void newDeed();
+    void modifyDeed();
+    void printCertificate();
+    void advancePayments();
+    void reactivateDeed();
+
+    // What the panel shows and holds.
+    const deedlist::Declaration &declaration() const { return m_declaration; }
+    QString periodo() const { return m_periodo; }
+    Date dueDate() const { return m_dueDate; }
+    const deedlist::DeedTotals &totals() const { return m_totals; }
+    const deedlist::ListedDeed &currentDeed() const { return m_current; }
+    PanelGrid *list() const { return m_list; }
+    DataGrid *grid() const { return m_grid; }
+    // The row styles of a line, from its cells.
+    void applyRowStyles(int row);
+
+protected:
+    void initAll() override;
+    bool openBaseTables() override;
+    void onStart() override;
+    void onRefresh() override;
+    void reloadGrids() override;
+    void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
+    void writeGridRow() override;
+    void unloadPanel() override;
+
+private:
+    void loadRows(PanelGrid &grid);
+    void showTotals();
+    // An action that changed nothing: the current line written again and repainted.
+    void redrawCurrent();
+    void paintRow(int row, deedlist::RowStyle style);
+
+    QComboBox *m_agent;
+    QLineEdit *m_periodEdit;
+    DataGrid *m_grid;
+    PanelGrid *m_list;
+    QVDCJET m_agents;
+    QList<int> m_totalFields;
+
+    deedlist::Declaration m_declaration;
+    QString m_periodo;
+    Date m_dueDate = EmptyDate;
+    deedlist::DeedTotals m_totals;
+    deedlist::ListedDeed m_current;
+};

@@ -1,0 +1,185 @@
+#include "declarations/rdetalle_mod.h"
+#include "declarations_fixture.h"
+#include "platform/report/output_choice.h"
+#include "platform/report/preview_window.h"
+#include "runtime/askdia2.h"
+#include "runtime/qv_askm_mod.h"
+#include "support/pdf_tools.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace declarations_test;
+
+namespace {
+
+TEST(DetailTexts, DeedReferenceAndGrantorNote)
+{
+    EXPECT_EQ(RDETALLE_MOD::deedReference("A", 125, 2016, 0), "A-125-2016-0");
+    EXPECT_EQ(RDETALLE_MOD::deedReference("B", 7, 2016, 12), "B-7-2016-12");
+    struct Case
+    {
+        int opera;
+        const char *impSel;
+        int divisor;
+        const char *note;
+    } cases[] = {
+        { 21, "300", 100, "(3 otorgantes)" },
+        { 21, "100", 100, "(1 otorgante)" },
+        { 20, "30", 10, "(3 otorgantes)" }, // a deed of 2014 or earlier
+        { 22, "300", 10, "(30 otorgantes)" }, // the annulled section
+        { 21, "250", 100, "(2 otorgantes)" }, // halves go to the even count
+        { 21, "350", 100, "(4 otorgantes)" },
+        { 21, "0", 100, "(0 otorgantes)" },
+        { 21, "1500", 10, "(15 otorgantes)" }, // three digits keep their first two
+        { 19, "300", 100, "" },
+        { 23, "300", 100, "" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RDETALLE_MOD::operationDescription(
+                      " Venta ", qint16(c.opera), *Currency::fromText(c.impSel), c.divisor),
+            "Venta" + QString::fromLatin1(c.note))
+            << c.opera << " " << c.impSel;
+    // Cut to 60 characters, then trimmed.
+    EXPECT_EQ(
+        RDETALLE_MOD::operationDescription(QString(59, 'x') + " y", 1, {}, 100), QString(59, 'x'));
+}
+
+class DetailPrintoutTest : public DeclarationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pdf = dir.filePath("detalle.pdf");
+        report::setFileChooser([this](const QString &) { return pdf; });
+        qv_askm_mod::setDialogRunner([this](AskDia2 &dialog) {
+            ++prompts;
+            if (cancel) {
+                dialog.AskBtn[1]->click();
+                return;
+            }
+            dialog.AskCombo[0]->setCurrentIndex(2); // "Archivo"
+            dialog.AskBtn[0]->click();
+        });
+        insert(tdb.db(), "MAESTRO", { { "MaeAgente", "S-1" }, { "MaeNombre", "Perez Juan" } });
+        insert(tdb.db(), "SISTEMA",
+            { { "SistemaNro", I(1) }, { "SistemaDescrip", "Kolva version de prueba" } });
+        addDeclaration(0,
+            { { "DecCantEsc", L(3) }, { "DecMontoDepositar", money("125.5") },
+                { "DecPeriodo", "2024/09-0" } });
+    }
+    void TearDown() override
+    {
+        report::setFileChooser({});
+        qv_askm_mod::setDialogRunner({});
+        for (auto *w : report::PreviewWindow::openWindows())
+            w->close();
+    }
+    void addOperation(const Deed &d, int number, int opera, const char *desc, const char *impSel)
+    {
+        insert(tdb.db(), "PERDETA",
+            d.key()
+                + Row { { "PDetNro", L(number) }, { "PDetOperaNro", I(opera) },
+                    { "PDetOperaDesc", desc }, { "PDetImpSel", money(impSel) },
+                    { "PDetBImp", money("1000") }, { "PDetAlic", money("1.2") },
+                    { "PDetPercibe", "S" } });
+    }
+    void print() { RDETALLE_MOD::Execute("S-1", 2024, 9, 0); }
+
+    QTemporaryDir dir;
+    QString pdf;
+    int prompts = 0;
+    bool cancel = false;
+};
+
+} // namespace
+
+TEST_F(DetailPrintoutTest, PrintsTheHeadingTheOperationsAndTheAnnulledDeeds)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler tools missing";
+    const Deed active = deed(0, "A", 100);
+    addHeader(
+        tdb.db(), active, { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabAno", I(2024) } });
+    addOperation(active, 1, 21, "Compraventa de inmuebles", "300");
+    addOperation(active, 2, 5, "Hipoteca", "125.5");
+    const Deed annulled = deed(0, "A", 101);
+    addHeader(
+        tdb.db(), annulled, { { "PCabAnula", "S" }, { "PCabFecha", *Date::fromYmd(2024, 9, 4) } });
+    addOperation(annulled, 1, 21, "Compraventa de inmuebles", "300");
+    addHeader(tdb.db(), deed(0, "B", 3), { { "PCabAnula", "S" } }); // annulled, no lines
+    addHeader(tdb.db(), deed(0, "A", 102), { { "PCabAnula", "X" } }); // in neither section
+    addOperation(deed(0, "A", 102), 1, 5, "Otra", "1");
+    addHeader(tdb.db(), deed(1, "A", 100)); // another declaration
+    addOperation(deed(1, "A", 100), 1, 5, "Rectificada", "1");
+
+    print();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdftools::pageCount(pdf), 1);
+    const QString t = pdftools::text(pdf);
+    for (const char *s : { "Detalle de Operaciones", "ESCRIBANOS PÚBLICOS", "Nº Agente", "S-1",
+             "PEREZ JUAN", "Periodo", "9", "2024", "Cant. Escrituras", "3", "Monto a Depositar",
+             "125.50", "A-100-2024-0", "03/09/2024", "Compraventa de inmuebles(3 otorgantes)",
+             "1000.00", "1.200", "300.00", "Escrituras Desistidas", "A-101-2024-0",
+             "Compraventa de inmuebles(30 otorgantes)", "B-3-2024-0", "Cantidad Operaciones",
+             "Kolva version de prueba", "Hoja" })
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains("A-102")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Rectificada"));
+    // Two operations in effect and one of an annulled deed; the deed without lines is no
+    // operation.
+    EXPECT_TRUE(
+        pdftools::layoutText(pdf).contains(QRegularExpression("Cantidad Operaciones +3\\n")));
+    // The annulled section comes after the operations in effect.
+    EXPECT_LT(t.indexOf("Hipoteca"), t.indexOf("Escrituras Desistidas"));
+}
+
+TEST_F(DetailPrintoutTest, ARowThatWouldPassThePageLengthBeginsTheNextPage)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler tools missing";
+    // A4 at 96 dpi: the page length is 1123 - 57 = 1066; page 1 holds the heading and the column
+    // titles (to 146) and 34 rows of 27.
+    const Deed d = deed(0, "A", 100);
+    addHeader(tdb.db(), d);
+    for (int n = 1; n <= 35; ++n)
+        addOperation(
+            d, n, 5, qPrintable(QStringLiteral("Operacion %1").arg(n, 2, 10, QChar('0'))), "1");
+    print();
+    ASSERT_EQ(pdftools::pageCount(pdf), 2);
+    const QString first = pdftools::text(pdf, 1, 1);
+    const QString second = pdftools::text(pdf, 2, 2);
+    EXPECT_TRUE(first.contains("Operacion 34"));
+    EXPECT_FALSE(first.contains("Operacion 35"));
+    EXPECT_TRUE(second.contains("Operacion 35"));
+    // The next page has its header and footer but no heading or column titles.
+    EXPECT_TRUE(second.contains("Hoja"));
+    EXPECT_TRUE(second.contains("Kolva version de prueba"));
+    EXPECT_TRUE(first.contains("Kolva version de prueba"));
+    EXPECT_FALSE(second.contains("Tipo de Operación"));
+    EXPECT_FALSE(second.contains("Monto a Depositar"));
+    EXPECT_TRUE(second.contains("Cantidad Operaciones"));
+}
+
+TEST_F(DetailPrintoutTest, ADeclarationWithoutDeedsPrintsOnePageAndACancelledPromptNothing)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler tools missing";
+    cancel = true;
+    print();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    cancel = false;
+    print();
+    ASSERT_EQ(pdftools::pageCount(pdf), 1);
+    const QString t = pdftools::text(pdf);
+    EXPECT_TRUE(t.contains("Cantidad Operaciones"));
+    EXPECT_FALSE(t.contains("Escrituras Desistidas"));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
