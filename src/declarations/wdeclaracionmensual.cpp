@@ -7,8 +7,8 @@
 #include "declarations/pmarcapresen_mod.h"
 #include "declarations/rdetalle_mod.h"
 #include "declarations/wnuevadecla.h"
-#include "deeds/deed_store.h"
 #include "deedlist/deedlist_links.h"
+#include "deeds/deed_store.h"
 #include "frame/panelgrid.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
@@ -98,8 +98,8 @@ QList<PanelGrid::Column> gridColumns()
         f.name = QString::fromUtf8(c.field);
         f.type = c.type;
         f.width = c.width;
-        out.append({ QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture),
-            true });
+        out.append(
+            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
     }
     return out;
 }
@@ -221,7 +221,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
     connect(m_agent, &QComboBox::activated, this, [this] { guarded([this] { agentChosen(); }); });
 
     label(this, QStringLiteral("Nro. Agente"), 403, 17);
-    m_agentCode = textField(QStringLiteral("edtQVVMaeagente2"), 10, &Maeagente2, QStringLiteral(">"));
+    m_agentCode
+        = textField(QStringLiteral("edtQVVMaeagente2"), 10, &Maeagente2, QStringLiteral(">"));
     lock(m_agentCode);
     place(m_agentCode, 489, 13, 80, 22);
 
@@ -385,7 +386,7 @@ void WDECLARACIONMENSUAL::loadRows(PanelGrid &g)
     }
     declara.seek(db::TableCursor::Seek::GreaterOrEqual, { agent });
     for (; !declara.eof() && trimRight(declara.text(QStringLiteral("MaeAgente"))) == agent;
-        declara.moveNext()) {
+         declara.moveNext()) {
         Row r;
         r.MaeAgente = declara.text(QStringLiteral("MaeAgente"));
         r.DecAno = qint16(declara.number(QStringLiteral("DecAno")));
@@ -588,9 +589,9 @@ void WDECLARACIONMENSUAL::openHelp()
 {
     const QString path = qv_stdfu_mod::ResolveImagePath(declarations::HelpTopic);
     if (path.isEmpty() || clsQVShell().QVOpenDoc(path) != 0)
-        messages::warning(QStringLiteral("No se pudo abrir la ayuda %1.")
-                              .arg(path.isEmpty() ? declarations::HelpTopic
-                                                  : QDir::toNativeSeparators(path)));
+        messages::warning(
+            QStringLiteral("No se pudo abrir la ayuda %1.")
+                .arg(path.isEmpty() ? declarations::HelpTopic : QDir::toNativeSeparators(path)));
 }
 
 bool WDECLARACIONMENSUAL::eventFilter(QObject *watched, QEvent *event)
