@@ -271,12 +271,12 @@ bool readReport(db::Database &data, const QString &agent, qint16 year, qint16 mo
         if (!anula.isEmpty() && anula != QLatin1String("S"))
             continue;
         Deed d;
-        d.key
-            = { header.text(QStringLiteral("MaeAgente")), header.text(QStringLiteral("PCabEsPro")),
-                  qint32(header.number(QStringLiteral("PCabEsNro"))),
-                  qint16(header.number(QStringLiteral("PCabEsAno"))),
-                  qint16(header.number(QStringLiteral("PCabEsBis"))),
-                  qint16(header.number(QStringLiteral("PCabEsSec"))) };
+        d.key.MaeAgente = header.text(QStringLiteral("MaeAgente"));
+        d.key.PCabEsPro = header.text(QStringLiteral("PCabEsPro"));
+        d.key.PCabEsNro = qint32(header.number(QStringLiteral("PCabEsNro")));
+        d.key.PCabEsAno = qint16(header.number(QStringLiteral("PCabEsAno")));
+        d.key.PCabEsBis = qint16(header.number(QStringLiteral("PCabEsBis")));
+        d.key.PCabEsSec = qint16(header.number(QStringLiteral("PCabEsSec")));
         d.fecha = header.date(QStringLiteral("PCabFecha"));
         d.ano = qint16(header.number(QStringLiteral("PCabAno")));
         d.annulled = !anula.isEmpty();

@@ -1,6 +1,8 @@
 #include "declarations/declarations_panels.h"
 #include "deedlist/deedlist_links.h"
+#include "deedlist/deedlist_panels.h"
 #include "deedlist/woperaciones.h"
+#include "deeds/deed_panel.h"
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/qv_stdfu_mod_settings.h"
@@ -427,5 +429,30 @@ TEST_F(DeedListTest, LookAtTheList)
         QEventLoop wait;
         QTimer::singleShot(seconds * 1000, &wait, &QEventLoop::quit);
         wait.exec();
+    });
+}
+
+TEST_F(DeedListTest, TheButtonsOpenTheDeedPanelsOfTheDeclaration)
+{
+    deedlist::registerPanels();
+    DeedPanelParams opened;
+    withList([&](WOPERACIONES &list) {
+        FrameFixture::whileOpen<WNUEVAPERCEPCION>(
+            [&](WNUEVAPERCEPCION &panel) { opened = panel.params; });
+        click(&list, "Btn_nuevaop");
+        EXPECT_EQ(opened.MaeAgente, "S-1");
+        EXPECT_EQ(opened.DecAno, 2024);
+        EXPECT_EQ(opened.DecMes, 9);
+        EXPECT_EQ(opened.DecSec, 0);
+
+        list.list()->setCurrentRow(1);
+        FrameFixture::whileOpen<WMODFICAPERCEPCION>(
+            [&](WMODFICAPERCEPCION &panel) { opened = panel.params; });
+        click(&list, "Btn_modifica");
+        EXPECT_EQ(opened.PCabEsPro, "A");
+        EXPECT_EQ(opened.PCabEsNro, 101);
+        EXPECT_EQ(opened.PCabEsAno, 2024);
+        EXPECT_EQ(opened.DecMes, 9);
+        EXPECT_EQ(list.list()->currentRow(), 1);
     });
 }
