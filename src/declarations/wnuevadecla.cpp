@@ -1,5 +1,7 @@
 #include "declarations/wnuevadecla.h"
 
+#include "declarations/square_button.h"
+
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
@@ -88,7 +90,7 @@ WNUEVADECLA::WNUEVADECLA()
     buttonColumn->setContentsMargins(5, 5, 5, 5);
     for (QPushButton *b : { grabo, cancel }) {
         b->setParent(buttons);
-        b->setFixedSize(41, 41);
+        declarations::makeSquare(b, 41);
         buttonColumn->addWidget(b);
     }
     setTabOrder(year, month);
