@@ -571,17 +571,18 @@ bool TableCursor::seek(Seek op, const QList<Variant> &key)
     return !m_noMatch;
 }
 
-// A loader asks for the same few names on every row, mostly by the same string: the last
-// answers are kept by where the name's characters lie, checked against the name itself.
+// A loader asks for the same few names on every row, by the same strings: the first answers
+// are kept by where the name's characters lie (the kept copy holds them there), and checked
+// against the name itself. A slot once taken stays, so many names never push each other out.
 int TableCursor::fieldIndex(const QString &name) const
 {
     NameSlot &slot = m_nameSlots[(quintptr(name.constData()) >> 4) % m_nameSlots.size()];
-    if (slot.index >= 0 && slot.name == name)
+    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name == name)
         return slot.index;
     auto it = m_fieldByName.constFind(name);
     const int index
         = it != m_fieldByName.constEnd() ? it.value() : m_fieldByName.value(name.toLower(), -1);
-    if (index >= 0)
+    if (index >= 0 && slot.index < 0)
         slot = NameSlot { name, index };
     return index;
 }
