@@ -1,8 +1,9 @@
 // The table cursor beside raw prepared statements of the engine on the same data, 100,000
-// operation lines with every column filled: a walk by deed key converting every column on
-// both sides, walking and editing every line, removing one agent's 8,000 lines that sit behind
-// another agent's, and inserting lines. Both sides run in turns in one process; the medians and
-// the median ratio are printed.
+// operation lines with every column filled: a walk by deed key reading two columns and one
+// reading every column, on both sides, walking and editing every line, removing one agent's 8,000
+// lines that sit behind another agent's, and inserting lines. Both sides run in turns in one
+// process; the medians and the median ratio are printed.
+#include "bench_raw_engine.h"
 #include "bench_side_by_side.h"
 #include "frame/schema.h"
 #include "platform/db/engine.h"
@@ -13,6 +14,9 @@
 #include <cstdio>
 
 namespace {
+
+using bench::rawBind;
+using bench::rawValue;
 
 constexpr int Lines = 100000;
 constexpr int OtherAgentLines = 8000;
@@ -64,75 +68,9 @@ Data &data()
     return d;
 }
 
-// Column i of the current row as the layer would give it, by the engine's own calls.
-Variant rawValue(sqlite3_stmt *s, int i, db::FieldType type)
-{
-    if (sqlite3_column_type(s, i) == SQLITE_NULL)
-        return Variant::null();
-    switch (type) {
-    case db::FieldType::Text:
-    case db::FieldType::Memo:
-        return Variant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
-    case db::FieldType::Integer:
-        return Variant::integer(int16_t(sqlite3_column_int(s, i)));
-    case db::FieldType::Long:
-        return Variant::longValue(sqlite3_column_int(s, i));
-    case db::FieldType::Currency:
-        return Variant(Currency::fromRaw(sqlite3_column_int64(s, i)));
-    case db::FieldType::Double:
-        return Variant(sqlite3_column_double(s, i));
-    case db::FieldType::Date: {
-        const auto d = Date::fromIso(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
-        return d ? Variant(*d) : Variant::null();
-    }
-    }
-    return Variant::null();
-}
-
-// A value bound as the layer stores it, by the engine's own calls.
-void rawBind(sqlite3_stmt *s, int position, const Variant &v, db::FieldType type)
-{
-    if (v.isNull()) {
-        sqlite3_bind_null(s, position);
-        return;
-    }
-    switch (type) {
-    case db::FieldType::Text:
-    case db::FieldType::Memo: {
-        const QByteArray t = v.toText().toUtf8();
-        sqlite3_bind_text(s, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case db::FieldType::Integer:
-    case db::FieldType::Long:
-        sqlite3_bind_int64(s, position, v.toInt64());
-        return;
-    case db::FieldType::Currency:
-        sqlite3_bind_int64(s, position, v.toCurrency().raw());
-        return;
-    case db::FieldType::Double:
-        sqlite3_bind_double(s, position, v.toDouble());
-        return;
-    case db::FieldType::Date: {
-        const QByteArray t = v.toDate().toIso().toUtf8();
-        sqlite3_bind_text(s, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    }
-}
-
 sqlite3_stmt *rawPrepare(const QString &sql)
 {
-    sqlite3_stmt *s = nullptr;
-    const QByteArray q = sql.toUtf8();
-    if (sqlite3_prepare_v2(db::engineHandle(*data().db), q.constData(), int(q.size()), &s, nullptr)
-        != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db::engineHandle(*data().db)));
-        std::abort();
-    }
-    return s;
+    return bench::rawPrepare(db::engineHandle(*data().db), sql);
 }
 
 QString keyWhere()
@@ -148,33 +86,32 @@ QString keyOrder()
     return DeedKey.join(QStringLiteral(", ")) + QStringLiteral(", rowid");
 }
 
-// Both sides read every column of every line in deed-key order and convert it.
-int64_t walkWithCursor()
+// Both sides walk every line in deed-key order and convert the named columns of each.
+int64_t walkWithCursor(const QStringList &read)
 {
     db::TableCursor c(*data().db, "PERDETA", "IPERDETA1", true);
     c.open();
     int64_t sum = 0;
     for (c.seek(db::TableCursor::Seek::GreaterOrEqual, { "S-1" }); !c.eof(); c.moveNext())
-        sum += c.currency("PDetImpSel").raw() + c.number("PCabEsNro");
+        for (const auto &name : read)
+            sum += int64_t(c.value(name).kind());
     return sum;
 }
 
-int64_t walkRaw()
+int64_t walkRaw(const QStringList &read)
 {
     const auto &fields = data().lines.fields;
+    std::vector<int> columns;
+    for (const auto &name : read)
+        columns.push_back(data().lines.fieldIndex(name));
     sqlite3_stmt *s
         = rawPrepare(QStringLiteral("SELECT rowid, * FROM PERDETA WHERE MaeAgente >= ? ORDER BY %1")
                          .arg(keyOrder()));
     sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
-    std::vector<Variant> row(size_t(fields.size()));
-    const int impSel = data().lines.fieldIndex("PDetImpSel");
-    const int nro = data().lines.fieldIndex("PCabEsNro");
     int64_t sum = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < fields.size(); ++i)
-            row[size_t(i)] = rawValue(s, i + 1, fields[i].type);
-        sum += row[size_t(impSel)].toCurrency().raw() + row[size_t(nro)].toInt64();
-    }
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (const int i : columns)
+            sum += int64_t(rawValue(s, i + 1, fields[i].type).kind());
     sqlite3_finalize(s);
     return sum;
 }
@@ -375,10 +312,16 @@ int main()
     std::printf("%d operation lines, %d columns each, every column filled\n", Lines,
         int(data().lines.fields.size()));
     bench::header("cursor", "raw engine");
-    bench::sideBySide(
-        "walk by deed key, every column converted", Rounds,
-        [] { return bench::timed([] { walkWithCursor(); }); },
-        [] { return bench::timed([] { walkRaw(); }); });
+    const QStringList two { "PDetImpSel", "PCabEsNro" };
+    QStringList every;
+    for (const auto &f : data().lines.fields)
+        every << f.name;
+    for (const auto &read : { two, every })
+        bench::sideBySide(
+            read.size() == 2 ? "walk by deed key, two columns read"
+                             : "walk by deed key, every column read",
+            Rounds, [&] { return bench::timed([&] { walkWithCursor(read); }); },
+            [&] { return bench::timed([&] { walkRaw(read); }); });
     const auto keys = keysOf("S-1");
     bench::sideBySide(
         "walk and edit every line (raw: update by key)", Rounds, editWithCursor,

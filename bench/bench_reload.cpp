@@ -1,17 +1,26 @@
 // The reloads a user waits for, through the real code from the table cursor to the grid's first
 // screen, on 50,000 rows: the taxpayer roll (F5 of its panel, in name order), the agent list,
-// and a 27-column list of deeds as wide as the deed list will be. Medians of several runs.
+// and a 27-column list of deeds as wide as the deed list will be. Each beside the least the
+// engine itself needs for the same rows: the same walk, the same columns converted, the loader's
+// name match, and the insert into a table of the grid's columns in the work database; the two
+// run in turns and the medians and the median ratio are printed.
 #include "agents/wagentes.h"
 #include "agents/wpadron.h"
+#include "bench_raw_engine.h"
 #include "bench_side_by_side.h"
 #include "frame/app_start.h"
 #include "frame/mainform.h"
 #include "frame/panelgrid.h"
 #include "frame/pinicio_mod.h"
 #include "frame/qv_disp_mod.h"
+#include "platform/db/engine.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
+#include "platform/values/text.h"
 #include "runtime/app_database.h"
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qv_stdfu_mod_work.h"
+#include "runtime/text_match.h"
 #include "runtime/work_table.h"
 #include "runtime/work_table_model.h"
 
@@ -95,11 +104,89 @@ double reloadAndPaint(PanelGrid *grid)
     });
 }
 
-void report(const char *what, const std::vector<double> &ms, double goal)
+// The engine alone: the rows of a query in its order, its columns converted as the layer
+// converts them (a name column trimmed and matched as the loaders match it), and inserted in one
+// transaction into a table of the same columns, each row with its line.
+class RawReload
 {
-    const double m = bench::median(ms);
-    std::printf(
-        "%-62s %8.1f ms  (goal under %.0f ms: %s)\n", what, m, goal, m < goal ? "met" : "NOT MET");
+public:
+    RawReload(const QString &select, const QList<db::FieldDef> &columns, int nameColumn)
+        : m_select(select)
+        , m_columns(columns)
+        , m_nameColumn(nameColumn)
+    {
+        qv_stdfu_mod::WorkDatabase(1);
+        static int serial = 0;
+        m_table = QStringLiteral("raw_reload_%1").arg(++serial);
+        QStringList declared { QStringLiteral("line INTEGER") }, marks { QStringLiteral("?") };
+        for (int i = 0; i < columns.size(); ++i) {
+            declared << QStringLiteral("c%1 %2").arg(i).arg(columns[i].declaredType());
+            marks << QStringLiteral("?");
+        }
+        bench::rawExec(work(),
+            QStringLiteral("CREATE TABLE %1 (%2)")
+                .arg(m_table, declared.join(QStringLiteral(", "))));
+        bench::rawExec(work(), QStringLiteral("CREATE INDEX %1_line ON %1 (line)").arg(m_table));
+        m_insert = QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                       .arg(m_table, marks.join(QStringLiteral(", ")));
+    }
+
+    double run() const
+    {
+        return bench::timed([this] {
+            const QString pattern = qv_stdfu_mod::LikeToPattern(QStringLiteral("%"));
+            bench::rawExec(work(), QStringLiteral("BEGIN"));
+            bench::rawExec(work(), QStringLiteral("DELETE FROM %1").arg(m_table));
+            sqlite3_stmt *read = bench::rawPrepare(db::engineHandle(*AppDb()), m_select);
+            sqlite3_stmt *insert = bench::rawPrepare(work(), m_insert);
+            std::vector<Variant> row(size_t(m_columns.size()));
+            int line = 0;
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                for (int i = 0; i < m_columns.size(); ++i)
+                    row[size_t(i)] = bench::rawValue(read, i, m_columns[i].type);
+                if (m_nameColumn >= 0) {
+                    const QString name = trimRight(row[size_t(m_nameColumn)].toText());
+                    if (!text_match::matches(name, pattern, Qt::CaseInsensitive))
+                        continue;
+                    row[size_t(m_nameColumn)] = name;
+                }
+                sqlite3_reset(insert);
+                sqlite3_bind_int64(insert, 1, line++);
+                for (int i = 0; i < m_columns.size(); ++i)
+                    bench::rawBind(insert, i + 2, row[size_t(i)], m_columns[i].type);
+                if (sqlite3_step(insert) != SQLITE_DONE)
+                    std::abort();
+            }
+            sqlite3_finalize(insert);
+            sqlite3_finalize(read);
+            bench::rawExec(work(), QStringLiteral("COMMIT"));
+            if (line != Rows)
+                std::abort();
+        });
+    }
+
+private:
+    static sqlite3 *work() { return db::engineHandle(*WorkDb()); }
+
+    QString m_select;
+    QList<db::FieldDef> m_columns;
+    int m_nameColumn;
+    QString m_table;
+    QString m_insert;
+};
+
+QList<db::FieldDef> fieldsOf(const QString &table, const QStringList &names)
+{
+    QList<db::FieldDef> out;
+    for (const auto &n : names)
+        out << *AppDb()->tableDef(table)->field(n);
+    return out;
+}
+
+void report(const bench::Comparison &c, double goal)
+{
+    std::printf("  reload %.1f ms (goal under %.0f ms: %s); the engine alone %.1f ms\n", c.layerMs,
+        goal, c.layerMs < goal ? "met" : "NOT MET", c.rawMs);
     std::fflush(stdout);
 }
 
@@ -171,39 +258,57 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     std::printf("reload of %d rows, from the cursor to the grid's first screen\n", Rows);
 
-    std::vector<double> roll, agents, deeds;
+    bench::header("reload", "engine alone");
+    const QStringList rollFields { "PadronNro", "PadronNomCont", "PadronCuitCont", "PadronTipo" };
+    const RawReload rawRoll(QStringLiteral("SELECT %1 FROM PADRON ORDER BY PadronNomCont COLLATE "
+                                           "NOCASE, PadronNro, rowid")
+                                .arg(rollFields.join(QStringLiteral(", "))),
+        fieldsOf("PADRON", rollFields), 1);
     // The roll is modal: the runs go on inside its wait, then it closes.
     QTimer::singleShot(0, [&] {
         WPADRON *panel = Panel::openedInstance<WPADRON>();
         if (!panel)
             std::abort();
-        for (int i = 0; i < Runs; ++i)
-            roll.push_back(reloadAndPaint(panel->list()));
+        report(bench::sideBySide(
+                   "taxpayer roll (F5), name order", Runs,
+                   [&] { return reloadAndPaint(panel->list()); }, [&] { return rawRoll.run(); }),
+            150);
         if (panel->list()->rowCount() != Rows)
             std::abort();
         panel->closePanel();
     });
     qint16 number = 0, option = 0;
     WPADRON::QVObjDsp(number, option);
-    report("taxpayer roll (F5), name order", roll, 150);
 
     QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES"));
     QApplication::processEvents();
     WAGENTES *list = Panel::openedInstance<WAGENTES>();
     if (!list)
         std::abort();
-    for (int i = 0; i < Runs; ++i)
-        agents.push_back(reloadAndPaint(list->panelGrid()));
+    const QStringList agentFields { "MaeAgente", "MaeNombre", "MaeCuit", "MaeTit_ads" };
+    const RawReload rawAgents(QStringLiteral("SELECT %1 FROM MAESTRO ORDER BY MaeAgente, rowid")
+                                  .arg(agentFields.join(QStringLiteral(", "))),
+        fieldsOf("MAESTRO", agentFields), 1);
+    report(bench::sideBySide(
+               "agent list", Runs, [&] { return reloadAndPaint(list->panelGrid()); },
+               [&] { return rawAgents.run(); }),
+        150);
     if (list->panelGrid()->rowCount() != Rows)
         std::abort();
     list->closePanel();
-    report("agent list", agents, 150);
 
     QWidget host;
     DeedList deedList(&host);
-    for (int i = 0; i < Runs; ++i)
-        deeds.push_back(deedList.reload());
-    report("27-column deed list", deeds, 100);
+    const RawReload rawDeeds(
+        QStringLiteral("SELECT %1 FROM PERCABE WHERE MaeAgente >= 'S-1234' ORDER BY MaeAgente, "
+                       "DecAno, DecMes, DecSec, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                       "PCabEsSec, rowid")
+            .arg(deedList.fields.join(QStringLiteral(", "))),
+        fieldsOf("PERCABE", deedList.fields), -1);
+    report(bench::sideBySide(
+               "27-column deed list", Runs, [&] { return deedList.reload(); },
+               [&] { return rawDeeds.run(); }),
+        100);
 
     for (QMdiSubWindow *w : main.mdiArea()->subWindowList())
         delete w;

@@ -198,12 +198,13 @@ void WAGENTES::loadRows(PanelGrid &g)
             if (!text_match::matches(trimRight(name), pattern))
                 continue;
             ++counter;
-            show(m_countField - 1);
             if (!g.add({ cursor.text(QStringLiteral("MaeAgente")), name,
                     cursor.currency(QStringLiteral("MaeCuit")),
                     cursor.text(QStringLiteral("MaeTit_ads")) }))
                 break;
         }
+        // Shown once: nothing is painted while the rows load.
+        show(m_countField - 1);
         record_access::reportReadError(cursor.readError());
     }
     dbase->freeLocks();

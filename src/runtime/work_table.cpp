@@ -42,6 +42,23 @@ int isoDay(qint64 dayNumber, char *out)
     return 10;
 }
 
+// The text as UTF-8 in a buffer kept from row to row: most texts are plain ASCII and are copied
+// without an allocation.
+void utf8Into(const QString &text, QByteArray &out)
+{
+    const qsizetype n = text.size();
+    out.resize(n);
+    char *to = out.data();
+    const QChar *from = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (from[i].unicode() >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        to[i] = char(from[i].unicode());
+    }
+}
+
 // Binds the common cases directly and leaves the rest to the database layer's checks.
 // Texts are bound without a copy: `text` holds them until the statement has run.
 bool bindCell(db::Statement &stmt, int position, const Variant &v, const db::FieldDef &f,
@@ -77,7 +94,7 @@ bool bindCell(db::Statement &stmt, int position, const Variant &v, const db::Fie
     case Variant::Kind::Text:
         if ((f.type == db::FieldType::Text && v.toText().size() <= f.width)
             || f.type == db::FieldType::Memo) {
-            text = v.toText().toUtf8();
+            utf8Into(v.toText(), text);
             return stmt.bindHeldText(position, text);
         }
         break;

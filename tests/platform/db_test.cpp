@@ -958,6 +958,59 @@ TEST(TableCursorPlace, AnEditSeenByTheCursorIsWhatAReadGivesBackAndAnotherUsersC
     c.cancelUpdate();
 }
 
+// A loader reads a few of a row's fields, and may read them late: they are the row as it was
+// read, whatever became of the walk's read since.
+TEST(TableCursor, FieldsReadLateAreTheRowAsItWasRead)
+{
+    TestDatabase t;
+    for (int n = 1; n <= 3; ++n)
+        addDeed(t.db(), "S-1", "A", n, 2024);
+    ASSERT_TRUE(t.db().execute("UPDATE PERCABE SET PCabPadNom = 'NOMBRE ' || PCabEsNro, "
+                               "PCabFecha = '2024-03-0' || PCabEsNro || ' 10:20:30'"));
+    auto renameFirstDeed = [&t](const QString &name) {
+        TableCursor other(t.db(), "PERCABE", "IPERCABE");
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(other.edit());
+        ASSERT_TRUE(other.setValue("PCabPadNom", name));
+        ASSERT_TRUE(other.update());
+    };
+    {
+        // Another cursor's write begins a transaction, which lets go of every open read.
+        TableCursor walk(t.db(), "PERCABE", "IPERCABE", true);
+        ASSERT_TRUE(walk.open());
+        walk.moveNext();
+        renameFirstDeed("OTRO");
+        EXPECT_EQ(walk.text("PCabPadNom"), "NOMBRE 2");
+        EXPECT_EQ(walk.date("PCabFecha").toIso(), "2024-03-02 10:20:30");
+        walk.moveNext();
+        EXPECT_EQ(walk.number("PCabEsNro"), 3);
+        EXPECT_EQ(walk.text("PCabPadNom"), "NOMBRE 3");
+        walk.moveNext();
+        EXPECT_TRUE(walk.eof());
+        EXPECT_FALSE(walk.readError());
+    }
+    {
+        // Inside a transaction the walk keeps its read: another cursor's change to its row is
+        // seen when the row is read again, as an edit does.
+        db::Transaction tr(t.db());
+        ASSERT_TRUE(tr.begin());
+        TableCursor walk(t.db(), "PERCABE", "IPERCABE");
+        ASSERT_TRUE(walk.open());
+        renameFirstDeed("CAMBIADO");
+        EXPECT_EQ(walk.text("PCabPadNom"), "OTRO");
+        ASSERT_TRUE(walk.edit());
+        EXPECT_EQ(walk.text("PCabPadNom"), "CAMBIADO");
+        EXPECT_EQ(walk.number("PCabEsNro"), 1);
+        walk.cancelUpdate();
+        // A row removed by the walk itself is left behind whole: the walk goes on to the next.
+        ASSERT_TRUE(walk.remove());
+        EXPECT_TRUE(walk.text("PCabPadNom").isEmpty());
+        walk.moveNext();
+        EXPECT_EQ(walk.number("PCabEsNro"), 2);
+        EXPECT_EQ(walk.text("PCabPadNom"), "NOMBRE 2");
+    }
+}
+
 TEST(TableCursor, WritesOneAfterAnotherEachStoreOnlyTheirOwnFields)
 {
     TestDatabase tdb;

@@ -66,6 +66,23 @@ TEST(Date, DayNumbersEmptyDateAndIsoText)
     EXPECT_EQ(Date(-1.25).toIso(), "1899-12-29 06:00:00");
 }
 
+TEST(Date, StoredBytesReadAsTheStoredText)
+{
+    for (const char *text : { "2024-02-29", "2024-02-30", "0100-01-01", "2024-03-05 12:30:15",
+             "2024-03-05T12:30:15", "2024-03-05 24:00:00", "20a4-03-05", "2024/03/05", "2024-03-5",
+             "", "2024-03-0\u00e9", " 2024-03-05", "2024-03-05 1:30:15x" }) {
+        SCOPED_TRACE(text);
+        const QByteArray bytes(text);
+        const auto fromBytes = Date::fromIso(bytes.constData(), bytes.size());
+        const auto fromText = Date::fromIso(QString::fromUtf8(bytes));
+        ASSERT_EQ(fromBytes.has_value(), fromText.has_value());
+        if (fromText) {
+            EXPECT_EQ(fromBytes->dayNumber(), fromText->dayNumber());
+        }
+    }
+    EXPECT_EQ(Date::fromIso("2024-03-05 12:30:15", 19)->toIso(), "2024-03-05 12:30:15");
+}
+
 TEST(Variant, NullAndEmptyConvertToZeroEmptyTextAndEmptyDate)
 {
     for (const Variant &v : { Variant(), Variant::null() }) {

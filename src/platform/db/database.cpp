@@ -475,7 +475,9 @@ Variant Database::columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field)
     case FieldType::Date:
         if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
             return Variant(Date(sqlite3_column_double(stmt, i)));
-        if (const auto d = Date::fromIso(text()))
+        if (const auto d
+            = Date::fromIso(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                sqlite3_column_bytes(stmt, i)))
             return Variant(*d);
         return Variant::null();
     }

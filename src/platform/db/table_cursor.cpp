@@ -144,6 +144,7 @@ bool TableCursor::open(DbError *error)
     }
     m_selectList = cols.join(QStringLiteral(", "));
     m_fieldByName.clear();
+    m_nameSlots.fill(NameSlot {});
     for (int i = 0; i < m_defCopy.fields.size(); ++i) {
         m_fieldByName.insert(m_defCopy.fields[i].name, i);
         m_fieldByName.insert(m_defCopy.fields[i].name.toLower(), i);
@@ -395,15 +396,38 @@ bool TableCursor::startNextRange()
     return true;
 }
 
+// The fields are converted when first read: a loader reads a few of a wide row's fields.
 void TableCursor::loadRow()
 {
     m_hasRow = true;
     m_deleted = false;
     m_rowid = sqlite3_column_int64(m_stream, 0);
     m_rowGeneration = m_db.generation();
-    m_values.resize(m_defCopy.fields.size());
-    for (int i = 0; i < m_defCopy.fields.size(); ++i)
-        m_values[i] = Database::columnValue(m_stream, i + 1, &m_defCopy.fields[i]);
+    const size_t n = size_t(m_defCopy.fields.size());
+    m_values.resize(n);
+    m_converted.assign(n, false);
+    m_rowSource = m_stream;
+}
+
+const Variant &TableCursor::cell(int i) const
+{
+    if (!m_converted[size_t(i)]) {
+        m_values[size_t(i)] = m_rowSource
+            ? Database::columnValue(m_rowSource, i + 1, &m_defCopy.fields[i])
+            : Variant::null();
+        m_converted[size_t(i)] = true;
+    }
+    return m_values[size_t(i)];
+}
+
+// Converts what is left of the current row while its statement still stands on it.
+void TableCursor::convertRow()
+{
+    if (!m_rowSource)
+        return;
+    for (int i = 0; i < int(m_converted.size()); ++i)
+        cell(i);
+    m_rowSource = nullptr;
 }
 
 void TableCursor::clearRow()
@@ -411,11 +435,15 @@ void TableCursor::clearRow()
     m_hasRow = false;
     m_deleted = false;
     m_rowid = 0;
-    m_values.assign(m_def ? m_defCopy.fields.size() : 0, Variant::null());
+    m_rowSource = nullptr;
+    const size_t n = m_def ? size_t(m_defCopy.fields.size()) : 0;
+    m_values.assign(n, Variant::null());
+    m_converted.assign(n, true);
 }
 
 void TableCursor::resetStream()
 {
+    convertRow();
     if (m_stream)
         sqlite3_reset(m_stream);
     m_stream = nullptr;
@@ -426,7 +454,7 @@ QList<Variant> TableCursor::currentIndexValues() const
     QList<Variant> out;
     if (m_index)
         for (const auto &c : m_index->columns)
-            out << m_values[fieldIndex(c.field)];
+            out << cell(fieldIndex(c.field));
     out << Variant(double(m_rowid));
     return out;
 }
@@ -472,6 +500,7 @@ void TableCursor::moveNext()
     cancelUpdate();
     if (m_stream && m_streamGeneration == m_db.generation()) {
         m_readError.clear();
+        m_rowSource = nullptr; // the row is left: what was not read is not needed
         const int rc = sqlite3_step(m_stream);
         if (rc == SQLITE_ROW) {
             loadRow();
@@ -542,12 +571,20 @@ bool TableCursor::seek(Seek op, const QList<Variant> &key)
     return !m_noMatch;
 }
 
+// A loader asks for the same few names on every row, by the same strings: the first answers
+// are kept by where the name's characters lie (the kept copy holds them there), and checked
+// against the name itself. A slot once taken stays, so many names never push each other out.
 int TableCursor::fieldIndex(const QString &name) const
 {
+    NameSlot &slot = m_nameSlots[(quintptr(name.constData()) >> 4) % m_nameSlots.size()];
+    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name == name)
+        return slot.index;
     auto it = m_fieldByName.constFind(name);
-    if (it != m_fieldByName.constEnd())
-        return it.value();
-    return m_fieldByName.value(name.toLower(), -1);
+    const int index
+        = it != m_fieldByName.constEnd() ? it.value() : m_fieldByName.value(name.toLower(), -1);
+    if (index >= 0 && slot.index < 0)
+        slot = NameSlot { name, index };
+    return index;
 }
 
 Variant TableCursor::value(const QString &field) const
@@ -561,7 +598,7 @@ Variant TableCursor::value(const QString &field) const
         return m_buffer[i];
     if (!m_hasRow || m_deleted)
         return Variant::null();
-    return m_values[i];
+    return cell(i);
 }
 
 bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
@@ -571,7 +608,7 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
     for (int i = 0; i < key.size(); ++i) {
         const IndexColumn &c = m_index->columns[i];
         const int fi = fieldIndex(c.field);
-        const Variant &have = m_values[fi];
+        const Variant &have = cell(fi);
         const Variant &want = key[i];
         if (isMissing(have) || isMissing(want)) {
             if (isMissing(have) != isMissing(want))
@@ -634,6 +671,7 @@ bool TableCursor::reloadCurrent()
         sqlite3_stmt *keep = m_stream;
         m_stream = stmt;
         loadRow();
+        convertRow();
         m_stream = keep;
         sqlite3_reset(stmt);
         return true;
@@ -654,6 +692,8 @@ bool TableCursor::edit(DbError *error)
     cancelUpdate();
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
+    // A write may move the walk's statement: the row is read whole first.
+    convertRow();
     // An open read of this cursor would pin an old snapshot, and the write lock could then never
     // be taken however long we waited. Inside a transaction the lock is ours already.
     if (!m_db.inTransaction())
@@ -832,6 +872,8 @@ bool TableCursor::remove(DbError *error)
                 "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     if (!hasCurrentRow())
         return fail(error, ErrNoCurrentRecord, QStringLiteral("No hay un registro actual."));
+    // A write may move the walk's statement: the row is read whole first.
+    convertRow();
     const bool locked = m_editMode == EditMode::Edit;
     m_editMode = EditMode::None;
     DbError e;

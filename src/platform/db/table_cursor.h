@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,8 @@ private:
     sqlite3_stmt *writeStatement(const QByteArray &shape, DbError *error);
     bool stepStream();
     void loadRow();
+    const Variant &cell(int i) const;
+    void convertRow();
     void clearRow();
     void resetStream();
     QList<Variant> currentIndexValues() const;
@@ -126,6 +129,12 @@ private:
     QString m_quotedTable;
     QString m_selectList;
     QHash<QString, int> m_fieldByName; // exact and lower-case names
+    struct NameSlot
+    {
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<NameSlot, 16> m_nameSlots;
 
     QStringList m_quotedFields;
     std::vector<Variant> m_defaults;
@@ -146,7 +155,10 @@ private:
     bool m_deleted = false;
     bool m_noMatch = false;
     qint64 m_rowid = 0;
-    std::vector<Variant> m_values;
+    // The current row: a field is converted from the statement standing on it when first read.
+    mutable std::vector<Variant> m_values;
+    mutable std::vector<char> m_converted;
+    sqlite3_stmt *m_rowSource = nullptr;
 
     EditMode m_editMode = EditMode::None;
     std::vector<Variant> m_buffer;

@@ -97,3 +97,28 @@ std::optional<Date> Date::fromIso(const QString &text)
     }
     return fromYmd(y, m, d, hh, mm, ss);
 }
+
+// Every stored date read goes through here: the plain form is taken from the bytes, anything
+// else as the text form takes it.
+std::optional<Date> Date::fromIso(const char *utf8, qsizetype bytes)
+{
+    auto number = [utf8](int at, int digits, int *out) {
+        int v = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (utf8[i] < '0' || utf8[i] > '9')
+                return false;
+            v = v * 10 + (utf8[i] - '0');
+        }
+        *out = v;
+        return true;
+    };
+    int y, m, d, hh = 0, mm = 0, ss = 0;
+    const bool plain = (bytes == 10 || bytes == 19) && utf8[4] == '-' && utf8[7] == '-'
+        && number(0, 4, &y) && number(5, 2, &m) && number(8, 2, &d)
+        && (bytes == 10
+            || (utf8[10] == ' ' && utf8[13] == ':' && utf8[16] == ':' && number(11, 2, &hh)
+                && number(14, 2, &mm) && number(17, 2, &ss)));
+    if (plain)
+        return fromYmd(y, m, d, hh, mm, ss);
+    return fromIso(QString::fromUtf8(utf8, bytes));
+}

@@ -28,6 +28,7 @@ public:
     static Date now();
     // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", the stored form.
     static std::optional<Date> fromIso(const QString &text);
+    static std::optional<Date> fromIso(const char *utf8, qsizetype bytes);
 
     constexpr double dayNumber() const { return m_value; }
     bool isEmpty() const { return m_value == EmptyDayNumber; }
