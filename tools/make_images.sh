@@ -106,3 +106,17 @@ convert -size 40x40 gradient:'#fdfdfd'-'#dde3ea' \
     -stroke none -fill '#2e7d32' -font "$bold" -pointsize 18 -gravity center -annotate +0+0 '$' \
     -quality 92 Pago.jpg
 emblem 96 Logo11.jpg
+
+# The advance-payment slip's logo and the button that generates a file or a slip.
+convert -size 158x117 xc:white \
+    -fill "$navy" -stroke "$gold" -strokewidth 3 -draw 'circle 40,44 40,10' \
+    -stroke none -font "$bold" -pointsize 38 -fill white -gravity northwest -annotate +27+20 'K' \
+    -fill "$navy" -font "$bold" -pointsize 13 -annotate +80+22 'Provincia' \
+    -annotate +80+38 'de Celva' -font "$sans" -pointsize 9 -fill "$teal" \
+    -annotate +5+90 'Dirección Provincial de Varneo' -quality 92 Logo22.jpg
+convert -size 40x40 gradient:'#fdfdfd'-'#dde3ea' \
+    -fill white -stroke '#505050' -strokewidth 1 -draw 'polygon 9,4 24,4 31,11 31,35 9,35' \
+    -draw 'line 24,4 24,11 line 24,11 31,11' -stroke '#9a9a9a' \
+    -draw 'line 13,16 27,16 line 13,20 27,20 line 13,24 22,24' \
+    -fill "$teal" -stroke none -draw 'polygon 22,26 34,26 34,22 39,29 34,36 34,32 22,32' \
+    -quality 92 GENERARARCHIVO.JPG

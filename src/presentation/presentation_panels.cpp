@@ -1,0 +1,20 @@
+#include "presentation/presentation_panels.h"
+
+#include "deedlist/deedlist_links.h"
+#include "presentation/pactualconstancia_mod.h"
+#include "presentation/rconstancia_mod.h"
+
+namespace presentation {
+
+void registerPanels()
+{
+    deedlist::DeedListLinks &deedList = deedlist::links();
+    deedList.printCertificate = [](QString &agent, qint32 &number, qint16 &year, qint16 &sec) {
+        return RCONSTANCIA_MOD::Execute(agent, number, year, sec);
+    };
+    deedList.markCertificatePrinted
+        = [](const QString &agent, qint16 ano, qint16 bis, qint32 nro, const QString &pro,
+              qint16 sec) { PACTUALCONSTANCIA_MOD::Execute(agent, ano, bis, nro, pro, sec); };
+}
+
+} // namespace presentation
