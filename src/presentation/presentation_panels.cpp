@@ -3,6 +3,7 @@
 #include "deedlist/deedlist_links.h"
 #include "presentation/pactualconstancia_mod.h"
 #include "presentation/rconstancia_mod.h"
+#include "presentation/wpagosadelantados.h"
 
 namespace presentation {
 
