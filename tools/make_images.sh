@@ -107,16 +107,29 @@ convert -size 40x40 gradient:'#fdfdfd'-'#dde3ea' \
     -quality 92 Pago.jpg
 emblem 96 Logo11.jpg
 
-# The advance-payment slip's logo and the button that generates a file or a slip.
+# The declarations panel's generate button, and the authority's block of the printed sworn
+# declaration form.
+convert -size 40x40 gradient:'#fdfdfd'-'#dde3ea' \
+    -fill white -stroke '#505050' -strokewidth 1 -draw 'polygon 9,4 25,4 31,10 31,35 9,35' \
+    -draw 'line 25,4 25,10 line 25,10 31,10' -stroke '#9a9a9a' \
+    -draw 'line 13,15 27,15 line 13,19 27,19 line 13,23 22,23' \
+    -fill "$teal" -stroke none -draw 'polygon 21,26 35,26 35,22 39,30 35,38 35,34 21,34' \
+    -quality 92 GenerarArchivo.jpg
+convert -size 276x172 xc:white \
+    -fill "$navy" -stroke "$gold" -strokewidth 3 \
+    -draw 'path "M 18,30 L 78,30 L 78,70 Q 78,100 48,112 Q 18,100 18,70 Z"' \
+    -fill "$gold" -stroke none -draw 'rectangle 22,52 74,58' -draw 'rectangle 22,66 74,72' \
+    -draw 'polygon 48,78 51,86 59,86 53,91 55,99 48,94 41,99 43,91 37,86 45,86' \
+    -fill "$navy" -font "$bold" -pointsize 15 -draw "text 92,56 'ADMINISTRACIÓN'" \
+    -draw "text 92,76 'TRIBUTARIA'" -draw "text 92,96 'PROVINCIAL'" \
+    -fill "$teal" -draw 'rectangle 92,104 262,106' \
+    -font "$sans" -pointsize 10 -fill '#333333' -draw "text 18,140 'Impuesto de Sellos - Régimen de Percepción'" \
+    -quality 92 logof2.jpg
+
+# The advance-payment slip's logo.
 convert -size 158x117 xc:white \
     -fill "$navy" -stroke "$gold" -strokewidth 3 -draw 'circle 40,44 40,10' \
     -stroke none -font "$bold" -pointsize 38 -fill white -gravity northwest -annotate +27+20 'K' \
     -fill "$navy" -font "$bold" -pointsize 13 -annotate +80+22 'Provincia' \
     -annotate +80+38 'de Celva' -font "$sans" -pointsize 9 -fill "$teal" \
     -annotate +5+90 'Dirección Provincial de Varneo' -quality 92 Logo22.jpg
-convert -size 40x40 gradient:'#fdfdfd'-'#dde3ea' \
-    -fill white -stroke '#505050' -strokewidth 1 -draw 'polygon 9,4 24,4 31,11 31,35 9,35' \
-    -draw 'line 24,4 24,11 line 24,11 31,11' -stroke '#9a9a9a' \
-    -draw 'line 13,16 27,16 line 13,20 27,20 line 13,24 22,24' \
-    -fill "$teal" -stroke none -draw 'polygon 22,26 34,26 34,22 39,29 34,36 34,32 22,32' \
-    -quality 92 GENERARARCHIVO.JPG

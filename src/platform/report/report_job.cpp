@@ -196,6 +196,9 @@ bool ReportJob::drawText(
         qMax(1, int(std::lround(points * m_format.unitsPerInchY / 72.0 * kTextScale))));
     font.setUnderline(a.underline);
     font.setStrikeOut(a.strikeOut);
+    // Ligatures ("ti", "fi") would leave their letters out of the PDF's text, which readers
+    // copy and search.
+    font.setStyleStrategy(QFont::PreferNoShaping);
 
     m_painter.save();
     m_painter.scale(1.0 / kTextScale, 1.0 / kTextScale);

@@ -1,0 +1,131 @@
+// WDECLARACIONMENSUAL: the panel "Declaración Mensual" that lists the monthly sworn declarations
+// of one perception agent (each period's original and its rectifications) with their counters and
+// amounts, and from which they are created, worked on in the deed list, deleted, printed, marked
+// presented and presented. Modal: its caller waits until it closes.
+#pragma once
+
+#include "frame/workpanel.h"
+#include "platform/values/currency.h"
+#include "runtime/qvdcjet.h"
+
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class PanelGrid;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace declarations {
+
+// What "Genera DDJJ" uses of the presentation subsystem above: the unpaid-slip check
+// (PCHEQUEAPAGOS_MOD, true when a deed of the declaration has a slip without payment date) and
+// the presentation panel (WGENERAR). That subsystem sets them when it registers its panels; while
+// they are unset "Genera DDJJ" answers "Opcion no disponible" after the recomputation.
+struct PresentationLinks
+{
+    std::function<bool(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)>
+        hasUnpaidSlips;
+    std::function<void(QString &MaeAgente, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec,
+        Currency &DecMontoDepositar)>
+        openPresentation;
+};
+PresentationLinks &presentationLinks();
+
+// The help page of the panel, opened in the desktop's browser.
+inline const QString HelpTopic = QStringLiteral("HLP_WDeclaracionMensual.htm");
+
+} // namespace declarations
+
+// frAV13Forma 0: the agent frAV14Maeage is fixed by the caller (the agent list); any other value:
+// the user picks the agent (the main panel passes 1). Both come back unchanged.
+struct WDeclaracionMensualParams
+{
+    qint16 frAV13Forma = 0;
+    QString frAV14Maeage;
+};
+
+class WDECLARACIONMENSUAL
+    : public ParamPanel<WDECLARACIONMENSUAL, WDeclaracionMensualParams, WorkPanel>
+{
+    Q_OBJECT
+public:
+    WDECLARACIONMENSUAL();
+
+    using ParamPanel::QVObjDsp;
+    // Opens the panel and returns when it has closed.
+    static int QVObjDsp(qint16 &frAV13Forma, QString &frAV14Maeage);
+
+    // One listed declaration, in the order of the grid's columns.
+    struct Row
+    {
+        QString MaeAgente;
+        qint16 DecAno = 0;
+        qint16 DecMes = 0;
+        qint16 DecSec = 0;
+        qint16 DecPresentada = 0;
+        QString Periodo;
+        Currency DecTotalPercibido;
+        Currency DecPagosAdelan;
+        Currency DecMontoPagado;
+        Currency DecMontoDepositar;
+        qint32 DecCantEsc = 0;
+        qint16 DecCantEscAnu = 0;
+        qint16 DecConsEmitidas = 0;
+        qint16 DecConsAnuladas = 0;
+        qint16 DecCantPagosAdelan = 0;
+        qint32 DecEscNroP = 0;
+        qint32 DecEscNroU = 0;
+        qint32 DecNroConsP = 0;
+        qint32 DecNroConsU = 0;
+
+        QList<Variant> values() const;
+        static Row fromValues(const QList<Variant> &values);
+    };
+
+    // Panel variables.
+    QString Maeagente; // the agent listed
+    QString Maeagente2; // its code as shown in "Nro. Agente"
+    qint16 Xfiltro = 0; // "Filtro por Año"
+    qint16 Xano = 0;
+    qint32 Totgenera = 0;
+    qint32 Xpres = 0;
+    Currency Decmontodepositar;
+    Row current; // the grid's current row
+
+    PanelGrid *panelGrid() const { return m_list; }
+
+    // The user events behind the buttons and the "P" column.
+    void newDeclaration();
+    void workWithDeclaration();
+    void deleteDeclaration();
+    void printDetail();
+    void generateDeclaration();
+    void togglePresented();
+    // F1 on the "P" and "Periodo" columns.
+    void openHelp();
+
+protected:
+    void initAll() override;
+    bool openBaseTables() override;
+    void onStart() override;
+    void onRefresh() override;
+    void reloadGrids() override;
+    void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
+    void writeGridRow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadRows(PanelGrid &grid);
+    void agentChosen();
+    void filterToggled(bool checked);
+    bool hasRow() const;
+
+    QComboBox *m_agent;
+    QVDCJET m_agents;
+    QLineEdit *m_agentCode;
+    QCheckBox *m_filter;
+    DataGrid *m_grid;
+    PanelGrid *m_list;
+};

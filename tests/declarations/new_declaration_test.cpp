@@ -1,0 +1,154 @@
+#include "declarations/new_declaration.h"
+#include "declarations/wnuevadecla.h"
+#include "panels_fixture.h"
+
+using namespace panels_test;
+
+namespace {
+
+class NewDeclarationTest : public PanelsTest
+{
+protected:
+    // Opens the dialog for S-1 and runs the steps inside it.
+    void inDialog(std::function<void(WNUEVADECLA &)> steps)
+    {
+        FrameFixture::whileOpen<WNUEVADECLA>(std::move(steps));
+        QString agent = QStringLiteral("S-1");
+        WNUEVADECLA::QVObjDsp(agent);
+        EXPECT_EQ(agent, "S-1");
+    }
+    static void period(WNUEVADECLA &d, const QString &year, const QString &month)
+    {
+        typeAndTab(&d, "edtQVVDecano", year);
+        typeAndTab(&d, "edtQVVDecmes", month);
+    }
+};
+
+} // namespace
+
+TEST_F(NewDeclarationTest, ANewPeriodShowsItsDueDateAndGraboCreatesTheOriginal)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    bool closedBySave = false;
+    inDialog([&](WNUEVADECLA &d) {
+        EXPECT_EQ(fieldText(&d, "edtQVA7"), "PEREZ JUAN");
+        EXPECT_EQ(fieldText(&d, "edtQVA4"), "S-1");
+        period(d, "2016", "3");
+        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "0");
+        EXPECT_EQ(fieldText(&d, "edtQVVVenfecha"), "11/04/2016");
+        click(&d, "Grabo");
+        closedBySave = Panel::openedInstance<WNUEVADECLA>() == nullptr;
+    });
+    EXPECT_TRUE(closedBySave);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(declarationField(2016, 3, 0, "DecPeriodo").toText(), "2016/03-0");
+    EXPECT_EQ(declarationField(2016, 3, 0, "DecFecVenc").toDate(), *Date::fromYmd(2016, 4, 11));
+}
+
+TEST_F(NewDeclarationTest, AnExistingPeriodOffersTheNextRectificationWhichCopiesTheDeeds)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    declaration(2016, 3, 0);
+    declaration(2016, 3, 1);
+    Deed d;
+    d.ano = 2016;
+    d.sec = 1;
+    insert(tdb.db(), "PERCABE",
+        d.key() + Row { { "DecAno", I(2016) }, { "DecMes", I(3) }, { "DecSec", I(1) } });
+    frame.messages().answer(messages::Answer::Yes);
+    inDialog([&](WNUEVADECLA &dialog) {
+        period(dialog, "2016", "3");
+        EXPECT_EQ(fieldText(&dialog, "edtQVVDecsec"), "2");
+        EXPECT_EQ(fieldText(&dialog, "edtQVVVenfecha"), "11/04/2016");
+        click(&dialog, "Grabo");
+    });
+    EXPECT_EQ(shown(), QStringList { "Ya existe Periodo!. Genera Rectificativa?" });
+    EXPECT_TRUE(hasDeclaration(2016, 3, 2));
+    EXPECT_TRUE(hasHeader(tdb.db(), d.withSec(2)));
+}
+
+TEST_F(NewDeclarationTest, DecliningTheRectificationCreatesNothing)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    declaration(2016, 3, 0);
+    frame.messages().answer(messages::Answer::No);
+    inDialog([&](WNUEVADECLA &d) {
+        period(d, "2016", "3");
+        click(&d, "Grabo");
+    });
+    EXPECT_EQ(shown(),
+        (QStringList { "Ya existe Periodo!. Genera Rectificativa?", "Ya existe Periodo!" }));
+    EXPECT_FALSE(hasDeclaration(2016, 3, 1));
+}
+
+TEST_F(NewDeclarationTest, WithoutADueDateTheDialogClosesAndCreatesNothing)
+{
+    // A new period, and the rectification of an existing one, stop alike.
+    struct Case
+    {
+        int month;
+        bool exists;
+    } cases[] = { { 13, false }, { 5, true } };
+    for (const Case &c : cases) {
+        if (c.exists) {
+            declaration(2018, c.month, 0);
+            frame.messages().answer(messages::Answer::Yes);
+        }
+        bool closedByCheck = false;
+        inDialog([&](WNUEVADECLA &d) {
+            period(d, "2018", QString::number(c.month));
+            closedByCheck = Panel::openedInstance<WNUEVADECLA>() == nullptr;
+        });
+        EXPECT_TRUE(closedByCheck) << c.month;
+        QStringList expected { "No encuentra Fecha Vencimiento!",
+            "Actualize Tabla de Fechas Vencimiento!" };
+        if (c.exists)
+            expected.prepend("Ya existe Periodo!. Genera Rectificativa?");
+        EXPECT_EQ(shown(), expected) << c.month;
+        EXPECT_FALSE(hasDeclaration(2018, c.month, c.exists ? 1 : 0)) << c.month;
+    }
+}
+
+TEST_F(NewDeclarationTest, AYearChangedAfterTheCheckIsCheckedAgainFromSequenceZero)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    dueDate(2017, 3, *Date::fromYmd(2017, 4, 10));
+    declaration(2016, 3, 0);
+    frame.messages().answer(messages::Answer::Yes);
+    inDialog([&](WNUEVADECLA &d) {
+        period(d, "2016", "3");
+        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "1");
+        typeAndTab(&d, "edtQVVDecano", "2017");
+        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "0");
+        EXPECT_EQ(fieldText(&d, "edtQVVVenfecha"), "10/04/2017");
+        click(&d, "Grabo");
+    });
+    EXPECT_TRUE(hasDeclaration(2017, 3, 0));
+    EXPECT_FALSE(hasDeclaration(2017, 3, 1));
+    EXPECT_FALSE(hasDeclaration(2016, 3, 1));
+    EXPECT_EQ(declarationField(2017, 3, 0, "DecFecVenc").toDate(), *Date::fromYmd(2017, 4, 10));
+}
+
+TEST_F(NewDeclarationTest, CancelAndAnUncheckedSaveCreateNothing)
+{
+    inDialog([](WNUEVADECLA &d) { click(&d, "Btn_cancel"); });
+    inDialog([](WNUEVADECLA &d) { click(&d, "Grabo"); });
+    EXPECT_EQ(shown(), QStringList { "Ya existe Periodo!" });
+    EXPECT_TRUE(rowsOf(tdb.db(), "DECLARA").isEmpty());
+}
+
+TEST_F(NewDeclarationTest, ATenthRectificationIsRefusedAtTheCheck)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    for (int sec = 0; sec <= 9; ++sec)
+        declaration(2016, 3, sec);
+    new_declaration::Period p;
+    p.agent = QStringLiteral("S-1");
+    p.Decano = 2016;
+    p.Decmes = 3;
+    frame.messages().answer(messages::Answer::Yes);
+    EXPECT_EQ(new_declaration::checkPeriod(p, [] {}), new_declaration::Check::NotReady);
+    EXPECT_FALSE(new_declaration::save(p, [] {}));
+    EXPECT_EQ(shown().last(), "Ya existe Periodo!");
+    EXPECT_FALSE(hasDeclaration(2016, 3, 10));
+}
