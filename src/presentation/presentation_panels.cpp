@@ -1,7 +1,9 @@
 #include "presentation/presentation_panels.h"
 
+#include "declarations/wdeclaracionmensual.h"
 #include "deedlist/deedlist_links.h"
 #include "presentation/pactualconstancia_mod.h"
+#include "presentation/pchequeapagos_mod.h"
 #include "presentation/rconstancia_mod.h"
 #include "presentation/wpagosadelantados.h"
 

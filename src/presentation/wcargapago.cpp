@@ -22,34 +22,34 @@ WCARGAPAGO::WCARGAPAGO()
     : ParamPanel(QStringLiteral("WCARGAPAGO"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Carga Datos del Pago"));
-    // 5175 x 2175 twips.
-    setFixedSize(345, 145);
+    // 5175 x 2175 twips, widened for the larger type of this desktop.
+    setFixedSize(430, 150);
 
-    label(QStringLiteral("Nro Boleta de Pago Anticipado"), this, QRect(12, 16, 180, 24));
+    label(QStringLiteral("Nro Boleta de Pago Anticipado"), this, QRect(12, 16, 200, 24));
     QLineEdit *slip = numberField(
         QStringLiteral("edtQVVPcabboleta"), 6, &params.PCabBoleta, QStringLiteral("#####0;-####0"));
     slip->setReadOnly(true);
     slip->setFocusPolicy(Qt::NoFocus);
-    slip->setGeometry(192, 16, 60, 24);
+    slip->setGeometry(216, 16, 60, 24);
 
-    label(QStringLiteral("Fecha de Pago"), this, QRect(12, 52, 180, 24));
+    label(QStringLiteral("Fecha de Pago"), this, QRect(12, 52, 200, 24));
     m_date = dateField(
         QStringLiteral("edtQVVPcabbolfpago"), &m_PCabBolFPago, QStringLiteral("dd/mm/yyyy"));
-    m_date->setGeometry(192, 52, 84, 24);
+    m_date->setGeometry(216, 52, 90, 24);
 
-    label(QStringLiteral("Nro Liquidación"), this, QRect(12, 88, 180, 24));
+    label(QStringLiteral("Nro Liquidación"), this, QRect(12, 88, 200, 24));
     numberField(
         QStringLiteral("edtQVVPcabbolnliq"), 6, &m_PCabBolNLiq, QStringLiteral("#####0;-####0"))
-        ->setGeometry(192, 88, 60, 24);
-    label(QStringLiteral("/"), this, QRect(256, 88, 8, 24));
+        ->setGeometry(216, 88, 60, 24);
+    label(QStringLiteral("/"), this, QRect(280, 88, 8, 24));
     numberField(QStringLiteral("edtQVVPcabbolaliq"), 4, &m_PCabBolALiq, QStringLiteral("###0;-##0"))
-        ->setGeometry(266, 88, 44, 24);
+        ->setGeometry(290, 88, 48, 24);
 
     Action store = saveAction([this] { save(); });
     store.caption = store.id = QStringLiteral("Grabar");
     store.toolTip = QStringLiteral("Grabar");
-    addButton(QStringLiteral("Grabo"), store)->setGeometry(285, 10, 52, 36);
-    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(285, 52, 52, 36);
+    addButton(QStringLiteral("Grabo"), store)->setGeometry(344, 12, 76, 38);
+    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(344, 58, 76, 38);
 
     onLeave(m_date, [this] { dateLeft(); });
 }

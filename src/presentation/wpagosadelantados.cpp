@@ -33,8 +33,8 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS()
     : ParamPanel(QStringLiteral("WPAGOSADELANTADOS"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Pagos Anticipados"));
-    // 5025 x 3135 twips.
-    setFixedSize(335, 209);
+    // 5025 x 3135 twips, widened for the larger type of this desktop.
+    setFixedSize(360, 214);
 
     label(QStringLiteral("Nro Escritura"), this, QRect(24, 16, 120, 22));
     lock(textField(QStringLiteral("edtQVVPcabespro"), 1, &m_protocol), QRect(24, 40, 28, 24));
@@ -64,7 +64,7 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS()
             .picture = QStringLiteral(".\\GENERARARCHIVO.JPG"),
             .text = QStringLiteral("Generar"),
             .toolTip = QStringLiteral("Genera Nro Boleta") })
-        ->setGeometry(24, top, 64, 48);
+        ->setGeometry(24, top, 72, 48);
     m_print = addButton(QStringLiteral("Btn_refresh3"),
         { .caption = QStringLiteral("Imprimir"),
             .id = QStringLiteral("Imprimir"),
@@ -72,7 +72,7 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS()
             .picture = QStringLiteral(".\\Imprimir1.bmp"),
             .text = QStringLiteral("Imprimir"),
             .toolTip = QStringLiteral("Imprime Boleta") });
-    m_print->setGeometry(98, top, 64, 48);
+    m_print->setGeometry(104, top, 72, 48);
     m_payment = addButton(QStringLiteral("Btn_pago"),
         { .caption = QStringLiteral("CargaPago"),
             .id = QStringLiteral("CargaPago"),
@@ -80,8 +80,8 @@ WPAGOSADELANTADOS::WPAGOSADELANTADOS()
             .picture = QStringLiteral(".\\Pago.jpg"),
             .text = QStringLiteral("Pago"),
             .toolTip = QStringLiteral("Carga Datos del Pago") });
-    m_payment->setGeometry(172, top, 64, 48);
-    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(246, top, 64, 48);
+    m_payment->setGeometry(184, top, 72, 48);
+    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(264, top, 72, 48);
 }
 
 int WPAGOSADELANTADOS::QVObjDsp(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis,
