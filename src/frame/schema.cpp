@@ -207,7 +207,7 @@ QList<TableDef> build()
 
     TableDef archivo { QStringLiteral("ARCHIVO"),
         { text("MaeAgente", 10), integer("DecAno"), integer("DecMes"), integer("DecSec"),
-            integer("ArchivoNro"), integer("ArchivoLin"), typed("ArchivoChar", FieldType::Memo) },
+            longf("ArchivoNro"), integer("ArchivoLin"), typed("ArchivoChar", FieldType::Memo) },
         { index("IARCHIVO", { "MaeAgente", "DecAno", "DecMes", "DecSec", "ArchivoNro" }, false) } };
     all << archivo;
 
@@ -242,6 +242,30 @@ QString effectiveCollation(const TableDef &t, const db::IndexColumn &c)
     if (f && (f->type == FieldType::Text || f->type == FieldType::Memo))
         return QStringLiteral("RTRIM");
     return QStringLiteral("BINARY");
+}
+
+// The staging table of the presentation file holds only the lines of the last file made, which
+// the next one replaces: an upgrade that changes its fields makes it anew.
+bool isStaging(const QString &table)
+{
+    return table.compare(QLatin1String("ARCHIVO"), Qt::CaseInsensitive) == 0;
+}
+
+// A stored field of another type than the program's: the staging table's 16-bit line counter
+// of older files is one the upgrade widens.
+bool typeDiffers(const QString &table, const FieldDef &have, const FieldDef &want)
+{
+    if (have.type == want.type)
+        return false;
+    return !(isStaging(table) && have.type == FieldType::Integer && want.type == FieldType::Long);
+}
+
+bool typesDiffer(const TableDef &have, const TableDef &want)
+{
+    for (const FieldDef &f : have.fields)
+        if (const FieldDef *w = want.field(f.name); w && w->type != f.type)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -295,7 +319,7 @@ bool belongsToProgram(db::Database &database, QString *difference)
             return differs(e.text);
         for (const FieldDef &f : have->fields) {
             const FieldDef *w = want->field(f.name);
-            if (!w || w->type != f.type
+            if (!w || typeDiffers(name, f, *w)
                 || (f.type == FieldType::Text && (f.width <= 0 || f.width > w->width)))
                 return differs(QStringLiteral("el campo %1 de la tabla %2 no es del programa")
                                    .arg(f.name, name));
@@ -322,6 +346,11 @@ bool ensure(db::Database &database, db::DbError *error)
         const TableDef *have = database.tableDef(want.name, error);
         if (!have)
             return false;
+        if (isStaging(want.name) && typesDiffer(*have, want)) {
+            if (!database.dropTable(want.name, error) || !database.createTable(want, error))
+                return false;
+            continue;
+        }
         const TableDef current = *have;
         for (const FieldDef &f : want.fields)
             if (current.fieldIndex(f.name) < 0 && !database.addField(current.name, f, error))

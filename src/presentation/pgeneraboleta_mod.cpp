@@ -1,6 +1,5 @@
 #include "presentation/pgeneraboleta_mod.h"
 
-#include "runtime/app_database.h"
 #include "runtime/record_access.h"
 
 #include <algorithm>
@@ -28,6 +27,35 @@ bool nextNumber(db::Database &database, const QString &agent, qint32 *number, db
     return true;
 }
 
+// The work inside the write transaction; false without an error for a missing header.
+bool allocateIn(db::Database &database, const deed_store::DeedKey &key, Outcome *outcome,
+    qint32 *number, db::DbError *error)
+{
+    db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
+    if (!header.open(error))
+        return false;
+    if (!record_access::find(header, key.indexValues())) {
+        if (deed_store::readOk(header, error))
+            *outcome = Outcome::NoHeader;
+        return false;
+    }
+    // A slip once printed keeps its number: a second request, from a station that looked
+    // before this one stored it, must not renumber it.
+    if (const qint64 existing = header.number(QStringLiteral("PCabBoleta")); existing > 0) {
+        *number = qint32(existing);
+        *outcome = Outcome::Existing;
+        return true;
+    }
+    if (!nextNumber(database, key.MaeAgente, number, error))
+        return false;
+    if (!header.edit(error)
+        || !header.setValue(QStringLiteral("PCabBoleta"), Variant::longValue(*number), error)
+        || !header.update(error))
+        return false;
+    *outcome = Outcome::Allocated;
+    return true;
+}
+
 } // namespace
 
 Outcome allocate(
@@ -37,31 +65,7 @@ Outcome allocate(
     qint32 number = 0;
     const bool committed = deed_store::runWrite(
         database,
-        [&](db::Database &d, db::DbError *e) {
-            db::TableCursor header(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
-            if (!header.open(e))
-                return false;
-            if (!record_access::find(header, key.indexValues())) {
-                if (deed_store::readOk(header, e))
-                    outcome = Outcome::NoHeader;
-                return false;
-            }
-            // A slip once printed keeps its number: a second request, from a station that
-            // looked before this one stored it, must not renumber it.
-            if (const qint64 existing = header.number(QStringLiteral("PCabBoleta")); existing > 0) {
-                number = qint32(existing);
-                outcome = Outcome::Existing;
-                return true;
-            }
-            if (!nextNumber(d, key.MaeAgente, &number, e))
-                return false;
-            if (!header.edit(e)
-                || !header.setValue(QStringLiteral("PCabBoleta"), Variant::longValue(number), e)
-                || !header.update(e))
-                return false;
-            outcome = Outcome::Allocated;
-            return true;
-        },
+        [&](db::Database &d, db::DbError *e) { return allocateIn(d, key, &outcome, &number, e); },
         error);
     if (!committed)
         return outcome == Outcome::NoHeader ? Outcome::NoHeader : Outcome::Failed;
@@ -74,23 +78,15 @@ bool Execute(const QString &MaeAgente, const QString &PCabEsPro, qint32 PCabEsNr
 {
     const auto key
         = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
     Outcome outcome = Outcome::Failed;
-    if (db::Database *database = AppDb()) {
-        error.clear();
-        outcome = allocate(*database, key, PCabBoleta, &error);
-    }
-    switch (outcome) {
-    case Outcome::Allocated:
-    case Outcome::Existing:
-        return true;
-    case Outcome::NoHeader:
+    qint32 number = 0;
+    // A missing header leaves no error, so nothing is shown for it.
+    if (!deed_store::runWrite([&](db::Database &d, db::DbError *e) {
+            return allocateIn(d, key, &outcome, &number, e);
+        }))
         return false;
-    case Outcome::Failed:
-        break;
-    }
-    deed_store::showError(error);
-    return false;
+    PCabBoleta = number;
+    return true;
 }
 
 } // namespace PGENERABOLETA_MOD

@@ -1,9 +1,30 @@
 #include "presentation/pgrabapagoboleta_mod.h"
 
-#include "runtime/app_database.h"
 #include "runtime/record_access.h"
 
 namespace PGRABAPAGOBOLETA_MOD {
+
+namespace {
+
+// The work inside the write transaction; false without an error for a missing header.
+bool storeIn(db::Database &database, const deed_store::DeedKey &key, qint16 PCabBolALiq,
+    Date PCabBolFPago, qint32 PCabBolNLiq, db::DbError *error)
+{
+    db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
+    if (!header.open(error))
+        return false;
+    if (!record_access::find(header, key.indexValues())) {
+        deed_store::readOk(header, error);
+        return false;
+    }
+    return header.edit(error)
+        && header.setValue(QStringLiteral("PCabBolFPago"), PCabBolFPago, error)
+        && header.setValue(QStringLiteral("PCabBolALiq"), Variant::integer(PCabBolALiq), error)
+        && header.setValue(QStringLiteral("PCabBolNLiq"), Variant::longValue(PCabBolNLiq), error)
+        && header.update(error);
+}
+
+} // namespace
 
 bool store(db::Database &database, const deed_store::DeedKey &key, qint16 PCabBolALiq,
     Date PCabBolFPago, qint32 PCabBolNLiq, db::DbError *error)
@@ -11,19 +32,7 @@ bool store(db::Database &database, const deed_store::DeedKey &key, qint16 PCabBo
     return deed_store::runWrite(
         database,
         [&](db::Database &d, db::DbError *e) {
-            db::TableCursor header(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
-            if (!header.open(e))
-                return false;
-            if (!record_access::find(header, key.indexValues())) {
-                deed_store::readOk(header, e);
-                return false;
-            }
-            return header.edit(e)
-                && header.setValue(QStringLiteral("PCabBolFPago"), PCabBolFPago, e)
-                && header.setValue(QStringLiteral("PCabBolALiq"), Variant::integer(PCabBolALiq), e)
-                && header.setValue(
-                    QStringLiteral("PCabBolNLiq"), Variant::longValue(PCabBolNLiq), e)
-                && header.update(e);
+            return storeIn(d, key, PCabBolALiq, PCabBolFPago, PCabBolNLiq, e);
         },
         error);
 }
@@ -33,15 +42,9 @@ bool Execute(const QString &MaeAgente, const QString &PCabEsPro, qint32 PCabEsNr
 {
     const auto key
         = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
-    if (db::Database *database = AppDb()) {
-        error.clear();
-        if (store(*database, key, PCabBolALiq, PCabBolFPago, PCabBolNLiq, &error))
-            return true;
-    }
-    if (error)
-        deed_store::showError(error);
-    return false;
+    return deed_store::runWrite([&](db::Database &d, db::DbError *e) {
+        return storeIn(d, key, PCabBolALiq, PCabBolFPago, PCabBolNLiq, e);
+    });
 }
 
 } // namespace PGRABAPAGOBOLETA_MOD

@@ -27,6 +27,9 @@ void makeOldShape(db::Database &d, bool withParcelSet = false)
         for (int i = int(t.fields.size()) - 1; i >= 0; --i)
             if (dropped.contains(t.fields[i].name, Qt::CaseInsensitive))
                 t.fields.removeAt(i);
+        // The staging line counter was 16-bit.
+        if (t.name == "ARCHIVO")
+            t.fields[t.fieldIndex("ArchivoNro")].type = db::FieldType::Integer;
         QList<db::IndexDef> kept;
         for (db::IndexDef ix : t.indexes) {
             if (ix.name == "IOPER1")
@@ -64,6 +67,9 @@ TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
     addOldDeed(t.db(), 1);
     addOldDeed(t.db(), 2);
     ASSERT_FALSE(t.db().tableDef("PERCABE")->field("PCabEsSec"));
+    ASSERT_TRUE(t.db().execute("INSERT INTO ARCHIVO (MaeAgente, ArchivoNro) VALUES ('S-1', 1)"));
+    QString why;
+    EXPECT_TRUE(schema::belongsToProgram(t.db(), &why)) << why.toStdString();
 
     db::DbError e;
     ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db(), &e)) << e.text.toStdString();
@@ -93,6 +99,15 @@ TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
     EXPECT_NE(t.db().tableDef("MAESTRO")->field("MAEESCBANO"), nullptr);
     EXPECT_NE(t.db().tableDef("PERPADRON")->index("IPERPADRON"), nullptr);
     EXPECT_NE(t.db().tableDef("PERPADRON1")->index("IPERPADRON11"), nullptr);
+    // A large declaration's file has more lines than a 16-bit counter holds.
+    EXPECT_EQ(t.db().tableDef("ARCHIVO")->field("ArchivoNro")->type, db::FieldType::Long);
+    db::TableCursor archivo(t.db(), "ARCHIVO");
+    ASSERT_TRUE(archivo.open());
+    EXPECT_TRUE(archivo.eof());
+    EXPECT_TRUE(record_access::insertRow(archivo, [](db::TableCursor &r) {
+        return r.setValue("MaeAgente", "S-1")
+            && r.setValue("ArchivoNro", Variant::longValue(40000));
+    }).ok());
     for (const auto &want : schema::tables())
         for (const auto &ix : want.indexes) {
             const auto *have = t.db().tableDef(want.name)->index(ix.name);

@@ -3,11 +3,9 @@
 #include "support/deed_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
+#include "two_stations.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <thread>
 
 using namespace deed_rows;
 
@@ -212,27 +210,16 @@ TEST_F(CertificateNumbering, TwoStationsAllocatingAtOnceNeverShareANumber)
     constexpr int perStation = 15;
     for (int i = 0; i < 2 * perStation; ++i)
         addHeader(tdb.db(), deed.withNro(i + 1));
-    auto run = [&](int first, QList<qint32> *numbers) {
-        auto station = tdb.openSecond();
-        station->setBusyTimeout(20000);
-        for (int i = first; i < 2 * perStation; i += 2) {
-            const auto key = deed_store::deedKey("S-1", 2024, 0, i + 1, "A", 0);
+    const QList<qint32> all = numbersFromTwoStations(
+        tdb, perStation, [](db::Database &station, const deed_store::DeedKey &key) {
             qint32 n = 0;
             qint16 y = 0;
             db::DbError error;
-            if (PGENERACONSTANCIA_MOD::allocate(*station, key, n, y, &error)
-                == PGENERACONSTANCIA_MOD::Outcome::Allocated)
-                numbers->append(n);
-        }
-    };
-    QList<qint32> a, b;
-    std::thread one(run, 0, &a);
-    std::thread two(run, 1, &b);
-    one.join();
-    two.join();
-
-    QList<qint32> all = a + b;
-    std::sort(all.begin(), all.end());
+            return PGENERACONSTANCIA_MOD::allocate(station, key, n, y, &error)
+                    == PGENERACONSTANCIA_MOD::Outcome::Allocated
+                ? std::optional(n)
+                : std::nullopt;
+        });
     QList<qint32> expected;
     for (int n = 1; n <= 2 * perStation; ++n)
         expected << n;

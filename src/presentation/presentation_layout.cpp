@@ -1,0 +1,328 @@
+#include "presentation/presentation_layout.h"
+
+#include "runtime/qv_stdfu_mod.h"
+#include "runtime/qvdtfun_mod.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <limits>
+
+namespace presentation_layout {
+
+namespace {
+
+// A field's value times a power of ten, exact while it fits the fixed-point type. Beyond that
+// the number is far wider than any field, so the few significant characters the overflow rule
+// keeps come as well from a double.
+Variant scaled(Currency value, int factor)
+{
+    const int64_t raw = value.raw();
+    if (raw > std::numeric_limits<int64_t>::max() / factor
+        || raw < std::numeric_limits<int64_t>::min() / factor)
+        return Variant(double(raw) / double(Currency::Scale) * factor);
+    return Variant(Currency::fromRaw(raw * factor));
+}
+
+enum class Notation {
+    Whole, // N(w)
+    WholeNotBelowZero, // N(w) of the value, 0 when it is not above 0
+    Cents, // C(w)
+    Rate, // R(w)
+    Date, // D
+    Text, // T
+    Trimmed, // T*
+};
+
+struct FieldSpec
+{
+    const char *field;
+    Notation notation;
+    int width = 0;
+    bool fromSecond = false; // read from the record's second row
+};
+
+using N = Notation;
+
+const FieldSpec Type2[]
+    = { { "MaeNombre", N::Text }, { "MaeCuit", N::Whole, 11 }, { "MaeTit_ads", N::Text },
+          { "MaeNroReg", N::Whole, 3 }, { "MaeDia", N::Whole, 2 }, { "MaeFecIni", N::Date },
+          { "MaeLet", N::Text }, { "MaeRec", N::Whole, 1 }, { "MaeReg", N::Whole, 6 } };
+
+const FieldSpec Type3[] = { { "LocCod", N::Whole, 2 }, { "MaeCalle", N::Text },
+    { "MaePuerta", N::Whole, 5 }, { "MaeDpto", N::Text }, { "MaeOfic", N::Text },
+    { "MaePiso", N::Text }, { "MaeTipo", N::Text }, { "MaeTAgente", N::Text },
+    { "MaeTCuit", N::Whole, 11 }, { "MaeTNom", N::Text } };
+
+const FieldSpec Type4[] = { { "MaeTel", N::Text }, { "MaeMail", N::Text } };
+
+const FieldSpec Type5[] = { { "DecCantEsc", N::Whole, 6 }, { "DecCantEscAnu", N::Whole, 4 },
+    { "DecEscNroP", N::Whole, 6 }, { "DecEscNroU", N::Whole, 6 },
+    { "DecConsEmitidas", N::Whole, 4 }, { "DecConsAnuladas", N::Whole, 4 },
+    { "DecNroConsP", N::Whole, 6 }, { "DecNroConsU", N::WholeNotBelowZero, 6 },
+    { "DecCantPagosAdelan", N::Whole, 4 }, { "DecPagosAdelan", N::Cents, 10 },
+    { "DecFecVenc", N::Date }, { "DecTotalPercibido", N::Cents, 10 },
+    { "DecMontoDepositar", N::Cents, 10 } };
+
+const FieldSpec Type6[] = { { "PCabEsPro", N::Text }, { "PCabEsNro", N::Whole, 6 },
+    { "PCabEsAno", N::Whole, 4 }, { "PCabEsBis", N::Whole, 3 }, { "PCabFecha", N::Date },
+    { "PCabTotalSel", N::Cents, 10 }, { "PCabCantOper", N::Whole, 4 }, { "PCabAnula", N::Text },
+    { "PCabFecGraba", N::Date }, { "PCabImpreso", N::Whole, 1 }, { "PCabBoleta", N::Whole, 6 },
+    { "PCabBolFPago", N::Date }, { "PCabBolNLiq", N::Whole, 6 }, { "PCabBolALiq", N::Whole, 4 },
+    { "PCabNroCons", N::Whole, 6 }, { "PCabAnoCons", N::Whole, 4 }, { "PCabPadNro", N::Whole, 4 } };
+
+// The taxpayer's PADRON row, then its LOCALIDAD row.
+const FieldSpec Type7[] = { { "PadronNro", N::Whole, 4 }, { "PadronNomCont", N::Text },
+    { "PadronTipo", N::Whole, 1 }, { "PadronCuitCont", N::Whole, 11 },
+    { "PadronCalleCont", N::Text }, { "PadronPuertaCont", N::Whole, 5 },
+    { "PadronPisoCont", N::Text }, { "PadronDptoCont", N::Text }, { "PadronOficCont", N::Text },
+    { "LocPos", N::Text, 0, true }, { "LocDes", N::Text, 0, true } };
+
+// The deed's key from its header (the second row), then the PERDETA row.
+#define DEED_KEY_FIELDS                                                                            \
+    { "PCabEsPro", N::Text, 0, true }, { "PCabEsNro", N::Whole, 6, true },                         \
+        { "PCabEsAno", N::Whole, 4, true },                                                        \
+    {                                                                                              \
+        "PCabEsBis", N::Whole, 3, true                                                             \
+    }
+
+const FieldSpec Type8[] = { DEED_KEY_FIELDS, { "PDetOperaNro", N::Whole, 4 },
+    { "PDetTipo", N::Whole, 1 }, { "PDetAlic", N::Rate, 10 }, { "PDetSujeto", N::Whole, 1 },
+    { "PDetProvin", N::Text }, { "PDetFecInst", N::Date }, { "PDetFecVen", N::Date },
+    { "PDetValFis", N::Cents, 10 }, { "PDetCantAno", N::Whole, 3 }, { "PDetMasDe", N::Whole, 1 },
+    { "PDetBImp", N::Cents, 10 }, { "PDetImpCalc", N::Cents, 10 }, { "PDetTipExe", N::Whole, 1 },
+    { "PDetResNro", N::Whole, 6 }, { "PDetResAno", N::Whole, 4 }, { "PDetPorExe", N::Cents, 10 },
+    { "PDetLiqNro", N::Whole, 6 }, { "PDetLiqAno", N::Whole, 4 }, { "PDetPlanNro", N::Whole, 6 },
+    { "PDetPlanAno", N::Whole, 4 }, { "PDetImpDeu", N::Cents, 10 }, { "PDetImpSel", N::Cents, 10 },
+    { "PDetAnula", N::Whole, 1 }, { "PDetPercibe", N::Text }, { "PDetNoPerc", N::Whole, 1 } };
+
+const FieldSpec Type9[] = { DEED_KEY_FIELDS, { "PDetOperaNro", N::Whole, 4 },
+    { "PDetOperaDesc", N::Trimmed }, { "PDetOperaCalc", N::Trimmed } };
+
+#undef DEED_KEY_FIELDS
+
+const FieldSpec Type10[] = { { "PPadNro", N::Whole, 4 }, { "PPadOperaNro", N::Whole, 4 },
+    { "PPadTotal", N::Cents, 10 } };
+
+const FieldSpec Type11[] = { { "PPadLin", N::Whole, 4 }, { "PPadCert", N::Whole, 8 },
+    { "PPadFecReg", N::Date }, { "PPadPadLet", N::Text }, { "PPadPadReg", N::Whole, 1 },
+    { "PPadPadPad", N::Whole, 6 }, { "PPadPadPH", N::Whole, 3 }, { "PPadTInmue", N::Text },
+    { "PPadVIR", N::Cents, 10 }, { "PPadValFis", N::Cents, 10 }, { "PPadPrecCon", N::Cents, 10 },
+    { "PPadParteInd", N::Cents, 10 }, { "PPadImporte", N::Cents, 10 } };
+
+class TextCheck
+{
+public:
+    bool fits(const QString &text)
+    {
+        bool plain = true;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'|' || u == u'\r' || u == u'\n')
+                return false;
+            plain = plain && u < 0x80;
+        }
+        if (plain)
+            return true;
+        // What the code page lacks comes back as another character. The converters' error flag
+        // is not used: once set it stays set.
+        return m_decoder.decode(m_encoder.encode(text)) == text;
+    }
+
+private:
+    QStringEncoder m_encoder { "windows-1252" };
+    QStringDecoder m_decoder { "windows-1252" };
+};
+
+TextCheck &textCheck()
+{
+    thread_local TextCheck check;
+    return check;
+}
+
+class LineBuilder
+{
+public:
+    explicit LineBuilder(qint16 type)
+    {
+        m_line.type = type;
+        m_line.text.reserve(160);
+    }
+
+    void add(const QString &field)
+    {
+        if (m_count++)
+            m_line.text += QLatin1Char('|');
+        m_line.text += field;
+    }
+    bool addText(const QString &text, const QString &field, BadText *bad)
+    {
+        if (!textCheck().fits(text)) {
+            *bad = { m_line.type, field };
+            return false;
+        }
+        add(text);
+        return true;
+    }
+    template <size_t n>
+    bool addFields(const FieldSpec (&specs)[n], const RowValues &first, const RowValues &second,
+        BadText *bad, bool missingLeavesEmpty = false)
+    {
+        for (const FieldSpec &spec : specs) {
+            const QString name = QString::fromLatin1(spec.field);
+            const RowValues &row = spec.fromSecond ? second : first;
+            const Variant v = row.value(name);
+            switch (spec.notation) {
+            case N::Whole:
+                add(wholeNumber(v, spec.width));
+                break;
+            case N::WholeNotBelowZero:
+                add(wholeNumber(v.toInt64() > 0 ? v : Variant(0), spec.width));
+                break;
+            case N::Cents:
+                add(missingLeavesEmpty && !row.found() ? QString()
+                                                       : cents(v.toCurrency(), spec.width));
+                break;
+            case N::Rate:
+                add(rate(v.toCurrency(), spec.width));
+                break;
+            case N::Date:
+                add(date(v));
+                break;
+            case N::Text:
+                if (!addText(v.toText(), name, bad))
+                    return false;
+                break;
+            case N::Trimmed:
+                if (!addText(v.toText().trimmed(), name, bad))
+                    return false;
+                break;
+            }
+        }
+        return true;
+    }
+    const Line &line() const { return m_line; }
+
+private:
+    Line m_line;
+    int m_count = 0;
+};
+
+template <size_t n>
+bool append(qint16 type, const FieldSpec (&specs)[n], const RowValues &first,
+    const RowValues &second, QList<Line> *lines, BadText *bad)
+{
+    LineBuilder b(type);
+    if (!b.addFields(specs, first, second, bad))
+        return false;
+    lines->append(b.line());
+    return true;
+}
+
+} // namespace
+
+QString wholeNumber(const Variant &value, int width)
+{
+    return qv_stdfu_mod::NumToText(value, width, 0);
+}
+
+QString cents(Currency amount, int width)
+{
+    return wholeNumber(scaled(amount, 100), width);
+}
+
+QString rate(Currency percent, int width)
+{
+    return wholeNumber(scaled(percent, 1000), width);
+}
+
+QString date(const Variant &value)
+{
+    return qvdtfun_mod::DateToText(value, QStringLiteral("dd/mm/yy"));
+}
+
+bool fitsTheFile(const QString &text)
+{
+    return textCheck().fits(text);
+}
+
+RowValues::RowValues(std::shared_ptr<const QHash<QString, int>> names, QList<Variant> values)
+    : m_names(std::move(names))
+    , m_values(std::move(values))
+{ }
+
+RowValues RowValues::of(const QList<QPair<QString, Variant>> &fields)
+{
+    auto names = std::make_shared<QHash<QString, int>>();
+    QList<Variant> values;
+    for (const auto &[name, value] : fields) {
+        names->insert(name, int(values.size()));
+        values << value;
+    }
+    return RowValues(std::move(names), std::move(values));
+}
+
+Variant RowValues::value(const QString &field) const
+{
+    if (!m_names)
+        return Variant::null();
+    const auto it = m_names->constFind(field);
+    return it == m_names->constEnd() ? Variant::null() : m_values.value(*it, Variant::null());
+}
+
+std::optional<Line> headerLine(const Heading &heading, BadText *bad)
+{
+    LineBuilder b(1);
+    if (!b.addText(heading.MaeAgente, QStringLiteral("MaeAgente"), bad))
+        return std::nullopt;
+    b.add(wholeNumber(Variant::integer(heading.DecAno), 4));
+    b.add(QStringLiteral("%1").arg(heading.DecMes, 2, 10, QLatin1Char('0')));
+    b.add(wholeNumber(Variant::integer(heading.DecSec), 1));
+    b.add(cents(heading.amount, 10));
+    b.add(cents(heading.SistemaVs, 10));
+    return b.line();
+}
+
+bool agentLines(const RowValues &agent, QList<Line> *lines, BadText *bad)
+{
+    return append(2, Type2, agent, agent, lines, bad) && append(3, Type3, agent, agent, lines, bad)
+        && append(4, Type4, agent, agent, lines, bad);
+}
+
+std::optional<Line> declarationLine(const RowValues &declaration, BadText *bad)
+{
+    LineBuilder b(5);
+    if (!b.addFields(Type5, declaration, declaration, bad, true))
+        return std::nullopt;
+    return b.line();
+}
+
+bool deedLines(const Deed &deed, QList<Line> *lines, BadText *bad)
+{
+    if (!append(6, Type6, deed.header, deed.header, lines, bad))
+        return false;
+    if (deed.taxpayer.found() && !append(7, Type7, deed.taxpayer, deed.locality, lines, bad))
+        return false;
+    // The agency reads every parcel set of the deed after each operation line, whatever
+    // operation the set belongs to.
+    QList<Line> parcels;
+    for (const ParcelSet &set : deed.parcels) {
+        if (!append(10, Type10, set.set, set.set, &parcels, bad))
+            return false;
+        for (const RowValues &line : set.lines)
+            if (line.value(QStringLiteral("PPadLin")).toInt64() > 0
+                && !append(11, Type11, line, line, &parcels, bad))
+                return false;
+    }
+    for (const RowValues &line : deed.lines) {
+        if (!append(8, Type8, line, deed.header, lines, bad))
+            return false;
+        lines->append(parcels);
+    }
+    for (const RowValues &line : deed.lines)
+        if (!append(9, Type9, line, deed.header, lines, bad))
+            return false;
+    return true;
+}
+
+} // namespace presentation_layout
