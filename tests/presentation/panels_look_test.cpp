@@ -1,6 +1,7 @@
 // Every caption of the presentation panels fits its control, so nothing is cut off. With
 // KOLVA_SHOT_DIR set, each panel is also saved there as a picture to be looked at.
 #include "presentation/wcargapago.h"
+#include "presentation/wgenerar.h"
 #include "presentation/wpagosadelantados.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
@@ -48,7 +49,7 @@ protected:
     FrameFixture frame;
 };
 
-TEST_F(PanelsLook, AdvancePaymentsAndThePaymentDialog)
+TEST_F(PanelsLook, EveryPanel)
 {
     FrameFixture::whileOpen<WPAGOSADELANTADOS>([](WPAGOSADELANTADOS &panel) { checkFits(panel); });
     WPAGOSADELANTADOSParams p { "S-100", 2016, 999, 999999, "B", 1, EmptyDate, 999999,
@@ -58,6 +59,10 @@ TEST_F(PanelsLook, AdvancePaymentsAndThePaymentDialog)
     FrameFixture::whileOpen<WCARGAPAGO>([](WCARGAPAGO &dialog) { checkFits(dialog); });
     WCARGAPAGOParams q { "S-100", 2016, 0, 100, "A", 0, 999999 };
     WCARGAPAGO::QVObjDsp(q);
+
+    FrameFixture::whileOpen<WGENERAR>([](WGENERAR &panel) { checkFits(panel); });
+    WGENERARParams r { "S-100", 2016, 3, 0, Currency() };
+    WGENERAR::QVObjDsp(r);
 }
 
 } // namespace
