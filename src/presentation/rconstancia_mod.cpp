@@ -1,8 +1,8 @@
 #include "presentation/rconstancia_mod.h"
 
+#include "deeds/deed_store.h"
 #include "platform/values/text.h"
 #include "presentation/form_printout.h"
-#include "presentation/pactualconstancia_mod.h"
 #include "runtime/app_database.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
@@ -374,8 +374,7 @@ QString notFoundText(qint32 number, qint16 year)
         .arg(certificateText(number, year));
 }
 
-bool Execute(const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, qint16 &PCabEsSec,
-    QList<deed_store::DeedKey> *printed)
+bool Execute(const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, qint16 &PCabEsSec)
 {
     QList<Certificate> certificates;
     if (!AppDb()
@@ -393,21 +392,6 @@ bool Execute(const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, q
     if (!run.finish())
         return false;
     PCabEsSec = certificates.last().key.PCabEsSec;
-    if (printed)
-        for (const Certificate &c : certificates)
-            printed->append(c.key);
-    return true;
-}
-
-bool PrintCertificate(
-    const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, qint16 PCabEsSec)
-{
-    QList<deed_store::DeedKey> printed;
-    if (!Execute(MaeAgente, PCabNroCons, PCabAnoCons, PCabEsSec, &printed))
-        return false;
-    for (const deed_store::DeedKey &k : printed)
-        PACTUALCONSTANCIA_MOD::Execute(
-            k.MaeAgente, k.PCabEsAno, k.PCabEsBis, k.PCabEsNro, k.PCabEsPro, k.PCabEsSec);
     return true;
 }
 

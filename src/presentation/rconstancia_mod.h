@@ -3,25 +3,16 @@
 // which the tax was perceived and the total; "Original" on the first print, "ReImpresión" after.
 #pragma once
 
-#include "deeds/deed_store.h"
-
 #include <QString>
 
 namespace RCONSTANCIA_MOD {
 
 // Asks for the destination and prints the certificate of that number and year on the deed
 // version PCabEsSec (written back: the version printed). Returns true when a document reached
-// its destination; nothing is printed, and false comes back, when the prompt or the file or
-// printer choice is cancelled, the output fails, or no deed carries the certificate (which is
-// said). printed, when given, receives the key of each deed version printed.
-bool Execute(const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, qint16 &PCabEsSec,
-    QList<deed_store::DeedKey> *printed = nullptr);
-
-// The deed list's print action: prints the certificate and, only when a document was produced,
-// marks the deed versions printed (PACTUALCONSTANCIA_MOD), so the next print says "ReImpresión".
-// Returns whether a document was produced.
-bool PrintCertificate(
-    const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, qint16 PCabEsSec);
+// its destination, so that the caller marks the certificate printed (PACTUALCONSTANCIA_MOD) only
+// then; nothing is printed, and false comes back, when the prompt or the file or printer choice
+// is cancelled, the output fails, or no deed carries the certificate (which is said).
+bool Execute(const QString &MaeAgente, qint32 PCabNroCons, qint16 PCabAnoCons, qint16 &PCabEsSec);
 
 // "000007/2016": the number in six digits with leading zeros, "/", the year in four.
 QString certificateText(qint32 number, qint16 year);

@@ -1,3 +1,4 @@
+#include "presentation/pactualconstancia_mod.h"
 #include "presentation/rconstancia_mod.h"
 #include "printout_fixture.h"
 
@@ -44,7 +45,14 @@ protected:
         }
     }
 
-    bool print(qint16 sec = 0) { return RCONSTANCIA_MOD::PrintCertificate("S-1", 7, 2016, sec); }
+    // The deed list's print action: the printed mark follows only a document produced.
+    bool print(qint16 sec = 0)
+    {
+        if (!RCONSTANCIA_MOD::Execute("S-1", 7, 2016, sec))
+            return false;
+        PACTUALCONSTANCIA_MOD::Execute("S-1", deed.ano, deed.bis, deed.nro, deed.pro, sec);
+        return true;
+    }
 
     Deed deed;
 };
