@@ -2,6 +2,7 @@
 #include "declarations/declarations_panels.h"
 #include "deedlist/deedlist_panels.h"
 #include "frame/qv_disp_mod_main.h"
+#include "presentation/deed_certificates.h"
 #include "presentation/presentation_panels.h"
 #include "reference/reference_panels.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     reference::registerPanels();
     deedlist::registerPanels();
     declarations::registerPanels();
+    presentation::registerDeedCertificates();
     presentation::registerPanels();
     return QV_DISP_MOD::Main(argc, argv);
 }

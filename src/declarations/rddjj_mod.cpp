@@ -246,7 +246,8 @@ void noActivityBlock()
     EnsureRoom(0, false, 28);
     const int y = g_run.y;
     shaded(0, y, Width, y + 27);
-    label(QStringLiteral("* * *    S I N    M O V I M I E N T O    * * *"), 226, y + 4, 498, y + 22);
+    label(
+        QStringLiteral("* * *    S I N    M O V I M I E N T O    * * *"), 226, y + 4, 498, y + 22);
     g_run.y += 28;
 }
 
@@ -360,7 +361,7 @@ bool readPayments(db::Database &data, const QString &code, qint16 year, qint16 m
         return false;
     header.seek(db::TableCursor::Seek::GreaterOrEqual, { code });
     for (; !header.eof() && trimRight(header.text(QStringLiteral("MaeAgente"))) == code;
-        header.moveNext()) {
+         header.moveNext()) {
         if (header.number(QStringLiteral("DecAno")) != year
             || header.number(QStringLiteral("DecMes")) != month
             || header.number(QStringLiteral("DecSec")) != sequence
@@ -381,8 +382,8 @@ bool readPayments(db::Database &data, const QString &code, qint16 year, qint16 m
     return deed_store::readOk(header, error);
 }
 
-bool readForm(db::Database &data, const QString &agent, qint16 year, qint16 month,
-    qint16 sequence, Form *f, db::DbError *error)
+bool readForm(db::Database &data, const QString &agent, qint16 year, qint16 month, qint16 sequence,
+    Form *f, db::DbError *error)
 {
     if (!LoadFootText(data, &g_run.foot, error))
         return false;
@@ -442,15 +443,14 @@ bool CountDeedsByProtocol(db::Database &database, const QString &MaeAgente, qint
         return false;
     header.seek(db::TableCursor::Seek::GreaterOrEqual, { code });
     for (; !header.eof() && trimRight(header.text(QStringLiteral("MaeAgente"))) == code;
-        header.moveNext()) {
+         header.moveNext()) {
         if (header.number(QStringLiteral("DecAno")) != DecAno
             || header.number(QStringLiteral("DecMes")) != DecMes
             || header.number(QStringLiteral("DecSec")) != DecSec)
             continue;
         const QString protocol = trimRight(header.text(QStringLiteral("PCabEsPro")));
-        ProtocolFigures *p = protocol == QLatin1String("A")
-            ? a
-            : (protocol == QLatin1String("B") ? b : nullptr);
+        ProtocolFigures *p
+            = protocol == QLatin1String("A") ? a : (protocol == QLatin1String("B") ? b : nullptr);
         if (!p)
             continue;
         const qint32 nro = qint32(header.number(QStringLiteral("PCabEsNro")));

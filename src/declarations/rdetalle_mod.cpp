@@ -100,8 +100,8 @@ void pageHeader()
     text(QStringLiteral("Fecha"), 606, 6, 643, 24);
     text(QStringLiteral("Hoja"), 606, 33, 635, 51);
     text(dateText(g_run.today), 650, 6, 725, 24);
-    text(number(Variant::longValue(g_run.pageCount), QStringLiteral("#####0;-####0")), 678, 33,
-        725, 51, Right);
+    text(number(Variant::longValue(g_run.pageCount), QStringLiteral("#####0;-####0")), 678, 33, 725,
+        51, Right);
     font(Calibri, 14, true, 0, 0, 192);
     text(Title, 272, 4, 457, 26);
     font(QStringLiteral("Tahoma"), 14, true, 0, 0, 128);
@@ -173,8 +173,8 @@ void annulledHeadingBand()
 void deedCells(const Deed &deed, int y)
 {
     font(Calibri, 8, false);
-    text(deedReference(deed.key.PCabEsPro, deed.key.PCabEsNro, deed.key.PCabEsAno,
-             deed.key.PCabEsBis)
+    text(deedReference(
+             deed.key.PCabEsPro, deed.key.PCabEsNro, deed.key.PCabEsAno, deed.key.PCabEsBis)
              .toUpper(),
         8, y + 7, 97, y + 19);
     text(dateText(deed.fecha), 104, y + 7, 159, y + 19);
@@ -187,8 +187,8 @@ void operationRow(const Deed &deed, const Line &line, int divisor)
     rect(0, y, 729, y + 26);
     deedCells(deed, y);
     font(Calibri, 7, false);
-    text(operationDescription(line.desc, line.opera, line.impSel, divisor), 165, y + 7, 464,
-        y + 17);
+    text(
+        operationDescription(line.desc, line.opera, line.impSel, divisor), 165, y + 7, 464, y + 17);
     font(Calibri, 8, false);
     text(line.percibe, 536, y + 7, 545, y + 19);
     text(number(line.bImp, QStringLiteral("#######0.00;-######0.00")), 564, y + 7, 629, y + 19,
@@ -214,8 +214,8 @@ void totalsBand()
     const int y = g_run.y;
     out().QvDrawLine(0, y, 729, y, 1, 0, 0, 0);
     font(Calibri, 12, false);
-    text(number(Variant::longValue(g_run.operations), QStringLiteral("###0;-##0")), 162, y + 1,
-        193, y + 19, Right);
+    text(number(Variant::longValue(g_run.operations), QStringLiteral("###0;-##0")), 162, y + 1, 193,
+        y + 19, Right);
     font(Calibri, 12, true);
     text(QStringLiteral("Cantidad Operaciones"), 8, y + 1, 156, y + 19);
     g_run.y += 20;
@@ -261,7 +261,7 @@ bool readReport(db::Database &data, const QString &agent, qint16 year, qint16 mo
         return false;
     header.seek(db::TableCursor::Seek::GreaterOrEqual, { code });
     for (; !header.eof() && trimRight(header.text(QStringLiteral("MaeAgente"))) == code;
-        header.moveNext()) {
+         header.moveNext()) {
         if (header.number(QStringLiteral("DecAno")) != year
             || header.number(QStringLiteral("DecMes")) != month
             || header.number(QStringLiteral("DecSec")) != sequence)
@@ -271,12 +271,12 @@ bool readReport(db::Database &data, const QString &agent, qint16 year, qint16 mo
         if (!anula.isEmpty() && anula != QLatin1String("S"))
             continue;
         Deed d;
-        d.key = { header.text(QStringLiteral("MaeAgente")),
-            header.text(QStringLiteral("PCabEsPro")),
-            qint32(header.number(QStringLiteral("PCabEsNro"))),
-            qint16(header.number(QStringLiteral("PCabEsAno"))),
-            qint16(header.number(QStringLiteral("PCabEsBis"))),
-            qint16(header.number(QStringLiteral("PCabEsSec"))) };
+        d.key.MaeAgente = header.text(QStringLiteral("MaeAgente"));
+        d.key.PCabEsPro = header.text(QStringLiteral("PCabEsPro"));
+        d.key.PCabEsNro = qint32(header.number(QStringLiteral("PCabEsNro")));
+        d.key.PCabEsAno = qint16(header.number(QStringLiteral("PCabEsAno")));
+        d.key.PCabEsBis = qint16(header.number(QStringLiteral("PCabEsBis")));
+        d.key.PCabEsSec = qint16(header.number(QStringLiteral("PCabEsSec")));
         d.fecha = header.date(QStringLiteral("PCabFecha"));
         d.ano = qint16(header.number(QStringLiteral("PCabAno")));
         d.annulled = !anula.isEmpty();

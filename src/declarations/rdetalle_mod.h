@@ -18,8 +18,8 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
 void EnsureRoom(int advance, bool final, int needed);
 
 // "A-125-2016-0": protocol, deed number, year in four characters, bis.
-QString deedReference(const QString &PCabEsPro, qint32 PCabEsNro, qint16 PCabEsAno,
-    qint16 PCabEsBis);
+QString deedReference(
+    const QString &PCabEsPro, qint32 PCabEsNro, qint16 PCabEsAno, qint16 PCabEsBis);
 // The first 60 characters of the description, trimmed, with the grantor note of codes 20 to 22:
 // the tax divided by the divisor to the nearest whole number, halves to even.
 QString operationDescription(

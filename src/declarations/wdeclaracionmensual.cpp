@@ -6,9 +6,10 @@
 #include "declarations/peliminaddjj_mod.h"
 #include "declarations/pmarcapresen_mod.h"
 #include "declarations/rdetalle_mod.h"
+#include "declarations/square_button.h"
 #include "declarations/wnuevadecla.h"
-#include "deeds/deed_store.h"
 #include "deedlist/deedlist_links.h"
+#include "deeds/deed_store.h"
 #include "frame/panelgrid.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <iterator>
 
 namespace declarations {
@@ -98,8 +100,8 @@ QList<PanelGrid::Column> gridColumns()
         f.name = QString::fromUtf8(c.field);
         f.type = c.type;
         f.width = c.width;
-        out.append({ QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture),
-            true });
+        out.append(
+            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
     }
     return out;
 }
@@ -207,39 +209,64 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
     : ParamPanel(QStringLiteral("WDECLARACIONMENSUAL"), Menu::None, true)
 {
     setWindowTitle(QStringLiteral("Declaración Mensual"));
-    setFixedSize(819, 379);
 
-    band(this, 12, 6, 560, 36, QStringLiteral("palette(button)"));
-    band(this, 586, 6, 168, 36, QStringLiteral("#c0ffff"));
-    band(this, 8, 47, 750, 297, QStringLiteral("#96b4d3"));
-    band(this, 760, 44, 54, 285, QStringLiteral("#c3c3c3"));
+    // The form's places, moved on where a caption in this desktop's font needs more room.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const auto after = [&metrics](int x, const QString &caption) {
+        return x + metrics.horizontalAdvance(caption) + 8;
+    };
+    const int comboX = std::max(74, after(22, QStringLiteral("Agente")));
+    const int numberX = std::max(403, comboX + 306 + 20);
+    const int codeX = std::max(489, after(numberX, QStringLiteral("Nro. Agente")));
+    const int checkX = std::max(594, codeX + 80 + 22);
+    const int yearX = std::max(708, after(checkX + 20, QStringLiteral("Filtro por Año")));
+    const int totalX = std::max(132, after(26, QStringLiteral("Total Generadas")));
+    const int markX = std::max(296, totalX + 44 + 24);
+    const int presentedX = after(markX, QStringLiteral("( P )")) - 4;
+    const int presentedBoxX = std::max(413, after(presentedX, QStringLiteral("Presentadas")));
+    const int amountX = std::max(566, presentedBoxX + 44 + 24);
+    const int amountBoxX = std::max(662, after(amountX, QStringLiteral("Monto a Pagar")));
+    const int gridRight = std::max({ 754, yearX + 42, amountBoxX + 86 });
+    m_buttonsX = gridRight + 11;
+    setFixedSize(gridRight + 65, 379);
+
+    band(this, 12, 6, codeX + 88 - 12, 36, QStringLiteral("palette(button)"));
+    band(this, checkX - 8, 6, yearX + 50 - checkX, 36, QStringLiteral("#c0ffff"));
+    band(this, 8, 47, gridRight - 4, 297, QStringLiteral("#96b4d3"));
+    band(this, gridRight + 6, 44, 54, 285, QStringLiteral("#c3c3c3"));
+    band(this, 18, 339, totalX + 52 - 18, 30, QStringLiteral("#c0ffff"));
+    band(this, markX - 6, 339, presentedBoxX + 52 - markX + 6, 30, QStringLiteral("#c0ffff"));
+    band(this, amountX - 8, 339, amountBoxX + 94 - amountX + 8, 30, QStringLiteral("#c0ffff"));
 
     label(this, QStringLiteral("Agente"), 22, 17);
     m_agent = new QComboBox(this);
     m_agent->setObjectName(QStringLiteral("dynQVVMaeagente"));
-    place(m_agent, 74, 13, 306, 22);
+    place(m_agent, comboX, 13, 306, 22);
     connect(m_agent, &QComboBox::activated, this, [this] { guarded([this] { agentChosen(); }); });
 
-    label(this, QStringLiteral("Nro. Agente"), 403, 17);
-    m_agentCode = textField(QStringLiteral("edtQVVMaeagente2"), 10, &Maeagente2, QStringLiteral(">"));
+    label(this, QStringLiteral("Nro. Agente"), numberX, 17);
+    m_agentCode
+        = textField(QStringLiteral("edtQVVMaeagente2"), 10, &Maeagente2, QStringLiteral(">"));
     lock(m_agentCode);
-    place(m_agentCode, 489, 13, 80, 22);
+    place(m_agentCode, codeX, 13, 80, 22);
 
     m_filter = new QCheckBox(this);
     m_filter->setObjectName(QStringLiteral("chkQVVXfiltro"));
-    m_filter->move(594, 16);
+    m_filter->move(checkX, 16);
     connect(m_filter, &QCheckBox::toggled, this, &WDECLARACIONMENSUAL::filterToggled);
-    label(this, QStringLiteral("Filtro por Año"), 614, 17);
+    label(this, QStringLiteral("Filtro por Año"), checkX + 20, 17);
     auto *year = new QLineEdit(this);
     year->setObjectName(QStringLiteral("edtQVVXano"));
     year->setMaxLength(4);
     year->setAlignment(Qt::AlignRight);
-    place(year, 708, 13, 42, 22);
+    place(year, yearX, 13, 42, 22);
     bindInteger(year, &Xano, 4, QStringLiteral("###0;-##0"), true);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS17gs"));
-    m_grid->setGeometry(12, 51, 742, 289);
+    m_grid->setGeometry(12, 51, gridRight - 12, 289);
     m_grid->installEventFilter(this);
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == PresentedColumn)
@@ -248,7 +275,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
 
     const auto button = [this](const char *name, int left, int top, int size, Action action) {
         QPushButton *b = addButton(QString::fromLatin1(name), std::move(action));
-        b->setGeometry(left, top, size, size);
+        declarations::makeSquare(b, size);
+        b->move(m_buttonsX + left - 765, top);
         return b;
     };
     button("Btn_nuevo", 765, 50, 43,
@@ -286,18 +314,17 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         place(e, left, 343, width, 22);
     };
-    band(this, 18, 339, 166, 30, QStringLiteral("#c0ffff"));
-    band(this, 290, 339, 176, 30, QStringLiteral("#c0ffff"));
-    band(this, 558, 339, 196, 30, QStringLiteral("#c0ffff"));
     label(this, QStringLiteral("Total Generadas"), 26, 347);
-    footer(numberField(QStringLiteral("edtQVVTotgenera"), 3, &Totgenera, CounterPicture), 132, 44);
-    label(this, QStringLiteral("( P )"), 296, 347, QStringLiteral("#0000ff"));
-    label(this, QStringLiteral("Presentadas"), 328, 347);
-    footer(numberField(QStringLiteral("edtQVVXpres"), 3, &Xpres, CounterPicture), 413, 44);
-    label(this, QStringLiteral("Monto a Pagar"), 566, 347);
+    footer(
+        numberField(QStringLiteral("edtQVVTotgenera"), 3, &Totgenera, CounterPicture), totalX, 44);
+    label(this, QStringLiteral("( P )"), markX, 347, QStringLiteral("#0000ff"));
+    label(this, QStringLiteral("Presentadas"), presentedX, 347);
+    footer(
+        numberField(QStringLiteral("edtQVVXpres"), 3, &Xpres, CounterPicture), presentedBoxX, 44);
+    label(this, QStringLiteral("Monto a Pagar"), amountX, 347);
     footer(moneyField(QStringLiteral("edtQVVDecmontodepositar"), 10, &Decmontodepositar, 10, 2,
                AmountPicture),
-        662, 86);
+        amountBoxX, 86);
 
     m_list = new PanelGrid(this, m_grid, gridColumns());
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
@@ -329,8 +356,12 @@ bool WDECLARACIONMENSUAL::openBaseTables()
 {
     if (!m_list->create())
         return false;
+    const QFontMetrics header = m_grid->horizontalHeader()->fontMetrics();
     for (int c = 0; c < ColumnCount; ++c) {
-        m_grid->setColumnWidth(c, Columns[c].pixels);
+        // The form's width, or the caption's in this desktop's font when that is wider.
+        m_grid->setColumnWidth(c,
+            std::max(Columns[c].pixels,
+                header.horizontalAdvance(QString::fromUtf8(Columns[c].caption)) + 14));
         m_grid->setColumnHidden(c, !Columns[c].shown);
     }
     m_grid->horizontalHeader()->setStretchLastSection(false);
@@ -385,7 +416,7 @@ void WDECLARACIONMENSUAL::loadRows(PanelGrid &g)
     }
     declara.seek(db::TableCursor::Seek::GreaterOrEqual, { agent });
     for (; !declara.eof() && trimRight(declara.text(QStringLiteral("MaeAgente"))) == agent;
-        declara.moveNext()) {
+         declara.moveNext()) {
         Row r;
         r.MaeAgente = declara.text(QStringLiteral("MaeAgente"));
         r.DecAno = qint16(declara.number(QStringLiteral("DecAno")));
@@ -588,9 +619,9 @@ void WDECLARACIONMENSUAL::openHelp()
 {
     const QString path = qv_stdfu_mod::ResolveImagePath(declarations::HelpTopic);
     if (path.isEmpty() || clsQVShell().QVOpenDoc(path) != 0)
-        messages::warning(QStringLiteral("No se pudo abrir la ayuda %1.")
-                              .arg(path.isEmpty() ? declarations::HelpTopic
-                                                  : QDir::toNativeSeparators(path)));
+        messages::warning(
+            QStringLiteral("No se pudo abrir la ayuda %1.")
+                .arg(path.isEmpty() ? declarations::HelpTopic : QDir::toNativeSeparators(path)));
 }
 
 bool WDECLARACIONMENSUAL::eventFilter(QObject *watched, QEvent *event)

@@ -128,4 +128,5 @@ private:
     QCheckBox *m_filter;
     DataGrid *m_grid;
     PanelGrid *m_list;
+    int m_buttonsX = 0;
 };

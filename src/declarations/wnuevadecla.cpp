@@ -1,5 +1,7 @@
 #include "declarations/wnuevadecla.h"
 
+#include "declarations/square_button.h"
+
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
@@ -64,9 +66,9 @@ WNUEVADECLA::WNUEVADECLA()
     agentRow->addWidget(code);
     agentRow->addStretch(1);
     grid->addLayout(agentRow, 0, 1, 1, 7);
-    const QList<QPair<QString, QLineEdit *>> periodRow = { { QStringLiteral("Año"), year },
-        { QStringLiteral("Mes"), month }, { QStringLiteral("Sec."), sequence },
-        { QStringLiteral("Vencimiento"), due } };
+    const QList<QPair<QString, QLineEdit *>> periodRow
+        = { { QStringLiteral("Año"), year }, { QStringLiteral("Mes"), month },
+              { QStringLiteral("Sec."), sequence }, { QStringLiteral("Vencimiento"), due } };
     int column = 0;
     for (const auto &[text, edit] : periodRow) {
         grid->addWidget(caption(text, box), 1, column++, Qt::AlignRight);
@@ -75,8 +77,8 @@ WNUEVADECLA::WNUEVADECLA()
     grid->setColumnStretch(7, 1);
 
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-    auto *grabo = addButton(QStringLiteral("Grabo"),
-        saveAction([this] { save(); }, QStringLiteral("Grabar")));
+    auto *grabo = addButton(
+        QStringLiteral("Grabo"), saveAction([this] { save(); }, QStringLiteral("Grabar")));
     // The menu entry of the same save.
     addAction({ .caption = QStringLiteral("Grabo"),
         .id = QStringLiteral("Grabo"),
@@ -88,7 +90,7 @@ WNUEVADECLA::WNUEVADECLA()
     buttonColumn->setContentsMargins(5, 5, 5, 5);
     for (QPushButton *b : { grabo, cancel }) {
         b->setParent(buttons);
-        b->setFixedSize(41, 41);
+        declarations::makeSquare(b, 41);
         buttonColumn->addWidget(b);
     }
     setTabOrder(year, month);

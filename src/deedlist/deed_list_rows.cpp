@@ -143,7 +143,7 @@ bool readDeeds(db::Database &database, const Declaration &declaration, const Dee
     const QString agent = trimRight(declaration.MaeAgente);
     row.seek(db::TableCursor::Seek::GreaterOrEqual, { agent });
     for (; !row.eof() && trimRight(row.text(QStringLiteral("MaeAgente"))) == agent;
-        row.moveNext()) {
+         row.moveNext()) {
         if (row.number(QStringLiteral("DecAno")) != declaration.DecAno
             || row.number(QStringLiteral("DecMes")) != declaration.DecMes
             || row.number(QStringLiteral("DecSec")) != declaration.DecSec)
@@ -193,9 +193,9 @@ bool readDueDate(
     db::TableCursor row(database, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"), true);
     if (!row.open(error))
         return false;
-    const QList<Variant> key = { trimRight(declaration.MaeAgente),
-        Variant::integer(declaration.DecAno), Variant::integer(declaration.DecMes),
-        Variant::integer(declaration.DecSec) };
+    const QList<Variant> key
+        = { trimRight(declaration.MaeAgente), Variant::integer(declaration.DecAno),
+              Variant::integer(declaration.DecMes), Variant::integer(declaration.DecSec) };
     if (row.seek(db::TableCursor::Seek::Equal, key)) {
         *dueDate = row.date(QStringLiteral("DecFecVenc"));
         return true;

@@ -17,9 +17,8 @@ struct DeedListLinks
     // WNUEVAPERCEPCION: a new deed of the declaration.
     std::function<void(QString &MaeAgente, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec)> newDeed;
     // WMODFICAPERCEPCION: the deed version, then the declaration it belongs to.
-    std::function<void(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis,
-        qint32 &PCabEsNro, QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes,
-        qint16 &DecSec)>
+    std::function<void(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis, qint32 &PCabEsNro,
+        QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec)>
         modifyDeed;
     // RCONSTANCIA_MOD: prints the deed's certificate; true when a document was produced (not
     // when the destination prompt or the file dialog was cancelled).
@@ -32,9 +31,9 @@ struct DeedListLinks
         markCertificatePrinted;
     // WPAGOSADELANTADOS: the deed version, the declaration's due date, then the deed's slip,
     // total and payment date.
-    std::function<void(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis,
-        qint32 &PCabEsNro, QString &PCabEsPro, qint16 &PCabEsSec, Date &DecFecVenc,
-        qint32 &PCabBoleta, Currency &PCabTotalSel, Date &PCabBolFPago)>
+    std::function<void(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis, qint32 &PCabEsNro,
+        QString &PCabEsPro, qint16 &PCabEsSec, Date &DecFecVenc, qint32 &PCabBoleta,
+        Currency &PCabTotalSel, Date &PCabBolFPago)>
         advancePayments;
     // PACTUALDECLARA_MOD: the declaration's counters and amounts worked out again.
     std::function<void(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)>
@@ -45,9 +44,8 @@ DeedListLinks &links();
 
 // The entry the declarations panel opens the deed list through: WOPERACIONES unless a test has
 // put its own in (an empty function puts the panel back).
-using DeedListOpener = std::function<void(
-    qint16 &frAV10Forma, QString &frAV11Maeage, qint16 &frAV12Decano, qint16 &frAV13Decmes,
-    qint16 &frAV14Decsec)>;
+using DeedListOpener = std::function<void(qint16 &frAV10Forma, QString &frAV11Maeage,
+    qint16 &frAV12Decano, qint16 &frAV13Decmes, qint16 &frAV14Decsec)>;
 void setDeedListOpener(DeedListOpener opener);
 void openDeedList(qint16 &frAV10Forma, QString &frAV11Maeage, qint16 &frAV12Decano,
     qint16 &frAV13Decmes, qint16 &frAV14Decsec);

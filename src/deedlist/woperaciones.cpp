@@ -99,8 +99,8 @@ QList<PanelGrid::Column> gridColumns()
         f.name = QString::fromUtf8(c.field);
         f.type = c.type;
         f.width = c.width;
-        out.append({ QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture),
-            true });
+        out.append(
+            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
     }
     return out;
 }
@@ -165,6 +165,10 @@ WOPERACIONES::WOPERACIONES()
     const auto button = [this](const char *name, const QRect &geometry, Action action) {
         QPushButton *b = addButton(QString::fromLatin1(name), std::move(action));
         b->setGeometry(geometry);
+        // A picture wider than the square button (the close picture) is shown whole, smaller.
+        const int room = geometry.width() - 8;
+        if (!b->icon().isNull() && b->iconSize().width() > room)
+            b->setIconSize(b->iconSize().scaled(room, room, Qt::KeepAspectRatio));
         return b;
     };
     button("Btn_nuevaop", twipsRect(11055, 945, 645, 645),
@@ -207,8 +211,8 @@ WOPERACIONES::WOPERACIONES()
     label(this, QStringLiteral("Pago Anticipado"), 660, 6270);
 
     const QFont fixed(QStringLiteral("Courier New"), 9);
-    const auto total = [&](const char *name, int left, int top, int width, int chars,
-                           auto *var) -> QLineEdit * {
+    const auto total
+        = [&](const char *name, int left, int top, int width, int chars, auto *var) -> QLineEdit * {
         QLineEdit *e = nullptr;
         if constexpr (std::is_same_v<std::remove_pointer_t<decltype(var)>, Currency>)
             e = moneyField(QString::fromLatin1(name), chars, var, chars, 2, AmountPicture);
@@ -239,7 +243,12 @@ WOPERACIONES::WOPERACIONES()
     for (const auto &l : legend) {
         band(this, twipsRect(7320, l.top, 465, 345),
             colorFromRgbLong(deedlist::styleColours(l.style).backRgb));
-        label(this, QString::fromUtf8(l.text), 7890, l.top + 30);
+        QLabel *text = label(this, QString::fromUtf8(l.text), 7890, l.top + 30);
+        // The legend fits between the totals and the buttons.
+        QFont f = text->font();
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        text->setFont(f);
+        text->adjustSize();
     }
 
     m_list = new PanelGrid(this, m_grid, gridColumns());
@@ -271,8 +280,8 @@ void WOPERACIONES::initAll()
 
 bool WOPERACIONES::openBaseTables()
 {
-    m_declaration = { params.frAV11Maeage, params.frAV12Decano, params.frAV13Decmes,
-        params.frAV14Decsec };
+    m_declaration
+        = { params.frAV11Maeage, params.frAV12Decano, params.frAV13Decmes, params.frAV14Decsec };
     if (!m_list->create())
         return false;
     for (int c = 0; c < ListedDeed::FieldCount; ++c) {

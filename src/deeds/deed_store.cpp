@@ -7,55 +7,12 @@
 
 namespace deed_store {
 
-QList<Variant> DeedKey::indexValues() const
-{
-    return { MaeAgente, PCabEsPro, Variant::longValue(PCabEsNro), Variant::integer(PCabEsAno),
-        Variant::integer(PCabEsBis), Variant::integer(PCabEsSec) };
-}
-
-bool DeedKey::matches(const db::TableCursor &row) const
-{
-    return agents_support::sameKeyText(row.text("MaeAgente"), MaeAgente)
-        && agents_support::sameKeyText(row.text("PCabEsPro"), PCabEsPro)
-        && row.number("PCabEsNro") == PCabEsNro && row.number("PCabEsAno") == PCabEsAno
-        && row.number("PCabEsBis") == PCabEsBis && row.number("PCabEsSec") == PCabEsSec;
-}
-
-bool DeedKey::assignTo(db::TableCursor &row) const
-{
-    static const char *const names[]
-        = { "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec" };
-    const QList<Variant> values = indexValues();
-    for (int i = 0; i < values.size(); ++i)
-        if (!row.setValue(QString::fromLatin1(names[i]), values[i]))
-            return false;
-    return true;
-}
-
 DeedKey deedKey(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
     const QString &PCabEsPro, qint16 PCabEsSec)
 {
     // Trailing blanks do not count, and would not fit the key fields.
-    return { trimRight(MaeAgente), trimRight(PCabEsPro), PCabEsNro, PCabEsAno, PCabEsBis,
+    return { trimRight(MaeAgente), PCabEsAno, PCabEsBis, PCabEsNro, trimRight(PCabEsPro),
         PCabEsSec };
-}
-
-bool lineTotals(db::Database &database, const DeedKey &key, LineTotals *totals, db::DbError *error)
-{
-    // The engine sums the amounts; the key texts compare without trailing blanks by the
-    // columns' collation.
-    db::Dynaset sums(database,
-        QStringLiteral("SELECT COUNT(*) AS n, "
-                       "SUM(CASE WHEN PDetPercibe = ? THEN PDetImpSel END) AS total "
-                       "FROM PERDETA WHERE MaeAgente = ? AND PCabEsPro = ? "
-                       "AND PCabEsNro = ? AND PCabEsAno = ? AND PCabEsBis = ? "
-                       "AND PCabEsSec = ? AND PDetNro > 0"),
-        QList<Variant> { QStringLiteral("S") } + key.indexValues());
-    if (!sums.open(error))
-        return false;
-    totals->count = int(sums.value(0).toInt64());
-    totals->perceived = Currency::fromRaw(sums.value(1).toInt64());
-    return true;
 }
 
 namespace {
@@ -68,23 +25,6 @@ bool writeField(
 }
 
 } // namespace
-
-bool refreshHeaderTotals(db::Database &database, const DeedKey &key, db::DbError *error)
-{
-    LineTotals totals;
-    if (!lineTotals(database, key, &totals, error))
-        return false;
-    db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
-    if (!header.open(error))
-        return false;
-    if (!record_access::find(header, key.indexValues()))
-        return readOk(header, error);
-    return header.edit(error)
-        && header.setValue(
-            QStringLiteral("PCabCantOper"), Variant::integer(qint16(totals.count)), error)
-        && header.setValue(QStringLiteral("PCabTotalSel"), totals.perceived, error)
-        && header.update(error);
-}
 
 bool deleteParcels(
     db::Database &database, const DeedKey &key, std::optional<qint16> operaNro, db::DbError *error)

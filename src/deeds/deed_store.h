@@ -3,6 +3,8 @@
 // one write transaction in which every procedure does all of its work.
 #pragma once
 
+#include "operations/deed_key.h"
+#include "operations/deed_totals.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/currency.h"
 
@@ -12,37 +14,18 @@
 
 namespace deed_store {
 
-struct DeedKey
-{
-    QString MaeAgente;
-    QString PCabEsPro;
-    qint32 PCabEsNro = 0;
-    qint16 PCabEsAno = 0;
-    qint16 PCabEsBis = 0;
-    qint16 PCabEsSec = 0;
-
-    // The six values in the order the indexes hold them (IPERCABE, IPERDETA1, ICONSTANCIA1).
-    QList<Variant> indexValues() const;
-    // Whether the cursor's current row carries this deed key, texts without trailing blanks.
-    bool matches(const db::TableCursor &row) const;
-    // Sets the six key fields of the row being written.
-    bool assignTo(db::TableCursor &row) const;
-};
+// The key as the operation stores hold it; indexValues() gives it in the indexes' order.
+using DeedKey = operations::DeedKey;
 
 // The procedures take the key in this order; the indexes hold it in another.
 DeedKey deedKey(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
     const QString &PCabEsPro, qint16 PCabEsSec);
 
-struct LineTotals
-{
-    int count = 0; // lines numbered above 0
-    Currency perceived; // their PDetImpSel where PDetPercibe is "S"
-};
-bool lineTotals(db::Database &database, const DeedKey &key, LineTotals *totals, db::DbError *error);
-
+using deed_totals::LineTotals;
+using deed_totals::lineTotals;
 // Writes the line count and perceived total on the stored header; a deed without a header is
 // no error.
-bool refreshHeaderTotals(db::Database &database, const DeedKey &key, db::DbError *error);
+using deed_totals::refreshHeaderTotals;
 
 // The parcel cascade: the deed's parcel sets, or only those recorded for one operation code,
 // go with their parcel lines numbered above 0.

@@ -70,7 +70,11 @@ bool PanelGrid::create()
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns[i];
         m_grid->setColumnCaption(i, c.caption);
-        m_grid->setColumnWidthChars(i, c.widthChars);
+        if (c.widthPixels > 0)
+            m_grid->setColumnWidth(i, c.widthPixels);
+        else
+            m_grid->setColumnWidthChars(i, c.widthChars);
+        m_grid->setColumnHidden(i, !c.visible);
         m_grid->setFieldLength(i, c.fieldLength > 0 ? c.fieldLength : c.field.width);
         m_grid->setColumnLocked(i, c.locked);
         if (c.field.type != db::FieldType::Text && c.field.type != db::FieldType::Memo
@@ -187,9 +191,17 @@ void PanelGrid::setCurrentRow(int row)
     if (!m_grid || row < 0 || row >= rowCount())
         return;
     int column = m_grid->currentColumn();
-    if (column < 0)
-        column = 0;
+    if (column < 0 || m_grid->isColumnHidden(column))
+        column = firstVisibleColumn();
     m_grid->setCurrentCell(row, column);
+}
+
+int PanelGrid::firstVisibleColumn() const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].visible)
+            return c;
+    return 0;
 }
 
 void PanelGrid::drop()
@@ -210,7 +222,7 @@ bool PanelGrid::eventFilter(QObject *watched, QEvent *event)
         if (!m_panel->PromptOpen) {
             m_panel->RefreshCycle();
             if (rowCount() > 0 && (m_grid->currentRow() < 0 || m_grid->currentColumn() < 0))
-                m_grid->setCurrentCell(std::max(0, m_grid->currentRow()), 0);
+                m_grid->setCurrentCell(std::max(0, m_grid->currentRow()), firstVisibleColumn());
         }
         m_panel->checkExit();
     } else if (watched == m_grid && event->type() == QEvent::KeyPress) {

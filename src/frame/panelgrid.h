@@ -29,6 +29,8 @@ public:
         int fieldLength = 0; // characters an edited cell takes; 0: the field's width
         QString picture; // how numbers and dates are shown
         bool locked = true;
+        bool visible = true;
+        int widthPixels = 0; // the shown width in pixels at 96 dpi, in place of widthChars
     };
 
     PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns);
@@ -55,7 +57,9 @@ public:
     QList<Variant> currentValues() const;
     Variant value(int row, int column) const;
     bool setCurrentValues(const QList<Variant> &values);
+    // Makes the row current, in the current column or else the first visible one.
     void setCurrentRow(int row);
+    int firstVisibleColumn() const;
     void drop();
     // The panel is being destroyed: stop watching the grid and leave it alone from now on.
     void detach();

@@ -121,6 +121,22 @@ void WorkPanel::showKey(QVDCJET &list, qint64 key)
     list.SetIdx(Variant::integer(qint16(key)));
 }
 
+int WorkPanel::bindTextKeyList(QWidget *control, QVDCJET &list, QString *var)
+{
+    // The field holds the item's position; the variable its key.
+    Field f;
+    f.kind = Field::Kind::List;
+    f.control = control;
+    f.whole = [&list, var] { return qint64(list.GetOrd(Variant(trimRight(*var)))); };
+    f.setWhole = [&list, var](qint64 at) {
+        const Variant key = list.GetIdx(int(at));
+        *var = key.isEmpty() || key.isNull() ? QString() : key.toText();
+    };
+    f.readList = [&list] { return qint64(list.GetOrd(list.Value())); };
+    f.showList = [&list](qint64 at) { list.SetIdx(list.GetIdx(int(at))); };
+    return bind(f);
+}
+
 QLineEdit *WorkPanel::newField(const QString &objectName, int chars, Qt::Alignment alignment)
 {
     auto *edit = new QLineEdit(this);

@@ -110,6 +110,9 @@ public:
             control, var, [&list] { return keyOf(list); },
             [&list](qint64 key) { showKey(list, key); });
     }
+    // A list whose keys are texts ("A", "B"): the variable holds the chosen item's key, empty for
+    // none; a key without item shows the list empty.
+    int bindTextKeyList(QWidget *control, QVDCJET &list, QString *var);
 
     // The check of a field when the user has really left it (not a message box or a called
     // panel taking the focus). It runs once the focus has settled, under the event guard; a user

@@ -1,5 +1,6 @@
 #include "operations/pgrabadetalle_mod.h"
 
+#include "operations/deed_totals.h"
 #include "runtime/app_database.h"
 
 #include <algorithm>
@@ -73,6 +74,9 @@ record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qin
     st = record_access::insertRow(
         cursor, [&](db::TableCursor &c) { return assign(c, number, line); });
     cursor.close();
+    // The header's count and total follow its lines in the same transaction.
+    if (st.ok() && !deed_totals::refreshHeaderTotals(dbase, line.deed, &st.error))
+        return st;
     if (st.ok() && t.commit(&st.error))
         *stored = number;
     return st;

@@ -41,7 +41,8 @@ struct Line
 };
 
 // Takes the deed's highest line number + 1 and inserts the line, both in one transaction, so two
-// stations never take the same number. A failure is shown through the database error box and
+// stations never take the same number; a stored header's line count and perceived total are
+// counted again in the same transaction. A failure is shown through the database error box and
 // false comes back with status filled (nothing is stored); PDetNro receives the stored number.
 bool Execute(Line &line, qint32 *PDetNro = nullptr, record_access::WriteStatus *status = nullptr);
 

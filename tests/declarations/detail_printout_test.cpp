@@ -40,13 +40,13 @@ TEST(DetailTexts, DeedReferenceAndGrantorNote)
         { 23, "300", 100, "" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RDETALLE_MOD::operationDescription(" Venta ", qint16(c.opera),
-                      *Currency::fromText(c.impSel), c.divisor),
+        EXPECT_EQ(RDETALLE_MOD::operationDescription(
+                      " Venta ", qint16(c.opera), *Currency::fromText(c.impSel), c.divisor),
             "Venta" + QString::fromLatin1(c.note))
             << c.opera << " " << c.impSel;
     // Cut to 60 characters, then trimmed.
-    EXPECT_EQ(RDETALLE_MOD::operationDescription(QString(59, 'x') + " y", 1, {}, 100),
-        QString(59, 'x'));
+    EXPECT_EQ(
+        RDETALLE_MOD::operationDescription(QString(59, 'x') + " y", 1, {}, 100), QString(59, 'x'));
 }
 
 class DetailPrintoutTest : public DeclarationsTest
@@ -104,11 +104,13 @@ TEST_F(DetailPrintoutTest, PrintsTheHeadingTheOperationsAndTheAnnulledDeeds)
     if (!pdftools::available())
         GTEST_SKIP() << "poppler tools missing";
     const Deed active = deed(0, "A", 100);
-    addHeader(tdb.db(), active, { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabAno", I(2024) } });
+    addHeader(
+        tdb.db(), active, { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabAno", I(2024) } });
     addOperation(active, 1, 21, "Compraventa de inmuebles", "300");
     addOperation(active, 2, 5, "Hipoteca", "125.5");
     const Deed annulled = deed(0, "A", 101);
-    addHeader(tdb.db(), annulled, { { "PCabAnula", "S" }, { "PCabFecha", *Date::fromYmd(2024, 9, 4) } });
+    addHeader(
+        tdb.db(), annulled, { { "PCabAnula", "S" }, { "PCabFecha", *Date::fromYmd(2024, 9, 4) } });
     addOperation(annulled, 1, 21, "Compraventa de inmuebles", "300");
     addHeader(tdb.db(), deed(0, "B", 3), { { "PCabAnula", "S" } }); // annulled, no lines
     addHeader(tdb.db(), deed(0, "A", 102), { { "PCabAnula", "X" } }); // in neither section
@@ -131,8 +133,8 @@ TEST_F(DetailPrintoutTest, PrintsTheHeadingTheOperationsAndTheAnnulledDeeds)
     EXPECT_FALSE(t.contains("Rectificada"));
     // Two operations in effect and one of an annulled deed; the deed without lines is no
     // operation.
-    EXPECT_TRUE(t.contains(QRegularExpression("Cantidad Operaciones\\s+3|3\\s+Cantidad Operaciones")))
-        << t.toStdString();
+    EXPECT_TRUE(
+        pdftools::layoutText(pdf).contains(QRegularExpression("Cantidad Operaciones +3\\n")));
     // The annulled section comes after the operations in effect.
     EXPECT_LT(t.indexOf("Hipoteca"), t.indexOf("Escrituras Desistidas"));
 }
@@ -146,8 +148,8 @@ TEST_F(DetailPrintoutTest, ARowThatWouldPassThePageLengthBeginsTheNextPage)
     const Deed d = deed(0, "A", 100);
     addHeader(tdb.db(), d);
     for (int n = 1; n <= 35; ++n)
-        addOperation(d, n, 5, qPrintable(QStringLiteral("Operacion %1").arg(n, 2, 10, QChar('0'))),
-            "1");
+        addOperation(
+            d, n, 5, qPrintable(QStringLiteral("Operacion %1").arg(n, 2, 10, QChar('0'))), "1");
     print();
     ASSERT_EQ(pdftools::pageCount(pdf), 2);
     const QString first = pdftools::text(pdf, 1, 1);

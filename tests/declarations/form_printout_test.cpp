@@ -85,17 +85,18 @@ protected:
 TEST(FormFigures, DeedsAreCountedByProtocolInIndexOrderWithinTheirDeclarationOnly)
 {
     TestDatabase tdb;
-    const auto header = [&](const QString &pro, int nro, int year, int sec, const char *anula = "") {
-        Deed d;
-        d.pro = pro;
-        d.nro = nro;
-        d.ano = qint16(year);
-        d.sec = qint16(sec);
-        insert(tdb.db(), "PERCABE",
-            d.key()
-                + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(sec) },
-                    { "PCabAnula", anula } });
-    };
+    const auto header
+        = [&](const QString &pro, int nro, int year, int sec, const char *anula = "") {
+              Deed d;
+              d.pro = pro;
+              d.nro = nro;
+              d.ano = qint16(year);
+              d.sec = qint16(sec);
+              insert(tdb.db(), "PERCABE",
+                  d.key()
+                      + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(sec) },
+                          { "PCabAnula", anula } });
+          };
     header("A", 100, 2024, 0, "S");
     header("A", 20, 2024, 0);
     header("B", 7, 2024, 0);
@@ -140,19 +141,21 @@ TEST_F(FormPrintoutTest, PrintsTheAgentThePeriodTheCountersThePaymentsAndTheAmou
              QStringLiteral("20-11111111-2"), QStringLiteral("PEREZ JUAN"),
              QStringLiteral("Nº Registro 12"), QStringLiteral("Titular/Adscripto T"),
              QStringLiteral("Periodo 9 / 2024 -0"), QStringLiteral("09/10/2024"),
-             QStringLiteral("31 33"), QStringLiteral("Anuladas 3 1"), QStringLiteral("Anuladas/Desistidas"),
-             QStringLiteral("Pagos Anticipados 234"), QStringLiteral("ser fiel expresión"), QStringLiteral("Prot. A 20 100 4 1"),
+             QStringLiteral("31 33"), QStringLiteral("Anuladas 3 1"),
+             QStringLiteral("Anuladas/Desistidas"), QStringLiteral("Pagos Anticipados 234"),
+             QStringLiteral("ser fiel expresión"), QStringLiteral("Prot. A 20 100 4 1"),
              QStringLiteral("Prot. B 7 7 1 0"), QStringLiteral("Detalle de Pagos Anticipados"),
              QStringLiteral("A-30-2024-0 12 200"), QStringLiteral("20/09/2024"),
              QStringLiteral("4455 /2024"), QStringLiteral("A-31-2024-0 13 34"),
              QStringLiteral("Total Percibido"), QStringLiteral("MONTO A DEPOSITAR"),
-             QStringLiteral("El que suscribe PEREZ JUAN ,"),
-             QStringLiteral("Santa Fe, ") + today, QStringLiteral("Kolva version de prueba") })
+             QStringLiteral("El que suscribe PEREZ JUAN ,"), QStringLiteral("Santa Fe, ") + today,
+             QStringLiteral("Kolva version de prueba") })
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
     // The amounts with the regional decimal separator, whichever it is.
     for (const char *amount : { "1234", "234", "1000" })
         EXPECT_TRUE(t.contains(QRegularExpression(QString::fromLatin1(amount) + "[.,]50?\\b")))
-            << amount << "\n" << t.toStdString();
+            << amount << "\n"
+            << t.toStdString();
     EXPECT_FALSE(t.contains("A-32")) << t.toStdString();
     EXPECT_FALSE(t.contains("S I N"));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();

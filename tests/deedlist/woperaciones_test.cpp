@@ -1,8 +1,11 @@
 #include "declarations/declarations_panels.h"
 #include "deedlist/deedlist_links.h"
+#include "deedlist/deedlist_panels.h"
 #include "deedlist/woperaciones.h"
+#include "deeds/deed_panel.h"
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvdtfun_mod.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
@@ -11,13 +14,19 @@
 
 #include <QComboBox>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace deed_rows;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -79,15 +88,15 @@ protected:
         samples::addListedAgent(data.db(), "S-1", "PEREZ JUAN", 20111111112LL);
         samples::addListedAgent(data.db(), "S-2", "ACOSTA ANA", 27111111150LL);
         insert(data.db(), "DECLARA",
-            { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(9) },
-                { "DecSec", I(0) }, { "DecFecVenc", day(2024, 10, 9) } });
+            { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(0) },
+                { "DecFecVenc", day(2024, 10, 9) } });
         // The fixture declaration S-1 2024/09-0.
         addHeader(data.db(), deedNo("B", 2), { { "PCabTotalSel", money("10") } });
         addHeader(data.db(), deedNo("A", 100),
-            { { "PCabTotalSel", money("100") }, { "PCabAnoCons", I(2024) },
-                { "PCabNroCons", L(7) }, { "PCabFecha", day(2024, 9, 3) } });
-        addHeader(data.db(), deedNo("A", 101),
-            { { "PCabTotalSel", money("50") }, { "PCabAnula", "S" } });
+            { { "PCabTotalSel", money("100") }, { "PCabAnoCons", I(2024) }, { "PCabNroCons", L(7) },
+                { "PCabFecha", day(2024, 9, 3) } });
+        addHeader(
+            data.db(), deedNo("A", 101), { { "PCabTotalSel", money("50") }, { "PCabAnula", "S" } });
         addHeader(data.db(), deedNo("A", 102),
             { { "PCabTotalSel", money("30") }, { "PCabBoleta", L(5) } });
         addHeader(data.db(), deedNo("A", 103),
@@ -166,8 +175,8 @@ TEST_F(DeedListTest, ListsTheDeclarationsDeedsWithTheirTotalsAndColours)
         EXPECT_EQ(agent->currentText(), "PEREZ JUAN");
         EXPECT_FALSE(agent->isEnabled());
         EXPECT_EQ(list.dueDate(), *Date::fromYmd(2024, 10, 9));
-        EXPECT_EQ(listed(list),
-            (QStringList { "A-100", "A-101", "A-102", "A-103", "A-104", "B-2" }));
+        EXPECT_EQ(
+            listed(list), (QStringList { "A-100", "A-101", "A-102", "A-103", "A-104", "B-2" }));
         // Every deed counts; the annulled ones add no amount, and only the slip with a payment
         // date of a deed in effect counts as paid.
         EXPECT_EQ(text(&list, "edtQVVXperce"), "6");
@@ -200,8 +209,7 @@ TEST_F(DeedListTest, ListsTheDeclarationsDeedsWithTheirTotalsAndColours)
 TEST_F(DeedListTest, AnEmptyDeclarationShowsNoDeedAndZeroTotals)
 {
     insert(data.db(), "DECLARA",
-        { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(10) },
-            { "DecSec", I(0) } });
+        { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(10) }, { "DecSec", I(0) } });
     withList(
         [](WOPERACIONES &list) {
             EXPECT_EQ(list.list()->rowCount(), 0);
@@ -219,22 +227,22 @@ TEST_F(DeedListTest, AnEmptyDeclarationShowsNoDeedAndZeroTotals)
 
 TEST_F(DeedListTest, ModifyIsRefusedForAPaidSlipAndOpensTheDeedOtherwise)
 {
-    deedlist::links().modifyDeed = [this](QString &a, qint16 &ano, qint16 &bis, qint32 &nro,
-                                       QString &pro, qint16 &sec, qint16 &decAno,
-                                       qint16 &decMes, qint16 &decSec) {
-        calls.log << QStringLiteral("modify %1 %2-%3-%4-%5-%6 %7/%8-%9")
-                         .arg(a, pro)
-                         .arg(nro)
-                         .arg(ano)
-                         .arg(bis)
-                         .arg(sec)
-                         .arg(decAno)
-                         .arg(decMes)
-                         .arg(decSec);
-        insert(data.db(), "PERCABE",
-            deedNo("A", 50).key()
-                + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(0) } });
-    };
+    deedlist::links().modifyDeed
+        = [this](QString &a, qint16 &ano, qint16 &bis, qint32 &nro, QString &pro, qint16 &sec,
+              qint16 &decAno, qint16 &decMes, qint16 &decSec) {
+              calls.log << QStringLiteral("modify %1 %2-%3-%4-%5-%6 %7/%8-%9")
+                               .arg(a, pro)
+                               .arg(nro)
+                               .arg(ano)
+                               .arg(bis)
+                               .arg(sec)
+                               .arg(decAno)
+                               .arg(decMes)
+                               .arg(decSec);
+              insert(data.db(), "PERCABE",
+                  deedNo("A", 50).key()
+                      + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(0) } });
+          };
     withList([&](WOPERACIONES &list) {
         list.list()->setCurrentRow(3); // A-103, slip paid
         click(&list, "Btn_modifica");
@@ -276,21 +284,19 @@ TEST_F(DeedListTest, ANewDeedIsEnteredForTheDeclarationAndTheListStartsOver)
 TEST_F(DeedListTest, ACertificateIsMarkedPrintedOnlyWhenItWasProduced)
 {
     bool produce = false;
-    deedlist::links().printCertificate
-        = [&](QString &a, qint32 &nro, qint16 &ano, qint16 &sec) {
-              calls.log << QStringLiteral("print %1 %2/%3 %4").arg(a).arg(nro).arg(ano).arg(sec);
-              return produce;
-          };
-    deedlist::links().markCertificatePrinted
-        = [&](const QString &a, qint16 ano, qint16 bis, qint32 nro, const QString &pro,
-              qint16 sec) {
-              calls.log << QStringLiteral("mark %1 %2-%3-%4-%5-%6")
-                               .arg(a, pro)
-                               .arg(nro)
-                               .arg(ano)
-                               .arg(bis)
-                               .arg(sec);
-          };
+    deedlist::links().printCertificate = [&](QString &a, qint32 &nro, qint16 &ano, qint16 &sec) {
+        calls.log << QStringLiteral("print %1 %2/%3 %4").arg(a).arg(nro).arg(ano).arg(sec);
+        return produce;
+    };
+    deedlist::links().markCertificatePrinted = [&](const QString &a, qint16 ano, qint16 bis,
+                                                   qint32 nro, const QString &pro, qint16 sec) {
+        calls.log << QStringLiteral("mark %1 %2-%3-%4-%5-%6")
+                         .arg(a, pro)
+                         .arg(nro)
+                         .arg(ano)
+                         .arg(bis)
+                         .arg(sec);
+    };
     withList([&](WOPERACIONES &list) {
         list.list()->setCurrentRow(1); // no certificate year
         click(&list, "Btn_emision");
@@ -302,8 +308,8 @@ TEST_F(DeedListTest, ACertificateIsMarkedPrintedOnlyWhenItWasProduced)
         produce = true;
         click(&list, "Btn_emision");
         EXPECT_EQ(calls.log,
-            (QStringList { "print S-1 7/2024 0", "print S-1 7/2024 0",
-                "mark S-1 A-100-2024-0-0" }));
+            (QStringList {
+                "print S-1 7/2024 0", "print S-1 7/2024 0", "mark S-1 A-100-2024-0-0" }));
         EXPECT_EQ(list.list()->currentRow(), 0);
     });
 }
@@ -331,7 +337,7 @@ TEST_F(DeedListTest, AdvancePaymentsOpenForADeedWithTaxOnly)
         EXPECT_TRUE(calls.log.isEmpty());
         list.list()->setCurrentRow(3);
         click(&list, "Btn_pago");
-        EXPECT_EQ(calls.log, QStringList { "pay S-1 A-102-2024-0-0 09/10/2024 5 30 true" });
+        EXPECT_EQ(calls.log, QStringList { "pay S-1 A-102-2024-0-0 09/10/2024 5 30 1" });
         EXPECT_EQ(list.list()->currentRow(), 3);
         EXPECT_TRUE(frame.messages().texts().isEmpty());
     });
@@ -370,7 +376,7 @@ TEST_F(DeedListTest, ClosingRecomputesTheDeclarationEvenWhenNothingChanged)
 
     // With the declarations' own recomputation the row follows the deeds.
     declarations::registerPanels();
-    withList([](WOPERACIONES &) { });
+    withList([](WOPERACIONES &) {});
     db::TableCursor row(data.db(), "DECLARA", "IDECLARA", true);
     ASSERT_TRUE(row.open());
     ASSERT_TRUE(row.seek(db::TableCursor::Seek::Equal, { "S-1", I(2024), I(9), I(0) }));
@@ -383,14 +389,14 @@ TEST_F(DeedListTest, AHeaderClickSortsUntilTheNextReload)
 {
     withList([](WOPERACIONES &list) {
         emit list.grid()->headerClicked(9);
-        EXPECT_EQ(listed(list),
-            (QStringList { "B-2", "A-103", "A-102", "A-104", "A-101", "A-100" }));
+        EXPECT_EQ(
+            listed(list), (QStringList { "B-2", "A-103", "A-102", "A-104", "A-101", "A-100" }));
         emit list.grid()->headerClicked(9);
-        EXPECT_EQ(listed(list),
-            (QStringList { "A-100", "A-101", "A-104", "A-102", "A-103", "B-2" }));
+        EXPECT_EQ(
+            listed(list), (QStringList { "A-100", "A-101", "A-104", "A-102", "A-103", "B-2" }));
         list.refresh();
-        EXPECT_EQ(listed(list),
-            (QStringList { "A-100", "A-101", "A-102", "A-103", "A-104", "B-2" }));
+        EXPECT_EQ(
+            listed(list), (QStringList { "A-100", "A-101", "A-102", "A-103", "A-104", "B-2" }));
     });
 }
 
@@ -409,17 +415,44 @@ TEST_F(DeedListTest, AKeptLineThatNoLongerExistsGivesTheFirstLine)
 }
 
 // Not a check: with KOLVA_LOOK set (in seconds) the fixture's list stays open on the screen that
-// long, for a screenshot.
+// long (five seconds at most), for a screenshot.
 TEST_F(DeedListTest, LookAtTheList)
 {
     const int seconds = qEnvironmentVariableIntValue("KOLVA_LOOK");
     if (seconds <= 0)
         GTEST_SKIP() << "set KOLVA_LOOK to look at the list";
     frame.main().resize(1000, 640);
+    // KOLVA_GRAPH: the folder of the program's pictures.
+    qv_stdfu_mod::SetGraphPath(qEnvironmentVariable("KOLVA_GRAPH"));
     withList([seconds](WOPERACIONES &list) {
         list.list()->setCurrentRow(2);
         QEventLoop wait;
         QTimer::singleShot(seconds * 1000, &wait, &QEventLoop::quit);
         wait.exec();
+    });
+}
+
+TEST_F(DeedListTest, TheButtonsOpenTheDeedPanelsOfTheDeclaration)
+{
+    deedlist::registerPanels();
+    DeedPanelParams opened;
+    withList([&](WOPERACIONES &list) {
+        FrameFixture::whileOpen<WNUEVAPERCEPCION>(
+            [&](WNUEVAPERCEPCION &panel) { opened = panel.params; });
+        click(&list, "Btn_nuevaop");
+        EXPECT_EQ(opened.MaeAgente, "S-1");
+        EXPECT_EQ(opened.DecAno, 2024);
+        EXPECT_EQ(opened.DecMes, 9);
+        EXPECT_EQ(opened.DecSec, 0);
+
+        list.list()->setCurrentRow(1);
+        FrameFixture::whileOpen<WMODFICAPERCEPCION>(
+            [&](WMODFICAPERCEPCION &panel) { opened = panel.params; });
+        click(&list, "Btn_modifica");
+        EXPECT_EQ(opened.PCabEsPro, "A");
+        EXPECT_EQ(opened.PCabEsNro, 101);
+        EXPECT_EQ(opened.PCabEsAno, 2024);
+        EXPECT_EQ(opened.DecMes, 9);
+        EXPECT_EQ(list.list()->currentRow(), 1);
     });
 }

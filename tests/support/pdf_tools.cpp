@@ -41,6 +41,13 @@ QString text(const QString &path, int first, int last)
     return run(QStringLiteral("pdftotext"), args);
 }
 
+QString layoutText(const QString &path)
+{
+    return run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+            QStringLiteral("-") });
+}
+
 int pageCount(const QString &path)
 {
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info(path));

@@ -11,6 +11,8 @@ bool available();
 QString info(const QString &path);
 // The text of pages first..last (0 for all), as pdftotext lays it out.
 QString text(const QString &path, int first = 0, int last = 0);
+// The text of every page with its lines as they stand on the page.
+QString layoutText(const QString &path);
 int pageCount(const QString &path);
 
 } // namespace pdftools

@@ -1,0 +1,215 @@
+#include "deeds/deed_entry.h"
+
+#include "agents/ptraecuitpadron_mod.h"
+#include "deeds/deed_store.h"
+#include "deeds/pactualcabecera_mod.h"
+#include "deeds/panulaescritura_mod.h"
+#include "deeds/pchequeanroescritura_mod.h"
+#include "deeds/peliminadetalle_mod.h"
+#include "deeds/peliminaescritura_mod.h"
+#include "deeds/pgrabacabecera_mod.h"
+#include "deeds/pgrabaescanulada_mod.h"
+#include "deeds/ptraemes_mod.h"
+#include "deeds/ptraeperce_mod.h"
+#include "deeds/ptraeultnroescritura_mod.h"
+#include "platform/values/text.h"
+#include "runtime/messages.h"
+#include "runtime/qvdtfun_mod.h"
+
+namespace deeds {
+
+namespace {
+
+CertificateIssuer &certificateIssuer()
+{
+    static CertificateIssuer issuer;
+    return issuer;
+}
+
+} // namespace
+
+void setCertificateIssuer(CertificateIssuer issuer)
+{
+    certificateIssuer() = std::move(issuer);
+}
+
+DeedEntry::DeedEntry(DeedMode mode)
+    : m_mode(mode)
+{ }
+
+QString DeedEntry::messageTitle() const
+{
+    return isNew() ? QStringLiteral("NuevaPercepcion") : QStringLiteral("ModficaPercepcion");
+}
+
+operations::DeedKey DeedEntry::deedKey() const
+{
+    return deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
+}
+
+void DeedEntry::start()
+{
+    PTRAEMES_MOD::Execute(DecMes, Mesdesc, Mescara);
+    if (isNew()) {
+        PCabEsPro = QStringLiteral("A");
+        PCabEsSec = DecSec;
+        PTRAEULTNROESCRITURA_MOD::Execute(
+            MaeAgente, DecAno, PCabEsPro, PCabEsAno, PCabEsNro, 0, PCabEsBis, DecSec);
+        return;
+    }
+    PTRAEPERCE_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec,
+        PCabFecha, PCabPadCuit, PCabPadNro);
+    // The name too, so that a save without touching the taxpayer keeps it.
+    PTRAECUITPADRON_MOD::Execute(PCabPadNro, PCabPadCuit, PCabPadNom);
+}
+
+void DeedEntry::protocolLeft()
+{
+    if (!isNew() || keyLocked() || Xbis != 0)
+        return;
+    PTRAEULTNROESCRITURA_MOD::Execute(
+        MaeAgente, DecAno, PCabEsPro, PCabEsAno, PCabEsNro, 0, PCabEsBis, PCabEsSec);
+}
+
+bool DeedEntry::takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefore)
+{
+    // An empty protocol or number 0 is no deed: nothing was picked.
+    if (!picked || trimRight(choice.PCabEsPro).isEmpty() || choice.PCabEsNro == 0) {
+        Xbis = boxBefore;
+        return false;
+    }
+    bisKey = choice;
+    qint16 found = 0;
+    if (!PCHEQUEANROESCRITURA_MOD::Execute(MaeAgente, choice.PCabEsPro, choice.PCabEsAno,
+            choice.PCabEsNro, choice.PCabEsBis, choice.PCabEsSec, found)) {
+        Xbis = boxBefore;
+        return false;
+    }
+    if (found == 1) {
+        messages::info(BisExists, messageTitle());
+        Xbis = boxBefore;
+        return false;
+    }
+    PCabEsPro = choice.PCabEsPro;
+    PCabEsNro = choice.PCabEsNro;
+    PCabEsAno = choice.PCabEsAno;
+    PCabEsBis = choice.PCabEsBis;
+    PCabEsSec = choice.PCabEsSec;
+    return true;
+}
+
+void DeedEntry::taxpayerPicked()
+{
+    PTRAECUITPADRON_MOD::Execute(PCabPadNro, PCabPadCuit, PCabPadNom);
+}
+
+void DeedEntry::taxpayerSearched(bool chosen, qint16 PadronNro)
+{
+    if (!chosen)
+        return;
+    Currency cuit = PCabPadCuit;
+    QString name = PCabPadNom;
+    if (!PTRAECUITPADRON_MOD::Execute(PadronNro, cuit, name))
+        return;
+    PCabPadNro = PadronNro;
+    PCabPadCuit = cuit;
+    PCabPadNom = name;
+    nameShown = true;
+}
+
+void DeedEntry::checkPeriod() const
+{
+    if (isNew() && PCabFecha.isEmpty())
+        return;
+    const int year = PCabFecha.isEmpty() ? 0 : PCabFecha.year();
+    if (year != DecAno || qvdtfun_mod::MonthOf(PCabFecha) != DecMes)
+        messages::info(OutOfPeriod, messageTitle());
+}
+
+bool DeedEntry::prepareAdd()
+{
+    if (HeaderStored != 0)
+        return true;
+    switch (PGRABACABECERA_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro,
+        PCabEsSec, PCabFecha, DecAno, DecMes, DecSec)) {
+    case PGRABACABECERA_MOD::Result::Inserted:
+        HeaderStored = 1;
+        headerInsertedHere = isNew();
+        return true;
+    case PGRABACABECERA_MOD::Result::Exists:
+        // A new deed never joins a deed stored under its number meanwhile.
+        if (isNew()) {
+            messages::info(DeedExists, messageTitle());
+            return false;
+        }
+        HeaderStored = 1;
+        return true;
+    case PGRABACABECERA_MOD::Result::Failed:
+        break;
+    }
+    return false;
+}
+
+void DeedEntry::deleteLine(qint32 PDetNro)
+{
+    if (messages::askYesNo(AskDeleteLine, messageTitle()))
+        PELIMINADETALLE_MOD::Execute(
+            MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec, PDetNro);
+}
+
+bool DeedEntry::save()
+{
+    if (totals.NameRequired == 1 && PCabPadNro == 0) {
+        messages::info(NameRequired, messageTitle());
+        return false;
+    }
+    qint16 deleteIfEmpty = 0;
+    if (totals.Xcant == 0 && messages::askYesNo(AskDeleteEmpty, messageTitle()))
+        deleteIfEmpty = 1;
+    Currency total = totals.Xtotal;
+    if (!PACTUALCABECERA_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro,
+            PCabEsSec, PCabFecha, PCabPadCuit, PCabPadNom, PCabPadNro, total, deleteIfEmpty))
+        return false;
+    // The certificate only for a header that was just saved with its perceived total.
+    if (isNew() && total > Currency() && certificateIssuer())
+        certificateIssuer()(deedKey());
+    if (isNew())
+        DeedSaved = 1;
+    return true;
+}
+
+bool DeedEntry::annul()
+{
+    if (!isNew()) {
+        return messages::askYesNo(AskNoEffect, messageTitle())
+            && PANULAESCRITURA_MOD::Execute(
+                MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
+    }
+    if (!messages::askYesNo(AskAnnul, messageTitle()))
+        return false;
+    if (!PGRABAESCANULADA_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro,
+            PCabEsSec, PCabFecha, DecAno, DecMes, DecSec))
+        return false;
+    // The header is recorded as annulled: the number stays used whatever follows.
+    DeedSaved = 1;
+    PANULAESCRITURA_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
+    return true;
+}
+
+bool DeedEntry::cancel()
+{
+    if (!messages::askYesNo(AskLeave, messageTitle()))
+        return false;
+    discardUnsaved();
+    return !hasUnsavedDeed();
+}
+
+void DeedEntry::discardUnsaved()
+{
+    if (hasUnsavedDeed()
+        && PELIMINAESCRITURA_MOD::Execute(
+            MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec))
+        headerInsertedHere = false;
+}
+
+} // namespace deeds

@@ -1,0 +1,143 @@
+// The state and rules of the deed entry panels, new deed and modify deed alike (the mode is
+// data): numbering on entry and per protocol, the bis choice, the taxpayer, the date checks,
+// the counters of the listed lines, and what adding, deleting, saving, annulling and leaving do
+// to the stored deed. No widgets: the panel shows the values and opens the called panels.
+#pragma once
+
+#include "deeds/deed_lines.h"
+#include "operations/deed_key.h"
+#include "platform/values/currency.h"
+#include "platform/values/date.h"
+
+#include <QString>
+#include <functional>
+
+namespace deeds {
+
+enum class DeedMode { New, Modify };
+
+// A deed picked in the bis picker: its key with the bis number to take.
+struct BisKey
+{
+    QString PCabEsPro;
+    qint32 PCabEsNro = 0;
+    qint16 PCabEsAno = 0;
+    qint16 PCabEsBis = 0;
+    qint16 PCabEsSec = 0;
+};
+
+// Certificate numbering lives above the deeds: the program registers it at start-up. It gives
+// the saved deed its certificate (or tells the one it has); false when it could not.
+using CertificateIssuer = std::function<bool(const operations::DeedKey &)>;
+void setCertificateIssuer(CertificateIssuer issuer);
+
+class DeedEntry
+{
+public:
+    explicit DeedEntry(DeedMode mode);
+
+    DeedMode mode() const { return m_mode; }
+    bool isNew() const { return m_mode == DeedMode::New; }
+    // The title of the panel's messages ("NuevaPercepcion", "ModficaPercepcion").
+    QString messageTitle() const;
+
+    // The declaration.
+    QString MaeAgente;
+    qint16 DecAno = 0;
+    qint16 DecMes = 0;
+    qint16 DecSec = 0;
+    QString Mescara;
+    QString Mesdesc;
+
+    // The deed.
+    Date PCabFecha = EmptyDate;
+    QString PCabEsPro;
+    qint32 PCabEsNro = 0;
+    qint16 PCabEsAno = 0;
+    qint16 PCabEsBis = 0;
+    qint16 PCabEsSec = 0;
+    qint16 Xbis = 0; // the "Escritura Bis" box: 0, 1
+    BisKey bisKey; // the last deed picked in the bis picker
+
+    // The taxpayer.
+    qint16 PCabPadNro = 0;
+    Currency PCabPadCuit;
+    QString PCabPadNom;
+    bool nameShown = false; // a roll search put the name box in place of the roll list
+
+    // The listed lines.
+    deed_lines::Totals totals;
+
+    // What the actions left.
+    qint16 HeaderStored = 0;
+    qint16 DeedSaved = 0;
+    bool headerInsertedHere = false;
+
+    operations::DeedKey deedKey() const;
+    // Protocol, number, year, bis and the box are fixed once the header is stored.
+    bool keyLocked() const { return HeaderStored != 0; }
+    // The operations were worked out on the deed date: it stays while the deed has lines.
+    bool dateLocked() const { return totals.Xcant > 0; }
+
+    // The start: the month's texts; a new deed the next number of protocol "A" in the
+    // declaration's sequence; a deed being modified its date and taxpayer as stored.
+    void start();
+
+    // The protocol list was left: without the bis box, the next number of the protocol now
+    // chosen (the year the declaration's); with it, the picked key stays.
+    void protocolLeft();
+
+    // The bis picker's answer: a deed picked becomes this deed's key unless that key is stored
+    // ("Ya existe Nro de Escritura Bis!"); nothing picked leaves the key and the box as they
+    // were. True when the key changed.
+    bool takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefore);
+
+    // The taxpayer picked in the roll list: its CUIT and name, kept when it is not in the roll.
+    void taxpayerPicked();
+    // The roll search's answer: a taxpayer chosen replaces number, CUIT and name together;
+    // none chosen, or one no longer in the roll, keeps the current taxpayer whole.
+    void taxpayerSearched(bool chosen, qint16 PadronNro);
+
+    // The date read back: a text that forms no date gives "Fecha inválida" and false.
+    // The period check: a date outside the declared month gives the warning (the new deed
+    // skips the empty date).
+    void checkPeriod() const;
+
+    // Agregar: stores the header on the first add (the deed date is required); false stops the
+    // add (the reason was shown).
+    bool prepareAdd();
+    // Borrar: asks, and deletes the line when the answer is Yes.
+    void deleteLine(qint32 PDetNro);
+    // Visualizar: whether the view opens for the line.
+    bool canView(qint32 PDetNro) const { return !isNew() || PDetNro > 0; }
+    // Grabar: true when the panel closes.
+    bool save();
+    // Anular (new) or Sin Efecto (modify): true when the panel closes.
+    bool annul();
+    // The new deed's cancel button: true when the panel closes.
+    bool cancel();
+    // The new deed's panel unloads: an unsaved deed this panel stored goes with its lines and
+    // parcels.
+    void discardUnsaved();
+    bool hasUnsavedDeed() const { return isNew() && DeedSaved == 0 && headerInsertedHere; }
+
+    // Messages and questions of the panels.
+    static inline const QString BadDate = QStringLiteral("Fecha inválida");
+    static inline const QString OutOfPeriod
+        = QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!");
+    static inline const QString BisExists = QStringLiteral("Ya existe Nro de Escritura Bis!");
+    static inline const QString DeedExists = QStringLiteral("Ya existe Nro de Escritura!");
+    static inline const QString NameRequired
+        = QStringLiteral("Debe ingresar Nombre del Percibido!");
+    static inline const QString AskDeleteLine = QStringLiteral("Esta seguro de Borrar Operación?");
+    static inline const QString AskDeleteEmpty = QStringLiteral("Desea Borrar esta Operación?");
+    static inline const QString AskAnnul = QStringLiteral("Esta por ANULAR la Escritura!. Confirma?");
+    static inline const QString AskNoEffect
+        = QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?");
+    static inline const QString AskLeave = QStringLiteral("Esta seguro de Salir sin Grabar?");
+
+private:
+    DeedMode m_mode;
+};
+
+} // namespace deeds

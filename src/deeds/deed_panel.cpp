@@ -1,0 +1,537 @@
+#include "deeds/deed_panel.h"
+
+#include "agents/wpadron.h"
+#include "deeds/wbis.h"
+#include "frame/panelgrid.h"
+#include "platform/grid/datagrid.h"
+#include "platform/values/text.h"
+#include "runtime/app_database.h"
+#include "runtime/messages.h"
+#include "runtime/qv_axfun_forms.h"
+#include "runtime/work_table_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace deeds {
+
+namespace {
+
+struct Openers
+{
+    OperationEntryOpener entry;
+    OperationViewOpener view;
+};
+
+Openers &openers()
+{
+    static Openers o;
+    return o;
+}
+
+const QString NotAvailable = QStringLiteral("Opcion no disponible");
+
+} // namespace
+
+void setOperationOpeners(OperationEntryOpener entry, OperationViewOpener view)
+{
+    openers() = { std::move(entry), std::move(view) };
+}
+
+} // namespace deeds
+
+namespace {
+
+const QString DatePicture = QStringLiteral("dd/mm/yyyy");
+const QString YearPicture = QStringLiteral("###0;-##0");
+const QString SixPicture = QStringLiteral("#####0;-####0");
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int w = 0)
+{
+    auto *l = new QLabel(text, parent);
+    l->adjustSize();
+    l->move(x, y + 3);
+    if (w > 0)
+        l->resize(w, l->height());
+    return l;
+}
+
+// A box that only shows a value.
+void showOnly(QLineEdit *edit, int x, int y)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->move(x, y);
+}
+
+} // namespace
+
+DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
+    : WorkPanel(name, Menu::None, true)
+    , m_entry(mode)
+{
+    setWindowTitle(m_entry.isNew() ? QStringLiteral("Nueva Percepción")
+                                   : QStringLiteral("Modifica Percepción"));
+    buildControls();
+}
+
+void DeedPanel::buildControls()
+{
+    using deeds::DeedEntry;
+    DeedEntry &e = m_entry;
+    const bool isNew = e.isNew();
+    // 10995 x 6840 twips, wider for the grid's and the roll's texts.
+    setFixedSize(790, 470);
+
+    // Row 1: the declared period and the deed date.
+    label(this, QStringLiteral("Periodo"), 12, 12);
+    label(this, QStringLiteral("Año"), 74, 12);
+    showOnly(numberField(QStringLiteral("edtQVVDecano"), 4, &e.DecAno, YearPicture), 104, 12);
+    label(this, QStringLiteral("Mes"), 176, 12);
+    showOnly(textField(QStringLiteral("edtQVVMescara"), 2, &e.Mescara), 208, 12);
+    showOnly(textField(QStringLiteral("edtQVVMesdesc"), 10, &e.Mesdesc), 254, 12);
+    label(this,
+        isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420, 12);
+    m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
+    m_date->move(530, 12);
+    onLeave(m_date, [this] { dateLeft(); });
+
+    // Row 2: the deed's key.
+    label(this, QStringLiteral("Protocolo"), 12, 46);
+    m_protocol = new QComboBox(this);
+    m_protocol->setObjectName(QStringLiteral("cmbQVVPcabespro"));
+    m_protocol->addItems({ QStringLiteral("A"), QStringLiteral("B") });
+    m_protocol->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192, 192, 192); }"));
+    m_protocol->setGeometry(84, 46, 52, 24);
+    bindList(
+        m_protocol, &m_protocolIndex, [this] { return qint64(m_protocol->currentIndex()); },
+        [this](qint64 i) { m_protocol->setCurrentIndex(int(i)); });
+    onLeave(m_protocol, [this] { protocolLeft(); });
+    label(this, QStringLiteral("Nro Escritura"), 176, 46);
+    showOnly(numberField(QStringLiteral("edtQVVPcabesnro"), 6, &e.PCabEsNro, SixPicture), 270, 46);
+    label(this, QStringLiteral("-"), 346, 46);
+    showOnly(numberField(QStringLiteral("edtQVVPcabesano"), 4, &e.PCabEsAno, YearPicture), 356, 46);
+    m_bis = new QCheckBox(QStringLiteral("Escritura Bis"), this);
+    m_bis->setObjectName(QStringLiteral("chkQVVXbis"));
+    m_bis->adjustSize();
+    m_bis->move(440, 48);
+    connect(m_bis, &QCheckBox::clicked, this, [this] { guarded([this] { bisChanged(); }); });
+    showOnly(numberField(QStringLiteral("edtQVVPcabesbis"), 3, &e.PCabEsBis,
+                 QStringLiteral("##0;-#0")),
+        560, 46);
+
+    // Row 3: the operations grid, its buttons and the legend.
+    auto *caption = label(this, QStringLiteral("O P E R A C I O N E S"), 12, 80);
+    caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(isNew ? QStringLiteral("ctrS14gs") : QStringLiteral("ctrS13gs"));
+    m_grid->setGeometry(12, 104, 640, 190);
+    QList<PanelGrid::Column> columns;
+    for (const deed_lines::Column &c : deed_lines::columns()) {
+        db::FieldDef f;
+        f.name = QString::fromLatin1(c.field);
+        f.type = c.type;
+        f.width = c.type == db::FieldType::Text ? c.length : 0;
+        PanelGrid::Column column { QString::fromUtf8(c.caption), f, 0, c.length,
+            QString::fromLatin1(c.picture), true };
+        column.visible = c.visible;
+        column.widthPixels = c.widthPixels;
+        columns << column;
+    }
+    m_lines = new PanelGrid(this, m_grid, columns);
+    m_lines->setLoader([this](PanelGrid &g) { loadRows(g); });
+    connect(m_grid, &DataGrid::rowLoaded, this, [this](int row) { styleRow(row); });
+
+    const auto side = [this](const char *name, const QString &text, int y,
+                          std::function<void()> handler) {
+        QPushButton *b = addButton(QString::fromLatin1(name),
+            { .handler = std::move(handler), .text = text, .toolTip = QString(text).remove('&') });
+        b->setText(text);
+        b->setGeometry(664, y, 112, 30);
+        return b;
+    };
+    side("qvBtn70", QStringLiteral("&Agregar"), 104, [this] { addOperation(); });
+    side("qvBtn71", QStringLiteral("&Borrar"), 140, [this] { deleteOperation(); });
+    side(isNew ? "qvBtn78" : "qvBtn72", QStringLiteral("&Visualizar"), 176,
+        [this] { viewOperation(); });
+    auto *legend = new QLabel(QStringLiteral("No Percibe"), this);
+    legend->setObjectName(QStringLiteral("lblNoPercibe"));
+    legend->setAlignment(Qt::AlignCenter);
+    legend->setStyleSheet(
+        QStringLiteral("background: rgb(0, 0, 128); color: white; font-weight: bold;"));
+    legend->setGeometry(664, 264, 112, 30);
+
+    // Row 4: the counters.
+    label(this, QStringLiteral("Cantidad Operaciones"), 12, 306);
+    QLineEdit *count
+        = numberField(QStringLiteral("edtQVVXcant"), 6, &e.totals.Xcant, SixPicture);
+    showOnly(count, 160, 306);
+    count->setStyleSheet(QStringLiteral("color: blue;"));
+    label(this, QStringLiteral("Total Sellado"), 300, 306);
+    QLineEdit *total = moneyField(QStringLiteral("edtQVVXtotal"), 10, &e.totals.Xtotal, 10, 2,
+        QStringLiteral("######0.00;-#####0.00"));
+    QFont big(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    total->setFont(big);
+    total->setStyleSheet(QStringLiteral("color: blue;"));
+    total->setFixedWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("0000000.00")) + 20);
+    showOnly(total, 396, 302);
+
+    // Row 5: the taxpayer's name is required.
+    m_nameRequired = new QLabel(DeedEntry::NameRequired, this);
+    m_nameRequired->setObjectName(QStringLiteral("Titu1"));
+    m_nameRequired->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    m_nameRequired->adjustSize();
+    m_nameRequired->move(12, 340);
+    m_nameRequired->hide();
+
+    // Row 6: the taxpayer.
+    label(this, QStringLiteral("Nombre Percibido"), 12, 372);
+    QPushButton *search = addButton(QStringLiteral("Btn_bactividad"),
+        { .handler = [this] { searchTaxpayer(); },
+            .picture = QStringLiteral(".\\Buscar4.jpg"),
+            .text = QStringLiteral("..."),
+            .toolTip = QStringLiteral("Buscar en el Padrón") });
+    search->setGeometry(130, 369, 32, 30);
+    m_rollList = new QComboBox(this);
+    m_rollList->setObjectName(QStringLiteral("dynQVVPcabpadnro"));
+    m_rollList->setGeometry(170, 372, 330, 24);
+    bindKeyList(m_rollList, m_roll, &e.PCabPadNro);
+    connect(m_rollList, &QComboBox::activated, this, [this] {
+        if (!m_roll.InSet() && !ExitRequested)
+            guarded([this] { taxpayerPicked(); });
+    });
+    m_name = textField(QStringLiteral("edtQVVPcabpadnom2"), 40, &e.PCabPadNom);
+    showOnly(m_name, 170, 372);
+    m_name->setFixedWidth(330);
+    m_name->hide();
+    showOnly(moneyField(QStringLiteral("edtQVVPcabpadcuit"), 11, &e.PCabPadCuit, 11, 0,
+                 QStringLiteral("##########0;-#########0")),
+        512, 372);
+
+    // Row 7: save, refresh, leave, annul.
+    QPushButton *save = addButton(QStringLiteral("Grabo"), saveAction([this] { saveDeed(); }));
+    save->setGeometry(12, 414, 48, 44);
+    QPushButton *refresh
+        = addButton(QStringLiteral("Btn_refresh"), refreshAction(QStringLiteral("Refrescar")));
+    refresh->setGeometry(68, 414, 48, 44);
+    Action cancel = cancelAction();
+    if (isNew)
+        cancel.handler = [this] { cancelNewDeed(); };
+    addButton(QStringLiteral("Btn_cancel"), cancel)->setGeometry(124, 414, 48, 44);
+    QPushButton *annul = addButton(isNew ? QStringLiteral("qvBtn85") : QStringLiteral("qvBtn77"),
+        { .handler = [this] { annulDeed(); },
+            .text = isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto") });
+    annul->setText(isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto"));
+    annul->setGeometry(664, 420, 112, 34);
+    if (isNew)
+        annul->setStyleSheet(QStringLiteral("QPushButton { background: rgb(128, 0, 0); "
+                                            "color: white; font-weight: bold; }"));
+}
+
+void DeedPanel::initAll()
+{
+    m_protocolIndex = 0;
+    m_line.clear();
+    setBackground(QStringLiteral(".\\fondokolva.JPG"));
+}
+
+void DeedPanel::copyParameters()
+{
+    deeds::DeedEntry &e = m_entry;
+    e.MaeAgente = params.MaeAgente;
+    e.DecAno = params.DecAno;
+    e.DecMes = params.DecMes;
+    e.DecSec = params.DecSec;
+    if (!e.isNew()) {
+        e.PCabEsAno = params.PCabEsAno;
+        e.PCabEsBis = params.PCabEsBis;
+        e.PCabEsNro = params.PCabEsNro;
+        e.PCabEsPro = trimRight(params.PCabEsPro);
+        e.PCabEsSec = params.PCabEsSec;
+    }
+}
+
+bool DeedPanel::openBaseTables()
+{
+    if (!m_lines->create())
+        return false;
+    m_lines->model()->setColumnFormatter(
+        deed_lines::SubjectCol, [](const Variant &v) { return deed_lines::subjectText(v); });
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    addGrid(m_lines);
+    // Every taxpayer of the roll in name order, keyed by roll number.
+    m_roll.Clear();
+    m_roll.FillFromTable(m_rollList, AppDb(), QStringLiteral("PADRON"),
+        QStringLiteral("PadronNro"), QStringLiteral("PadronNomCont"));
+    return true;
+}
+
+void DeedPanel::onStart()
+{
+    copyParameters();
+    m_entry.start();
+    m_protocolIndex = trimRight(m_entry.PCabEsPro) == QLatin1String("B") ? 1 : 0;
+    applyState();
+}
+
+void DeedPanel::onRefresh()
+{
+    m_entry.totals = {};
+    m_nameRequired->hide();
+}
+
+void DeedPanel::loadRows(PanelGrid &grid)
+{
+    deed_lines::load(
+        m_entry.deedKey(), m_entry.totals, [&grid](const QList<Variant> &row) {
+            return grid.add(row);
+        });
+}
+
+void DeedPanel::reloadGrids()
+{
+    WorkPanel::reloadGrids();
+    applyState();
+}
+
+void DeedPanel::applyState()
+{
+    const deeds::DeedEntry &e = m_entry;
+    m_nameRequired->setVisible(e.totals.NameRequired == 1);
+    m_date->setReadOnly(e.dateLocked());
+    m_protocol->setEnabled(e.isNew() && !e.keyLocked());
+    m_bis->setEnabled(e.isNew() && !e.keyLocked());
+    m_bis->setChecked(e.Xbis == 1);
+    m_rollList->setEnabled(e.isNew() || !e.keyLocked());
+    m_rollList->setVisible(!e.nameShown);
+    m_name->setVisible(e.nameShown);
+}
+
+void DeedPanel::styleRow(int row)
+{
+    if (ExitRequested || !m_lines->model())
+        return;
+    if (m_lines->value(row, deed_lines::PerceivedCol).toText() != QLatin1String("N"))
+        return;
+    for (int c : deed_lines::notPerceivedColumns())
+        QV_AXFUN::SetCellColors(
+            m_grid, c, QStringLiteral("WHT0"), QStringLiteral("BLU"), deed_lines::White,
+            deed_lines::Navy, row);
+}
+
+void DeedPanel::gridRowRead(PanelGrid *, const QList<Variant> &values)
+{
+    m_line = values;
+}
+
+void DeedPanel::writeGridRow()
+{
+    if (!m_line.isEmpty())
+        m_lines->setCurrentValues(m_line);
+}
+
+qint32 DeedPanel::currentLine() const
+{
+    return m_line.size() > deed_lines::LineCol ? qint32(m_line[deed_lines::LineCol].toInt64())
+                                               : 0;
+}
+
+void DeedPanel::unloadPanel()
+{
+    // A new deed left without Grabar or Anular goes, whatever closed the panel.
+    m_entry.discardUnsaved();
+    WorkPanel::unloadPanel();
+}
+
+void DeedPanel::addOperation()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    if (!m_entry.prepareAdd()) {
+        display();
+        return;
+    }
+    applyState();
+    callAndReturn(
+        [this] {
+            const auto &open = deeds::openers().entry;
+            if (open)
+                open(m_entry.deedKey(), m_entry.PCabFecha);
+            else
+                messages::show(deeds::NotAvailable);
+        },
+        AfterCall::Refresh);
+}
+
+void DeedPanel::deleteOperation()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    callProcedure([this] { m_entry.deleteLine(currentLine()); });
+    refresh();
+}
+
+void DeedPanel::viewOperation()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    const qint32 line = currentLine();
+    if (!m_entry.canView(line)) {
+        writeGridRow();
+        display();
+        return;
+    }
+    callAndReturn(
+        [this, line] {
+            const auto &open = deeds::openers().view;
+            if (open)
+                open(m_entry.deedKey(), line, m_entry.PCabFecha);
+            else
+                messages::show(deeds::NotAvailable);
+        },
+        AfterCall::Redisplay);
+}
+
+void DeedPanel::saveDeed()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    bool closes = false;
+    callProcedure([&] { closes = m_entry.save(); });
+    if (closes) {
+        requestExit();
+        return;
+    }
+    writeGridRow();
+    display();
+}
+
+void DeedPanel::annulDeed()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    bool closes = false;
+    callProcedure([&] { closes = m_entry.annul(); });
+    if (closes) {
+        requestExit();
+        return;
+    }
+    writeGridRow();
+    display();
+}
+
+void DeedPanel::cancelNewDeed()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    if (m_entry.cancel()) {
+        requestExit();
+        return;
+    }
+    writeGridRow();
+    display();
+}
+
+void DeedPanel::dateLeft()
+{
+    const auto &f = fields();
+    for (const Field &field : f) {
+        if (field.edit != m_date)
+            continue;
+        if (field.readError) {
+            messages::show(deeds::DeedEntry::BadDate, m_entry.messageTitle());
+            m_date->setFocus();
+            m_date->selectAll();
+            return;
+        }
+    }
+    m_entry.checkPeriod();
+}
+
+void DeedPanel::protocolLeft()
+{
+    ReadEditedFields();
+    m_protocolIndex = qint16(std::max(0, m_protocol->currentIndex()));
+    m_entry.PCabEsPro = m_protocolIndex == 1 ? QStringLiteral("B") : QStringLiteral("A");
+    m_entry.protocolLeft();
+    refresh();
+}
+
+void DeedPanel::bisChanged()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    const qint16 before = m_entry.Xbis;
+    m_entry.Xbis = m_bis->isChecked() ? 1 : 0;
+    if (m_entry.Xbis == before || !m_entry.isNew() || m_entry.keyLocked()) {
+        m_entry.Xbis = before;
+        applyState();
+        return;
+    }
+    const deeds::BisKey &last = m_entry.bisKey;
+    WBISParams p { m_entry.MaeAgente, m_entry.DecAno, m_entry.DecMes, last.PCabEsPro,
+        last.PCabEsNro, last.PCabEsAno, last.PCabEsBis, last.PCabEsSec, false };
+    callPanel([&p] { WBIS::QVObjDsp(p); });
+    m_entry.takeBisChoice(p.selected,
+        { p.PCabEsPro, p.PCabEsNro, p.PCabEsAno, p.PCabEsBis, p.PCabEsSec }, before);
+    m_protocolIndex = trimRight(m_entry.PCabEsPro) == QLatin1String("B") ? 1 : 0;
+    applyState();
+    refresh();
+}
+
+void DeedPanel::taxpayerPicked()
+{
+    const Variant key = m_roll.Value();
+    m_entry.PCabPadNro = key.isEmpty() || key.isNull() ? 0 : qint16(key.toInt64());
+    m_entry.taxpayerPicked();
+    refresh();
+}
+
+void DeedPanel::searchTaxpayer()
+{
+    ReadEditedFields();
+    ReadGridRow();
+    qint16 picked = 0;
+    qint16 selecting = 1;
+    callPanel([&] { WPADRON::QVObjDsp(picked, selecting); });
+    // Roll numbers start at 1: 0 back means nothing was chosen.
+    m_entry.taxpayerSearched(picked != 0, picked);
+    applyState();
+    refresh();
+}
+
+WNUEVAPERCEPCION::WNUEVAPERCEPCION()
+    : DeedPanel(QStringLiteral("WNUEVAPERCEPCION"), deeds::DeedMode::New)
+{ }
+
+int WNUEVAPERCEPCION::QVObjDsp(QString &MaeAgente, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec)
+{
+    return Panel::openInstance<WNUEVAPERCEPCION>(
+        [&](WNUEVAPERCEPCION &p) {
+            p.params.MaeAgente = MaeAgente;
+            p.params.DecAno = DecAno;
+            p.params.DecMes = DecMes;
+            p.params.DecSec = DecSec;
+        },
+        {});
+}
+
+WMODFICAPERCEPCION::WMODFICAPERCEPCION()
+    : DeedPanel(QStringLiteral("WMODFICAPERCEPCION"), deeds::DeedMode::Modify)
+{ }
+
+int WMODFICAPERCEPCION::QVObjDsp(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis,
+    qint32 &PCabEsNro, QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes,
+    qint16 &DecSec)
+{
+    return Panel::openInstance<WMODFICAPERCEPCION>(
+        [&](WMODFICAPERCEPCION &p) {
+            p.params = { MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec, DecAno,
+                DecMes, DecSec };
+        },
+        {});
+}

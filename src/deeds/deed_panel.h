@@ -1,0 +1,126 @@
+// The deed entry panel: one implementation of the new-deed panel WNUEVAPERCEPCION and the
+// modify-deed panel WMODFICAPERCEPCION, the mode being data. The header fields, the operations
+// grid with its counters, and the buttons that add, delete and view operations and save, annul
+// or leave the deed; the rules are DeedEntry's.
+#pragma once
+
+#include "deeds/deed_entry.h"
+#include "frame/workpanel.h"
+#include "runtime/qvdcjet.h"
+
+#include <functional>
+
+class DataGrid;
+class PanelGrid;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace deeds {
+
+// Operation entry (a new line of the deed, on the deed date) and the operation view, as the
+// operations subsystem provides them; while none is set the buttons answer "Opcion no
+// disponible".
+using OperationEntryOpener = std::function<void(const operations::DeedKey &deed, Date PCabFecha)>;
+using OperationViewOpener
+    = std::function<void(const operations::DeedKey &deed, qint32 PDetNro, Date PCabFecha)>;
+void setOperationOpeners(OperationEntryOpener entry, OperationViewOpener view);
+
+} // namespace deeds
+
+// The parameters of both panels; the new panel takes the agent and the declaration, the modify
+// panel the deed's key too. They come back unchanged: the result is in the database.
+struct DeedPanelParams
+{
+    QString MaeAgente;
+    qint16 PCabEsAno = 0;
+    qint16 PCabEsBis = 0;
+    qint32 PCabEsNro = 0;
+    QString PCabEsPro;
+    qint16 PCabEsSec = 0;
+    qint16 DecAno = 0;
+    qint16 DecMes = 0;
+    qint16 DecSec = 0;
+};
+
+class DeedPanel : public WorkPanel
+{
+    Q_OBJECT
+public:
+    DeedPanel(const QString &name, deeds::DeedMode mode);
+
+    DeedPanelParams params;
+    deeds::DeedEntry &entry() { return m_entry; }
+    PanelGrid *operations() const { return m_lines; }
+    // The line number of the grid's current row, 0 without one.
+    qint32 currentLine() const;
+
+    // The user events.
+    void addOperation();
+    void deleteOperation();
+    void viewOperation();
+    void saveDeed();
+    void annulDeed();
+    void cancelNewDeed();
+    void dateLeft();
+    void protocolLeft();
+    void bisChanged();
+    void taxpayerPicked();
+    void searchTaxpayer();
+
+protected:
+    void initAll() override;
+    bool openBaseTables() override;
+    void onStart() override;
+    void onRefresh() override;
+    void reloadGrids() override;
+    void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
+    void writeGridRow() override;
+    void unloadPanel() override;
+    bool hasUnsavedChanges() override { return m_entry.hasUnsavedDeed(); }
+
+private:
+    void buildControls();
+    void copyParameters();
+    // Locks, visibility and the name label as the deed's state says.
+    void applyState();
+    void styleRow(int row);
+    void loadRows(PanelGrid &grid);
+
+    deeds::DeedEntry m_entry;
+    qint16 m_protocolIndex = 0; // 0 "A", 1 "B"
+    QList<Variant> m_line; // the grid's current row, empty without one
+    QVDCJET m_roll;
+
+    QLineEdit *m_date = nullptr;
+    QComboBox *m_protocol = nullptr;
+    QCheckBox *m_bis = nullptr;
+    QComboBox *m_rollList = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_nameRequired = nullptr;
+    DataGrid *m_grid = nullptr;
+    PanelGrid *m_lines = nullptr;
+};
+
+// "Nueva Percepción": a new deed of the declaration.
+class WNUEVAPERCEPCION : public DeedPanel
+{
+    Q_OBJECT
+public:
+    WNUEVAPERCEPCION();
+    // Opens the panel modal; returns 0 once it has closed (at once when it is open already).
+    static int QVObjDsp(QString &MaeAgente, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec);
+};
+
+// "Modifica Percepción": the deed of that key, of the declaration.
+class WMODFICAPERCEPCION : public DeedPanel
+{
+    Q_OBJECT
+public:
+    WMODFICAPERCEPCION();
+    static int QVObjDsp(QString &MaeAgente, qint16 &PCabEsAno, qint16 &PCabEsBis,
+        qint32 &PCabEsNro, QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes,
+        qint16 &DecSec);
+};

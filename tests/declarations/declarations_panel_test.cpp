@@ -1,0 +1,358 @@
+#include "agents/wagentes.h"
+#include "declarations/wdeclaracionmensual.h"
+#include "deedlist/deedlist_links.h"
+#include "frame/panelgrid.h"
+#include "frame/qv_disp_mod.h"
+#include "frame/ukolva.h"
+#include "panels_fixture.h"
+#include "platform/grid/datagrid.h"
+#include "platform/shell/desktop.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace panels_test;
+
+namespace {
+
+class DeclarationsPanelTest : public PanelsTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelsTest::SetUp();
+        deedlist::setDeedListOpener(
+            [this](qint16 &forma, QString &agent, qint16 &year, qint16 &month, qint16 &sec) {
+                deedListCalls << QStringLiteral("%1 %2 %3/%4-%5")
+                                     .arg(forma)
+                                     .arg(agent.trimmed())
+                                     .arg(year)
+                                     .arg(month)
+                                     .arg(sec);
+                if (onDeedList)
+                    onDeedList();
+            });
+        auto &links = declarations::presentationLinks();
+        links.hasUnpaidSlips = [this](const QString &, qint16, qint16, qint16) { return unpaid; };
+        links.openPresentation
+            = [this](QString &agent, qint16 &year, qint16 &month, qint16 &sec, Currency &amount) {
+                  presentations << QStringLiteral("%1 %2/%3-%4 %5")
+                                       .arg(agent.trimmed())
+                                       .arg(year)
+                                       .arg(month)
+                                       .arg(sec)
+                                       .arg(amount.toText());
+              };
+    }
+    void TearDown() override
+    {
+        deedlist::setDeedListOpener({});
+        declarations::presentationLinks() = {};
+        agents::setDeclarationsOpener({});
+        QV_DISP_MOD::unregisterOpener(QStringLiteral("WDECLARACIONMENSUAL"));
+        shell::setUrlOpener({});
+    }
+    // Opens the panel for S-1 (fixed, as the agent list does) and runs the steps inside it.
+    void inPanel(std::function<void(WDECLARACIONMENSUAL &)> steps, qint16 forma = 0)
+    {
+        FrameFixture::whileOpen<WDECLARACIONMENSUAL>(std::move(steps));
+        QString agent = forma == 0 ? QStringLiteral("S-1") : QString();
+        WDECLARACIONMENSUAL::QVObjDsp(forma, agent);
+    }
+    static QStringList periods(WDECLARACIONMENSUAL &p)
+    {
+        QStringList out;
+        PanelGrid *g = p.panelGrid();
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->value(r, 5).toText();
+        return out;
+    }
+    static QStringList footer(WDECLARACIONMENSUAL &p)
+    {
+        return { fieldText(&p, "edtQVVTotgenera"), fieldText(&p, "edtQVVXpres"),
+            fieldText(&p, "edtQVVDecmontodepositar") };
+    }
+    static void select(WDECLARACIONMENSUAL &p, const QString &period, int column = 5)
+    {
+        PanelGrid *g = p.panelGrid();
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->value(r, 5).toText() == period)
+                g->grid()->setCurrentCell(r, column);
+        QApplication::processEvents();
+    }
+    static void clickCell(WDECLARACIONMENSUAL &p, const QString &period, int column)
+    {
+        select(p, period, column);
+        DataGrid *grid = p.panelGrid()->grid();
+        const QRect cell = grid->visualRect(grid->model()->index(grid->currentRow(), column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
+    // The usual agent: 2023/12-0, 2024/09-0 and its rectification (presented), 2024/10-0.
+    void fourDeclarations()
+    {
+        declaration(2024, 9, 0, { { "DecMontoDepositar", money("100") } });
+        declaration(
+            2024, 9, 1, { { "DecMontoDepositar", money("50") }, { "DecPresentada", I(1) } });
+        declaration(2024, 10, 0, { { "DecMontoDepositar", money("25") } });
+        declaration(2023, 12, 0, { { "DecMontoDepositar", money("10") } });
+        declaration(2024, 9, 0, { { "DecMontoDepositar", money("999") } }, "S-2");
+    }
+
+    QStringList deedListCalls;
+    std::function<void()> onDeedList;
+    QStringList presentations;
+    bool unpaid = false;
+};
+
+} // namespace
+
+TEST_F(DeclarationsPanelTest, ListsTheAgentsDeclarationsInPeriodOrderWithTheFooterAndTheYearFilter)
+{
+    fourDeclarations();
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        auto *combo = child<QComboBox>(&p, "dynQVVMaeagente");
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_EQ(combo->currentText().trimmed(), "Perez Juan");
+        EXPECT_EQ(fieldText(&p, "edtQVVMaeagente2"), "S-1");
+        EXPECT_EQ(periods(p), (QStringList { "2023/12-0", "2024/09-0", "2024/09-1", "2024/10-0" }));
+        // 100 + 25 + 10: the presented rectification is not to pay.
+        EXPECT_EQ(footer(p), (QStringList { "4", "1", "135.00" }));
+        EXPECT_EQ(p.panelGrid()->grid()->cellText(2, 4), "☑");
+        EXPECT_EQ(p.panelGrid()->grid()->cellText(1, 4), "☐");
+
+        child<QCheckBox>(&p, "chkQVVXfiltro")->setChecked(true);
+        typeAndTab(&p, "edtQVVXano", "2024");
+        QTest::keyClick(p.panelGrid()->grid(), Qt::Key_F5);
+        EXPECT_EQ(periods(p), (QStringList { "2024/09-0", "2024/09-1", "2024/10-0" }));
+        EXPECT_EQ(footer(p), (QStringList { "3", "1", "125.00" }));
+        typeAndTab(&p, "edtQVVXano", "0");
+        p.panelGrid()->grid()->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(periods(p).isEmpty());
+        EXPECT_EQ(footer(p), (QStringList { "0", "0", "0.00" }));
+        child<QCheckBox>(&p, "chkQVVXfiltro")->setChecked(false);
+        QTest::keyClick(p.panelGrid()->grid(), Qt::Key_F5);
+        EXPECT_EQ(periods(p).size(), 4);
+    });
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(DeclarationsPanelTest, TheMainPanelOpensItForTheUserToChooseTheAgent)
+{
+    fourDeclarations();
+    QStringList openedWith;
+    FrameFixture::whileOpen<WDECLARACIONMENSUAL>([&](WDECLARACIONMENSUAL &p) {
+        openedWith << QString::number(p.params.frAV13Forma) << p.params.frAV14Maeage;
+        auto *combo = child<QComboBox>(&p, "dynQVVMaeagente");
+        EXPECT_TRUE(combo->isEnabled());
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(fieldText(&p, "edtQVVMaeagente2"), "");
+        EXPECT_TRUE(periods(p).isEmpty());
+        EXPECT_EQ(footer(p), (QStringList { "0", "0", "0.00" }));
+        click(&p, "Btn_nuevo");
+        EXPECT_EQ(shown(), QStringList { "Debe Seleccionar Agente" });
+
+        // The combo is sorted by name: Alvarez Ana (S-2) comes first.
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        QApplication::processEvents();
+        EXPECT_EQ(fieldText(&p, "edtQVVMaeagente2"), "S-1");
+        EXPECT_EQ(periods(p).size(), 4);
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        QApplication::processEvents();
+        EXPECT_EQ(periods(p), QStringList { "2024/09-0" });
+        EXPECT_EQ(footer(p), (QStringList { "1", "0", "999.00" }));
+    });
+    UKOLVA::QVObjDsp();
+    Panel::openedInstance<UKOLVA>()->findChild<QPushButton *>(QStringLiteral("qvBtn6"))->click();
+    EXPECT_EQ(openedWith, (QStringList { "1", "" }));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(DeclarationsPanelTest, TheAgentListOpensItLockedOnItsCurrentAgent)
+{
+    fourDeclarations();
+    registerAgentListPanels();
+    QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES"));
+    QApplication::processEvents();
+    WAGENTES *list = Panel::openedInstance<WAGENTES>();
+    ASSERT_NE(list, nullptr);
+    PanelGrid *g = list->panelGrid();
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->value(r, 0).toText().trimmed() == "S-2")
+            g->setCurrentRow(r);
+    QApplication::processEvents();
+    QStringList seen;
+    FrameFixture::whileOpen<WDECLARACIONMENSUAL>([&](WDECLARACIONMENSUAL &p) {
+        seen << QString::number(p.params.frAV13Forma) << p.params.frAV14Maeage.trimmed()
+             << fieldText(&p, "edtQVVMaeagente2") << periods(p);
+        EXPECT_FALSE(child<QComboBox>(&p, "dynQVVMaeagente")->isEnabled());
+    });
+    click(list, "Btn_trabajar");
+    EXPECT_EQ(seen, (QStringList { "0", "S-2", "S-2", "2024/09-0" }));
+    EXPECT_TRUE(shown().isEmpty());
+    list->closePanel();
+}
+
+TEST_F(DeclarationsPanelTest, APresentedDeclarationIsNeitherWorkedOnNorDeletedAndPTogglesTheMark)
+{
+    fourDeclarations();
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        select(p, "2024/09-1");
+        click(&p, "Btn_modificar");
+        click(&p, "Btn_borrar");
+        EXPECT_EQ(shown(),
+            (QStringList { "Declaración Jurada Presentada. No puede Modificar!",
+                "Declaración Jurada Presentada. No puede Borrar!" }));
+        EXPECT_TRUE(deedListCalls.isEmpty());
+
+        clickCell(p, "2024/09-1", 4);
+        EXPECT_EQ(declarationField(2024, 9, 1, "DecPresentada").toInt64(), 0);
+        EXPECT_EQ(footer(p), (QStringList { "4", "0", "185.00" }));
+        EXPECT_EQ(p.current.Periodo, "2024/09-1"); // the same line stays current
+        clickCell(p, "2024/10-0", 4);
+        EXPECT_EQ(declarationField(2024, 10, 0, "DecPresentada").toInt64(), 1);
+        EXPECT_EQ(footer(p), (QStringList { "4", "1", "160.00" }));
+        // A click in another column changes nothing.
+        clickCell(p, "2024/09-0", 6);
+        EXPECT_EQ(declarationField(2024, 9, 0, "DecPresentada").toInt64(), 0);
+    });
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(DeclarationsPanelTest, WorkingWithADeclarationOpensItsDeedListThenShowsItsNewFigures)
+{
+    fourDeclarations();
+    onDeedList = [this] {
+        Deed d;
+        d.ano = 2024;
+        insert(tdb.db(), "PERCABE",
+            d.key()
+                + Row { { "DecAno", I(2024) }, { "DecMes", I(10) }, { "DecSec", I(0) },
+                    { "PCabTotalSel", money("300") } });
+    };
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        select(p, "2024/10-0");
+        click(&p, "Btn_modificar");
+        EXPECT_EQ(p.current.Periodo, "2024/10-0");
+        EXPECT_EQ(p.current.DecCantEsc, 1);
+        EXPECT_EQ(p.current.DecMontoDepositar, Currency::fromInt(300));
+        EXPECT_EQ(footer(p), (QStringList { "4", "1", "410.00" }));
+    });
+    EXPECT_EQ(deedListCalls, QStringList { "0 S-1 2024/10-0" });
+}
+
+TEST_F(DeclarationsPanelTest, DeletingAsksFirstAndLeavesTheFirstLineCurrent)
+{
+    fourDeclarations();
+    frame.messages().answer(messages::Answer::No).answer(messages::Answer::Yes);
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        select(p, "2024/10-0");
+        click(&p, "Btn_borrar");
+        EXPECT_TRUE(hasDeclaration(2024, 10, 0));
+        click(&p, "Btn_borrar");
+        EXPECT_FALSE(hasDeclaration(2024, 10, 0));
+        EXPECT_EQ(p.current.Periodo, "2023/12-0");
+        EXPECT_EQ(periods(p).size(), 3);
+    });
+    const QString question = "Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?";
+    EXPECT_EQ(shown(), (QStringList { question, question, "Eliminada!" }));
+}
+
+TEST_F(DeclarationsPanelTest, GeneraDdjjRecomputesChecksWithTheNewAmountAndOpensThePresentation)
+{
+    // The list shows 500 for the rectification, more than the original's 400; its deeds make it
+    // 300 now, which the check must see.
+    declaration(2024, 9, 0, { { "DecMontoDepositar", money("400") } });
+    declaration(2024, 9, 1, { { "DecMontoDepositar", money("500") } });
+    declaration(2024, 10, 0);
+    Deed d;
+    d.sec = 1;
+    insert(tdb.db(), "PERCABE",
+        d.key()
+            + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(1) },
+                { "PCabTotalSel", money("300") } });
+    Deed october;
+    october.nro = 7;
+    insert(tdb.db(), "PERCABE",
+        october.key()
+            + Row { { "DecAno", I(2024) }, { "DecMes", I(10) }, { "DecSec", I(0) },
+                { "PCabTotalSel", money("80") } });
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        select(p, "2024/09-1");
+        click(&p, "Btn_genera");
+        EXPECT_EQ(shown(),
+            QStringList { "No puede declarar monto menor a la Declaración original o anterior "
+                          "retificativa!" });
+        EXPECT_EQ(p.current.DecMontoDepositar, Currency::fromInt(300));
+
+        // An original is never compared; unpaid slips are asked about first.
+        unpaid = true;
+        frame.messages().answer(messages::Answer::No).answer(messages::Answer::Yes);
+        select(p, "2024/10-0");
+        click(&p, "Btn_genera");
+        EXPECT_TRUE(presentations.isEmpty());
+        click(&p, "Btn_genera");
+        const QString question = "Tiene Boletas de Pago Anticipado que no fueron grabados los "
+                                 "Datos del Pago. No serán tenidas en cuenta en la Declaración "
+                                 "Jurada!. Continúa Generando?";
+        EXPECT_EQ(shown(), (QStringList { question, question }));
+        EXPECT_EQ(p.current.Periodo, "2024/10-0");
+
+        // A presented declaration is generated again without a question.
+        unpaid = false;
+        clickCell(p, "2024/10-0", 4);
+        click(&p, "Btn_genera");
+        EXPECT_TRUE(shown().isEmpty());
+    });
+    EXPECT_EQ(presentations, (QStringList { "S-1 2024/10-0 80", "S-1 2024/10-0 80" }));
+}
+
+TEST_F(DeclarationsPanelTest, WithoutThePresentationGeneraDdjjSaysSoAfterRecomputing)
+{
+    declaration(2024, 9, 0);
+    Deed d;
+    insert(tdb.db(), "PERCABE",
+        d.key()
+            + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(0) },
+                { "PCabTotalSel", money("12") } });
+    declarations::presentationLinks() = {};
+    inPanel([&](WDECLARACIONMENSUAL &p) { click(&p, "Btn_genera"); });
+    EXPECT_EQ(shown(), QStringList { "Opcion no disponible" });
+    EXPECT_EQ(
+        declarationField(2024, 9, 0, "DecMontoDepositar").toCurrency(), Currency::fromInt(12));
+}
+
+TEST_F(DeclarationsPanelTest, F1OnThePeriodColumnsOpensTheHelpPage)
+{
+    fourDeclarations();
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    QFile help(images.filePath(declarations::HelpTopic.toLower()));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
+    QList<QUrl> opened;
+    shell::setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        DataGrid *grid = p.panelGrid()->grid();
+        grid->setFocus();
+        for (int column : { 5, 4, 6 }) {
+            select(p, "2024/09-0", column);
+            QTest::keyClick(grid, Qt::Key_F1);
+        }
+        QTest::keyClick(child<QLineEdit>(&p, "edtQVVXano"), Qt::Key_F1);
+    });
+    qv_stdfu_mod::SetGraphPath(QString());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(declarations::HelpTopic.toLower()));
+    EXPECT_TRUE(shown().isEmpty());
+}

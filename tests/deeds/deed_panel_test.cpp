@@ -1,0 +1,338 @@
+#include "agents/wpadron.h"
+#include "deeds/deed_panel.h"
+#include "deeds/wbis.h"
+#include "frame/panelgrid.h"
+#include "operations/pgrabadetalle_mod.h"
+#include "platform/grid/datagrid.h"
+#include "presentation/deed_certificates.h"
+#include "support/deed_rows.h"
+#include "support/frame_fixture.h"
+#include "support/sample_rows.h"
+#include "support/test_database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace deed_rows;
+using messages::Answer;
+
+namespace {
+
+template <class T> T *child(QWidget *panel, const char *name)
+{
+    T *w = panel->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QString text(QWidget *panel, const char *name)
+{
+    QLineEdit *e = child<QLineEdit>(panel, name);
+    return e ? e->text() : QString();
+}
+
+void click(QWidget *panel, const char *name)
+{
+    QPushButton *b = child<QPushButton>(panel, name);
+    ASSERT_TRUE(b);
+    b->click();
+}
+
+// One operation as operation entry would store it.
+struct Operation
+{
+    qint16 code;
+    const char *impSel;
+    const char *percibe;
+    const char *base = "0";
+};
+
+void storeOperation(const operations::DeedKey &deed, const Operation &op)
+{
+    PGRABADETALLE_MOD::Line line;
+    line.deed = deed;
+    line.OperaNro = op.code;
+    line.OperaDescrip = QStringLiteral("OPERACION %1").arg(op.code);
+    line.PDetImpSel = *Currency::fromText(QString::fromLatin1(op.impSel));
+    line.PDetBImp = *Currency::fromText(QString::fromLatin1(op.base));
+    line.PDetPercibe = QString::fromLatin1(op.percibe);
+    line.PDetFecInst = *Date::fromYmd(2024, 9, 2);
+    ASSERT_TRUE(PGRABADETALLE_MOD::Execute(line));
+}
+
+class DeedPanels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        insert(data.db(), "MAESTRO",
+            { { "MaeAgente", "S-1" }, { "MaeEscAno", I(2024) }, { "MaeEscNro", L(1500) },
+                { "MAEESCBANO", I(2023) }, { "MAEESCBNRO", L(700) }, { "MaeConsAno", I(2024) },
+                { "MaeConsNro", L(40) } });
+        insert(data.db(), "PADRON",
+            { { "PadronNro", I(15) }, { "MaeAgente", "S-1" }, { "PadronNomCont", "GOMEZ ANA" },
+                { "PadronCuitCont", Currency::fromInt(27111111150LL) } });
+        presentation::registerDeedCertificates();
+        // Operation entry stands in: each Agregar stores the next scripted operation.
+        deeds::setOperationOpeners(
+            [this](const operations::DeedKey &deed, Date date) {
+                dates << date;
+                if (!pending.isEmpty())
+                    storeOperation(deed, pending.takeFirst());
+            },
+            [this](const operations::DeedKey &, qint32 line, Date) { viewed << line; });
+    }
+    void TearDown() override
+    {
+        deeds::setOperationOpeners({}, {});
+        deeds::setCertificateIssuer({});
+    }
+
+    void openNew(std::function<void(WNUEVAPERCEPCION &)> steps)
+    {
+        FrameFixture::whileOpen<WNUEVAPERCEPCION>(std::move(steps));
+        QString agent = QStringLiteral("S-1");
+        qint16 ano = 2024, mes = 9, sec = 0;
+        WNUEVAPERCEPCION::QVObjDsp(agent, ano, mes, sec);
+        EXPECT_EQ(agent, "S-1");
+        EXPECT_EQ(mes, 9);
+    }
+    void openModify(const Deed &d, std::function<void(WMODFICAPERCEPCION &)> steps)
+    {
+        FrameFixture::whileOpen<WMODFICAPERCEPCION>(std::move(steps));
+        QString agent = d.agent, pro = d.pro;
+        qint16 ano = d.ano, bis = d.bis, sec = d.sec, decAno = 2024, mes = 9, decSec = 0;
+        qint32 nro = d.nro;
+        WMODFICAPERCEPCION::QVObjDsp(agent, ano, bis, nro, pro, sec, decAno, mes, decSec);
+        EXPECT_EQ(nro, d.nro);
+    }
+    void setDate(DeedPanel &p, const QString &date)
+    {
+        QLineEdit *e = child<QLineEdit>(&p, "edtQVVPcabfecha");
+        e->setFocus();
+        FrameFixture::settle();
+        e->setText(date);
+        child<QPushButton>(&p, "qvBtn70")->setFocus();
+        FrameFixture::settle();
+    }
+
+    TestDatabase data;
+    FrameFixture frame;
+    QList<Operation> pending;
+    QList<Date> dates;
+    QList<qint32> viewed;
+};
+
+TEST_F(DeedPanels, ANewDeedProposesTheNextNumberOfEachProtocol)
+{
+    openNew([](WNUEVAPERCEPCION &p) {
+        EXPECT_EQ(p.subWindow()->windowTitle(), "Nueva Percepción");
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "1501");
+        EXPECT_EQ(text(&p, "edtQVVPcabesano"), "2024");
+        EXPECT_EQ(text(&p, "edtQVVPcabesbis"), "0");
+        EXPECT_EQ(text(&p, "edtQVVDecano"), "2024");
+        EXPECT_EQ(text(&p, "edtQVVMesdesc"), "SEPTIEMBRE");
+        EXPECT_EQ(child<QComboBox>(&p, "cmbQVVPcabespro")->currentText(), "A");
+        child<QComboBox>(&p, "cmbQVVPcabespro")->setCurrentIndex(1);
+        p.protocolLeft();
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "1");
+        p.protocolLeft();
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "1");
+    });
+    EXPECT_EQ(samples::count(data.db(), "PERCABE"), 0);
+}
+
+TEST_F(DeedPanels, TheBisPickerGivesTheNextBisOrRefusesAStoredOne)
+{
+    addHeader(data.db(), Deed().withNro(120));
+    addHeader(data.db(), Deed().withNro(120).withBis(1));
+    addHeader(data.db(), Deed().withNro(121).withSec(1));
+    addHeader(data.db(), Deed().withNro(90), { { "DecMes", I(8) } });
+
+    // Picked from the new deed: the original deed's bis 1 is stored, its bis 1 row gives 2.
+    openNew([this](WNUEVAPERCEPCION &p) {
+        FrameFixture::whileOpen<WBIS>([](WBIS &bis) {
+            EXPECT_EQ(bis.subWindow()->windowTitle(), "Escritura Bis");
+            // Another month is not listed; another sequence of the month is.
+            ASSERT_EQ(bis.list()->rowCount(), 3);
+            bis.list()->setCurrentRow(0);
+            click(&bis, "Btn_seleccionar");
+        });
+        child<QCheckBox>(&p, "chkQVVXbis")->click();
+        EXPECT_EQ(frame.messages().texts(), QStringList { "Ya existe Nro de Escritura Bis!" });
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "1501");
+        EXPECT_FALSE(child<QCheckBox>(&p, "chkQVVXbis")->isChecked());
+
+        FrameFixture::whileOpen<WBIS>([](WBIS &bis) {
+            bis.list()->setCurrentRow(1);
+            click(&bis, "Btn_seleccionar");
+        });
+        child<QCheckBox>(&p, "chkQVVXbis")->click();
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "120");
+        EXPECT_EQ(text(&p, "edtQVVPcabesbis"), "2");
+        EXPECT_TRUE(child<QCheckBox>(&p, "chkQVVXbis")->isChecked());
+        p.closePanel();
+    });
+}
+
+TEST_F(DeedPanels, TheBisPickerReturnsWhatWasPassedWhenNothingIsChosen)
+{
+    WBISParams passed { "S-1", 2024, 9, "B", 5, 2023, 3, 1, false };
+    // An empty list selects nothing and stays open; cancel returns the values passed in.
+    FrameFixture::whileOpen<WBIS>([](WBIS &bis) {
+        EXPECT_EQ(bis.list()->rowCount(), 0);
+        click(&bis, "Btn_seleccionar");
+        EXPECT_NE(Panel::openedInstance<WBIS>(), nullptr);
+        click(&bis, "Btn_cancel");
+    });
+    WBISParams p = passed;
+    WBIS::QVObjDsp(p);
+    EXPECT_FALSE(p.selected);
+    EXPECT_EQ(p.PCabEsPro, "B");
+    EXPECT_EQ(p.PCabEsNro, 5);
+    EXPECT_EQ(p.PCabEsBis, 3);
+    EXPECT_EQ(p.PCabEsSec, 1);
+}
+
+TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
+{
+    pending = { { 11, "100.00", "S" }, { 12, "25.50", "S", "5000.00" }, { 13, "30.00", "N" } };
+    openNew([this](WNUEVAPERCEPCION &p) {
+        // Without a date the deed takes no line.
+        click(&p, "qvBtn70");
+        EXPECT_EQ(frame.messages().texts(), QStringList { "Debe ingresar Fecha de Escritura!" });
+        EXPECT_FALSE(p.entry().keyLocked());
+        setDate(p, "02/09/2024");
+        for (int i = 0; i < 3; ++i)
+            click(&p, "qvBtn70");
+        EXPECT_EQ(dates.value(0), *Date::fromYmd(2024, 9, 2));
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "3");
+        EXPECT_EQ(text(&p, "edtQVVXtotal"), "125.50");
+        // The grid lists them in line order; the one not perceived is white on navy.
+        auto *grid = child<DataGrid>(&p, "ctrS14gs");
+        ASSERT_EQ(p.operations()->rowCount(), 3);
+        EXPECT_EQ(grid->cellText(1, 11), "25.50");
+        EXPECT_EQ(grid->cellText(2, 24), "N");
+        EXPECT_TRUE(grid->isColumnHidden(8));
+        EXPECT_FALSE(grid->isColumnVisible(0));
+        grid->grab();
+        EXPECT_EQ(grid->cellStyle(2, 11), "WHT0BLU");
+        EXPECT_EQ(grid->cellStyle(1, 11), "");
+        // The key and the date stay while the deed has lines.
+        EXPECT_TRUE(child<QLineEdit>(&p, "edtQVVPcabfecha")->isReadOnly());
+        EXPECT_FALSE(child<QComboBox>(&p, "cmbQVVPcabespro")->isEnabled());
+        EXPECT_FALSE(child<QCheckBox>(&p, "chkQVVXbis")->isEnabled());
+        // A base above 0 needs the taxpayer.
+        EXPECT_TRUE(child<QLabel>(&p, "Titu1")->isVisible());
+        frame.messages().clear();
+        click(&p, "Grabo");
+        EXPECT_EQ(frame.messages().texts(), QStringList { "Debe ingresar Nombre del Percibido!" });
+        FrameFixture::whileOpen<WPADRON>(
+            [](WPADRON &roll) { child<QPushButton>(&roll, "Btn_seleccionar")->click(); });
+        click(&p, "Btn_bactividad");
+        EXPECT_TRUE(child<QLineEdit>(&p, "edtQVVPcabpadnom2")->isVisible());
+        EXPECT_FALSE(child<QComboBox>(&p, "dynQVVPcabpadnro")->isVisible());
+        EXPECT_EQ(text(&p, "edtQVVPcabpadcuit"), "27111111150");
+        click(&p, "Grabo");
+    });
+    const Deed deed = Deed().withNro(1501);
+    EXPECT_EQ(headerField(data.db(), deed, "PCabTotalSel").toCurrency(),
+        *Currency::fromText("125.50"));
+    EXPECT_EQ(headerField(data.db(), deed, "PCabCantOper").toInt64(), 3);
+    EXPECT_EQ(headerField(data.db(), deed, "PCabPadNro").toInt64(), 15);
+    EXPECT_EQ(headerField(data.db(), deed, "PCabFecha").toDate(), *Date::fromYmd(2024, 9, 2));
+    EXPECT_EQ(headerField(data.db(), deed, "PCabNroCons").toInt64(), 41);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 1);
+}
+
+TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
+{
+    pending = { { 11, "10.00", "S" } };
+    frame.messages().answer(Answer::No).answer(Answer::Yes);
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn70");
+        addParcels(data.db(), Deed().withNro(1501), 1, 11, 2);
+        click(&p, "Btn_cancel");
+        EXPECT_NE(Panel::openedInstance<WNUEVAPERCEPCION>(), nullptr);
+        EXPECT_TRUE(hasHeader(data.db(), Deed().withNro(1501)));
+        click(&p, "Btn_cancel");
+    });
+    EXPECT_EQ(frame.messages().texts(),
+        (QStringList { "Esta seguro de Salir sin Grabar?", "Esta seguro de Salir sin Grabar?" }));
+    EXPECT_EQ(samples::count(data.db(), "PERCABE"), 0);
+    EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
+    EXPECT_EQ(samples::count(data.db(), "PERPADRON"), 0);
+    EXPECT_EQ(samples::count(data.db(), "PERPADRON1"), 1); // line 0 is never deleted
+
+    // The window's close box discards it too, without a question.
+    pending = { { 11, "10.00", "S" } };
+    frame.messages().clear();
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn70");
+        p.closePanel();
+    });
+    EXPECT_TRUE(frame.messages().texts().isEmpty());
+    EXPECT_EQ(samples::count(data.db(), "PERCABE"), 0);
+    EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
+}
+
+TEST_F(DeedPanels, AnularAndSinEfectoMarkTheDeedAndItsCertificate)
+{
+    frame.messages().answer(Answer::Yes);
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn85");
+    });
+    EXPECT_EQ(headerField(data.db(), Deed().withNro(1501), "PCabAnula").toText(), "S");
+
+    addHeader(data.db(), Deed(), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    addLine(data.db(), Deed(), 1, "10.00");
+    addCertificate(data.db(), Deed(), 2024, 7);
+    frame.messages().answer(Answer::Yes);
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        EXPECT_EQ(p.subWindow()->windowTitle(), "Modifica Percepción");
+        // The deed's lines were worked out on its date.
+        EXPECT_TRUE(child<QLineEdit>(&p, "edtQVVPcabfecha")->isReadOnly());
+        EXPECT_FALSE(child<QCheckBox>(&p, "chkQVVXbis")->isEnabled());
+        click(&p, "qvBtn77");
+    });
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabAnula").toText(), "S");
+    EXPECT_EQ(field(data.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(7) }, "ConstaAnu")
+                  .toInt64(),
+        1);
+    EXPECT_EQ(field(data.db(), "PERDETA", "IPERDETA", QList<Variant> { L(1) } + Deed().keyValues(), "PDetAnula")
+                  .toInt64(),
+        1);
+}
+
+TEST_F(DeedPanels, TheModifyPanelAddsToItsDeedDeletesAndViewsLines)
+{
+    addHeader(data.db(), Deed(), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    pending = { { 11, "10.00", "S" }, { 12, "5.00", "S" } };
+    frame.messages().answer(Answer::Yes);
+    openModify(Deed(), [this](WMODFICAPERCEPCION &p) {
+        // Visualizar on no line opens the view with line 0 in this panel.
+        click(&p, "qvBtn72");
+        click(&p, "qvBtn70");
+        click(&p, "qvBtn70");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "2");
+        p.operations()->setCurrentRow(1);
+        click(&p, "qvBtn72");
+        click(&p, "qvBtn71");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "1");
+        EXPECT_EQ(text(&p, "edtQVVXtotal"), "10.00");
+        click(&p, "Btn_cancel");
+    });
+    EXPECT_EQ(viewed, (QList<qint32> { 0, 2 }));
+    EXPECT_EQ(samples::count(data.db(), "PERCABE"), 1);
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabCantOper").toInt64(), 1);
+}
+
+} // namespace
