@@ -4,6 +4,7 @@
 #include "deeds/deeds_panels.h"
 #include "frame/qv_disp_mod_main.h"
 #include "presentation/deed_certificates.h"
+#include "presentation/presentation_panels.h"
 #include "reference/reference_panels.h"
 
 int main(int argc, char **argv)
@@ -14,5 +15,6 @@ int main(int argc, char **argv)
     deedlist::registerPanels();
     declarations::registerPanels();
     presentation::registerDeedCertificates();
+    presentation::registerPanels();
     return QV_DISP_MOD::Main(argc, argv);
 }

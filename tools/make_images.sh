@@ -125,3 +125,11 @@ convert -size 276x172 xc:white \
     -fill "$teal" -draw 'rectangle 92,104 262,106' \
     -font "$sans" -pointsize 10 -fill '#333333' -draw "text 18,140 'Impuesto de Sellos - Régimen de Percepción'" \
     -quality 92 logof2.jpg
+
+# The advance-payment slip's logo.
+convert -size 158x117 xc:white \
+    -fill "$navy" -stroke "$gold" -strokewidth 3 -draw 'circle 40,44 40,10' \
+    -stroke none -font "$bold" -pointsize 38 -fill white -gravity northwest -annotate +27+20 'K' \
+    -fill "$navy" -font "$bold" -pointsize 13 -annotate +80+22 'Provincia' \
+    -annotate +80+38 'de Celva' -font "$sans" -pointsize 9 -fill "$teal" \
+    -annotate +5+90 'Dirección Provincial de Varneo' -quality 92 Logo22.jpg
