@@ -5,22 +5,19 @@
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_rprin_mod.h"
+#include "runtime/form_printout.h"
 #include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/qvdtfun_mod.h"
 #include "runtime/qvrview.h"
 
-#include <QApplication>
+#include <QScopeGuard>
 
 namespace RDDJJ_MOD {
 
 namespace {
 
 constexpr int LineHeight = 19;
-constexpr int Left = 256;
-constexpr int Right = 258;
+using form_printout::Left;
+using form_printout::Right;
 constexpr int Width = 724;
 const QString Calibri = QStringLiteral("Calibri");
 const QString Tahoma = QStringLiteral("Tahoma");
@@ -63,30 +60,22 @@ struct Form
     QList<Payment> paymentRows;
 };
 
-struct Run
+struct Run : form_printout::PageFlow
 {
-    int pageLength = 0;
-    int y = 0;
-    int pageCount = 0;
-    bool firstPage = true;
     QString foot;
+    form_printout::Run *printer = nullptr;
 };
 
 Run g_run;
 
-QVRView &out()
-{
-    return ReportViewer();
-}
-
 void font(const QString &name, int size, bool bold)
 {
-    out().QVAttris(name, size, bold ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255);
+    g_run.printer->font(name, size, bold);
 }
 
 void text(const QString &s, int l, int t, int r, int b, int align = Left)
 {
-    out().QVDrawText(s, l, t, r, b, align);
+    g_run.printer->text(s, l, t, r, b, align);
 }
 
 // Values in Calibri 12; labels in Calibri 12 bold.
@@ -104,26 +93,16 @@ void label(const QString &s, int l, int t, int r, int b)
 
 void shaded(int l, int t, int r, int b)
 {
-    out().QvDrawRect(l, t, r, b, 1, 0, 0, 0, 1, 224, 224, 224);
+    g_run.printer->rect(l, t, r, b, true);
 }
 
 // The outline of a whole block, or of a box inside one.
-void frame(int l, int t, int r, int b)
-{
-    out().QvDrawRect(l, t, r, b, 1, 0, 0, 0, 0, 224, 224, 224);
-}
-
 void outline(int l, int t, int r, int b)
 {
-    out().QvDrawRect(l, t, r, b, 1, 0, 0, 0, 0, 255, 255, 255);
+    g_run.printer->rect(l, t, r, b);
 }
 
-// A number by its picture, with the regional decimal separator as printouts show it.
-QString number(const Variant &v, const QString &picture)
-{
-    QString t = qv_stdfu_mod::FormatPicture(v, picture);
-    return qv_stdfu_mod::SwapDecimalSeparator(QStringLiteral("."), QStringLiteral("W"), t);
-}
+using form_printout::number;
 
 QString whole(qint64 v, const QString &picture)
 {
@@ -137,16 +116,13 @@ QString money(const Currency &c)
 
 QString dateText(const Date &d, const QString &picture = QStringLiteral("dd/mm/yyyy"))
 {
-    return qvdtfun_mod::DateToText(Variant(d), picture);
+    return form_printout::date(Variant(d), picture);
 }
 
 void pageHeader()
 {
-    out().QVAttris(QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     outline(279, 0, 543, 177);
-    const QString logo = qv_stdfu_mod::ResolveImagePath(QStringLiteral(".\\logof2.jpg"));
-    if (!logo.isEmpty())
-        out().QvDrawBitmap(logo, 1, 1, 277, 173);
+    g_run.printer->bitmap(QStringLiteral(".\\logof2.jpg"), 1, 1, 277, 173);
     outline(0, 0, 279, 177);
     outline(543, 0, Width, 177);
     font(Calibri, 10, false);
@@ -166,7 +142,7 @@ void agentBlock(const Form &f, const QString &agent)
     EnsureRoom(0, false, 119);
     const int y = g_run.y;
     shaded(0, y, Width, y + 27);
-    frame(0, y + 27, Width, y + 118);
+    outline(0, y + 27, Width, y + 118);
     label(QStringLiteral("Presentación :"), 265, y + 4, 361, y + 22);
     value(f.kind, 364, y + 4, 467, y + 22);
     value(f.sequenceDigit, 471, y + 4, 484, y + 22);
@@ -206,14 +182,14 @@ void periodBlock(const Form &f, qint16 year, qint16 month, qint16 sequence)
 {
     EnsureRoom(0, false, 280);
     const int y = g_run.y;
-    frame(0, y, Width, y + 34);
+    outline(0, y, Width, y + 34);
     shaded(0, y + 34, Width, y + 61);
     outline(61, y + 92, 664, y + 129);
     outline(61, y + 67, 664, y + 92);
     shaded(0, y + 135, Width, y + 162);
     outline(61, y + 169, 664, y + 194);
     outline(61, y + 194, 664, y + 231);
-    frame(0, y + 61, Width, y + 279);
+    outline(0, y + 61, Width, y + 279);
     outline(61, y + 231, 664, y + 268);
 
     label(QStringLiteral("Periodo"), 14, y + 8, 67, y + 26);
@@ -289,12 +265,12 @@ void closingBlock(const Form &f)
     EnsureRoom(0, false, 319);
     const int y = g_run.y;
     shaded(0, y, Width, y + 27);
-    frame(0, y + 27, Width, y + 64);
-    frame(0, y + 64, Width, y + 101);
+    outline(0, y + 27, Width, y + 64);
+    outline(0, y + 64, Width, y + 101);
     shaded(0, y + 101, Width, y + 138);
-    out().QvDrawLine(590, y + 27, 590, y + 138, 1, 0, 0, 0);
-    out().QvDrawLine(467, y + 273, 696, y + 273, 1, 0, 0, 0);
-    frame(0, y + 138, Width, y + 295);
+    g_run.printer->line(590, y + 27, 590, y + 138);
+    g_run.printer->line(467, y + 273, 696, y + 273);
+    outline(0, y + 138, Width, y + 295);
 
     font(Tahoma, 12, true);
     text(QStringLiteral("Percepciones"), 309, y + 4, 415, y + 22);
@@ -466,61 +442,42 @@ bool CountDeedsByProtocol(db::Database &database, const QString &MaeAgente, qint
 
 void EnsureRoom(int advance, bool final, int needed)
 {
-    g_run.y += advance;
-    if (!g_run.firstPage && g_run.y + needed <= g_run.pageLength)
-        return;
-    g_run.firstPage = false;
-    if (g_run.pageCount > 0) {
-        const int f = g_run.y < g_run.pageLength ? g_run.pageLength + 1 : g_run.y;
-        out().QvDrawLine(0, f, Width, f, 1, 0, 0, 0);
-        font(Calibri, 8, false);
-        text(g_run.foot, 14, f + 3, 373, f + 15);
-        g_run.y = f + 20;
-    }
-    if (final)
-        return;
-    g_run.y = 0;
-    out().QVNewPage();
-    ++g_run.pageCount;
-    pageHeader();
-    g_run.y = 178;
+    g_run.step(
+        *g_run.printer, advance, final, needed,
+        [](int top) {
+            g_run.printer->line(0, top, Width, top);
+            font(Calibri, 8, false);
+            text(g_run.foot, 14, top + 3, 373, top + 15);
+            return 20;
+        },
+        [] {
+            pageHeader();
+            return 178;
+        });
 }
 
 void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
     g_run = Run();
-    QString destination;
-    if (!qv_askm_mod::AskDestination(Title, destination))
+    form_printout::Run printer(ReportViewer());
+    g_run.printer = &printer;
+    const auto forget = qScopeGuard([] { g_run.printer = nullptr; });
+    if (!printer.ask(Title))
         return;
     db::Database *data = AppDb();
     if (!data)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Form form;
     db::DbError error;
     if (!readForm(*data, MaeAgente, DecAno, DecMes, DecSec, &form, &error)) {
-        QApplication::restoreOverrideCursor();
+        printer.stop();
         deed_store::showError(error);
         return;
     }
     data->freeLocks();
-
-    QVRView &v = out();
-    v.QVAttris(QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const int32_t dest = QVRView::DestinationNumber(destination);
-    QV_RPRIN_MOD::SetReportLanguage(QStringLiteral("spa"));
-    int32_t px = 96, py = 96;
-    v.QVPrintInit(dest, px, py, QStringLiteral("QVPRN.INI"), QString(), QString(), 2, 1, 9, 16838,
-        11906, 0, 1, 1, 0, 1, 1);
-    if (v.QVSetDocName(Title) == 0) {
-        v.QVEndPrinter();
-        QApplication::restoreOverrideCursor();
+    if (!printer.open(LineHeight, 70, 67))
         return;
-    }
-    v.LineHeight = LineHeight;
-    v.PageLines = QVRView::PageBottom(py, LineHeight);
-    v.Output = destination;
-    g_run.pageLength = v.PageLines;
+    g_run.pageLength = printer.pageLength();
     g_run.y = g_run.pageLength + 3;
     g_run.firstPage = true;
 
@@ -538,10 +495,7 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
     closingBlock(form);
     g_run.y = 0;
     EnsureRoom(g_run.pageLength + 1, true, 0);
-    v.QVEndPage();
-    v.QVEndDocument();
-    v.QVEndPrinter();
-    QApplication::restoreOverrideCursor();
+    printer.finish();
 }
 
 } // namespace RDDJJ_MOD

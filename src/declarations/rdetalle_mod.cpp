@@ -4,14 +4,12 @@
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_rprin_mod.h"
+#include "runtime/form_printout.h"
 #include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
 #include "runtime/qvrview.h"
 
-#include <QApplication>
 #include <QList>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace RDETALLE_MOD {
@@ -19,17 +17,14 @@ namespace RDETALLE_MOD {
 namespace {
 
 constexpr int LineHeight = 19;
-constexpr int Left = 256;
-constexpr int Right = 258;
+using form_printout::Left;
+using form_printout::Right;
 const QString Calibri = QStringLiteral("Calibri");
 const QString Title = QStringLiteral("Detalle de Operaciones");
 
-struct Run
+struct Run : form_printout::PageFlow
 {
-    int pageLength = 0;
-    int y = 0;
-    int pageCount = 0;
-    bool firstPage = true;
+    form_printout::Run *printer = nullptr;
     QString footer;
     Date today = EmptyDate;
     QString agentName;
@@ -59,42 +54,32 @@ struct Deed
     QList<Line> lines;
 };
 
-QVRView &out()
-{
-    return ReportViewer();
-}
-
 void font(const QString &name, int size, bool bold, int r = 0, int g = 0, int b = 0)
 {
-    out().QVAttris(name, size, bold ? 1 : 0, 0, 0, 0, 0, r, g, b, 0, 255, 255, 255);
+    g_run.printer->font(name, size, bold, false, QColor(r, g, b));
 }
 
 void text(const QString &s, int l, int t, int r, int b, int align = Left)
 {
-    out().QVDrawText(s, l, t, r, b, align);
+    g_run.printer->text(s, l, t, r, b, align);
 }
 
 void rect(int l, int t, int r, int b)
 {
-    out().QvDrawRect(l, t, r, b, 1, 0, 0, 0, 0, 255, 255, 255);
+    g_run.printer->rect(l, t, r, b);
 }
 
-// A number by its picture, with the regional decimal separator as printouts show it.
-QString number(const Variant &value, const QString &picture)
-{
-    QString t = qv_stdfu_mod::FormatPicture(value, picture);
-    return qv_stdfu_mod::SwapDecimalSeparator(QStringLiteral("."), QStringLiteral("W"), t);
-}
+using form_printout::number;
 
 QString dateText(const Date &d)
 {
-    return qvdtfun_mod::DateToText(Variant(d), QStringLiteral("dd/mm/yyyy"));
+    return form_printout::date(Variant(d));
 }
 
 void pageHeader()
 {
-    out().QVAttris(QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    out().QvDrawBitmap(QStringLiteral(".\\Logo11.jpg"), 6, 5, 51, 56);
+    // The logo is named as it stands, not looked up in the image folder.
+    ReportViewer().QvDrawBitmap(QStringLiteral(".\\Logo11.jpg"), 6, 5, 51, 56);
     rect(0, 0, 729, 60);
     font(Calibri, 12, false);
     text(QStringLiteral("Fecha"), 606, 6, 643, 24);
@@ -212,7 +197,7 @@ void totalsBand()
 {
     EnsureRoom(0, false, 20);
     const int y = g_run.y;
-    out().QvDrawLine(0, y, 729, y, 1, 0, 0, 0);
+    g_run.printer->line(0, y, 729, y);
     font(Calibri, 12, false);
     text(number(Variant::longValue(g_run.operations), QStringLiteral("###0;-##0")), 162, y + 1, 193,
         y + 19, Right);
@@ -329,61 +314,42 @@ QString operationDescription(
 
 void EnsureRoom(int advance, bool final, int needed)
 {
-    g_run.y += advance;
-    if (!g_run.firstPage && g_run.y + needed <= g_run.pageLength)
-        return;
-    g_run.firstPage = false;
-    if (g_run.pageCount > 0) {
-        const int f = g_run.y < g_run.pageLength ? g_run.pageLength + 1 : g_run.y;
-        rect(0, f, 729, f + 18);
-        font(Calibri, 8, false);
-        text(g_run.footer, 8, f + 3, 367, f + 15);
-        g_run.y = f + 19;
-    }
-    if (final)
-        return;
-    g_run.y = 0;
-    out().QVNewPage();
-    ++g_run.pageCount;
-    pageHeader();
-    g_run.y = 61;
+    g_run.step(
+        *g_run.printer, advance, final, needed,
+        [](int top) {
+            rect(0, top, 729, top + 18);
+            font(Calibri, 8, false);
+            text(g_run.footer, 8, top + 3, 367, top + 15);
+            return 19;
+        },
+        [] {
+            pageHeader();
+            return 61;
+        });
 }
 
 void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
     g_run = Run();
-    QString destination;
-    if (!qv_askm_mod::AskDestination(Title, destination))
+    form_printout::Run printer(ReportViewer());
+    g_run.printer = &printer;
+    const auto forget = qScopeGuard([] { g_run.printer = nullptr; });
+    if (!printer.ask(Title))
         return;
     db::Database *data = AppDb();
     if (!data)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<Deed> deeds;
     db::DbError error;
     if (!readReport(*data, MaeAgente, DecAno, DecMes, DecSec, &deeds, &error)) {
-        QApplication::restoreOverrideCursor();
+        printer.stop();
         deed_store::showError(error);
         return;
     }
     data->freeLocks();
-
-    QVRView &v = out();
-    v.QVAttris(QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const int32_t dest = QVRView::DestinationNumber(destination);
-    QV_RPRIN_MOD::SetReportLanguage(QStringLiteral("spa"));
-    int32_t px = 96, py = 96;
-    v.QVPrintInit(dest, px, py, QStringLiteral("QVPRN.INI"), QString(), QString(), 2, 1, 9, 16838,
-        11906, 0, 1, 1, 0, 1, 1);
-    if (v.QVSetDocName(Title) == 0) {
-        v.QVEndPrinter();
-        QApplication::restoreOverrideCursor();
+    if (!printer.open(LineHeight, 70, 67))
         return;
-    }
-    v.LineHeight = LineHeight;
-    v.PageLines = QVRView::PageBottom(py, LineHeight);
-    v.Output = destination;
-    g_run.pageLength = v.PageLines;
+    g_run.pageLength = printer.pageLength();
     g_run.y = g_run.pageLength + 3;
     g_run.firstPage = true;
     QString pattern = QStringLiteral("yyyy-mm-dd");
@@ -412,10 +378,7 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
     totalsBand();
     g_run.y = 0;
     EnsureRoom(g_run.pageLength + 1, true, 0);
-    v.QVEndPage();
-    v.QVEndDocument();
-    v.QVEndPrinter();
-    QApplication::restoreOverrideCursor();
+    printer.finish();
 }
 
 } // namespace RDETALLE_MOD

@@ -2,8 +2,8 @@
 
 #include "deeds/deed_store.h"
 #include "platform/values/text.h"
-#include "presentation/form_printout.h"
 #include "runtime/app_database.h"
+#include "runtime/form_printout.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qvrview.h"

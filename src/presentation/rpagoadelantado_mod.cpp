@@ -1,8 +1,8 @@
 #include "presentation/rpagoadelantado_mod.h"
 
 #include "deeds/deed_store.h"
-#include "presentation/form_printout.h"
 #include "runtime/app_database.h"
+#include "runtime/form_printout.h"
 #include "runtime/messages.h"
 #include "runtime/qvrview.h"
 #include "runtime/record_access.h"

@@ -1,4 +1,4 @@
-#include "presentation/form_printout.h"
+#include "runtime/form_printout.h"
 
 #include "runtime/qv_askm_mod.h"
 #include "runtime/qv_rprin_mod.h"
@@ -17,29 +17,45 @@ Run::Run(QVRView &output)
 
 Run::~Run()
 {
+    stop();
+}
+
+void Run::stop()
+{
     if (m_open)
         m_out.QVEndPrinter();
+    m_open = false;
     if (m_cursor)
         QApplication::restoreOverrideCursor();
+    m_cursor = false;
 }
 
 bool Run::start(const QString &title, int lineHeight, int lines, int lastLine)
 {
-    QString destination;
-    if (!qv_askm_mod::AskDestination(title, destination))
+    return ask(title) && open(lineHeight, lines, lastLine);
+}
+
+bool Run::ask(const QString &title)
+{
+    m_title = title;
+    if (!qv_askm_mod::AskDestination(title, m_destination))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_cursor = true;
+    return true;
+}
 
+bool Run::open(int lineHeight, int lines, int lastLine)
+{
     resetAttributes();
     QV_RPRIN_MOD::SetReportLanguage(QStringLiteral("spa"));
     int32_t px = 96;
     int32_t py = 96;
     // A4 portrait; length and width in twentieths of a point.
-    m_out.QVPrintInit(QVRView::DestinationNumber(destination), px, py, QStringLiteral("QVPRN.INI"),
-        QString(), QString(), 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
+    m_out.QVPrintInit(QVRView::DestinationNumber(m_destination), px, py,
+        QStringLiteral("QVPRN.INI"), QString(), QString(), 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
     m_open = true;
-    if (m_out.QVSetDocName(title) == 0) {
+    if (m_out.QVSetDocName(m_title) == 0) {
         m_out.QVEndPrinter();
         m_open = false;
         return false;
@@ -47,7 +63,7 @@ bool Run::start(const QString &title, int lineHeight, int lines, int lastLine)
     m_pageLength = QVRView::PageBottom(py, lineHeight, lines, lastLine);
     m_out.PageLines = m_pageLength;
     m_out.LineHeight = lineHeight;
-    m_out.Output = destination;
+    m_out.Output = m_destination;
     return true;
 }
 
@@ -101,6 +117,25 @@ void Run::bitmap(const QString &name, int l, int t, int r, int b)
     const QString path = qv_stdfu_mod::ResolveImagePath(name);
     if (!path.isEmpty())
         m_out.QvDrawBitmap(path, l + m_dx, t + m_dy, r + m_dx, b + m_dy);
+}
+
+void PageFlow::step(
+    Run &run, int advance, bool final, int needed, const Foot &foot, const Header &header)
+{
+    y += advance;
+    if (!firstPage && y + needed <= pageLength)
+        return;
+    firstPage = false;
+    if (pageCount > 0) {
+        const int top = y < pageLength ? pageLength + 1 : y;
+        y = top + foot(top);
+    }
+    if (final)
+        return;
+    y = 0;
+    run.newPage();
+    ++pageCount;
+    y = header();
 }
 
 QString number(const Variant &value, const QString &picture)

@@ -1,13 +1,14 @@
-// What the printed forms of this folder (the certificate and the advance-payment slip) share:
-// one run of a printout (destination prompt, hourglass, output opened and named, page length,
-// output ended) and drawing in pixels of a 96-dpi page, with an origin so that a form's second
-// copy is the first one drawn again further right or further down.
+// What the printouts share: one run of a printout (destination prompt, hourglass, output opened and
+// named, page length, output ended) and drawing in pixels of a 96-dpi page, with an origin so that
+// a form's second copy is the first one drawn again further right or further down.
 #pragma once
 
 #include "platform/values/variant.h"
 
 #include <QColor>
 #include <QString>
+
+#include <functional>
 
 class QVRView;
 
@@ -29,6 +30,12 @@ public:
     // Asks for the destination under the title and opens the output as a document of that name.
     // False when the prompt was cancelled or the name refused (the output is ended then).
     bool start(const QString &title, int lineHeight, int lines, int lastLine);
+    // The two halves of start, for a printout that reads its data in between: the prompt (the
+    // hourglass shows from then on), then the output.
+    bool ask(const QString &title);
+    bool open(int lineHeight, int lines, int lastLine);
+    // Ends the output and the hourglass early, as before a message.
+    void stop();
     int pageLength() const { return m_pageLength; }
 
     // Ends the page, the document and the output; true when the document reached its
@@ -54,11 +61,32 @@ private:
     void resetAttributes();
 
     QVRView &m_out;
+    QString m_title;
+    QString m_destination;
     bool m_cursor = false;
     bool m_open = false;
     int m_pageLength = 0;
     int m_dx = 0;
     int m_dy = 0;
+};
+
+// Bands laid top-down over pages. Before each band, step() sends a band that would end below the
+// page length whole to a new page, the old page getting its foot; the first band always begins
+// page 1. A final step only closes the last page.
+struct PageFlow
+{
+    // Draws the foot at its top and gives its height.
+    using Foot = std::function<int(int top)>;
+    // Draws the header of a new page and gives where its bands begin.
+    using Header = std::function<int()>;
+
+    void step(
+        Run &run, int advance, bool final, int needed, const Foot &foot, const Header &header);
+
+    int pageLength = 0;
+    int y = 0;
+    int pageCount = 0;
+    bool firstPage = true;
 };
 
 // A number by a standard picture ("######0.00;-#####0.00"), with the regional decimal separator.
