@@ -50,19 +50,9 @@ const QString CounterPicture = QStringLiteral("##0;-#0");
 constexpr int PresentedColumn = 4;
 constexpr int PeriodColumn = 5;
 
-struct ColumnSpec
-{
-    const char *caption;
-    const char *field;
-    db::FieldType type;
-    int width; // field width of a text
-    int pixels;
-    bool shown;
-    const char *picture;
-    int length;
-};
+using ColumnSpec = PanelGrid::ColumnSpec;
 
-// The grid's columns in the order of the work table's fields.
+// The grid's columns in the order of the work table's fields; sizes in pixels.
 const ColumnSpec Columns[] = {
     { "Agente", "MaeAgente", db::FieldType::Text, 10, 78, false, "", 10 },
     { "Año DDJJ", "DecAno", db::FieldType::Integer, 0, 66, false, "###0;-##0", 4 },
@@ -91,20 +81,6 @@ const ColumnSpec Columns[] = {
     { "Nro Cons Ultimo", "DecNroConsU", db::FieldType::Long, 0, 101, true, "#####0;-####0", 6 },
 };
 constexpr int ColumnCount = int(std::size(Columns));
-
-QList<PanelGrid::Column> gridColumns()
-{
-    QList<PanelGrid::Column> out;
-    for (const ColumnSpec &c : Columns) {
-        db::FieldDef f;
-        f.name = QString::fromUtf8(c.field);
-        f.type = c.type;
-        f.width = c.width;
-        out.append(
-            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
-    }
-    return out;
-}
 
 // The form's own size and place win over what the frame gives a field.
 void place(QWidget *w, int left, int top, int width, int height)
@@ -326,7 +302,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                AmountPicture),
         amountBoxX, 86);
 
-    m_list = new PanelGrid(this, m_grid, gridColumns());
+    m_list = new PanelGrid(this, m_grid, PanelGrid::columns(Columns));
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
@@ -360,7 +336,7 @@ bool WDECLARACIONMENSUAL::openBaseTables()
     for (int c = 0; c < ColumnCount; ++c) {
         // The form's width, or the caption's in this desktop's font when that is wider.
         m_grid->setColumnWidth(c,
-            std::max(Columns[c].pixels,
+            std::max(Columns[c].size,
                 header.horizontalAdvance(QString::fromUtf8(Columns[c].caption)) + 14));
         m_grid->setColumnHidden(c, !Columns[c].shown);
     }

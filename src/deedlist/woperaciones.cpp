@@ -40,19 +40,9 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-struct ColumnSpec
-{
-    const char *caption;
-    const char *field;
-    db::FieldType type;
-    int width; // field width of a text
-    int twips;
-    bool shown;
-    const char *picture;
-    int length;
-};
+using ColumnSpec = PanelGrid::ColumnSpec;
 
-// The list's columns in the order of the work table's fields.
+// The list's columns in the order of the work table's fields; sizes in twips.
 const ColumnSpec Columns[] = {
     { "Agente", "MaeAgente", db::FieldType::Text, 10, 1170, false, "", 10 },
     { "Protoc", "PCabEsPro", db::FieldType::Text, 1, 720, true, "", 1 },
@@ -89,20 +79,6 @@ static_assert(std::size(Columns) == ListedDeed::FieldCount);
 bool styledColumn(int column)
 {
     return column != 0 && column != 5 && column != 7;
-}
-
-QList<PanelGrid::Column> gridColumns()
-{
-    QList<PanelGrid::Column> out;
-    for (const ColumnSpec &c : Columns) {
-        db::FieldDef f;
-        f.name = QString::fromUtf8(c.field);
-        f.type = c.type;
-        f.width = c.width;
-        out.append(
-            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
-    }
-    return out;
 }
 
 // Fields made by the frame come with a fixed width: the form's own size wins.
@@ -251,7 +227,7 @@ WOPERACIONES::WOPERACIONES()
         text->adjustSize();
     }
 
-    m_list = new PanelGrid(this, m_grid, gridColumns());
+    m_list = new PanelGrid(this, m_grid, PanelGrid::columns(Columns));
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
@@ -285,7 +261,7 @@ bool WOPERACIONES::openBaseTables()
     if (!m_list->create())
         return false;
     for (int c = 0; c < ListedDeed::FieldCount; ++c) {
-        m_grid->setColumnWidth(c, px(Columns[c].twips));
+        m_grid->setColumnWidth(c, px(Columns[c].size));
         m_grid->setColumnHidden(c, !Columns[c].shown);
     }
     // The columns keep their widths: the list scrolls sideways.

@@ -160,6 +160,20 @@ Variant PanelGrid::value(int row, int column) const
     return m_model ? m_model->value(row, column) : Variant::null();
 }
 
+QList<PanelGrid::Column> PanelGrid::columns(std::span<const ColumnSpec> specs)
+{
+    QList<Column> out;
+    for (const ColumnSpec &c : specs) {
+        db::FieldDef f;
+        f.name = QString::fromUtf8(c.field);
+        f.type = c.type;
+        f.width = c.width;
+        out.append(
+            { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
+    }
+    return out;
+}
+
 QList<Variant> PanelGrid::currentValues() const
 {
     QList<Variant> out;

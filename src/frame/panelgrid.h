@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "platform/grid/datagrid.h"
 
@@ -30,6 +31,21 @@ public:
         QString picture; // how numbers and dates are shown
         bool locked = true;
     };
+
+    // One row of a panel's table of grid columns, in the order of the work table's fields.
+    struct ColumnSpec
+    {
+        const char *caption;
+        const char *field;
+        db::FieldType type;
+        int width; // field width of a text
+        int size; // the column's width on the form, in the panel's own unit
+        bool shown;
+        const char *picture;
+        int length;
+    };
+    // The locked grid columns of such a table.
+    static QList<Column> columns(std::span<const ColumnSpec> specs);
 
     PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns);
     ~PanelGrid() override;
