@@ -1,7 +1,7 @@
 #include "declarations/rdetalle_mod.h"
-#include "declarations_fixture.h"
 #include "platform/report/output_choice.h"
 #include "platform/report/preview_window.h"
+#include "printout_fixture.h"
 #include "runtime/askdia2.h"
 #include "runtime/qv_askm_mod.h"
 #include "support/pdf_tools.h"
@@ -49,36 +49,21 @@ TEST(DetailTexts, DeedReferenceAndGrantorNote)
         RDETALLE_MOD::operationDescription(QString(59, 'x') + " y", 1, {}, 100), QString(59, 'x'));
 }
 
-class DetailPrintoutTest : public DeclarationsTest
+class DetailPrintoutTest : public PrintoutTest
 {
 protected:
+    DetailPrintoutTest()
+        : PrintoutTest("detalle.pdf")
+    { }
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        pdf = dir.filePath("detalle.pdf");
-        report::setFileChooser([this](const QString &) { return pdf; });
-        qv_askm_mod::setDialogRunner([this](AskDia2 &dialog) {
-            ++prompts;
-            if (cancel) {
-                dialog.AskBtn[1]->click();
-                return;
-            }
-            dialog.AskCombo[0]->setCurrentIndex(2); // "Archivo"
-            dialog.AskBtn[0]->click();
-        });
+        PrintoutTest::SetUp();
         insert(tdb.db(), "MAESTRO", { { "MaeAgente", "S-1" }, { "MaeNombre", "Perez Juan" } });
         insert(tdb.db(), "SISTEMA",
             { { "SistemaNro", I(1) }, { "SistemaDescrip", "Kolva version de prueba" } });
         addDeclaration(0,
             { { "DecCantEsc", L(3) }, { "DecMontoDepositar", money("125.5") },
                 { "DecPeriodo", "2024/09-0" } });
-    }
-    void TearDown() override
-    {
-        report::setFileChooser({});
-        qv_askm_mod::setDialogRunner({});
-        for (auto *w : report::PreviewWindow::openWindows())
-            w->close();
     }
     void addOperation(const Deed &d, int number, int opera, const char *desc, const char *impSel)
     {
@@ -90,11 +75,6 @@ protected:
                     { "PDetPercibe", "S" } });
     }
     void print() { RDETALLE_MOD::Execute("S-1", 2024, 9, 0); }
-
-    QTemporaryDir dir;
-    QString pdf;
-    int prompts = 0;
-    bool cancel = false;
 };
 
 } // namespace

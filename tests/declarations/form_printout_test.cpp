@@ -1,7 +1,7 @@
 #include "declarations/rddjj_mod.h"
-#include "declarations_fixture.h"
 #include "platform/report/output_choice.h"
 #include "platform/report/preview_window.h"
+#include "printout_fixture.h"
 #include "runtime/askdia2.h"
 #include "runtime/qv_askm_mod.h"
 #include "support/pdf_tools.h"
@@ -23,23 +23,15 @@ QString words(const QString &text)
     return text.simplified();
 }
 
-class FormPrintoutTest : public DeclarationsTest
+class FormPrintoutTest : public PrintoutTest
 {
 protected:
+    FormPrintoutTest()
+        : PrintoutTest("f0184.pdf")
+    { }
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        pdf = dir.filePath("f0184.pdf");
-        report::setFileChooser([this](const QString &) { return pdf; });
-        qv_askm_mod::setDialogRunner([this](AskDia2 &dialog) {
-            ++prompts;
-            if (cancel) {
-                dialog.AskBtn[1]->click();
-                return;
-            }
-            dialog.AskCombo[0]->setCurrentIndex(2); // "Archivo"
-            dialog.AskBtn[0]->click();
-        });
+        PrintoutTest::SetUp();
         insert(tdb.db(), "LOCALIDAD",
             { { "LocCod", I(5) }, { "LocDes", "Santa Fe   " }, { "LocPos", "3000" } });
         insert(tdb.db(), "MAESTRO",
@@ -48,13 +40,6 @@ protected:
                 { "MaeTit_ads", "t" }, { "LocCod", I(5) } });
         insert(tdb.db(), "SISTEMA",
             { { "SistemaNro", I(1) }, { "SistemaDescrip", "Kolva version de prueba" } });
-    }
-    void TearDown() override
-    {
-        report::setFileChooser({});
-        qv_askm_mod::setDialogRunner({});
-        for (auto *w : report::PreviewWindow::openWindows())
-            w->close();
     }
     // A declaration with its figures; payments are the advance payments amount.
     void declaration(int sec, const char *deposit, const char *payments = "0")
@@ -73,11 +58,6 @@ protected:
                 { "PCabBolFPago", paid }, { "PCabBolNLiq", L(4455) }, { "PCabBolALiq", I(2024) } });
     }
     void print(int sec = 0) { RDDJJ_MOD::Execute("S-1", 2024, 9, qint16(sec)); }
-
-    QTemporaryDir dir;
-    QString pdf;
-    int prompts = 0;
-    bool cancel = false;
 };
 
 } // namespace

@@ -1,0 +1,55 @@
+// A printout test: the destination prompt answers "Archivo" (or cancels) and the file chooser
+// names a PDF in a temporary folder.
+#pragma once
+
+#include "declarations_fixture.h"
+#include "platform/report/output_choice.h"
+#include "platform/report/preview_window.h"
+#include "runtime/askdia2.h"
+#include "runtime/qv_askm_mod.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace declarations_test {
+
+class PrintoutTest : public DeclarationsTest
+{
+protected:
+    explicit PrintoutTest(const QString &fileName)
+        : m_fileName(fileName)
+    { }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pdf = dir.filePath(m_fileName);
+        report::setFileChooser([this](const QString &) { return pdf; });
+        qv_askm_mod::setDialogRunner([this](AskDia2 &dialog) {
+            ++prompts;
+            if (cancel) {
+                dialog.AskBtn[1]->click();
+                return;
+            }
+            dialog.AskCombo[0]->setCurrentIndex(2); // "Archivo"
+            dialog.AskBtn[0]->click();
+        });
+    }
+    void TearDown() override
+    {
+        report::setFileChooser({});
+        qv_askm_mod::setDialogRunner({});
+        for (auto *w : report::PreviewWindow::openWindows())
+            w->close();
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    int prompts = 0;
+    bool cancel = false;
+
+private:
+    QString m_fileName;
+};
+
+} // namespace declarations_test
