@@ -289,7 +289,13 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
             EXPECT_EQ(shown(), QStringList {});
             EXPECT_EQ(print.documents, 1);
             if (pdftools::available()) {
-                EXPECT_TRUE(print.pdfText().contains("000007/2017"));
+                // Both copies, with the deadline the non-working day moved.
+                const QString cert = print.pdfText();
+                EXPECT_EQ(cert.count("CONSTANCIA Nº 000007/2017"), 2);
+                EXPECT_TRUE(cert.contains("Para el Contribuyente"));
+                EXPECT_TRUE(cert.contains("Para el Agente"));
+                EXPECT_EQ(cert.count("Fecha Venc. 23/03/2017"), 2);
+                EXPECT_GE(cert.count("2700.00"), 2);
             }
 
             // An advance-payment slip, then its payment.
@@ -339,7 +345,11 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
             click(&p, "Btn_refresh3");
             EXPECT_EQ(print.documents, 3);
             if (pdftools::available()) {
-                EXPECT_TRUE(print.pdfText().contains("F-0184"));
+                const QString form = print.pdfText();
+                EXPECT_TRUE(form.contains("F-0184"));
+                EXPECT_TRUE(form.contains("A-1501-2017-0"));
+                EXPECT_TRUE(form.contains("123 /2017"));
+                EXPECT_EQ(form.count("2700.00"), 3);
             }
             click(&p, "Btn_refresh4");
             generated = Panel::openedInstance<WGENERAR>() == nullptr;
