@@ -13,6 +13,7 @@
 #include "deeds/deed_panel.h"
 #include "deeds/deeds_panels.h"
 #include "frame/panelgrid.h"
+#include "frame/qv_disp_mod.h"
 #include "operations/wcargapadron.h"
 #include "operations/wnuevaopera.h"
 #include "operations/wpartidainmobiliaria.h"
@@ -23,11 +24,11 @@
 #include "presentation/wcargapago.h"
 #include "presentation/wgenerar.h"
 #include "presentation/wpagosadelantados.h"
-#include "reference/pimportaferiados_mod.h"
-#include "reference/pimportanomen_mod.h"
-#include "reference/pimportavenc_mod.h"
 #include "reference/reference_fixture.h"
 #include "reference/reference_panels.h"
+#include "reference/wconsultanomenclador.h"
+#include "reference/wferiados.h"
+#include "reference/wvencimientos.h"
 #include "runtime/modal.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
@@ -183,17 +184,23 @@ void Road::newAgent()
 
 void Road::importReferenceTables()
 {
-    {
-        reference_test::FileChoice choice(fixture("feriados.txt"));
-        PIMPORTAFERIADOS_MOD::Execute();
-    }
-    {
-        reference_test::FileChoice choice(fixture("vencimientos.txt"));
-        PIMPORTAVENC_MOD::Execute();
-    }
+    // Each list panel's import button, the file chosen in the dialog.
+    const auto importInto = [](const char *panel, const char *file) {
+        reference_test::FileChoice choice(fixture(file));
+        QV_DISP_MOD::OpenRegistered(QString::fromLatin1(panel));
+        Panel *open = Panel::openedInstance<WFERIADOS>();
+        if (!open)
+            open = Panel::openedInstance<WVENCIMIENTOS>();
+        ASSERT_NE(open, nullptr) << panel;
+        click(open, "Btnactualizar");
+        open->closePanel();
+    };
+    importInto("WFERIADOS", "feriados.txt");
+    importInto("WVENCIMIENTOS", "vencimientos.txt");
     {
         reference_test::FileChoice choice(fixture("nomenclador.txt"));
-        PIMPORTANOMEN_MOD::Execute();
+        inside<WCONSULTANOMENCLADOR>([](WCONSULTANOMENCLADOR &p) { click(&p, "Btn_actual"); });
+        QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
     }
     EXPECT_EQ(shown(), (QStringList { "Proceso Terminado", "Proceso Terminado", "Actualizado!" }));
     EXPECT_EQ(samples::count(data.db(), "FERIADO"), 2);
