@@ -3,6 +3,7 @@
 // a deed with a real-estate operation and its parcels, its certificate, an advance-payment slip
 // and its payment, the declaration generated, its form printed and its presentation file written.
 #include "agents/agents_panels.h"
+#include "agents/wagentes.h"
 #include "agents/wdatos.h"
 #include "agents/wpadron.h"
 #include "declarations/declarations_panels.h"
@@ -135,7 +136,7 @@ protected:
         return t;
     }
 
-    void newAgent();
+    void newAgent(WAGENTES *agents);
     void importReferenceTables();
 
     TestDatabase data;
@@ -144,7 +145,7 @@ protected:
     QTemporaryDir out;
 };
 
-void Road::newAgent()
+void Road::newAgent(WAGENTES *agents)
 {
     inside<WDATOS>([this](WDATOS &f) {
         type(&f, "edtQVVMaeagente", Agent, "edtQVVMaenombre");
@@ -172,9 +173,7 @@ void Road::newAgent()
         EXPECT_EQ(shown(), QStringList { "Grabado" });
         EXPECT_EQ(Panel::openedInstance<WDATOS>(), nullptr);
     });
-    QString code;
-    qint16 mode = 1;
-    WDATOS::QVObjDsp(code, mode);
+    click(agents, "Btn_nuevo");
     EXPECT_EQ(samples::count(data.db(), "MAESTRO"), 1);
     // The taxpayer the deed is for, in the agent's roll.
     insert(data.db(), "PADRON",
@@ -212,7 +211,12 @@ void Road::importReferenceTables()
 
 TEST_F(Road, FromANewAgentToThePresentationFile)
 {
-    newAgent();
+    // The agent list stays open under the road, as it does for the user.
+    QV_DISP_MOD::RunObjectByName(QStringLiteral("WAGENTES"));
+    QApplication::processEvents();
+    WAGENTES *agents = Panel::openedInstance<WAGENTES>();
+    ASSERT_NE(agents, nullptr);
+    newAgent(agents);
     importReferenceTables();
 
     // Safety net: a road stuck in a modal wait is closed, and fails below.
@@ -366,9 +370,8 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
         shown();
         click(&list, "Btn_cancel");
     });
-    qint16 forma = 0;
-    QString agent = Agent;
-    WDECLARACIONMENSUAL::QVObjDsp(forma, agent);
+    click(agents, "Btn_trabajar");
+    agents->closePanel();
     EXPECT_TRUE(generated);
 
     QFile file(QDir(out.path()).filePath(Agent + "_2017030.dat"));
