@@ -168,7 +168,9 @@ void Road::newAgent(WAGENTES *agents)
         type(&f, "edtQVVMaebolpago", "40", "edtQVVMaeconsnro");
         type(&f, "edtQVVMaeconsnro", "6", "edtQVVMaeconsano");
         type(&f, "edtQVVMaeconsano", "2017", "edtQVVMaeescnro");
-        shown();
+        EXPECT_EQ(shown(),
+            QStringList { "Ingrese Nro Agente según figura en su último Acuse de Recibo de "
+                          "Declaración Jurada!" });
         click(&f, "Grabo");
         EXPECT_EQ(shown(), QStringList { "Grabado" });
         EXPECT_EQ(Panel::openedInstance<WDATOS>(), nullptr);
@@ -227,7 +229,8 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
 
     bool generated = false;
     inside<WDECLARACIONMENSUAL>([&](WDECLARACIONMENSUAL &list) {
-        // A declaration through the new-declaration dialog.
+        // A declaration through the new-declaration dialog. The period's due date lies far
+        // ahead, so that a slip can still be issued on whatever day the test runs.
         inside<WNUEVADECLA>([](WNUEVADECLA &d) {
             type(&d, "edtQVVDecano", "2017", "edtQVVDecmes");
             type(&d, "edtQVVDecmes", "3", "Grabo");
@@ -286,7 +289,6 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                 // The taxpayer from the roll, then Grabar gives the certificate number.
                 inside<WPADRON>([](WPADRON &roll) { click(&roll, "Btn_seleccionar"); });
                 click(&deed, "Btn_bactividad");
-                shown();
                 click(&deed, "Grabo");
                 EXPECT_EQ(shown(), QStringList {});
             });
@@ -295,7 +297,6 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
             deeds.list()->setCurrentRow(0);
 
             // Its certificate.
-            shown();
             click(&deeds, "Btn_emision");
             EXPECT_EQ(shown(), QStringList {});
             EXPECT_EQ(print.documents, 1);
@@ -333,7 +334,7 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                 });
                 frame.messages().answer(Answer::Yes);
                 click(&slips, "Btn_pago");
-                shown();
+                EXPECT_EQ(shown(), QStringList {});
                 EXPECT_EQ(Panel::openedInstance<WPAGOSADELANTADOS>(), nullptr);
             });
             click(&deeds, "Btn_pago");
@@ -367,7 +368,7 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
         });
         click(&list, "Btn_genera");
         modal::setRunner({});
-        shown();
+        EXPECT_EQ(shown(), QStringList { "Generado" });
         click(&list, "Btn_cancel");
     });
     click(agents, "Btn_trabajar");
