@@ -246,22 +246,22 @@ public:
         const std::vector<int> &fromFirst = columnsOf(r, false, first);
         const std::vector<int> &fromSecond = columnsOf(r, true, second);
         for (size_t i = 0; i < r.fields.size(); ++i) {
-            const FieldSpec &spec = r.fields[i];
-            const RowValues &row = spec.fromSecond ? second : first;
-            const Variant v = row.at(spec.fromSecond ? fromSecond[i] : fromFirst[i]);
-            switch (spec.notation) {
+            const FieldSpec &field = r.fields[i];
+            const RowValues &row = field.fromSecond ? second : first;
+            const Variant v = row.at(field.fromSecond ? fromSecond[i] : fromFirst[i]);
+            switch (field.notation) {
             case N::Whole:
-                add(wholeNumber(v, spec.width));
+                add(wholeNumber(v, field.width));
                 break;
             case N::WholeNotBelowZero:
-                add(wholeNumber(v.toInt64() > 0 ? v : Variant(0), spec.width));
+                add(wholeNumber(v.toInt64() > 0 ? v : Variant(0), field.width));
                 break;
             case N::Cents:
                 add(missingLeavesEmpty && !row.found() ? QString()
-                                                       : cents(v.toCurrency(), spec.width));
+                                                       : cents(v.toCurrency(), field.width));
                 break;
             case N::Rate:
-                add(rate(v.toCurrency(), spec.width));
+                add(rate(v.toCurrency(), field.width));
                 break;
             case N::Date:
                 add(date(v));
