@@ -1,8 +1,8 @@
 // The table cursor beside raw prepared statements of the engine on the same data, 100,000
-// operation lines with every column filled: a walk by deed key reading two columns and one
-// reading every column, on both sides, walking and editing every line, removing one agent's 8,000
-// lines that sit behind another agent's, and inserting lines. Both sides run in turns in one
-// process; the medians and the median ratio are printed.
+// operation lines with every column filled: a walk by deed key reading two columns (the raw side
+// selects those two) and one reading every column, walking and editing every line, removing one
+// agent's 8,000 lines that sit behind another agent's, and inserting lines. Both sides run in turns
+// in one process; the medians and the median ratio are printed.
 #include "bench_raw_engine.h"
 #include "bench_side_by_side.h"
 #include "frame/schema.h"
@@ -21,7 +21,7 @@ using bench::rawValue;
 constexpr int Lines = 100000;
 constexpr int OtherAgentLines = 8000;
 constexpr int Inserted = 20000;
-constexpr int Rounds = 5;
+constexpr int Rounds = 9;
 
 const QStringList DeedKey { "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis",
     "PCabEsSec" };
@@ -104,14 +104,15 @@ int64_t walkRaw(const QStringList &read)
     std::vector<int> columns;
     for (const auto &name : read)
         columns.push_back(data().lines.fieldIndex(name));
-    sqlite3_stmt *s
-        = rawPrepare(QStringLiteral("SELECT rowid, * FROM PERDETA WHERE MaeAgente >= ? ORDER BY %1")
-                         .arg(keyOrder()));
+    // The same columns, and no others.
+    sqlite3_stmt *s = rawPrepare(QStringLiteral("SELECT %1 FROM PERDETA WHERE MaeAgente >= ? "
+                                                "ORDER BY %2")
+                                     .arg(read.join(QStringLiteral(", ")), keyOrder()));
     sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
     int64_t sum = 0;
     while (sqlite3_step(s) == SQLITE_ROW)
-        for (const int i : columns)
-            sum += int64_t(rawValue(s, i + 1, fields[i].type).kind());
+        for (int c = 0; c < int(columns.size()); ++c)
+            sum += int64_t(rawValue(s, c, fields[columns[size_t(c)]].type).kind());
     sqlite3_finalize(s);
     return sum;
 }
@@ -318,10 +319,10 @@ int main()
         every << f.name;
     for (const auto &read : { two, every })
         bench::sideBySide(
-            read.size() == 2 ? "walk by deed key, two columns read"
+            read.size() == 2 ? "walk by deed key, two columns (raw: a two-column select)"
                              : "walk by deed key, every column read",
             Rounds, [&] { return bench::timed([&] { walkWithCursor(read); }); },
-            [&] { return bench::timed([&] { walkRaw(read); }); });
+            [&] { return bench::timed([&] { walkRaw(read); }); }, read.size() == 2 ? 1.5 : 1.3);
     const auto keys = keysOf("S-1");
     bench::sideBySide(
         "walk and edit every line (raw: update by key)", Rounds, editWithCursor,
@@ -331,6 +332,6 @@ int main()
     const auto rows = newLines();
     bench::sideBySide(
         "insert 20,000 lines in one transaction", Rounds, [&] { return insertWithCursor(rows); },
-        [&] { return insertRaw(rows); }, 1.3);
+        [&] { return insertRaw(rows); }, 1.2);
     return 0;
 }

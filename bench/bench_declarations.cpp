@@ -1,13 +1,15 @@
 // Recomputing the totals of a declaration of 5,000 deeds and 15,000 operation lines (a tenth of
 // them annulled, a third with paid slips, most with certificates, beside other periods of the
 // agent), next to the same totals computed by one SQL statement on the same file, both when the
-// figures stand and after a deed changed (the row is then written and committed). The
-// recomputation must stay under 100 ms and within twice the statement's time.
+// figures stand and after a deed changed (the row is then written and committed, before either
+// side's run). The two run in turns; the medians and the median of the rounds' ratios are
+// printed. The recomputation must stay under 100 ms and within twice the statement's time.
 #include "declarations/pactualdeclara_mod.h"
 #include "frame/schema.h"
 #include "platform/db/engine.h"
 
-#include <QElapsedTimer>
+#include "bench_side_by_side.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -19,6 +21,7 @@ namespace {
 constexpr int Deeds = 5000;
 constexpr int LinesPerDeed = 3;
 constexpr int OtherPeriods = 3;
+constexpr int Rounds = 9;
 
 const declaration_store::DeclarationKey Key { "S-1", 2024, 9, 0 };
 
@@ -175,67 +178,35 @@ PACTUALDECLARA_MOD::Totals recomputeAfterAChange()
     return recompute();
 }
 
-void BM_RecomputeUnchanged(benchmark::State &state)
+// One run, timed; a change before it, when asked, is made outside the time taken.
+double timedRun(PACTUALDECLARA_MOD::Totals (*run)(), bool change = false)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(recompute());
-}
-BENCHMARK(BM_RecomputeUnchanged)->Unit(benchmark::kMillisecond);
-
-void BM_RecomputeAfterAChange(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        changeOneDeed();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(recompute());
-    }
-}
-BENCHMARK(BM_RecomputeAfterAChange)->Unit(benchmark::kMillisecond);
-
-void BM_SameTotalsByOneStatement(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawStatement());
-}
-BENCHMARK(BM_SameTotalsByOneStatement)->Unit(benchmark::kMillisecond);
-
-// Best of several runs; a change before each run is made outside the time taken.
-double bestMs(PACTUALDECLARA_MOD::Totals (*run)(), bool change = false)
-{
-    double best = 1e18;
-    for (int i = 0; i < 7; ++i) {
-        if (change)
-            changeOneDeed();
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(run());
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    return bench::timed([run] { benchmark::DoNotOptimize(run()); },
+        change ? std::function<void()>(changeOneDeed) : std::function<void()>());
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
     data();
     // Each side is taken in its own statement: the change must come before the statement.
     const auto fresh = recompute();
     const bool freshAgrees = fresh == rawStatement();
-    const auto changed = recomputeAfterAChange();
-    if (!freshAgrees || !(changed == rawStatement())) {
+    const auto afterChange = recomputeAfterAChange();
+    if (!freshAgrees || !(afterChange == rawStatement())) {
         std::fprintf(stderr, "the recomputation and the statement disagree\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double unchanged = bestMs(recompute);
-    const double afterChange = bestMs(recompute, true);
-    const double statement = bestMs(rawStatement);
-    std::printf("one statement %.1f ms; recomputation %.1f ms unchanged (ratio %.2f), %.1f ms "
-                "after a change (ratio %.2f); goal: under 100 ms and a ratio under 2\n",
-        statement, unchanged, unchanged / statement, afterChange, afterChange / statement);
+    bench::header("recomputation", "one statement");
+    const auto unchanged = bench::sideBySide(
+        "totals of 5,000 deeds, figures standing", Rounds, [] { return timedRun(recompute); },
+        [] { return timedRun(rawStatement); }, 2.0);
+    const auto changed = bench::sideBySide(
+        "totals of 5,000 deeds, after a deed changed", Rounds,
+        [] { return timedRun(recompute, true); }, [] { return timedRun(rawStatement, true); }, 2.0);
+    std::printf("goal: under 100 ms (%.1f ms and %.1f ms: %s) and a ratio under 2\n",
+        unchanged.layerMs, changed.layerMs,
+        unchanged.layerMs < 100 && changed.layerMs < 100 ? "met" : "NOT MET");
     return 0;
 }

@@ -1,6 +1,7 @@
-// Importing a 10,000-line nomenclator and a 5,000-line due-date file, each next to the same rows
-// inserted by plain prepared statements in one transaction. Each import must stay within twice
-// that and under 200 ms.
+// Importing a 10,000-line nomenclator and a 10,000-line due-date file, each next to the same rows
+// inserted by plain prepared statements in one transaction. The two run in turns, each from an
+// empty table; the medians and the median of the rounds' ratios are printed. Each import must
+// stay within twice the inserts and under 200 ms.
 #include "frame/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
@@ -9,11 +10,11 @@
 #include "runtime/app_database.h"
 #include "runtime/messages.h"
 
+#include "bench_side_by_side.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
@@ -23,7 +24,8 @@
 namespace {
 
 constexpr int Operations = 10000;
-constexpr int DueDates = 5000;
+constexpr int Rounds = 9;
+constexpr int DueDates = 10000;
 
 // The imports end with a message; nobody is there to read it.
 class SilentMessages : public messages::MessageService
@@ -201,40 +203,13 @@ void importDueDates(db::Database &)
 
 using Work = void (*)(db::Database &);
 
-// Each run starts from an empty table, so every row is an insert on both sides.
-
-void bench(benchmark::State &state, const char *table, Work work, int rows)
+// One run from an empty table, timed.
+double timedRun(const char *table, Work work)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        data().db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        state.ResumeTiming();
-        work(*data().db);
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
-}
-
-BENCHMARK_CAPTURE(bench, NomenclatorImport, "OPERA", importOperations, Operations)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bench, NomenclatorPlainInserts, "OPERA", insertOperationsRaw, Operations)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bench, DueDateImport, "VENAGENTE", importDueDates, DueDates)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bench, DueDatePlainInserts, "VENAGENTE", insertDueDatesRaw, DueDates)
-    ->Unit(benchmark::kMillisecond);
-
-double bestMs(const char *table, Work work)
-{
-    // The best of several runs: the machine's other work only ever adds time.
-    double best = 1e18;
-    for (int i = 0; i < 10; ++i) {
-        data().db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        QElapsedTimer timer;
-        timer.start();
-        work(*data().db);
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    return bench::timed([work] { work(*data().db); },
+        [table] {
+            data().db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        });
 }
 
 } // namespace
@@ -243,20 +218,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     data();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double nomenclator = bestMs("OPERA", importOperations);
-    const double nomenclatorRaw = bestMs("OPERA", insertOperationsRaw);
-    const double dueDates = bestMs("VENAGENTE", importDueDates);
-    const double dueDatesRaw = bestMs("VENAGENTE", insertDueDatesRaw);
-    std::printf("nomenclator, %d lines: import %.1f ms, plain inserts %.1f ms, ratio %.2f\n",
-        Operations, nomenclator, nomenclatorRaw, nomenclator / nomenclatorRaw);
-    std::printf("due dates, %d lines: import %.1f ms, plain inserts %.1f ms, ratio %.2f\n",
-        DueDates, dueDates, dueDatesRaw, dueDates / dueDatesRaw);
-    std::printf("budget: within 2x of the plain inserts and under 200 ms each\n");
-    const bool ok = nomenclator < 200.0 && dueDates < 200.0 && nomenclator <= 2 * nomenclatorRaw
-        && dueDates <= 2 * dueDatesRaw;
+    bench::header("import", "plain inserts");
+    const auto nomenclator = bench::sideBySide(
+        "nomenclator, 10,000 lines", Rounds, [] { return timedRun("OPERA", importOperations); },
+        [] { return timedRun("OPERA", insertOperationsRaw); }, 2.0);
+    const auto dueDates = bench::sideBySide(
+        "due dates, 10,000 lines", Rounds, [] { return timedRun("VENAGENTE", importDueDates); },
+        [] { return timedRun("VENAGENTE", insertDueDatesRaw); }, 2.0);
+    std::printf("goal: under 200 ms each (%.1f ms and %.1f ms: %s)\n", nomenclator.layerMs,
+        dueDates.layerMs, nomenclator.layerMs < 200 && dueDates.layerMs < 200 ? "met" : "NOT MET");
+    const bool ok = nomenclator.layerMs < 200.0 && dueDates.layerMs < 200.0
+        && nomenclator.ratio <= 2 && dueDates.ratio <= 2;
     setAppDb(nullptr);
     messages::install(nullptr);
     return ok ? 0 : 1;

@@ -1,8 +1,9 @@
 // Start-up to the main panel on a database of realistic size (100,000 deeds with 300,000
 // operation lines): opening the encrypted file, the schema upgrade of every start, the main
-// window and the main panel with its version. The data set is built once. Then a cold start:
-// a new process of this program until the main panel's first paint, in turns with a new
-// process that paints an empty MDI window after a keyed open of the same file.
+// window and the main panel with its version, in turns with a keyed open of the same file and an
+// empty MDI window. The data set is built once. Then a cold start: a new process of this program
+// until the main panel's first paint, in turns with a new process that paints an empty MDI
+// window after a keyed open of the same file. Medians and the median of the rounds' ratios.
 #include "frame/app_start.h"
 #include "frame/mainform.h"
 #include "frame/pinicio_mod.h"
@@ -21,7 +22,6 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,39 +92,66 @@ Installation &installation()
     return i;
 }
 
-void BM_StartupToMainPanel(benchmark::State &state)
+// Start-up in this process to the main panel: open, upgrade, main window and main panel; the
+// close afterwards is not timed.
+double startToMainPanel()
 {
     Installation &inst = installation();
-    QV_DISP_MOD::setProgramEnd([] {});
-    for (auto _ : state) {
+    std::unique_ptr<db::Database> d;
+    MainForm *main = nullptr;
+    const double ms = bench::timed([&] {
         QString message;
-        auto d = app_start::openAppDatabase(inst.settings, &message);
+        d = app_start::openAppDatabase(inst.settings, &message);
         if (!d) {
-            state.SkipWithError(qPrintable(message));
-            break;
+            std::fprintf(stderr, "cannot open: %s\n", qPrintable(message));
+            std::abort();
         }
         setAppDb(d.get());
-        auto *main = new MainForm();
+        main = new MainForm();
         main->show();
         QV_DISP_MOD::AppRefCount(+1);
         UKOLVA::QVObjDsp();
         QV_DISP_MOD::AppRefCount(-1);
         QCoreApplication::processEvents();
-
-        state.PauseTiming();
-        if (!Panel::openedInstance<UKOLVA>())
-            state.SkipWithError("the main panel did not open");
-        main->close();
-        for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
-            delete w;
-        delete main;
-        setAppDb(nullptr);
-        d.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    });
+    if (!Panel::openedInstance<UKOLVA>()) {
+        std::fprintf(stderr, "the main panel did not open\n");
+        std::abort();
     }
+    main->close();
+    for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+        delete w;
+    delete main;
+    setAppDb(nullptr);
+    d.reset();
+    QCoreApplication::processEvents();
+    return ms;
 }
-BENCHMARK(BM_StartupToMainPanel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The least a start needs: a keyed open of the same file and an empty MDI window shown.
+double openAndEmptyWindow()
+{
+    Installation &inst = installation();
+    std::unique_ptr<db::Database> d;
+    QMainWindow *main = nullptr;
+    const double ms = bench::timed([&] {
+        db::DbError e;
+        d = db::Database::open(inst.settings.dataPath + QStringLiteral("QV_DATA.MDB"),
+            inst.settings.dbPassword, db::Database::OpenMode::ReadWrite, &e);
+        if (!d)
+            std::abort();
+        main = new QMainWindow();
+        auto *area = new QMdiArea(main);
+        main->setCentralWidget(area);
+        area->addSubWindow(new QLabel(QStringLiteral("KOLVA")))->show();
+        main->show();
+        QCoreApplication::processEvents();
+    });
+    delete main;
+    d.reset();
+    QCoreApplication::processEvents();
+    return ms;
+}
 
 // Says "painted" and ends the process at the first paint of the watched widget.
 class FirstPaint : public QObject
@@ -222,11 +249,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--cold")
         return coldChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    benchmark::Initialize(&argc, argv);
     installation();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QV_DISP_MOD::setProgramEnd([] {});
     bench::header("program", "empty MDI");
+    bench::sideBySide(
+        "start-up in this process to the main panel", 7, startToMainPanel, openAndEmptyWindow);
     bench::sideBySide(
         "cold start to the first paint of the main panel", 7,
         [] { return coldStart(QStringLiteral("main")); },
