@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -531,6 +532,62 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     ASSERT_TRUE(record_access::find(c, { I(1) }));
     EXPECT_EQ(c.text("LocDes"), "X");
     qv_stdfu_mod::setLockWaits(2000, 10000);
+}
+
+// Another station holds the write lock for a while (a large rectification); a write of this
+// one, whatever its way in, waits for it and goes through once it is let go.
+TEST(LockWait, EveryWriteWaitsForALockHeldElsewhereWellPastASecond)
+{
+    TestDatabase t;
+    const QList<std::pair<const char *, std::function<bool(db::Database &, db::DbError *)>>>
+        writes {
+            { "cursor insert",
+                [](db::Database &d, db::DbError *e) {
+                    TableCursor c(d, "LOCALIDAD", "ILOCALIDAD");
+                    return c.open(e) && c.addNew() && c.setValue("LocCod", I(7), e) && c.update(e);
+                } },
+            { "transaction",
+                [](db::Database &d, db::DbError *e) {
+                    db::Transaction tr(d);
+                    return tr.begin(e)
+                        && d.execute("UPDATE LOCALIDAD SET LocDes = 'T' WHERE LocCod = 7", {}, e)
+                        && tr.commit(e);
+                } },
+            { "statement",
+                [](db::Database &d, db::DbError *e) {
+                    return d.execute("UPDATE LOCALIDAD SET LocPos = 'P' WHERE LocCod = 7", {}, e);
+                } },
+        };
+    for (const auto &[what, write] : writes) {
+        auto other = t.openSecond();
+        std::atomic<int> holding = -1;
+        std::thread holder([&] {
+            holding = other->beginTrans() ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            other->commitTrans();
+        });
+        while (holding < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(holding, 1) << what;
+        db::DbError e;
+        EXPECT_TRUE(write(t.db(), &e)) << what << ": " << e.text.toStdString();
+        holder.join();
+    }
+    TableCursor c(t.db(), "LOCALIDAD", "ILOCALIDAD", true);
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(c.seek(Seek::Equal, { I(7) }));
+    EXPECT_EQ(c.text("LocDes"), "T");
+    EXPECT_EQ(c.text("LocPos"), "P");
+
+    // The wait has an end: a lock that lasts is reported as the lock it is.
+    auto other = t.openSecond();
+    ASSERT_TRUE(other->beginTrans());
+    t.db().setBusyTimeout(200);
+    db::DbError e;
+    EXPECT_FALSE(t.db().execute("UPDATE LOCALIDAD SET LocPos = 'Q'", {}, &e));
+    EXPECT_EQ(e.number, db::ErrLocked);
+    EXPECT_TRUE(e.text.contains("bloqueada por otro usuario")) << e.text.toStdString();
+    other->rollbackTrans();
 }
 
 TEST(Dynaset, ReadsTypedValuesWithBoundParameters)

@@ -74,7 +74,9 @@ public:
     QString filePath() const { return m_path; }
     const DbError &lastError() const { return m_lastError; }
 
-    // How long a write waits for a lock held elsewhere before it fails with a lock error.
+    // How long a write waits, retrying, for a lock held elsewhere before it fails with a lock
+    // error: the same for every write of the program.
+    static constexpr int LockWaitMs = 10000;
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
 
@@ -168,7 +170,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     DbError m_lastError;
-    int m_busyTimeout = 1000;
+    int m_busyTimeout = LockWaitMs;
     quint64 m_generation = 0;
     std::vector<Frame> m_frames;
     std::vector<OpenRead *> m_reads;
