@@ -86,15 +86,20 @@ QString keyOrder()
     return DeedKey.join(QStringLiteral(", ")) + QStringLiteral(", rowid");
 }
 
-// Both sides walk every line in deed-key order and convert the named columns of each.
+// Both sides walk every line in deed-key order and convert the named columns of each: the
+// cursor is told which fields the walk reads and finds their places once.
 int64_t walkWithCursor(const QStringList &read)
 {
     db::TableCursor c(*data().db, "PERDETA", "IPERDETA1", true);
+    c.selectFields(read);
     c.open();
+    std::vector<db::TableCursor::Field> fields;
+    for (const auto &name : read)
+        fields.push_back(c.field(name));
     int64_t sum = 0;
     for (c.seek(db::TableCursor::Seek::GreaterOrEqual, { "S-1" }); !c.eof(); c.moveNext())
-        for (const auto &name : read)
-            sum += int64_t(c.value(name).kind());
+        for (const auto &f : fields)
+            sum += int64_t(c.value(f).kind());
     return sum;
 }
 
@@ -266,13 +271,16 @@ double insertWithCursor(const std::vector<std::vector<Variant>> &rows)
 {
     return bench::timed(
         [&] {
-            const auto &fields = data().lines.fields;
+            const auto &names = data().lines.fields;
             db::TableCursor c(*data().db, "PERDETA", "IPERDETA");
             c.open();
+            std::vector<db::TableCursor::Field> fields;
+            for (const auto &f : names)
+                fields.push_back(c.field(f.name));
             for (const auto &r : rows) {
                 c.addNew();
-                for (int i = 0; i < fields.size(); ++i)
-                    c.setValue(fields[i].name, r[size_t(i)]);
+                for (size_t i = 0; i < fields.size(); ++i)
+                    c.setValue(fields[i], r[i]);
                 if (!c.update())
                     std::abort();
             }

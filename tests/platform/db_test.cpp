@@ -946,42 +946,113 @@ TEST(TableCursorPlace, WalkingWhileWritingVisitsEveryRowOnceInIndexOrder)
     };
     for (const auto &k : cases) {
         for (const bool inTransaction : { false, true }) {
-            SCOPED_TRACE(std::string(k.name) + (inTransaction ? " in a transaction" : ""));
-            MixedIndex m;
-            db::Transaction t(m.t.db());
-            if (inTransaction) {
-                ASSERT_TRUE(t.begin());
-            }
-            TableCursor c(m.t.db(), "MIXED", "IX");
-            ASSERT_TRUE(c.open());
-            if (k.backward)
-                c.moveLast();
-            QStringList visited;
-            for (int i = 0; !c.eof(); ++i) {
-                visited << c.text("Label");
-                k.write(c, i);
-                if (k.backward)
-                    c.movePrevious();
-                else
-                    c.moveNext();
-            }
-            if (inTransaction) {
-                ASSERT_TRUE(t.commit());
-            }
-            QStringList expected = MixedIndex::order();
-            if (k.backward)
-                std::reverse(expected.begin(), expected.end());
-            EXPECT_EQ(visited, expected);
-            QStringList left;
-            for (c.moveFirst(); !c.eof(); c.moveNext()) {
-                left << c.text("Label");
-                if (k.left == MixedIndex::order()) {
-                    EXPECT_FALSE(c.text("Note").isEmpty());
+            for (const bool labelOnly : { false, true }) {
+                SCOPED_TRACE(std::string(k.name) + (inTransaction ? " in a transaction" : "")
+                    + (labelOnly ? ", the label alone asked for" : ""));
+                MixedIndex m;
+                db::Transaction t(m.t.db());
+                if (inTransaction) {
+                    ASSERT_TRUE(t.begin());
                 }
+                TableCursor c(m.t.db(), "MIXED", "IX");
+                if (labelOnly) {
+                    ASSERT_TRUE(c.selectFields({ "Label" }));
+                }
+                ASSERT_TRUE(c.open());
+                if (k.backward)
+                    c.moveLast();
+                QStringList visited;
+                for (int i = 0; !c.eof(); ++i) {
+                    visited << c.text("Label");
+                    k.write(c, i);
+                    if (k.backward)
+                        c.movePrevious();
+                    else
+                        c.moveNext();
+                }
+                if (inTransaction) {
+                    ASSERT_TRUE(t.commit());
+                }
+                QStringList expected = MixedIndex::order();
+                if (k.backward)
+                    std::reverse(expected.begin(), expected.end());
+                EXPECT_EQ(visited, expected);
+                QStringList left;
+                for (c.moveFirst(); !c.eof(); c.moveNext()) {
+                    left << c.text("Label");
+                    if (k.left == MixedIndex::order()) {
+                        EXPECT_FALSE(c.text("Note").isEmpty());
+                    }
+                }
+                EXPECT_EQ(left, k.left);
             }
-            EXPECT_EQ(left, k.left);
         }
     }
+}
+
+// A walk asked for a few fields reads those by their places; a field it was not asked for is
+// still read right, from the row it stands on, and the walk goes on in order; an edit works on
+// the whole row.
+TEST(TableCursor, AWalkReadsTheFieldsItIsAskedForAndAnyOtherStillRight)
+{
+    TestDatabase t;
+    for (int nro : { 3, 1, 2 })
+        addDeed(t.db(), "S-1", "A", nro, 2024);
+    addDeed(t.db(), "S-2", "A", 9, 2024);
+    ASSERT_TRUE(t.db().execute("UPDATE PERCABE SET PCabPadNom = 'NOMBRE ' || PCabEsNro, "
+                               "PCabTotalSel = PCabEsNro * 10000 WHERE PCabEsNro <> 2"));
+    TableCursor c(t.db(), "PERCABE", "IPERCABE", true);
+    ASSERT_TRUE(c.selectFields({ "PCabEsNro", "PCabPadNom" }));
+    ASSERT_TRUE(c.open());
+    const auto nro = c.field("PCabEsNro"), name = c.field("pcabpadnom");
+    QStringList seen;
+    for (c.seek(Seek::GreaterOrEqual, { "S-1" }); !c.eof() && c.currentKeyEquals({ "S-1" });
+         c.moveNext()) {
+        seen << QString::number(c.number(nro)) + c.text(name);
+        if (c.number(nro) == 1) {
+            EXPECT_EQ(c.currency("PCabTotalSel"), Currency::fromInt(1)); // not asked for
+        }
+    }
+    EXPECT_EQ(seen, (QStringList { "1NOMBRE 1", "2", "3NOMBRE 3" }));
+    EXPECT_FALSE(c.readError());
+
+    // A row loader's reads of Null fields, each in its field's kind.
+    ASSERT_TRUE(c.seek(Seek::Equal, { "S-1", "A", L(2), I(2024), I(0), I(0) }));
+    const struct
+    {
+        const char *field;
+        Variant blank;
+    } blanks[] = { { "PCabPadNom", Variant(QString()) }, { "PCabTotalSel", Variant(Currency()) },
+        { "PCabNroCons", L(0) }, { "PCabPadNro", I(0) }, { "PCabFecha", Variant(EmptyDate) } };
+    for (const auto &b : blanks) {
+        SCOPED_TRACE(b.field);
+        EXPECT_TRUE(c.value(c.field(b.field)).isNull());
+        const Variant v = c.loaded(c.field(b.field));
+        EXPECT_EQ(v.kind(), b.blank.kind());
+        EXPECT_TRUE(v == b.blank);
+    }
+    EXPECT_TRUE(c.value(c.field("NoSuchField")).isNull());
+
+    // An edit of a walk asked for one field writes that field and keeps every other.
+    TableCursor w(t.db(), "PERCABE", "IPERCABE");
+    ASSERT_TRUE(w.selectFields({ "PCabPadNom" }));
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.seek(Seek::Equal, { "S-1", "A", L(3) }));
+    ASSERT_TRUE(w.edit());
+    EXPECT_EQ(w.currency("PCabTotalSel"), Currency::fromInt(3));
+    ASSERT_TRUE(w.setValue("PCabPadNom", "OTRO"));
+    ASSERT_TRUE(w.update());
+    TableCursor check(t.db(), "PERCABE", "IPERCABE", true);
+    ASSERT_TRUE(check.open());
+    ASSERT_TRUE(check.seek(Seek::Equal, { "S-1", "A", L(3) }));
+    EXPECT_EQ(check.text("PCabPadNom"), "OTRO");
+    EXPECT_EQ(check.currency("PCabTotalSel"), Currency::fromInt(3));
+
+    TableCursor wrong(t.db(), "PERCABE", "IPERCABE", true);
+    ASSERT_TRUE(wrong.selectFields({ "PCabPadNom", "PCabNombre" }));
+    db::DbError e;
+    EXPECT_FALSE(wrong.open(&e));
+    EXPECT_EQ(e.number, db::ErrItemNotFound);
 }
 
 TEST(TableCursorPlace, AnEditSeenByTheCursorIsWhatAReadGivesBackAndAnotherUsersChangeIsSeen)

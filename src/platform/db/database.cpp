@@ -454,34 +454,7 @@ Variant Database::columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field)
             return Variant(text());
         }
     }
-    switch (field->type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return Variant(text());
-    case FieldType::Integer:
-        return Variant::integer(
-            int16_t(storage == SQLITE_FLOAT ? std::nearbyint(sqlite3_column_double(stmt, i))
-                                            : sqlite3_column_int64(stmt, i)));
-    case FieldType::Long:
-        return Variant::longValue(
-            int32_t(storage == SQLITE_FLOAT ? std::nearbyint(sqlite3_column_double(stmt, i))
-                                            : sqlite3_column_int64(stmt, i)));
-    case FieldType::Currency:
-        if (storage == SQLITE_FLOAT)
-            return Variant(Currency::fromDouble(sqlite3_column_double(stmt, i)));
-        return Variant(Currency::fromRaw(sqlite3_column_int64(stmt, i)));
-    case FieldType::Double:
-        return Variant(sqlite3_column_double(stmt, i));
-    case FieldType::Date:
-        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
-            return Variant(Date(sqlite3_column_double(stmt, i)));
-        if (const auto d
-            = Date::fromIso(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                sqlite3_column_bytes(stmt, i)))
-            return Variant(*d);
-        return Variant::null();
-    }
-    return Variant::null();
+    return typedValue(stmt, i, *field);
 }
 
 bool Database::execute(const QString &sql, const QList<Variant> &params, DbError *error)

@@ -15,6 +15,7 @@
 #include "platform/db/schema_def.h"
 #include "platform/values/variant.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -26,6 +27,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+class FieldSink;
 
 // An open read of this connection that can give up its place and find it again later: a read
 // left open pins an old snapshot, and the write lock could then never be taken.
@@ -155,7 +158,15 @@ private:
     QString describedForUser(int rc, const QString &engineText) const;
     static bool bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
         const FieldDef *field, DbError *error, bool check = true);
+    // Binds a value that is already checked and in its field's kind; a text or a date is
+    // written into held (no other copy is made), which must stay unchanged until the statement
+    // has run.
+    static bool bindHeld(sqlite3_stmt *stmt, int position, const Variant &value,
+        const FieldDef &field, QByteArray &held);
     static Variant columnValue(sqlite3_stmt *stmt, int i, const FieldDef *field);
+    // Column i as a value of the field's kind: handed to the sink, or as a Variant.
+    static void readColumn(sqlite3_stmt *stmt, int i, const FieldDef &field, FieldSink &sink);
+    static Variant typedValue(sqlite3_stmt *stmt, int i, const FieldDef &field);
     bool runTransactionStep(const QString &sql, DbError *error);
     bool beginImmediate(DbError *error);
     bool settleEditLocks(DbError *error);

@@ -7,6 +7,77 @@
 
 namespace db {
 
+namespace {
+
+// "YYYY-MM-DD" of a whole day number, without the calendar classes; 0 outside years 0-9999.
+int isoDay(qint64 dayNumber, char *out)
+{
+    qint64 z = dayNumber + 693899; // days since 0000-03-01
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    if (year < 0 || year > 9999)
+        return 0;
+    const int digits[] = { year / 1000, year / 100 % 10, year / 10 % 10, year % 10 };
+    for (int i = 0; i < 4; ++i)
+        out[i] = char('0' + digits[i]);
+    out[4] = '-';
+    out[5] = char('0' + month / 10);
+    out[6] = char('0' + month % 10);
+    out[7] = '-';
+    out[8] = char('0' + day / 10);
+    out[9] = char('0' + day % 10);
+    return 10;
+}
+
+// The text as UTF-8 in a buffer kept from one write to the next: most texts are plain ASCII and
+// are copied without an allocation.
+void utf8Into(const QString &text, QByteArray &out)
+{
+    const qsizetype n = text.size();
+    out.resize(n);
+    char *to = out.data();
+    const auto *from = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (from[i] >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        to[i] = char(from[i]);
+    }
+}
+
+} // namespace
+
+bool Database::bindHeld(
+    sqlite3_stmt *stmt, int position, const Variant &value, const FieldDef &field, QByteArray &held)
+{
+    if (value.isNull() || value.isEmpty())
+        return sqlite3_bind_null(stmt, position) == SQLITE_OK;
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        utf8Into(value.toText(), held);
+        break;
+    case FieldType::Date: {
+        const Date d = value.toDate();
+        held.resize(10);
+        if (d.hasTime() || isoDay(d.wholeDay(), held.data()) != 10)
+            held = d.toIso().toUtf8();
+        break;
+    }
+    default:
+        return bindValue(stmt, position, value, &field, nullptr, false);
+    }
+    return sqlite3_bind_text(stmt, position, held.constData(), int(held.size()), SQLITE_STATIC)
+        == SQLITE_OK;
+}
+
 Statement::Statement(Database &db, const QString &sql, DbError *error)
     : m_db(&db)
     , m_stmt(db.prepare(sql, error))
@@ -60,6 +131,12 @@ bool Statement::bindText(int position, const char *utf8, int bytes)
 {
     return m_stmt
         && sqlite3_bind_text(m_stmt, position, utf8, bytes, SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool Statement::bindStored(
+    int position, const Variant &value, const FieldDef &field, QByteArray &held)
+{
+    return m_stmt && Database::bindHeld(m_stmt, position, value, field, held);
 }
 
 Statement::Step Statement::step(DbError *error)

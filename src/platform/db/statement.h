@@ -41,6 +41,9 @@ public:
     bool bindHeldText(int position, const QByteArray &utf8);
     // The text is copied.
     bool bindText(int position, const char *utf8, int bytes);
+    // A value already checked and in its field's kind; a text or a date is written into held,
+    // which must stay unchanged until the statement has run.
+    bool bindStored(int position, const Variant &value, const FieldDef &field, QByteArray &held);
 
     // One step; an error is kept as the connection's last error and given back.
     Step step(DbError *error = nullptr);

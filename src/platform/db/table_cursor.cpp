@@ -1,7 +1,9 @@
 #include "platform/db/table_cursor.h"
 
+#include "platform/db/field_value.h"
 #include "platform/values/text.h"
-#include <cmath>
+
+#include <algorithm>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -12,60 +14,6 @@ namespace {
 bool isMissing(const Variant &v)
 {
     return v.isNull() || v.isEmpty();
-}
-
-// The value as the field holds it, so reads during an edit look like reads of a stored row.
-Variant normalized(const Variant &v, const FieldDef &f)
-{
-    if (isMissing(v))
-        return Variant::null();
-    switch (f.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return Variant(v.toText());
-    case FieldType::Integer:
-        return Variant::integer(int16_t(v.toInt64()));
-    case FieldType::Long:
-        return Variant::longValue(int32_t(v.toInt64()));
-    case FieldType::Currency:
-        return Variant(v.toCurrency());
-    case FieldType::Double:
-        return Variant(v.toDouble());
-    case FieldType::Date:
-        return Variant(v.toDate());
-    }
-    return v;
-}
-
-bool holdsFieldKind(const Variant &v, const FieldDef &f)
-{
-    switch (f.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return v.kind() == Variant::Kind::Text;
-    case FieldType::Integer:
-        return v.kind() == Variant::Kind::Integer;
-    case FieldType::Long:
-        return v.kind() == Variant::Kind::Long;
-    case FieldType::Currency:
-        return v.kind() == Variant::Kind::Currency;
-    // NaN, infinities and days past the field's range still go through the full check.
-    case FieldType::Double:
-        return v.kind() == Variant::Kind::Double && std::isfinite(v.toDouble());
-    case FieldType::Date:
-        return v.kind() == Variant::Kind::Date && v.toDate().dayNumber() >= Date::EmptyDayNumber
-            && v.toDate().dayNumber() < 2958466.0;
-    }
-    return false;
-}
-
-// A written value as a read gives it back: dates are stored to the second.
-Variant stored(const Variant &v, const FieldDef &f)
-{
-    if (f.type != FieldType::Date || v.isNull())
-        return v;
-    const auto d = Date::fromIso(v.toDate().toIso());
-    return d ? Variant(*d) : Variant::null();
 }
 
 Variant defaultOf(const FieldDef &f)
@@ -135,21 +83,24 @@ bool TableCursor::open(DbError *error)
     QStringList cols { Database::bookmarkColumn() };
     m_quotedFields.clear();
     m_defaults.clear();
+    m_wholeRowColumns.clear();
     for (const auto &f : m_defCopy.fields) {
         QString q;
         quoteIdentifier(f.name, &q);
+        m_wholeRowColumns.push_back(int(cols.size()));
         cols << q;
         m_quotedFields << q;
         m_defaults.push_back(defaultOf(f));
     }
-    m_selectList = cols.join(QStringLiteral(", "));
+    m_wholeRowList = cols.join(QStringLiteral(", "));
     m_fieldByName.clear();
     m_nameSlots.fill(NameSlot {});
     for (int i = 0; i < m_defCopy.fields.size(); ++i) {
         m_fieldByName.insert(m_defCopy.fields[i].name, i);
         m_fieldByName.insert(m_defCopy.fields[i].name.toLower(), i);
     }
-    if (!setIndex(m_indexName, error)) {
+    clearRow();
+    if (!resolveSelection(error) || !setIndex(m_indexName, error)) {
         m_def = nullptr;
         return false;
     }
@@ -194,8 +145,65 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
         for (const auto &c : m_index->columns)
             m_indexFields.insert(fieldIndex(c.field));
     m_indexName = index;
-    resetStream();
+    buildSelectList();
     return true;
+}
+
+bool TableCursor::selectFields(const QStringList &fields, DbError *error)
+{
+    m_selectedNames = fields;
+    if (!m_def)
+        return true;
+    dropRangeStatements();
+    if (!resolveSelection(error))
+        return false;
+    buildSelectList();
+    return true;
+}
+
+bool TableCursor::resolveSelection(DbError *error)
+{
+    m_everyField = m_selectedNames.isEmpty();
+    m_selected.assign(size_t(m_defCopy.fields.size()), false);
+    for (const QString &name : std::as_const(m_selectedNames)) {
+        const int i = fieldIndex(name);
+        if (i < 0) {
+            m_everyField = true;
+            return fail(error, ErrItemNotFound, QStringLiteral("No existe el campo %1.").arg(name));
+        }
+        m_selected[size_t(i)] = true;
+    }
+    return true;
+}
+
+// A walk's statements read the bookmark, then the fields asked for and those of the index (a
+// walk finds its place again by them).
+void TableCursor::buildSelectList()
+{
+    QStringList cols { Database::bookmarkColumn() };
+    m_walkColumns.assign(size_t(m_defCopy.fields.size()), -1);
+    for (int i = 0; i < m_defCopy.fields.size(); ++i) {
+        if (m_everyField || m_selected[size_t(i)] || m_indexFields.contains(i)) {
+            m_walkColumns[size_t(i)] = int(cols.size());
+            cols << m_quotedFields[i];
+        }
+    }
+    m_selectList = cols.join(QStringLiteral(", "));
+}
+
+void TableCursor::readEveryField()
+{
+    dropRangeStatements();
+    m_everyField = true;
+    buildSelectList();
+    if (!reloadCurrent()) {
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            if (m_convertedFor[i] != m_rowMark) {
+                m_values[i] = Variant::null();
+                m_convertedFor[i] = m_rowMark;
+            }
+        }
+    }
 }
 
 sqlite3_stmt *TableCursor::cached(const QString &sql, DbError *error)
@@ -212,11 +220,14 @@ sqlite3_stmt *TableCursor::cached(const QString &sql, DbError *error)
     return s;
 }
 
-QString TableCursor::orderBy(bool reverse) const
+// Columns a range holds to one value are left out: the engine would otherwise sort the range's
+// rows by itself rather than read them in the index's order (it takes a column compared without
+// trailing blanks or case as not held).
+QString TableCursor::orderBy(bool reverse, int from) const
 {
     QStringList parts;
     if (m_index) {
-        for (const auto &c : m_index->columns) {
+        for (const auto &c : m_index->columns.mid(from)) {
             QString q;
             quoteIdentifier(c.field, &q);
             if (!c.collation.isEmpty())
@@ -269,6 +280,7 @@ std::vector<TableCursor::Range> TableCursor::rangesAfter(
             next.binds << c.value;
             next.fields << c.field;
         }
+        next.fixed = std::min(int(prefixes.size()), m_index ? int(m_index->columns.size()) : 0);
         prefixes.push_back(next);
     }
     auto add = [&](int i, const QString &term, bool bind) {
@@ -334,7 +346,7 @@ sqlite3_stmt *TableCursor::rangeStatement(const Range &range, DbError *error)
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_selectList, m_quotedTable);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + orderBy(m_rangesReverse);
+    sql += QStringLiteral(" ORDER BY ") + orderBy(m_rangesReverse, range.fixed);
     if (!m_rangesStreaming)
         sql += QStringLiteral(" LIMIT 1");
     sqlite3_stmt *stmt = m_db.prepare(sql, error);
@@ -376,7 +388,7 @@ bool TableCursor::startNextRange()
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             m_stream = stmt;
-            loadRow();
+            loadRow(m_walkColumns);
             if (!m_rangesStreaming)
                 resetStream();
             else
@@ -397,27 +409,32 @@ bool TableCursor::startNextRange()
 }
 
 // The fields are converted when first read: a loader reads a few of a wide row's fields.
-void TableCursor::loadRow()
+void TableCursor::loadRow(const std::vector<int> &columns)
 {
     m_hasRow = true;
     m_deleted = false;
     m_rowid = sqlite3_column_int64(m_stream, 0);
     m_rowGeneration = m_db.generation();
-    const size_t n = size_t(m_defCopy.fields.size());
-    m_values.resize(n);
-    m_converted.assign(n, false);
+    ++m_rowMark;
     m_rowSource = m_stream;
+    m_rowColumns = &columns;
 }
 
 const Variant &TableCursor::cell(int i) const
 {
-    if (!m_converted[size_t(i)]) {
-        m_values[size_t(i)] = m_rowSource
-            ? Database::columnValue(m_rowSource, i + 1, &m_defCopy.fields[i])
-            : Variant::null();
-        m_converted[size_t(i)] = true;
+    const size_t k = size_t(i);
+    if (m_convertedFor[k] != m_rowMark) {
+        const int column = m_rowSource ? (*m_rowColumns)[k] : -1;
+        if (column < 0 && !m_everyField && m_hasRow && !m_deleted) {
+            // A field the walk was not asked for: the row is read whole.
+            const_cast<TableCursor *>(this)->readEveryField();
+            return m_values[k];
+        }
+        m_values[k] = column >= 0 ? Database::typedValue(m_rowSource, column, m_defCopy.fields[i])
+                                  : Variant::null();
+        m_convertedFor[k] = m_rowMark;
     }
-    return m_values[size_t(i)];
+    return m_values[k];
 }
 
 // Converts what is left of the current row while its statement still stands on it.
@@ -425,8 +442,9 @@ void TableCursor::convertRow()
 {
     if (!m_rowSource)
         return;
-    for (int i = 0; i < int(m_converted.size()); ++i)
-        cell(i);
+    for (size_t i = 0; i < m_values.size(); ++i)
+        if ((*m_rowColumns)[i] >= 0)
+            cell(int(i));
     m_rowSource = nullptr;
 }
 
@@ -437,8 +455,9 @@ void TableCursor::clearRow()
     m_rowid = 0;
     m_rowSource = nullptr;
     const size_t n = m_def ? size_t(m_defCopy.fields.size()) : 0;
+    ++m_rowMark;
     m_values.assign(n, Variant::null());
-    m_converted.assign(n, true);
+    m_convertedFor.assign(n, m_rowMark);
 }
 
 void TableCursor::resetStream()
@@ -503,7 +522,7 @@ void TableCursor::moveNext()
         m_rowSource = nullptr; // the row is left: what was not read is not needed
         const int rc = sqlite3_step(m_stream);
         if (rc == SQLITE_ROW) {
-            loadRow();
+            loadRow(m_walkColumns);
             return;
         }
         resetStream();
@@ -587,18 +606,187 @@ int TableCursor::fieldIndex(const QString &name) const
     return index;
 }
 
-Variant TableCursor::value(const QString &field) const
+Variant TableCursor::readField(int i) const
 {
-    if (!m_def)
-        return Variant::null();
-    const int i = fieldIndex(field);
-    if (i < 0)
+    const size_t k = size_t(i);
+    if (m_convertedFor[k] != m_rowMark && m_rowSource && (*m_rowColumns)[k] >= 0)
+        return Database::typedValue(m_rowSource, (*m_rowColumns)[k], m_defCopy.fields[i]);
+    return cell(i);
+}
+
+Variant TableCursor::value(Field field) const
+{
+    const int i = field.index;
+    if (!m_def || i < 0 || i >= m_defCopy.fields.size())
         return Variant::null();
     if (m_editMode != EditMode::None)
-        return m_buffer[i];
+        return m_buffer[size_t(i)];
     if (!m_hasRow || m_deleted)
         return Variant::null();
-    return cell(i);
+    return readField(i);
+}
+
+namespace {
+
+// What a row loader reads for a Null field: an empty text, 0 or the empty date.
+Variant blankOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return Variant(QString());
+    case FieldType::Integer:
+        return Variant::integer(0);
+    case FieldType::Long:
+        return Variant::longValue(0);
+    case FieldType::Currency:
+        return Variant(Currency());
+    case FieldType::Double:
+        return Variant(0.0);
+    case FieldType::Date:
+        return Variant(EmptyDate);
+    }
+    return Variant::null();
+}
+
+} // namespace
+
+Variant TableCursor::loaded(Field field) const
+{
+    Variant v = value(field);
+    if (!v.isNull() || !m_def || field.index < 0 || field.index >= m_defCopy.fields.size())
+        return v;
+    return blankOf(m_defCopy.fields[field.index].type);
+}
+
+namespace {
+
+// Keeps the one value a row-loader read asks for, as the engine's row gives it.
+class OneValue final : public FieldSink
+{
+public:
+    enum class Kind { Null, Whole, Money, Real, Day, Text, Held };
+
+    void null() override { kind = Kind::Null; }
+    void whole(qint64 v) override
+    {
+        kind = Kind::Whole;
+        number = v;
+    }
+    void currency(qint64 raw) override
+    {
+        kind = Kind::Money;
+        number = raw;
+    }
+    void real(double v) override
+    {
+        kind = Kind::Real;
+        day = v;
+    }
+    void date(double d) override
+    {
+        kind = Kind::Day;
+        day = d;
+    }
+    void text(const char *t, qsizetype n) override
+    {
+        kind = Kind::Text;
+        utf8 = t;
+        bytes = n;
+    }
+    void value(const Variant &v) override
+    {
+        kind = Kind::Held;
+        held = v;
+    }
+    // Anything but the common case goes through a Variant's own conversions.
+    Variant asVariant() const
+    {
+        switch (kind) {
+        case Kind::Null:
+            return Variant::null();
+        case Kind::Whole:
+            return Variant(double(number));
+        case Kind::Money:
+            return Variant(Currency::fromRaw(number));
+        case Kind::Real:
+            return Variant(day);
+        case Kind::Day:
+            return Variant(Date(day));
+        case Kind::Text:
+            return Variant(QString::fromUtf8(utf8, bytes));
+        case Kind::Held:
+            return held;
+        }
+        return Variant::null();
+    }
+
+    Kind kind = Kind::Null;
+    qint64 number = 0;
+    double day = 0;
+    const char *utf8 = nullptr;
+    qsizetype bytes = 0;
+    Variant held;
+};
+
+} // namespace
+
+QString TableCursor::text(Field f) const
+{
+    OneValue v;
+    read(f, v);
+    if (v.kind == OneValue::Kind::Text)
+        return QString::fromUtf8(v.utf8, v.bytes);
+    return v.kind == OneValue::Kind::Null ? QString() : v.asVariant().toText();
+}
+
+qint64 TableCursor::number(Field f) const
+{
+    OneValue v;
+    read(f, v);
+    if (v.kind == OneValue::Kind::Whole)
+        return v.number;
+    return v.kind == OneValue::Kind::Null ? 0 : v.asVariant().toInt64();
+}
+
+Currency TableCursor::currency(Field f) const
+{
+    OneValue v;
+    read(f, v);
+    if (v.kind == OneValue::Kind::Money)
+        return Currency::fromRaw(v.number);
+    return v.kind == OneValue::Kind::Null ? Currency() : v.asVariant().toCurrency();
+}
+
+Date TableCursor::date(Field f) const
+{
+    OneValue v;
+    read(f, v);
+    if (v.kind == OneValue::Kind::Day)
+        return Date(v.day);
+    return v.kind == OneValue::Kind::Null ? EmptyDate : v.asVariant().toDate();
+}
+
+void TableCursor::read(Field field, FieldSink &sink) const
+{
+    const int i = field.index;
+    const bool fromEngine = m_def && i >= 0 && i < m_defCopy.fields.size()
+        && m_editMode == EditMode::None && m_hasRow && !m_deleted && m_rowSource
+        && m_convertedFor[size_t(i)] != m_rowMark && (*m_rowColumns)[size_t(i)] >= 0;
+    if (!fromEngine) {
+        const Variant v = value(field);
+        if (v.isNull())
+            sink.null();
+        else
+            sink.value(v);
+        return;
+    }
+    Database::readColumn(m_rowSource, (*m_rowColumns)[size_t(i)], m_defCopy.fields[i], sink);
+}
+
+Variant TableCursor::value(const QString &field) const
+{
+    return value(this->field(field));
 }
 
 bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
@@ -650,7 +838,16 @@ bool TableCursor::addNew()
             QStringLiteral(
                 "No se puede actualizar: la base de datos o la tabla es de solo lectura."));
     cancelUpdate();
-    m_buffer = m_defaults;
+    // A row added after another starts from the defaults again: only the fields the last one
+    // assigned need them back.
+    if (m_bufferHoldsDefaults && m_buffer.size() == m_defaults.size()) {
+        for (const int i : m_assigned)
+            m_buffer[size_t(i)] = m_defaults[size_t(i)];
+    } else {
+        m_buffer = m_defaults;
+    }
+    m_bufferHoldsDefaults = true;
+    m_assigned.clear();
     m_changed.assign(m_buffer.size(), false);
     m_assignError.clear();
     m_editMode = EditMode::AddNew;
@@ -661,7 +858,7 @@ bool TableCursor::reloadCurrent()
 {
     DbError e;
     sqlite3_stmt *stmt = cached(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                    .arg(m_selectList, m_quotedTable, Database::bookmarkColumn()),
+                                    .arg(m_wholeRowList, m_quotedTable, Database::bookmarkColumn()),
         &e);
     if (!stmt)
         return fail(nullptr, e);
@@ -670,7 +867,7 @@ bool TableCursor::reloadCurrent()
     if (rc == SQLITE_ROW) {
         sqlite3_stmt *keep = m_stream;
         m_stream = stmt;
-        loadRow();
+        loadRow(m_wholeRowColumns);
         convertRow();
         m_stream = keep;
         sqlite3_reset(stmt);
@@ -702,14 +899,16 @@ bool TableCursor::edit(DbError *error)
     if (!m_db.acquireEditLock(this, &e))
         return fail(error, e);
     // The row as it is now: another user may have changed it since it was read. A row read
-    // inside this transaction with nothing written since is as it is now: the write lock kept
-    // everyone else out.
-    const bool current = m_db.inTransaction() && m_rowGeneration == m_db.generation();
+    // whole inside this transaction with nothing written since is as it is now: the write lock
+    // kept everyone else out.
+    const bool current
+        = m_db.inTransaction() && m_rowGeneration == m_db.generation() && m_everyField;
     if (!current && !reloadCurrent()) {
         m_db.releaseEditLock(this, false);
         return fail(error, ErrRecordDeleted, QStringLiteral("El registro fue eliminado."));
     }
     m_buffer = m_values;
+    m_bufferHoldsDefaults = false;
     m_changed.assign(m_buffer.size(), false);
     m_assignError.clear();
     m_editMode = EditMode::Edit;
@@ -718,13 +917,22 @@ bool TableCursor::edit(DbError *error)
 
 bool TableCursor::setValue(const QString &field, const Variant &value, DbError *error)
 {
+    if (m_editMode != EditMode::None && m_def && fieldIndex(field) < 0)
+        return fail(error, ErrItemNotFound, QStringLiteral("No existe el campo %1.").arg(field));
+    return setValue(this->field(field), value, error);
+}
+
+bool TableCursor::setValue(Field field, const Variant &value, DbError *error)
+{
     if (m_editMode == EditMode::None)
         return fail(error, ErrUpdateWithoutEdit,
             QStringLiteral("Grabación sin un alta o una modificación en curso."));
-    const int i = fieldIndex(field);
-    if (i < 0)
-        return fail(error, ErrItemNotFound, QStringLiteral("No existe el campo %1.").arg(field));
+    const int i = field.index;
+    if (i < 0 || i >= m_defCopy.fields.size())
+        return fail(error, ErrItemNotFound, QStringLiteral("No existe ese campo."));
     const FieldDef &f = m_defCopy.fields[i];
+    if (!m_changed[i])
+        m_assigned.push_back(i);
     // A value already of the field's kind needs no conversion, and only a text its width check.
     if (holdsFieldKind(value, f)
         && (f.type != FieldType::Text || value.toText().size() <= f.width)) {
@@ -774,9 +982,13 @@ bool TableCursor::update(DbError *error)
     sqlite3_stmt *stmt = writeStatement(shape, &e);
     bool ok = stmt != nullptr;
     // The values were checked and put in their field's form as they were assigned.
+    if (m_held.size() < m_which.size())
+        m_held.resize(m_which.size());
     for (size_t k = 0; ok && k < m_which.size(); ++k)
-        ok = Database::bindValue(
-            stmt, int(k) + 1, m_buffer[m_which[k]], &m_defCopy.fields[m_which[k]], &e, false);
+        ok = Database::bindHeld(
+            stmt, int(k) + 1, m_buffer[m_which[k]], m_defCopy.fields[m_which[k]], m_held[k]);
+    if (!ok && !e)
+        e = m_db.errorFromEngine(sqlite3_extended_errcode(m_db.m_db));
     if (ok && m_editMode == EditMode::Edit)
         sqlite3_bind_int64(stmt, int(m_which.size()) + 1, m_rowid);
     if (ok) {
@@ -806,7 +1018,7 @@ bool TableCursor::update(DbError *error)
         // The row now holds what was written, as a read would give it back.
         m_lastModified = m_rowid;
         for (const int i : m_which)
-            m_values[i] = stored(m_buffer[i], m_defCopy.fields[i]);
+            m_values[i] = asStored(m_buffer[i], m_defCopy.fields[i]);
         m_hasRow = true;
         m_deleted = false;
         m_rowGeneration = m_db.generation();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/field_value.h"
 
 #include <QHash>
 #include <QList>
@@ -52,6 +53,33 @@ public:
     bool gotoBookmark(qint64 bookmark);
     qint64 lastModified() const { return m_lastModified; }
 
+    // The fields a walk reads: only these, and those of the current index, are read from each
+    // row. A field left out is still read when asked for, from the row itself, and from then on
+    // the walk reads every field. Empty: every field (as when never called). False when a name
+    // is not a field of the table.
+    bool selectFields(const QStringList &fields, DbError *error = nullptr);
+
+    // A field's place in the row, found once for a walk: a read by it spares the lookup by name
+    // on every row. An unknown name gives a place that reads as Null.
+    struct Field
+    {
+        int index = -1;
+    };
+    Field field(const QString &name) const { return Field { m_def ? fieldIndex(name) : -1 }; }
+    Variant value(Field field) const;
+    // As a row loader reads the field: Null gives an empty text, 0 or the empty date, in the
+    // field's own kind.
+    Variant loaded(Field field) const;
+    // The field handed to the sink, straight from the engine's row when the cursor stands on it,
+    // without a Variant made for it.
+    void read(Field field, FieldSink &sink) const;
+    // Row-loader reads by place, straight from the engine's row: Null gives an empty text, 0
+    // or the empty date.
+    QString text(Field f) const;
+    qint64 number(Field f) const;
+    Currency currency(Field f) const;
+    Date date(Field f) const;
+
     // Field access by name (case-insensitive). Reads give Null for a missing row.
     Variant value(const QString &field) const;
     // Row-loader reads: Null gives an empty text, 0 or the empty date.
@@ -73,6 +101,7 @@ public:
     bool addNew();
     bool edit(DbError *error = nullptr);
     bool setValue(const QString &field, const Variant &value, DbError *error = nullptr);
+    bool setValue(Field field, const Variant &value, DbError *error = nullptr);
     bool update(DbError *error = nullptr);
     void cancelUpdate();
     bool remove(DbError *error = nullptr);
@@ -89,13 +118,16 @@ private:
     void databaseClosing() override;
     bool fail(DbError *out, int number, const QString &text);
     bool fail(DbError *out, const DbError &e);
-    QString orderBy(bool reverse) const;
-    // One index range: conditions joined by AND, with their bound values.
+    // The index order from its column `from` on, then the bookmark.
+    QString orderBy(bool reverse, int from) const;
+    // One index range: conditions joined by AND, with their bound values; the first `fixed`
+    // columns of the index are held to one value by them.
     struct Range
     {
         QStringList terms;
         QList<Variant> binds;
         QList<const FieldDef *> fields;
+        int fixed = 0;
     };
     std::vector<Range> rangesAfter(
         const QList<Variant> &values, bool strict, bool reverse, bool bookmarkTail) const;
@@ -107,8 +139,15 @@ private:
     void dropRangeStatements();
     sqlite3_stmt *writeStatement(const QByteArray &shape, DbError *error);
     bool stepStream();
-    void loadRow();
+    void loadRow(const std::vector<int> &columns);
     const Variant &cell(int i) const;
+    // A field of the current row, read from the engine's row without keeping it when it has not
+    // been kept yet.
+    Variant readField(int i) const;
+    // Reads the current row whole again, and every field of the rows after it.
+    void readEveryField();
+    bool resolveSelection(DbError *error);
+    void buildSelectList();
     void convertRow();
     void clearRow();
     void resetStream();
@@ -127,7 +166,13 @@ private:
     TableDef m_defCopy;
     std::optional<IndexDef> m_index;
     QString m_quotedTable;
-    QString m_selectList;
+    QString m_selectList; // of a walk: the bookmark, then the fields read
+    QString m_wholeRowList; // the bookmark, then every field
+    QStringList m_selectedNames;
+    std::vector<char> m_selected; // by field: read by the walk
+    bool m_everyField = true;
+    std::vector<int> m_walkColumns; // by field: its column in a walk's statement, -1 when left out
+    std::vector<int> m_wholeRowColumns;
     QHash<QString, int> m_fieldByName; // exact and lower-case names
     struct NameSlot
     {
@@ -155,13 +200,19 @@ private:
     bool m_deleted = false;
     bool m_noMatch = false;
     qint64 m_rowid = 0;
-    // The current row: a field is converted from the statement standing on it when first read.
+    // The current row: a field is converted from the statement standing on it when first read
+    // (its mark then equals the row's).
     mutable std::vector<Variant> m_values;
-    mutable std::vector<char> m_converted;
+    mutable std::vector<quint64> m_convertedFor;
+    quint64 m_rowMark = 0;
     sqlite3_stmt *m_rowSource = nullptr;
+    const std::vector<int> *m_rowColumns = nullptr;
 
     EditMode m_editMode = EditMode::None;
     std::vector<Variant> m_buffer;
+    bool m_bufferHoldsDefaults = false; // but for the fields in m_assigned
+    std::vector<int> m_assigned;
+    std::vector<QByteArray> m_held; // texts and dates bound to a write until it has run
     std::vector<bool> m_changed;
     DbError m_assignError;
     qint64 m_lastModified = 0;
