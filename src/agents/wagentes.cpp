@@ -190,17 +190,27 @@ void WAGENTES::loadRows(PanelGrid &g)
     if (!dbase)
         return;
     db::TableCursor cursor(*dbase, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
+    const QStringList columns { QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre"),
+        QStringLiteral("MaeCuit"), QStringLiteral("MaeTit_ads") };
+    cursor.selectFields(columns);
     if (cursor.open()) {
+        const auto agent = cursor.field(columns[0]), nameField = cursor.field(columns[1]),
+                   cuit = cursor.field(columns[2]), titular = cursor.field(columns[3]);
         // The filter is matched here, never put into SQL; it may stand anywhere in the name.
         const QString pattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + filterName);
+        const bool everyName = text_match::matchesEverything(pattern);
+        // The row goes from the cursor to the grid; a name read for the filter goes as read.
+        Variant name;
+        const GridRows::FromCursor row[]
+            = { { agent }, { nameField, everyName ? nullptr : &name }, { cuit }, { titular } };
         for (; !cursor.eof(); cursor.moveNext()) {
-            const QString name = cursor.text(QStringLiteral("MaeNombre"));
-            if (!text_match::matches(trimRight(name), pattern))
-                continue;
+            if (!everyName) {
+                name = cursor.loaded(nameField);
+                if (!text_match::matches(trimRight(name.toText()), pattern))
+                    continue;
+            }
             ++counter;
-            if (!g.add({ cursor.text(QStringLiteral("MaeAgente")), name,
-                    cursor.currency(QStringLiteral("MaeCuit")),
-                    cursor.text(QStringLiteral("MaeTit_ads")) }))
+            if (!g.add(cursor, row, 4))
                 break;
         }
         // Shown once: nothing is painted while the rows load.

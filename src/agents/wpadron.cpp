@@ -13,7 +13,6 @@
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/record_access.h"
 #include "runtime/text_match.h"
-#include "runtime/work_table_model.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -183,20 +182,29 @@ void WPADRON::loadRows(PanelGrid &grid)
     // The roll is read in the order of its list index; the name filter is matched here, in the
     // program, never in SQL.
     db::TableCursor rows(*data, QStringLiteral("PADRON"), QStringLiteral("IPADRONUS1"), true);
+    const QStringList columns { QStringLiteral("PadronNro"), QStringLiteral("PadronNomCont"),
+        QStringLiteral("PadronCuitCont"), QStringLiteral("PadronTipo") };
+    rows.selectFields(columns);
     db::DbError error;
     if (!rows.open(&error)) {
         agents_support::showDbError(error);
         return;
     }
+    const auto number = rows.field(columns[0]), nameField = rows.field(columns[1]),
+               cuit = rows.field(columns[2]), type = rows.field(columns[3]);
     const QString pattern = qv_stdfu_mod::LikeToPattern(QLatin1Char('%') + trimRight(m_filter));
+    const bool everyName = text_match::matchesEverything(pattern);
+    Variant row[4];
     for (; !rows.eof(); rows.moveNext()) {
-        const QString name = trimRight(rows.text(QStringLiteral("PadronNomCont")));
-        if (!text_match::matches(name, pattern, Qt::CaseInsensitive))
+        const QString name = trimRight(rows.text(nameField));
+        if (!everyName && !text_match::matches(name, pattern, Qt::CaseInsensitive))
             continue;
         ++m_count;
-        if (!grid.add({ rows.value(QStringLiteral("PadronNro")), name,
-                Variant(rows.currency(QStringLiteral("PadronCuitCont"))),
-                rows.value(QStringLiteral("PadronTipo")) }))
+        row[0] = rows.value(number);
+        row[1] = name;
+        row[2] = rows.loaded(cuit);
+        row[3] = rows.value(type);
+        if (!grid.add(row, 4))
             break;
     }
     record_access::reportReadError(rows.readError());

@@ -4,6 +4,8 @@
 #include "platform/values/text.h"
 #include "runtime/qv_stdfu_mod.h"
 
+#include <iterator>
+
 namespace deedlist {
 
 namespace {
@@ -31,6 +33,31 @@ qint32 toI32(const Variant &v)
 Date toDate(const Variant &v)
 {
     return v.isNull() || v.isEmpty() ? EmptyDate : v.toDate();
+}
+
+// The fields of the list's columns, in their order.
+const char *const ListFields[]
+    = { "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabFecha",
+          "PCabPadNro", "PCabCantOper", "PCabTotalSel", "PCabPadNom", "PCabPadCuit", "PCabNroCons",
+          "PCabAnoCons", "PCabBoleta", "PCabBolFPago", "PCabFecGraba", "PCabMes", "PCabAno",
+          "PCabImpreso", "PCabAnula", "DecAno", "DecMes", "DecSec", "PCabBolNLiq", "PCabBolALiq" };
+static_assert(std::size(ListFields) == ListedDeed::FieldCount);
+
+// Where the walk and the totals find their values among the columns.
+enum ListColumn {
+    AgentColumn = 0,
+    TotalSelColumn = 9,
+    BoletaColumn = 14,
+    BolFPagoColumn = 15,
+    AnulaColumn = 20,
+    DecAnoColumn = 21,
+    DecMesColumn = 22,
+    DecSecColumn = 23,
+};
+
+bool paidSlip(qint32 PCabBoleta, const Date &PCabBolFPago)
+{
+    return PCabBoleta > 0 && !PCabBolFPago.isEmpty();
 }
 
 // RGB numbers with red in the low byte.
@@ -89,15 +116,21 @@ bool ListedDeed::annulled() const
     return trimRight(PCabAnula) == QLatin1String("S");
 }
 
-void DeedTotals::count(const ListedDeed &deed)
+bool ListedDeed::slipPaid() const
+{
+    return paidSlip(PCabBoleta, PCabBolFPago);
+}
+
+void DeedTotals::count(const db::TableCursor &deed, const db::TableCursor::Field *columns)
 {
     ++Xperce;
-    if (!trimRight(deed.PCabAnula).isEmpty())
+    if (!trimRight(deed.text(columns[AnulaColumn])).isEmpty())
         return;
-    PCabTotalSel += deed.PCabTotalSel;
-    if (deed.slipPaid()) {
+    const Currency total = deed.currency(columns[TotalSelColumn]);
+    PCabTotalSel += total;
+    if (paidSlip(qint32(deed.number(columns[BoletaColumn])), deed.date(columns[BolFPagoColumn]))) {
         ++Xpagos;
-        Xtotalpago += deed.PCabTotalSel;
+        Xtotalpago += total;
     }
 }
 
@@ -135,47 +168,30 @@ QString periodText(const Declaration &d)
 bool readDeeds(db::Database &database, const Declaration &declaration, const DeedVisitor &visit,
     db::DbError *error)
 {
-    // Every header of the agent is read in its primary order; those of the declaration are
-    // kept, so the list comes out by protocol, number, year, bis and sequence.
-    db::TableCursor row(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"), true);
+    // The declaration's headers in the order of its index: by protocol, number, year, bis and
+    // sequence. Only the list's columns are read, by their places.
+    db::TableCursor row(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE1"), true);
+    QStringList names;
+    for (const char *f : ListFields)
+        names << QString::fromLatin1(f);
+    row.selectFields(names);
     if (!row.open(error))
         return false;
+    db::TableCursor::Field fields[ListedDeed::FieldCount];
+    for (int c = 0; c < ListedDeed::FieldCount; ++c)
+        fields[c] = row.field(names[c]);
+    const QList<Variant> key { trimRight(declaration.MaeAgente),
+        Variant::integer(declaration.DecAno), Variant::integer(declaration.DecMes),
+        Variant::integer(declaration.DecSec) };
     const QString agent = trimRight(declaration.MaeAgente);
-    row.seek(db::TableCursor::Seek::GreaterOrEqual, { agent });
-    for (; !row.eof() && trimRight(row.text(QStringLiteral("MaeAgente"))) == agent;
-         row.moveNext()) {
-        if (row.number(QStringLiteral("DecAno")) != declaration.DecAno
-            || row.number(QStringLiteral("DecMes")) != declaration.DecMes
-            || row.number(QStringLiteral("DecSec")) != declaration.DecSec)
-            continue;
-        ListedDeed d;
-        d.MaeAgente = row.text(QStringLiteral("MaeAgente"));
-        d.PCabEsPro = row.text(QStringLiteral("PCabEsPro"));
-        d.PCabEsNro = qint32(row.number(QStringLiteral("PCabEsNro")));
-        d.PCabEsAno = qint16(row.number(QStringLiteral("PCabEsAno")));
-        d.PCabEsBis = qint16(row.number(QStringLiteral("PCabEsBis")));
-        d.PCabEsSec = qint16(row.number(QStringLiteral("PCabEsSec")));
-        d.PCabFecha = row.date(QStringLiteral("PCabFecha"));
-        d.PCabPadNro = qint16(row.number(QStringLiteral("PCabPadNro")));
-        d.PCabCantOper = qint16(row.number(QStringLiteral("PCabCantOper")));
-        d.PCabTotalSel = row.currency(QStringLiteral("PCabTotalSel"));
-        d.PCabPadNom = row.text(QStringLiteral("PCabPadNom"));
-        d.PCabPadCuit = row.currency(QStringLiteral("PCabPadCuit"));
-        d.PCabNroCons = qint32(row.number(QStringLiteral("PCabNroCons")));
-        d.PCabAnoCons = qint16(row.number(QStringLiteral("PCabAnoCons")));
-        d.PCabBoleta = qint32(row.number(QStringLiteral("PCabBoleta")));
-        d.PCabBolFPago = row.date(QStringLiteral("PCabBolFPago"));
-        d.PCabFecGraba = row.date(QStringLiteral("PCabFecGraba"));
-        d.PCabMes = qint16(row.number(QStringLiteral("PCabMes")));
-        d.PCabAno = qint16(row.number(QStringLiteral("PCabAno")));
-        d.PCabImpreso = qint16(row.number(QStringLiteral("PCabImpreso")));
-        d.PCabAnula = row.text(QStringLiteral("PCabAnula"));
-        d.DecAno = declaration.DecAno;
-        d.DecMes = declaration.DecMes;
-        d.DecSec = declaration.DecSec;
-        d.PCabBolNLiq = qint32(row.number(QStringLiteral("PCabBolNLiq")));
-        d.PCabBolALiq = qint16(row.number(QStringLiteral("PCabBolALiq")));
-        if (!visit(d))
+    for (row.seek(db::TableCursor::Seek::GreaterOrEqual, key); !row.eof(); row.moveNext()) {
+        // The key's fields are among the columns: the walk ends where they change.
+        if (row.number(fields[DecSecColumn]) != declaration.DecSec
+            || row.number(fields[DecMesColumn]) != declaration.DecMes
+            || row.number(fields[DecAnoColumn]) != declaration.DecAno
+            || trimRight(row.text(fields[AgentColumn])) != agent)
+            break;
+        if (!visit(row, fields))
             return true;
     }
     if (row.readError()) {

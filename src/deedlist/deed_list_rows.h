@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/table_cursor.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 #include "platform/values/variant.h"
@@ -61,7 +62,7 @@ struct ListedDeed
 
     bool annulled() const;
     // An advance-payment slip with its payment date.
-    bool slipPaid() const { return PCabBoleta > 0 && !PCabBolFPago.isEmpty(); }
+    bool slipPaid() const;
 };
 
 // The two rows of totals under the list.
@@ -72,7 +73,8 @@ struct DeedTotals
     qint32 Xpagos = 0; // deeds in effect whose slip was paid
     Currency Xtotalpago; // their tax
 
-    void count(const ListedDeed &deed);
+    // One deed: the cursor standing on its header, with the places of the list's columns.
+    void count(const db::TableCursor &deed, const db::TableCursor::Field *columns);
 };
 
 // The colour of a row: a slip decides over the annulment.
@@ -96,9 +98,11 @@ StyleColours styleColours(RowStyle style);
 QString periodText(const Declaration &declaration);
 
 // Reads the declaration's deeds in protocol, number, year, bis and sequence order and hands each
-// to the visitor, which may stop the walk by returning false. False with the error when a read
-// failed.
-using DeedVisitor = std::function<bool(const ListedDeed &)>;
+// to the visitor: the cursor standing on its header and the places of the list's columns in it
+// (ListedDeed::FieldCount of them, in the list's order). The visitor may stop the walk by
+// returning false. False with the error when a read failed.
+using DeedVisitor
+    = std::function<bool(const db::TableCursor &deed, const db::TableCursor::Field *columns)>;
 bool readDeeds(db::Database &database, const Declaration &declaration, const DeedVisitor &visit,
     db::DbError *error);
 

@@ -295,11 +295,14 @@ void WOPERACIONES::loadRows(PanelGrid &g)
     if (!data)
         return;
     db::DbError error;
+    GridRows::FromCursor columns[ListedDeed::FieldCount];
     const bool read = deedlist::readDeeds(
         *data, m_declaration,
-        [&](const ListedDeed &deed) {
-            m_totals.count(deed);
-            return g.add(deed.values());
+        [&](const db::TableCursor &deed, const db::TableCursor::Field *fields) {
+            m_totals.count(deed, fields);
+            for (int c = 0; c < ListedDeed::FieldCount; ++c)
+                columns[c].field = fields[c];
+            return g.add(deed, columns, ListedDeed::FieldCount);
         },
         &error);
     if (!read)

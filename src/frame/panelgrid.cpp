@@ -2,11 +2,10 @@
 
 #include "frame/workpanel.h"
 #include "platform/grid/datagrid.h"
+#include "runtime/grid_rows.h"
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qvdtfun_mod.h"
-#include "runtime/work_table.h"
-#include "runtime/work_table_model.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,12 +20,8 @@ PanelGrid::PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &colu
 
 PanelGrid::~PanelGrid()
 {
-    if (m_detached) {
-        if (m_table)
-            m_table->drop();
-        return;
-    }
-    drop();
+    if (!m_detached)
+        drop();
 }
 
 void PanelGrid::detach()
@@ -47,17 +42,14 @@ bool PanelGrid::create()
     QList<db::FieldDef> fields;
     for (const Column &c : m_columns)
         fields << c.field;
-    m_table = WorkTable::create(fields);
-    if (!m_table)
-        return false;
-    m_model = new WorkTableModel(m_table.get(), this);
+    m_rows = new GridRows(fields, this);
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns[i];
-        m_model->setColumnLocked(i, c.locked);
+        m_rows->setColumnLocked(i, c.locked);
         if (!c.picture.isEmpty()) {
             const QString picture = c.picture;
             const db::FieldType type = c.field.type;
-            m_model->setColumnFormatter(i, [picture, type](const Variant &v) {
+            m_rows->setColumnFormatter(i, [picture, type](const Variant &v) {
                 if (v.isNull())
                     return QString();
                 if (type == db::FieldType::Date)
@@ -66,7 +58,7 @@ bool PanelGrid::create()
             });
         }
     }
-    m_grid->setModel(m_model);
+    m_grid->setModel(m_rows);
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns[i];
         m_grid->setColumnCaption(i, c.caption);
@@ -89,7 +81,7 @@ bool PanelGrid::create()
             return;
         m_panel->guarded([this, column] {
             m_panel->ReadEditedFields();
-            m_model->sortByColumn(column);
+            m_rows->sortByColumn(column);
         });
     });
     connect(m_grid, &DataGrid::currentCellChanged, this, [this](int, int) {
@@ -106,20 +98,16 @@ bool PanelGrid::create()
 
 void PanelGrid::reload(bool toFirstRow)
 {
-    if (!m_table)
+    if (!m_rows)
         return;
     const int oldRow = m_grid->currentRow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_loading = true;
     m_loadedLines = -1;
-    {
-        WorkTable::Refill refill(*m_table);
-        m_refill = &refill;
-        if (m_loader)
-            m_loader(*this);
-        m_refill = nullptr;
-        refill.commit();
-    }
+    m_rows->beginLoad();
+    if (m_loader)
+        m_loader(*this);
+    m_rows->endLoad();
     m_loading = false;
     QApplication::restoreOverrideCursor();
     const int rows = rowCount();
@@ -131,10 +119,20 @@ void PanelGrid::reload(bool toFirstRow)
 
 bool PanelGrid::add(const QList<Variant> &values)
 {
-    auto *refill = static_cast<WorkTable::Refill *>(m_refill);
-    if (!refill)
+    return add(values.constData(), int(values.size()));
+}
+
+bool PanelGrid::add(const Variant *values, int count)
+{
+    if (!m_loading || !m_rows || !m_rows->append(values, count))
         return false;
-    if (refill->append(values) == 0)
+    ++m_loadedLines;
+    return true;
+}
+
+bool PanelGrid::add(const db::TableCursor &cursor, const GridRows::FromCursor *columns, int count)
+{
+    if (!m_loading || !m_rows || !m_rows->append(cursor, columns, count))
         return false;
     ++m_loadedLines;
     return true;
@@ -147,7 +145,7 @@ bool PanelGrid::isEmpty() const
 
 int PanelGrid::rowCount() const
 {
-    return m_model ? m_model->rowCount() : 0;
+    return m_rows ? m_rows->rowCount() : 0;
 }
 
 int PanelGrid::currentRow() const
@@ -157,7 +155,7 @@ int PanelGrid::currentRow() const
 
 Variant PanelGrid::value(int row, int column) const
 {
-    return m_model ? m_model->value(row, column) : Variant::null();
+    return m_rows ? m_rows->value(row, column) : Variant::null();
 }
 
 QList<PanelGrid::Column> PanelGrid::columns(std::span<const ColumnSpec> specs)
@@ -181,7 +179,7 @@ QList<Variant> PanelGrid::currentValues() const
     if (row < 0 || row >= rowCount())
         return out;
     for (int c = 0; c < m_columns.size(); ++c)
-        out << m_model->value(row, c);
+        out << m_rows->value(row, c);
     return out;
 }
 
@@ -192,7 +190,7 @@ bool PanelGrid::setCurrentValues(const QList<Variant> &values)
         return false;
     bool ok = true;
     for (int c = 0; c < values.size() && c < m_columns.size(); ++c)
-        ok = m_model->setValue(row, c, values[c]) && ok;
+        ok = m_rows->setValue(row, c, values[c]) && ok;
     return ok;
 }
 
@@ -216,11 +214,10 @@ int PanelGrid::firstVisibleColumn() const
 
 void PanelGrid::drop()
 {
-    if (m_grid && m_model && m_grid->dataModel() == m_model)
+    if (m_grid && m_rows && m_grid->dataModel() == m_rows)
         m_grid->setModel(nullptr);
-    if (m_table)
-        m_table->drop();
-    m_table.reset();
+    delete m_rows;
+    m_rows = nullptr;
 }
 
 bool PanelGrid::eventFilter(QObject *watched, QEvent *event)

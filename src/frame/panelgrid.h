@@ -1,22 +1,20 @@
-// PanelGrid: one grid of a work panel bound to its work table: the table made with the grid's
-// columns when the panel opens, refilled from the base table by the panel's loader, shown
-// through a table model, sorted on a header click, read back row by row, dropped on close.
+// PanelGrid: one grid of a work panel and the rows it shows: the rows the panel's loader reads
+// from the base tables, kept in memory in their converted form (GridRows) and shown through
+// them, sorted on a header click, read back and written row by row, let go on close.
 #pragma once
 
 #include "platform/db/schema_def.h"
 #include "platform/values/variant.h"
+#include "runtime/grid_rows.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <memory>
 #include <span>
 
 #include "platform/grid/datagrid.h"
 
 class WorkPanel;
-class WorkTable;
-class WorkTableModel;
 
 class PanelGrid : public QObject
 {
@@ -50,20 +48,23 @@ public:
     PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns);
     ~PanelGrid() override;
 
-    // Creates the work table and shows it; false when it cannot (the error was shown).
+    // Makes the grid's rows and shows them.
     bool create();
-    // Empties and refills the work table: the loader calls add() for each row that passes the
-    // panel's filter, and may stop by returning false from add's caller.
+    // Reads the rows again: the loader calls add() for each row that passes the panel's filter,
+    // and stops when add() refuses a row (the grid then keeps the rows it had).
     using Loader = std::function<void(PanelGrid &)>;
     void setLoader(Loader loader) { m_loader = std::move(loader); }
     // Reloads; with toFirstRow the grid then stands on the first loaded row.
     void reload(bool toFirstRow);
     // One row in column order; false when it cannot be added (the reload stops).
     bool add(const QList<Variant> &values);
+    bool add(const Variant *values, int count);
+    // One row read straight from the cursor's current row (GridRows::FromCursor).
+    bool add(const db::TableCursor &cursor, const GridRows::FromCursor *columns, int count);
     int loadedLines() const { return m_loadedLines; }
 
     DataGrid *grid() const { return m_grid; }
-    WorkTableModel *model() const { return m_model; }
+    GridRows *model() const { return m_rows; }
     bool isEmpty() const;
     int rowCount() const;
     int currentRow() const;
@@ -88,10 +89,8 @@ private:
     QPointer<WorkPanel> m_panel;
     QPointer<DataGrid> m_grid;
     QList<Column> m_columns;
-    std::unique_ptr<WorkTable> m_table;
-    WorkTableModel *m_model = nullptr;
+    GridRows *m_rows = nullptr;
     Loader m_loader;
-    void *m_refill = nullptr;
     int m_loadedLines = -1;
     bool m_loading = false;
     bool m_detached = false;

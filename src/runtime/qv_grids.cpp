@@ -1,6 +1,6 @@
 #include "runtime/qv_grids.h"
 
-#include "runtime/work_table_model.h"
+#include "runtime/grid_model.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +18,9 @@ namespace QV_GRIDS {
 
 namespace {
 
-WorkTableModel *modelOf(QTableView *grid)
+GridModel *modelOf(QTableView *grid)
 {
-    return grid ? qobject_cast<WorkTableModel *>(grid->model()) : nullptr;
+    return grid ? qobject_cast<GridModel *>(grid->model()) : nullptr;
 }
 
 QString styleName(int column)
@@ -38,7 +38,7 @@ bool missing(const Variant &v)
 
 void GridGotoBookmark(QTableView *grid, qint64 bookmark, int rowPosition)
 {
-    WorkTableModel *model = modelOf(grid);
+    GridModel *model = modelOf(grid);
     if (!model)
         return;
     const int row = model->rowOfBookmark(bookmark);
@@ -86,7 +86,7 @@ void MouseCellDirection(QTableView *grid, int &mode, const QPoint &position)
 
 void SetColumnStyleFont(QTableView *grid, int column, int property, const Variant &value)
 {
-    WorkTableModel *model = modelOf(grid);
+    GridModel *model = modelOf(grid);
     if (!model)
         return;
     const QString name = styleName(column);
@@ -120,7 +120,7 @@ void SetColumnStyleFont(QTableView *grid, int column, int property, const Varian
 
 Variant ColumnStyleFont(QTableView *grid, int column, int property)
 {
-    WorkTableModel *model = modelOf(grid);
+    GridModel *model = modelOf(grid);
     if (!model || model->columnStyleSet(column).isEmpty())
         return Variant();
     const QFont font = model->styleSetFont(model->columnStyleSet(column));
@@ -144,14 +144,14 @@ Variant ColumnStyleFont(QTableView *grid, int column, int property)
 
 int StyleSetIndex(QTableView *grid, const QString &name)
 {
-    WorkTableModel *model = modelOf(grid);
+    GridModel *model = modelOf(grid);
     return model ? model->styleSetIndex(name) : 0;
 }
 
 void NextEditableCell(
     QTableView *grid, int &direction, int &column, int &row, const QList<int> &unlockInNewRow)
 {
-    WorkTableModel *model = modelOf(grid);
+    GridModel *model = modelOf(grid);
     const QModelIndex current = grid ? grid->currentIndex() : QModelIndex();
     column = current.isValid() ? current.column() : 0;
     row = current.isValid() ? current.row() : 0;
@@ -171,8 +171,7 @@ void NextEditableCell(
     }
     if (direction == 1) {
         ++row;
-        if (row >= model->rowCount() && model->workTable()) {
-            model->workTable()->appendRow({});
+        if (row >= model->rowCount() && model->appendBlankRow()) {
             for (int c : unlockInNewRow)
                 model->setColumnLocked(c, false);
         }

@@ -1,6 +1,6 @@
-// Grid helpers the work panels use on a grid that shows a work table (a QTableView over a
-// WorkTableModel): going back to a row after a refill, telling whether a cell value changed,
-// column style fonts, the next editable cell, and an HTML export.
+// Grid helpers the work panels use on a grid that shows its rows through a GridModel: going back to
+// a row after a refill, telling whether a cell value changed, column style fonts, the next editable
+// cell, and an HTML export.
 #pragma once
 
 #include "platform/values/variant.h"

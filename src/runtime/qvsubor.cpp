@@ -20,7 +20,7 @@ void QVSUBOR::SubTName(const QString &table)
 {
     if (table != m_table) {
         m_indexExists.clear();
-        m_descending.clear();
+        m_turns.setColumns(0);
     }
     m_table = table;
 }
@@ -34,7 +34,7 @@ void QVSUBOR::SubTable(WorkTable *table)
 
 bool QVSUBOR::nextDescending(int column) const
 {
-    return column >= 0 && column < int(m_descending.size()) && m_descending[column];
+    return m_turns.nextDescending(column);
 }
 
 bool QVSUBOR::ensureIndex(
@@ -72,12 +72,12 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
         return 0;
     const db::TableDef def = *found;
     const size_t columns = size_t(def.fields.size() - 1);
-    if (m_descending.size() != columns) {
-        m_descending.assign(columns, false);
+    if (m_indexExists.size() != columns) {
+        m_turns.setColumns(0);
         m_indexExists.assign(columns, false);
     }
-    if (order == 0 || order == 1)
-        m_descending[column] = order == 1;
+    m_turns.setColumns(int(columns));
+    m_turns.setOrder(column, order);
 
     QString table, line, field;
     db::quoteIdentifier(m_table, &table);
@@ -98,8 +98,7 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
         m_workTable->notifyAboutToChange();
 
     ensureIndex(*database, def, column, cursor);
-    const bool descending = m_descending[column];
-    m_descending[column] = !descending;
+    const bool descending = m_turns.take(column);
 
     const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString collate

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/table_cursor.h"
+#include "runtime/sort_turns.h"
 #include "runtime/work_table.h"
 
 #include <QPointer>
@@ -38,5 +39,5 @@ private:
     QString m_table;
     QPointer<WorkTable> m_workTable;
     std::vector<bool> m_indexExists;
-    std::vector<bool> m_descending;
+    ColumnSortTurns m_turns;
 };

@@ -92,6 +92,9 @@ bool matches(QStringView text, QStringView pattern, Qt::CaseSensitivity cs)
     qsizetype starP = -1, starT = 0;
     while (t < text.size()) {
         if (p < elements.size() && elements[p].kind == Element::Star) {
+            // A star that ends the pattern takes whatever is left.
+            if (p == elements.size() - 1)
+                return true;
             starP = p++;
             starT = t;
         } else if (p < elements.size() && matchesOne(elements[p], pattern, text[t], cs)) {
@@ -107,6 +110,14 @@ bool matches(QStringView text, QStringView pattern, Qt::CaseSensitivity cs)
     while (p < elements.size() && elements[p].kind == Element::Star)
         ++p;
     return p == elements.size();
+}
+
+bool matchesEverything(QStringView pattern)
+{
+    for (const QChar c : pattern)
+        if (c != QLatin1Char('*'))
+            return false;
+    return true;
 }
 
 } // namespace text_match

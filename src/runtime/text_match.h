@@ -11,4 +11,8 @@ namespace text_match {
 // pattern makes it fail.
 bool matches(QStringView text, QStringView pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// Whether the pattern takes every text (it is nothing but "*"), so a list need not match each
+// name against it.
+bool matchesEverything(QStringView pattern);
+
 } // namespace text_match

@@ -1,5 +1,6 @@
 #include "runtime/work_table.h"
 
+#include "platform/db/field_value.h"
 #include "platform/db/statement.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod_work.h"
@@ -15,92 +16,14 @@ bool fail(db::DbError *out, const db::DbError &e)
     return false;
 }
 
-// "YYYY-MM-DD" of a whole day number, without the calendar classes (a refill writes one for
-// every date cell).
-int isoDay(qint64 dayNumber, char *out)
-{
-    qint64 z = dayNumber + 693899; // days since 0000-03-01
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
-    const int day = int(doy - (153 * mp + 2) / 5 + 1);
-    const int month = int(mp < 10 ? mp + 3 : mp - 9);
-    const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    if (year < 0 || year > 9999)
-        return 0;
-    const int digits[] = { year / 1000, year / 100 % 10, year / 10 % 10, year % 10 };
-    for (int i = 0; i < 4; ++i)
-        out[i] = char('0' + digits[i]);
-    out[4] = '-';
-    out[5] = char('0' + month / 10);
-    out[6] = char('0' + month % 10);
-    out[7] = '-';
-    out[8] = char('0' + day / 10);
-    out[9] = char('0' + day % 10);
-    return 10;
-}
-
-// The text as UTF-8 in a buffer kept from row to row: most texts are plain ASCII and are copied
-// without an allocation.
-void utf8Into(const QString &text, QByteArray &out)
-{
-    const qsizetype n = text.size();
-    out.resize(n);
-    char *to = out.data();
-    const QChar *from = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (from[i].unicode() >= 0x80) {
-            out = text.toUtf8();
-            return;
-        }
-        to[i] = char(from[i].unicode());
-    }
-}
-
-// Binds the common cases directly and leaves the rest to the database layer's checks.
-// Texts are bound without a copy: `text` holds them until the statement has run.
+// A value already of its field's kind and within it is bound as it is, a text or a date without
+// a copy (held keeps it until the statement has run); the rest through the database layer's
+// checks.
 bool bindCell(db::Statement &stmt, int position, const Variant &v, const db::FieldDef &f,
-    QByteArray &text, db::DbError *error)
+    QByteArray &held, db::DbError *error)
 {
-    switch (v.kind()) {
-    case Variant::Kind::Null:
-    case Variant::Kind::Empty:
-        return stmt.bindNull(position);
-    case Variant::Kind::Integer:
-    case Variant::Kind::Long: {
-        const qint64 n = v.toInt64();
-        const bool fits = f.type == db::FieldType::Long ? n >= -2147483648LL && n <= 2147483647LL
-            : f.type == db::FieldType::Integer          ? n >= -32768 && n <= 32767
-                                                        : false;
-        if (fits)
-            return stmt.bindInt(position, n);
-        break;
-    }
-    case Variant::Kind::Currency:
-        if (f.type == db::FieldType::Currency)
-            return stmt.bindInt(position, v.toCurrency().raw());
-        break;
-    case Variant::Kind::Date:
-        if (f.type == db::FieldType::Date) {
-            const Date d = v.toDate();
-            char buf[16];
-            const int n = d.hasTime() ? 0 : isoDay(d.wholeDay(), buf);
-            if (n > 0)
-                return stmt.bindText(position, buf, n);
-        }
-        break;
-    case Variant::Kind::Text:
-        if ((f.type == db::FieldType::Text && v.toText().size() <= f.width)
-            || f.type == db::FieldType::Memo) {
-            utf8Into(v.toText(), text);
-            return stmt.bindHeldText(position, text);
-        }
-        break;
-    default:
-        break;
-    }
+    if (db::holdsFieldKind(v, f) && (f.type != db::FieldType::Text || v.toText().size() <= f.width))
+        return stmt.bindStored(position, v, f, held);
     return stmt.bind(position, v, &f, error);
 }
 

@@ -58,6 +58,8 @@ public:
     ::Currency toCurrency() const;
     QString toText() const;
     ::Date toDate() const;
+    // The text held, without a copy; null unless the value is a text.
+    const QString *textIf() const { return std::get_if<QString>(&m_value); }
 
     bool operator==(const Variant &o) const;
 

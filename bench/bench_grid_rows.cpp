@@ -1,12 +1,10 @@
-// Refilling a grid's work table with 50,000 rows (the taxpayer roll: 4 columns; the deed list's
-// 27 columns as the widest grid), also after the user sorted a column, sorting by a column, a
-// grid's screenful read through the table model, and scrolling through every row of grids of
-// 1,000 to 100,000 rows: the cost of a row must not grow with the rows. The reloads from the
-// database are in bench_reload.
+// The rows a grid keeps in memory: loading 50,000 prepared rows (the taxpayer roll: 4 columns;
+// the deed list's 27 columns as the widest grid), sorting by a column, a grid's screenful read
+// through the model, and scrolling through every row and sorting grids of 1,000 to 100,000
+// rows: the cost of a row must not grow with the rows (beyond the log of a sort). The reloads
+// from the database are in bench_reload.
 #include "bench_side_by_side.h"
-#include "runtime/qv_stdfu_mod_work.h"
-#include "runtime/work_table.h"
-#include "runtime/work_table_model.h"
+#include "runtime/grid_rows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,19 +82,19 @@ std::vector<std::vector<Variant>> rollRows()
     return rows;
 }
 
-bool refill(WorkTable &t, const std::vector<std::vector<Variant>> &rows)
+bool load(GridRows &grid, const std::vector<std::vector<Variant>> &rows)
 {
-    WorkTable::Refill r(t);
+    grid.beginLoad();
     for (const auto &row : rows)
-        if (!r.append(row.data(), int(row.size())))
-            return false;
-    return r.commit();
+        if (!grid.append(row.data(), int(row.size())))
+            break;
+    return grid.endLoad();
 }
 
 struct Fixture
 {
-    std::unique_ptr<WorkTable> deeds = WorkTable::create(deedColumns());
-    std::unique_ptr<WorkTable> roll = WorkTable::create(rollColumns());
+    GridRows deeds { deedColumns() };
+    GridRows roll { rollColumns() };
     std::vector<std::vector<Variant>> deedData = deedRows();
     std::vector<std::vector<Variant>> rollData = rollRows();
 };
@@ -107,78 +105,65 @@ Fixture &fixture()
     return f;
 }
 
-void BM_RefillDeedList(benchmark::State &state)
+void BM_LoadDeedList(benchmark::State &state)
 {
     for (auto _ : state)
-        if (!refill(*fixture().deeds, fixture().deedData))
-            state.SkipWithError("refill failed");
+        if (!load(fixture().deeds, fixture().deedData))
+            state.SkipWithError("load failed");
     state.SetItemsProcessed(state.iterations() * Rows);
 }
-BENCHMARK(BM_RefillDeedList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDeedList)->Unit(benchmark::kMillisecond);
 
-void BM_RefillTaxpayerRoll(benchmark::State &state)
+void BM_LoadTaxpayerRoll(benchmark::State &state)
 {
     for (auto _ : state)
-        if (!refill(*fixture().roll, fixture().rollData))
-            state.SkipWithError("refill failed");
+        if (!load(fixture().roll, fixture().rollData))
+            state.SkipWithError("load failed");
     state.SetItemsProcessed(state.iterations() * Rows);
 }
-BENCHMARK(BM_RefillTaxpayerRoll)->Unit(benchmark::kMillisecond);
-
-// F5 after a click on the name header: the refill also clears the sort.
-void BM_RefillTaxpayerRollAfterSort(benchmark::State &state)
-{
-    WorkTableModel model(fixture().roll.get());
-    for (auto _ : state) {
-        state.PauseTiming();
-        model.sortByColumn(1);
-        state.ResumeTiming();
-        if (!refill(*fixture().roll, fixture().rollData))
-            state.SkipWithError("refill failed");
-    }
-    state.SetItemsProcessed(state.iterations() * Rows);
-}
-BENCHMARK(BM_RefillTaxpayerRollAfterSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTaxpayerRoll)->Unit(benchmark::kMillisecond);
 
 void BM_SortByName(benchmark::State &state)
 {
-    refill(*fixture().roll, fixture().rollData);
-    WorkTableModel model(fixture().roll.get());
+    load(fixture().roll, fixture().rollData);
     for (auto _ : state)
-        model.sortByColumn(1);
+        fixture().roll.sortByColumn(1);
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
 
-void BM_FirstScreenOfTheGrid(benchmark::State &state)
+void BM_ScreenfulNearTheEnd(benchmark::State &state)
 {
-    refill(*fixture().deeds, fixture().deedData);
-    WorkTableModel model(fixture().deeds.get());
+    GridRows &grid = fixture().deeds;
+    load(grid, fixture().deedData);
     for (auto _ : state) {
-        model.reload();
-        // A screenful near the end: what a jump to the last row costs.
         for (int r = Rows - 40; r < Rows; ++r)
-            for (int c = 0; c < model.columnCount(); ++c)
-                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+            for (int c = 0; c < grid.columnCount(); ++c)
+                benchmark::DoNotOptimize(grid.data(grid.index(r, c)));
     }
 }
-BENCHMARK(BM_FirstScreenOfTheGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenfulNearTheEnd)->Unit(benchmark::kMillisecond);
 
-// Every row of the grid read through the model, block after block, as a scroll to the end does.
-double scrollMs(int rows)
+// Every row of a grid read through the model, as a scroll to the end does, and a sort by name.
+struct Costs
 {
-    auto table = WorkTable::create(deedColumns());
-    const auto data = deedRows(rows);
-    if (!refill(*table, data))
+    double scroll = 0;
+    double sort = 0;
+};
+Costs costs(int rows)
+{
+    GridRows grid(deedColumns());
+    if (!load(grid, deedRows(rows)))
         std::abort();
-    WorkTableModel model(table.get());
-    const double ms = bench::timed([&] {
-        for (int r = 0; r < model.rowCount(); ++r)
-            benchmark::DoNotOptimize(model.value(r, 2));
+    Costs c;
+    c.scroll = bench::timed([&] {
+        for (int r = 0; r < grid.rowCount(); ++r)
+            benchmark::DoNotOptimize(grid.value(r, 2));
     });
-    if (model.value(rows - 1, 2).toInt64() != rows)
+    if (grid.value(rows - 1, 2).toInt64() != rows)
         std::abort();
-    return ms;
+    c.sort = bench::timed([&] { grid.sortByColumn(10); });
+    return c;
 }
 
 } // namespace
@@ -189,26 +174,22 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::vector<double> deeds, roll;
-    for (int i = 0; i < 7; ++i) {
-        deeds.push_back(bench::timed([] { refill(*fixture().deeds, fixture().deedData); }));
-        roll.push_back(bench::timed([] { refill(*fixture().roll, fixture().rollData); }));
-    }
-    std::printf("refill of %d prepared rows, median: taxpayer roll %.1f ms; deed list, 27 columns, "
-                "%.1f ms\n",
-        Rows, bench::median(roll), bench::median(deeds));
-    // Linear scrolling: the cost of a row at each size beside its cost at 1,000 rows.
-    std::vector<double> small;
-    for (int i = 0; i < 5; ++i)
-        small.push_back(scrollMs(1000) / 1000);
-    const double base = bench::median(small);
+    // The cost of a row at each size beside its cost at 1,000 rows.
+    auto median = [](int rows) {
+        std::vector<double> scroll, sort;
+        for (int i = 0; i < 5; ++i) {
+            const Costs c = costs(rows);
+            scroll.push_back(c.scroll / rows);
+            sort.push_back(c.sort / rows);
+        }
+        return Costs { bench::median(scroll), bench::median(sort) };
+    };
+    const Costs base = median(1000);
     for (int rows : { 10000, 50000, 100000 }) {
-        std::vector<double> perRow;
-        for (int i = 0; i < 3; ++i)
-            perRow.push_back(scrollMs(rows) / rows);
-        const double r = bench::median(perRow);
-        std::printf("scroll through %6d rows: %.2f us a row, %.2f times a row of 1,000\n", rows,
-            r * 1000, r / base);
+        const Costs c = median(rows);
+        std::printf("%6d rows: scroll %.3f us a row (%.2f times a row of 1,000), sort by name %.3f "
+                    "us a row (%.2f times)\n",
+            rows, c.scroll * 1000, c.scroll / base.scroll, c.sort * 1000, c.sort / base.sort);
     }
     return 0;
 }
