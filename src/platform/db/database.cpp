@@ -132,10 +132,11 @@ std::unique_ptr<Database> Database::open(
                     .arg(path, engineText(d->m_db)));
         return nullptr;
     }
-    // One data file on a desktop: a cache that can hold the working set of a large office (it
-    // grows only as pages are read), so a walk in name order does not decrypt the same table
-    // pages again and again.
-    sqlite3_exec(d->m_db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    // 8 MiB of pages (it grows only as pages are read): the taxpayer roll of a large office,
+    // the one list read out of its table's order, fits whole, so its walk in name order decrypts
+    // each page once; the other walks read their tables in key order, where more cache saves
+    // little, and the three long lists open at once stay within what a desktop gives a program.
+    sqlite3_exec(d->m_db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
     return d;
 }
 
