@@ -502,7 +502,7 @@ public:
         if (fits)
             m_cells.setNumber(m_column, v);
         else
-            value(Variant(double(v)));
+            value(Variant::longValue(int32_t(v))); // through the checks of the column
     }
     void currency(qint64 raw) override
     {

@@ -1008,7 +1008,7 @@ TEST(TableCursor, AWalkReadsTheFieldsItIsAskedForAndAnyOtherStillRight)
     QStringList seen;
     for (c.seek(Seek::GreaterOrEqual, { "S-1" }); !c.eof() && c.currentKeyEquals({ "S-1" });
          c.moveNext()) {
-        seen << QString::number(c.number(nro)) + c.text(name);
+        seen << c.text(nro) + c.text(name);
         if (c.number(nro) == 1) {
             EXPECT_EQ(c.currency("PCabTotalSel"), Currency::fromInt(1)); // not asked for
         }

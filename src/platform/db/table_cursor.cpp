@@ -706,7 +706,7 @@ public:
         case Kind::Null:
             return Variant::null();
         case Kind::Whole:
-            return Variant(double(number));
+            return Variant::longValue(int32_t(number)); // an Integer or a Long
         case Kind::Money:
             return Variant(Currency::fromRaw(number));
         case Kind::Real:
