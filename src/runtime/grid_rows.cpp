@@ -580,11 +580,6 @@ bool GridRows::append(
     return true;
 }
 
-int GridRows::loadedRows() const
-{
-    return m_loading ? m_loading->rows : 0;
-}
-
 bool GridRows::endLoad()
 {
     if (!m_loading)

@@ -49,7 +49,6 @@ public:
         db::DbError *error = nullptr);
     // True when the rows loaded are now the grid's.
     bool endLoad();
-    int loadedRows() const;
     void clear();
 
     Variant value(int row, int column) const override;
