@@ -116,4 +116,28 @@ inline QString writeFile(
     return path;
 }
 
+// An import file as it is saved by an editor that writes UTF-8, with or without its mark.
+inline QString writeUtf8File(
+    const QTemporaryDir &dir, const QString &text, bool mark, const QString &name = "IMPORTA.TXT")
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    if (mark)
+        f.write("\xEF\xBB\xBF");
+    f.write(text.toUtf8());
+    return path;
+}
+
+// An import file of bytes as they are.
+inline QString writeBytes(
+    const QTemporaryDir &dir, const QByteArray &bytes, const QString &name = "IMPORTA.TXT")
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
 } // namespace reference_test
