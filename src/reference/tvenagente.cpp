@@ -3,7 +3,6 @@
 #include "reference/reference_parts.h"
 #include "reference/wqv00j0.h"
 #include "runtime/field_look.h"
-#include "runtime/messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,13 +45,14 @@ TVENAGENTE::TVENAGENTE()
     field_look::showReadOnlyState(*desc);
     desc->setMinimumWidth(field_look::widthForCharacters(*desc, 20));
     const int descField = bindText(desc, &A167VenDes);
-    m_date = dateField(QStringLiteral("edtQVA165"), &A165VenFec, DatePicture);
+    auto *date = dateField(QStringLiteral("edtQVA165"), &A165VenFec, DatePicture);
 
     // Bound in tab order: 1 year, 2 month, 3 group, 4 description, 5 date.
     keyField(1, QStringLiteral("VenAno"));
     keyField(2, QStringLiteral("VenMes"));
     keyField(3, QStringLiteral("VenDia"));
-    m_dateField = field(DateBound, QStringLiteral("VenFecha"));
+    field(DateBound, QStringLiteral("VenFecha"));
+    refuseInvalidDates(QStringLiteral("VenAgente"));
     shownField(descField, QStringLiteral("VenDesc"));
 
     auto *confirm = new QPushButton(this);
@@ -73,7 +73,7 @@ TVENAGENTE::TVENAGENTE()
     grid->addWidget(fieldLabel(QStringLiteral("Dia Present."), this), 1, 0);
     grid->addWidget(group, 1, 1, Qt::AlignLeft);
     grid->addWidget(fieldLabel(QStringLiteral("Fecha Venc."), this), 2, 0);
-    grid->addWidget(m_date, 2, 1, Qt::AlignLeft);
+    grid->addWidget(date, 2, 1, Qt::AlignLeft);
     grid->addWidget(fieldLabel(QStringLiteral("Descripción"), this), 3, 0);
     grid->addWidget(desc, 3, 1);
     auto *buttons = new QVBoxLayout;
@@ -104,17 +104,6 @@ QList<Variant> TVENAGENTE::keyParameters() const
 {
     return { Variant::integer(params.VenAno), Variant::integer(params.VenMes),
         Variant::integer(params.VenDia) };
-}
-
-bool TVENAGENTE::checkField(int k)
-{
-    if (k != m_dateField)
-        return true;
-    if (!fields()[DateBound - 1].readError)
-        return true;
-    messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"));
-    m_date->setFocus(Qt::OtherFocusReason);
-    return false;
 }
 
 bool TVENAGENTE::selectKey()
