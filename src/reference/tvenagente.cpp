@@ -34,7 +34,8 @@ TVENAGENTE::TVENAGENTE()
 {
     setWindowTitle(QStringLiteral("Vencimiento de Presentaciones"));
 
-    // Tab order: the key (disabled), the description (read-only), the date.
+    // In order of creation: the key (disabled), the description (read-only, which Tab passes
+    // by), the date.
     auto *year = numberField(QStringLiteral("edtQVA163"), 4, &A163VenAno, YearPicture);
     auto *month = numberField(QStringLiteral("edtQVA164"), 2, &A164VenMes, TwoDigitPicture);
     auto *group = numberField(QStringLiteral("edtQVA166"), 2, &A166VenDia, TwoDigitPicture);
@@ -45,6 +46,9 @@ TVENAGENTE::TVENAGENTE()
     field_look::showReadOnlyState(*desc);
     desc->setMinimumWidth(field_look::widthForCharacters(*desc, 20));
     const int descField = bindText(desc, &A167VenDes);
+    // Read-only, yet a click takes the focus off the date: what is typed next goes nowhere
+    // rather than over the date. Tab passes it by, as every read-only field.
+    desc->setFocusPolicy(Qt::ClickFocus);
     auto *date = dateField(QStringLiteral("edtQVA165"), &A165VenFec, DatePicture);
 
     // Bound in tab order: 1 year, 2 month, 3 group, 4 description, 5 date.

@@ -338,6 +338,43 @@ TEST_F(DueDatePanelsTest, ARefusedDateKeepsItsTextAndTheFocusAndNothingIsStoredU
     EXPECT_EQ(stored(2017, 1, 10).due, day(2017, 2, 28));
 }
 
+TEST_F(DueDatePanelsTest, TheDescriptionIsReadOnlyAndTypingThereChangesNothing)
+{
+    addDueDates();
+    QString dateAfter, descAfter, focusAfterEnter;
+    bool looksReadOnly = false;
+    qint16 year = 2017, month = 6, group = 9;
+    FrameFixture::whileOpen<TVENAGENTE>([&](TVENAGENTE &t) {
+        auto *date = child<QLineEdit>(t, "edtQVA165");
+        auto *desc = child<QLineEdit>(t, "edtQVA167");
+        QApplication::processEvents();
+        looksReadOnly = desc->isReadOnly()
+            && desc->palette().color(QPalette::Base) != date->palette().color(QPalette::Base);
+        // The clerk clicks the description and types: the typing goes nowhere.
+        QTest::mouseClick(desc, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "1/1/2020 OTRA");
+        dateAfter = date->text();
+        descAfter = desc->text();
+        // Enter there moves on to the date.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        focusAfterEnter
+            = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::mouseClick(child<QPushButton>(t, "Grabo"), Qt::LeftButton);
+    });
+    TVENAGENTE::QVObjDsp(year, month, group);
+    EXPECT_TRUE(looksReadOnly);
+    EXPECT_EQ(dateAfter, "09/07/2017");
+    EXPECT_EQ(descAfter, "6/2017");
+    EXPECT_EQ(focusAfterEnter, "edtQVA165");
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
+    EXPECT_EQ(Panel::openedInstance<TVENAGENTE>(), nullptr);
+    EXPECT_EQ(stored(2017, 6, 9).due, day(2017, 7, 9));
+    EXPECT_EQ(stored(2017, 6, 9).desc, "6/2017");
+}
+
 TEST_F(DueDatePanelsTest, TheFormNavigatesAndTakesItsKeyFromTheSelectionList)
 {
     addDueDates();
