@@ -402,8 +402,8 @@ bool WorkPanel::refuseInvalidDate(int field)
 {
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields[i];
-        if ((field > 0 && i != field - 1) || f.kind != Field::Kind::Date || !f.readError
-            || !f.edit || !f.edit->isEnabled() || f.edit->isReadOnly())
+        if ((field > 0 && i != field - 1) || f.kind != Field::Kind::Date || !f.readError || !f.edit
+            || !f.edit->isEnabled() || f.edit->isReadOnly())
             continue;
         QLineEdit *edit = f.edit;
         messages::show(QStringLiteral("Fecha inválida"), m_invalidDateTitle);
