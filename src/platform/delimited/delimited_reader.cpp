@@ -195,7 +195,7 @@ Reader::NextResult Reader::next()
         return NextResult::Record;
     }
     if (m_file.error() != QFileDevice::NoError) {
-        m_error = m_file.errorString();
+        m_error = QStringLiteral("No se puede leer el archivo (%1)").arg(m_file.errorString());
         return NextResult::BadRecord;
     }
     return NextResult::End;
