@@ -98,7 +98,6 @@ public:
     // none chosen, or one no longer in the roll, keeps the current taxpayer whole.
     void taxpayerSearched(bool chosen, qint16 PadronNro);
 
-    // The date read back: a text that forms no date gives "Fecha inválida" and false.
     // The period check: a date outside the declared month gives the warning (the new deed
     // skips the empty date).
     void checkPeriod() const;
@@ -122,7 +121,6 @@ public:
     bool hasUnsavedDeed() const { return isNew() && DeedSaved == 0 && headerInsertedHere; }
 
     // Messages and questions of the panels.
-    static inline const QString BadDate = QStringLiteral("Fecha inválida");
     static inline const QString OutOfPeriod
         = QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!");
     static inline const QString BisExists = QStringLiteral("Ya existe Nro de Escritura Bis!");

@@ -311,9 +311,8 @@ void Panel::QVMoveMnu(int index)
 
 void Panel::guarded(const std::function<void()> &action)
 {
-    if (EventRunning)
+    if (EventRunning || !runPendingChecks())
         return;
-    runPendingChecks();
     EventRunning = true;
     action();
     EventRunning = false;

@@ -113,8 +113,9 @@ protected:
     static Action cancelAction(const QString &toolTip = QStringLiteral("Cancelar"));
     static Action saveAction(std::function<void()> handler, const QString &toolTip = QString());
     // The field checks: one still waiting runs before a user event, or is dropped when the user
-    // cancels.
-    virtual void runPendingChecks() { }
+    // cancels. False when the check refused the field and kept the focus there: the user event
+    // does not run.
+    virtual bool runPendingChecks() { return true; }
     virtual void dropPendingChecks() { }
     virtual void unloadPanel() { } // close cursors and work tables
     virtual void activated() { } // after the hand-over, before the closing check

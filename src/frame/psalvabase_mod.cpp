@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <system_error>
@@ -24,7 +25,8 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// A name beside the target that no other file has.
+// A name beside the target that no other file has: the target's name, ".tmp" and eight
+// lower-case hexadecimal digits.
 QString temporaryNameFor(const QString &target)
 {
     QString name;
@@ -34,6 +36,27 @@ QString temporaryNameFor(const QString &target)
                 QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     } while (QFileInfo::exists(name));
     return name;
+}
+
+// Removes what an earlier copy to target left when the program was killed half-way: its
+// temporary file and that file's journals, matched by the exact form of their names, and no
+// other file.
+void removeLeftoversOf(const QString &target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression own(QStringLiteral("^%1\\.tmp[0-9a-f]{8}(-journal|-wal|-shm)?$")
+                                     .arg(QRegularExpression::escape(info.fileName())));
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (own.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+        std::filesystem::path(QFile::encodeName(b).toStdString()), ec);
 }
 
 bool renameOver(const QString &from, const QString &to, QString *why)
@@ -95,6 +118,7 @@ bool SaveCopy(
     db::Database &source, const QString &password, const QString &folder, QString *message)
 {
     const QString target = QDir(folder).filePath(BackupName);
+    removeLeftoversOf(target);
     const QString temp = temporaryNameFor(target);
     db::DbError e;
     QString why;
@@ -118,7 +142,15 @@ bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const Q
         *message = QStringLiteral("No se encuentra el archivo %1. No se restauró nada.").arg(shown);
         return false;
     }
+    if (sameFile(backup, databaseFile)) {
+        *message = QStringLiteral("El archivo %1 es la base de datos en uso, no una copia de "
+                                  "seguridad: elija la copia %2 que quiere restaurar. No se "
+                                  "restauró nada.")
+                       .arg(shown, BackupName);
+        return false;
+    }
     // Checked on a copy beside the database, which is then what goes into place.
+    removeLeftoversOf(databaseFile);
     const QString temp = temporaryNameFor(databaseFile);
     if (!copyFile(backup, temp)) {
         db::Database::removeFiles(temp);

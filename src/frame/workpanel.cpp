@@ -4,6 +4,7 @@
 #include "frame/panelgrid.h"
 #include "platform/values/text.h"
 #include "runtime/field_look.h"
+#include "runtime/messages.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_mcal_mod.h"
@@ -197,6 +198,10 @@ void WorkPanel::show(int index)
         t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
         break;
     case Field::Kind::Date:
+        // A text that was no date stays as typed until the variable is given a date.
+        if (f.readError && f.date->isEmpty())
+            return;
+        m_fields[index].readError = false;
         t = qvdtfun_mod::DateToText(Variant(*f.date), f.picture);
         break;
     case Field::Kind::List:
@@ -388,24 +393,60 @@ void WorkPanel::onLeave(QWidget *control, std::function<void()> check)
             f.leaveCheck = std::move(check);
 }
 
+void WorkPanel::refuseInvalidDates(const QString &messageTitle)
+{
+    m_invalidDateTitle = messageTitle.isNull() ? QStringLiteral("") : messageTitle;
+}
+
+bool WorkPanel::refuseInvalidDate(int field)
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Field &f = m_fields[i];
+        if ((field > 0 && i != field - 1) || f.kind != Field::Kind::Date || !f.readError || !f.edit
+            || !f.edit->isEnabled() || f.edit->isReadOnly())
+            continue;
+        QLineEdit *edit = f.edit;
+        messages::show(QStringLiteral("Fecha inválida"), m_invalidDateTitle);
+        m_editMarker = i + 1;
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return true;
+    }
+    return false;
+}
+
+Panel::Action WorkPanel::saveAction(std::function<void()> handler, const QString &toolTip)
+{
+    return Panel::saveAction(
+        [this, handler = std::move(handler)] {
+            ReadEditedFields();
+            if (m_invalidDateTitle.isNull() || !refuseInvalidDate())
+                handler();
+        },
+        toolTip);
+}
+
 bool WorkPanel::userMovedFocus(const QEvent *event) const
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return !PromptOpen && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void WorkPanel::runPendingChecks()
+bool WorkPanel::runPendingChecks()
 {
     const int index = m_pendingLeave;
     m_pendingLeave = -1;
     if (index < 0 || index >= m_fields.size() || !isOpenPanel() || ExitRequested)
-        return;
+        return true;
     const bool wasRunning = EventRunning;
     EventRunning = true;
-    m_fields[index].leaveCheck();
+    const bool refused = refusesDatesOnLeave() && refuseInvalidDate(index + 1);
+    if (!refused && m_fields[index].leaveCheck)
+        m_fields[index].leaveCheck();
     EventRunning = wasRunning;
     if (!wasRunning)
         checkExit();
+    return !refused;
 }
 
 void WorkPanel::callProcedure(const std::function<void()> &call)
@@ -548,7 +589,9 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         m_editMarker = 0;
         // While a called panel is open (Working) the focus moves because the panel is disabled
         // and enabled again: the user left no field.
-        if (f.leaveCheck && !Working && isOpenPanel() && !ExitRequested) {
+        const bool refusedDate
+            = f.kind == Field::Kind::Date && f.readError && refusesDatesOnLeave();
+        if ((f.leaveCheck || refusedDate) && !Working && isOpenPanel() && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
                 this, [this] { runPendingChecks(); }, Qt::QueuedConnection);

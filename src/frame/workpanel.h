@@ -52,7 +52,10 @@ public:
         std::function<void(qint64)> setWhole;
         Currency *money = nullptr;
         Date *date = nullptr;
-        bool readError = false; // the last read-back could not parse the text (a bad date)
+        // The last read-back could not parse the text (a date that does not exist): the variable
+        // holds no date and the field keeps the text as typed, for correction, until the variable
+        // is given a date.
+        bool readError = false;
         std::function<void()> leaveCheck;
     };
 
@@ -119,6 +122,15 @@ public:
     // event that comes first runs it before itself, and a cancel drops it.
     void onLeave(int field, std::function<void()> check);
     void onLeave(QWidget *control, std::function<void()> check);
+
+    // A date field whose text is no date is refused with "Fecha inválida" under this title, when
+    // the user leaves it (its own leave check then waits for a real date or an empty field) and
+    // before the panel's save: the field keeps the text and takes the focus back, and the action
+    // that was asked for does not run.
+    void refuseInvalidDates(const QString &messageTitle);
+    // The refusal: true, after the message, when a date field (the field given, or any) holds a
+    // text that is no date.
+    bool refuseInvalidDate(int field = 0);
     const QList<Field> &fields() const { return m_fields; }
     // The field narrows a list: a changed value asks for a reload.
     void markFilter(int field) { m_fields[field - 1].filter = true; }
@@ -186,10 +198,18 @@ protected:
     // The main panel's start runs the cycle without the display that follows it.
     virtual bool displayAfterStart() const { return true; }
 
+    // The save button's action: the field being edited is read back and an invalid date refused
+    // before the handler runs (in panels that refuse invalid dates).
+    Action saveAction(std::function<void()> handler, const QString &toolTip = QString());
+    // Whether leaving a date field refuses its invalid text (a transaction form refuses it when
+    // it validates the field instead).
+    virtual bool refusesDatesOnLeave() const { return !m_invalidDateTitle.isNull(); }
+    const QString &invalidDateTitle() const { return m_invalidDateTitle; }
+
     void startPanel() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void runPendingChecks() override;
+    bool runPendingChecks() override;
     void dropPendingChecks() override { m_pendingLeave = -1; }
     // Whether a focus change is the user's: a message box, a popup or a prompt taking the focus
     // and giving it back is not.
@@ -233,4 +253,5 @@ private:
     int m_editMarker = 0;
     bool m_userEdited = false;
     int m_pendingLeave = -1;
+    QString m_invalidDateTitle;
 };

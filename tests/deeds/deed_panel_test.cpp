@@ -256,6 +256,36 @@ TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
     EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 1);
 }
 
+TEST_F(DeedPanels, ADateThatIsNoneIsRefusedKeptForCorrectionAndStoresNothing)
+{
+    pending = { { 11, "100.00", "S" } };
+    QStringList seen; // the date box and whether it has the focus, after each step
+    openNew([&](WNUEVAPERCEPCION &p) {
+        QLineEdit *date = child<QLineEdit>(&p, "edtQVVPcabfecha");
+        const auto look = [&] {
+            FrameFixture::settle();
+            seen << date->text() + (QApplication::focusWidget() == date ? " [foco]" : "");
+        };
+        // Left for Agregar: refused at once; Agregar does not run.
+        setDate(p, "31/02/2024");
+        look();
+        // Agregar again, nothing corrected: refused before the header is stored.
+        click(&p, "qvBtn70");
+        look();
+        EXPECT_TRUE(dates.isEmpty());
+        EXPECT_FALSE(hasHeader(data.db(), Deed().withNro(1501)));
+        setDate(p, "29/09/2024");
+        click(&p, "qvBtn70");
+        look();
+        p.closePanel();
+    });
+    EXPECT_EQ(seen, (QStringList { "31/02/2024 [foco]", "31/02/2024 [foco]", "29/09/2024" }));
+    EXPECT_EQ(frame.messages().texts(), QStringList(2, "Fecha inválida"));
+    for (const messages::Message &m : frame.messages().shown())
+        EXPECT_EQ(m.title, "NuevaPercepcion");
+    EXPECT_EQ(dates, QList<Date> { *Date::fromYmd(2024, 9, 29) });
+}
+
 TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
 {
     pending = { { 11, "10.00", "S" } };

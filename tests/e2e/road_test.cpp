@@ -203,7 +203,10 @@ void Road::importReferenceTables()
         inside<WCONSULTANOMENCLADOR>([](WCONSULTANOMENCLADOR &p) { click(&p, "Btn_actual"); });
         QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
     }
-    EXPECT_EQ(shown(), (QStringList { "Proceso Terminado", "Proceso Terminado", "Actualizado!" }));
+    EXPECT_EQ(shown(),
+        (QStringList { "Proceso Terminado: 2 días no laborables importados.",
+            "Proceso Terminado: 3 vencimientos importados.",
+            "Actualizado! 2 operaciones importadas." }));
     EXPECT_EQ(samples::count(data.db(), "FERIADO"), 2);
     EXPECT_EQ(samples::count(data.db(), "VENAGENTE"), 3);
     EXPECT_EQ(samples::count(data.db(), "OPERA"), 2);

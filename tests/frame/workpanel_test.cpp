@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,4 +208,129 @@ TEST(WorkPanel, EscPressesTheCancelButtonOnlyWithoutModifiersAndWhenNoEventRuns)
             left->closePanel();
         QApplication::processEvents();
     }
+}
+
+TEST(WorkPanel, ATextThatIsNoDateStaysAsTypedUntilTheVariableTakesADate)
+{
+    FrameFixture frame;
+    TestForm::open();
+    auto *p = Panel::openedInstance<TestForm>();
+    ASSERT_NE(p, nullptr);
+    frame.main().activateWindow();
+    p->edits[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    p->edits[3]->selectAll();
+    QTest::keyClicks(p->edits[3], "31/02/2024");
+    ASSERT_EQ(p->edits[3]->text(), "31/02/2024");
+    p->edits[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->fecha.isEmpty());
+    EXPECT_TRUE(p->fields()[3].readError);
+    // Shown again (a refresh, a redisplay after a message): still what was typed.
+    p->display();
+    p->refresh();
+    EXPECT_EQ(p->edits[3]->text(), "31/02/2024");
+    // The program gives the field a date: that date shows, and the refusal is over.
+    p->fecha = *Date::fromYmd(2024, 2, 29);
+    p->display();
+    EXPECT_EQ(p->edits[3]->text(), "29/02/2024");
+    EXPECT_FALSE(p->fields()[3].readError);
+    p->closePanel();
+}
+
+namespace {
+
+// A panel that refuses invalid dates: a date field with a check of its own on leaving, another
+// field and a save; it records what ran.
+class DatedForm : public WorkPanel
+{
+public:
+    DatedForm()
+        : WorkPanel(QStringLiteral("WTESTDATED"), Menu::None, false)
+    {
+        auto *layout = new QVBoxLayout(this);
+        date = dateField(QStringLiteral("edtQVVFecha"), &dateValue, QStringLiteral("dd/mm/yyyy"));
+        other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
+        save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save " + shown(); }));
+        for (QWidget *w : std::initializer_list<QWidget *> { date, other, save })
+            layout->addWidget(w);
+        refuseInvalidDates(QStringLiteral("Prueba"));
+        onLeave(date, [this] { ran << "check " + shown(); });
+    }
+    static void open() { Panel::openInstance<DatedForm>({}, {}); }
+    QString shown() const { return dateValue.isEmpty() ? "-" : dateValue.toIso(); }
+
+    QLineEdit *date;
+    QLineEdit *other;
+    QPushButton *save;
+    Date dateValue = EmptyDate;
+    QString otherValue;
+    QStringList ran;
+};
+
+} // namespace
+
+TEST(WorkPanel, ADateThatIsNoneIsRefusedOnLeavingAndAtSaveAndKeepsItsTextAndTheFocus)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    DatedForm::open();
+    auto *p = Panel::openedInstance<DatedForm>();
+    ASSERT_NE(p, nullptr);
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList ran; // what the panel ran
+        int refusals; // "Fecha inválida" shown
+        QString text; // the date box afterwards
+        bool focusOnDate;
+    };
+    const auto leaveFor = [](QWidget *w) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+    const Step steps[] = {
+        { "typed and left",
+            [&] {
+                typeInto(p->date, "31/02/2017");
+                leaveFor(p->other);
+            },
+            {}, 1, "31/02/2017", true },
+        { "Grabar clicked with nothing corrected",
+            [&] { QTest::mouseClick(p->save, Qt::LeftButton); }, {}, 1, "31/02/2017", true },
+        { "Grabar pressed from the field itself", [&] { p->save->click(); }, {}, 1, "31/02/2017",
+            true },
+        { "shown again by the panel", [&] { p->display(); }, {}, 0, "31/02/2017", true },
+        { "corrected and saved",
+            [&] {
+                QTest::keyClick(p->date, Qt::Key_Home);
+                QTest::keyClick(p->date, Qt::Key_Delete);
+                QTest::keyClick(p->date, Qt::Key_Delete);
+                QTest::keyClicks(p->date, "28");
+                QTest::mouseClick(p->save, Qt::LeftButton);
+            },
+            { "check 2017-02-28", "save 2017-02-28" }, 0, "28/02/2017", false },
+        { "emptied and left: no date, no refusal",
+            [&] {
+                typeInto(p->date, "");
+                QTest::keyClick(p->date, Qt::Key_Delete);
+                leaveFor(p->other);
+            },
+            { "check -" }, 0, "", false },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        p->ran.clear();
+        frame.messages().clear();
+        s.act();
+        QApplication::processEvents();
+        EXPECT_EQ(p->ran, s.ran);
+        EXPECT_EQ(frame.messages().texts(), QStringList(s.refusals, "Fecha inválida"));
+        for (const messages::Message &m : frame.messages().shown())
+            EXPECT_EQ(m.title, "Prueba");
+        EXPECT_EQ(p->date->text(), s.text);
+        EXPECT_EQ(QApplication::focusWidget() == p->date, s.focusOnDate);
+    }
+    p->closePanel();
 }

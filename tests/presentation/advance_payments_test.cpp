@@ -172,18 +172,24 @@ TEST_F(AdvancePayments, ThePaymentIsEnteredCheckedAndStored)
                     WCARGAPAGO::DateMissing, WCARGAPAGO::NumberMissing, WCARGAPAGO::YearMissing }));
             ASSERT_TRUE(isOpen<WCARGAPAGO>());
 
-            // An impossible date is refused and emptied; the focus goes back to it.
+            // An impossible date is refused and kept for correction; the focus goes back to it.
             frame.messages().clear();
             QLineEdit *date = edit(dialog, "edtQVVPcabbolfpago");
             typeInto(date, "45/13/2016");
             leaveFor(edit(dialog, "edtQVVPcabbolnliq"));
             EXPECT_EQ(shown(), QStringList { WCARGAPAGO::InvalidDate });
             EXPECT_EQ(frame.messages().shown().last().title, "CargaPago");
-            EXPECT_EQ(date->text(), "");
+            EXPECT_EQ(date->text(), "45/13/2016");
             EXPECT_TRUE(date->hasFocus());
-
-            // Left empty: said at once, and the focus moves on.
+            // Grabar before it is corrected: refused again, nothing stored.
             frame.messages().clear();
+            button(dialog, "Grabo")->click();
+            EXPECT_EQ(shown(), QStringList { WCARGAPAGO::InvalidDate });
+            ASSERT_TRUE(isOpen<WCARGAPAGO>());
+
+            // Emptied and left: said at once, and the focus moves on.
+            frame.messages().clear();
+            typeInto(date, "");
             leaveFor(edit(dialog, "edtQVVPcabbolnliq"));
             EXPECT_EQ(shown(), QStringList { WCARGAPAGO::DateMissing });
 
