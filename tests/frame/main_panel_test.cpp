@@ -15,6 +15,7 @@
 #include "support/pdf_tools.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -264,6 +265,7 @@ TEST_F(MainPanelTest, ManualOpensInTheProgramsOwnPreviewWithNoOtherProgram)
     }
 
     // Esc closes it, and the program no longer waits for it.
+    QApplication::setActiveWindow(manual);
     QTest::keyClick(manual, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(report::PreviewWindow::openCount(), 0);

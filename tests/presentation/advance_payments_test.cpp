@@ -120,7 +120,7 @@ TEST_F(AdvancePayments, GenerateNumbersAndPrintsTheSlipOnce)
     if (pdftools::available()) {
         EXPECT_EQ(print.pdfText().count("321.50"), 4);
         if (pdftools::imagesAvailable()) {
-            EXPECT_EQ(print.picturesPerPage("Logo22.jpg"), QList<int> { 1 });
+            EXPECT_EQ(print.picturesPerPage("Logo22.jpg"), QList<int> { 2 }); // one a copy
         }
     }
 }

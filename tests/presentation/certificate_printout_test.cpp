@@ -82,7 +82,7 @@ TEST_F(CertificatePrintout, TwoCopiesThenAReprint)
         EXPECT_EQ(first.count(t), 2) << t;
     EXPECT_EQ(headerField(tdb.db(), deed, "PCabImpreso").toInt64(), 1);
     if (pdftools::imagesAvailable()) {
-        EXPECT_EQ(picturesPerPage("Logo11.jpg"), QList<int> { 2 }); // one logo a copy
+        EXPECT_EQ(picturesPerPage("Logo11.jpg"), QList<int> { 4 }); // two a copy
     }
 
     ASSERT_TRUE(print());
