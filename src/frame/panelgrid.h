@@ -63,6 +63,7 @@ public:
     int loadedLines() const { return m_loadedLines; }
 
     DataGrid *grid() const { return m_grid; }
+    const QList<Column> &columns() const { return m_columns; }
     WorkTableModel *model() const { return m_model; }
     bool isEmpty() const;
     int rowCount() const;

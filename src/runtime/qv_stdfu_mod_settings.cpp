@@ -28,6 +28,12 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+ImageLookupObserver &imageObserver()
+{
+    static ImageLookupObserver observer;
+    return observer;
+}
+
 QString programName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().trimmed();
@@ -78,7 +84,15 @@ QString ResolveImagePath(const QString &name)
         path = g_graphPath.trimmed() + path;
     path = QDir::cleanPath(path);
     const QFileInfo info(path);
-    return shell::findFileAnyCase(info.path(), info.fileName());
+    const QString found = shell::findFileAnyCase(info.path(), info.fileName());
+    if (imageObserver())
+        imageObserver()(name, found);
+    return found;
+}
+
+void SetImageLookupObserver(ImageLookupObserver observer)
+{
+    imageObserver() = std::move(observer);
 }
 
 void SleepMs(int ms)

@@ -163,3 +163,17 @@ TEST_F(DetailPrintoutTest, ADeclarationWithoutDeedsPrintsOnePageAndACancelledPro
     EXPECT_FALSE(t.contains("Escrituras Desistidas"));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
+
+TEST_F(DetailPrintoutTest, EveryPageCarriesTheLogoOfThePicturesFolder)
+{
+    if (!pdftools::available() || !pdftools::imagesAvailable())
+        GTEST_SKIP() << "poppler tools missing";
+    usePicturesFolder();
+    const Deed d = deed(0, "A", 100);
+    addHeader(tdb.db(), d);
+    for (int n = 1; n <= 35; ++n)
+        addOperation(d, n, 5, "Operacion", "1");
+    print();
+    ASSERT_EQ(pdftools::pageCount(pdf), 2);
+    expectPictureOnEveryPage("Logo11.jpg");
+}

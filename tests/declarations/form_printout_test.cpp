@@ -224,3 +224,16 @@ TEST_F(FormPrintoutTest, NoActivityOriginalsRectificationsAndAMissingDeclaration
     print(0);
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+TEST_F(FormPrintoutTest, EveryPageCarriesTheLogoOfThePicturesFolder)
+{
+    if (!pdftools::available() || !pdftools::imagesAvailable())
+        GTEST_SKIP() << "poppler tools missing";
+    usePicturesFolder();
+    for (int n = 0; n < 16; ++n)
+        slip(0, 100 + n, 500 + n, "10", *Date::fromYmd(2024, 9, 2));
+    declaration(0, "5", "10");
+    print();
+    ASSERT_EQ(pdftools::pageCount(pdf), 2);
+    expectPictureOnEveryPage("logof2.jpg");
+}

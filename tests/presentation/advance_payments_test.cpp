@@ -119,6 +119,9 @@ TEST_F(AdvancePayments, GenerateNumbersAndPrintsTheSlipOnce)
     EXPECT_EQ(print.promptTitles, QStringList { "Pago Adelantado" });
     if (pdftools::available()) {
         EXPECT_EQ(print.pdfText().count("321.50"), 4);
+        if (pdftools::imagesAvailable()) {
+            EXPECT_EQ(print.picturesPerPage("Logo22.jpg"), QList<int> { 2 }); // one a copy
+        }
     }
 }
 
