@@ -77,10 +77,12 @@ QAbstractButton *Panel::addAction(const Action &action)
         const Action &a = m_actions[index];
         if (a.cancel)
             dropPendingChecks();
+        m_cancelRunning = a.cancel;
         if (a.handler)
             guarded(a.handler);
         else
             guarded([this] { requestExit(); });
+        m_cancelRunning = false;
     });
     return button;
 }
@@ -314,6 +316,8 @@ void Panel::guarded(const std::function<void()> &action)
     if (EventRunning)
         return;
     runPendingChecks();
+    if (!m_cancelRunning && !acceptsUserEvent())
+        return;
     EventRunning = true;
     action();
     EventRunning = false;

@@ -116,6 +116,8 @@ protected:
     // cancels.
     virtual void runPendingChecks() { }
     virtual void dropPendingChecks() { }
+    // Whether a user event (not a cancel) may run now; a panel that refuses it says why.
+    virtual bool acceptsUserEvent() { return true; }
     virtual void unloadPanel() { } // close cursors and work tables
     virtual void activated() { } // after the hand-over, before the closing check
 
@@ -147,6 +149,7 @@ private:
     bool m_plainFrame = false;
     PictureBox *m_background = nullptr;
     QList<Action> m_actions;
+    bool m_cancelRunning = false;
 
 protected:
     // The main panel and the about panel have no control box and no window buttons.
