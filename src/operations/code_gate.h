@@ -28,6 +28,10 @@ void start(OperationEntry &e, const Date &today);
 // open; a code not valid on the deed date asks for the panel to close.
 Outcome codeExit(OperationEntry &e, OperationHost &host, const Lookup &lookup = {});
 
+// The status bar's "BI:" while the valuation on the panel is the deed's parcels total, else
+// empty.
+QString baseStatus(const OperationEntry &e);
+
 // Clicking the subject list shows the exemption group for the exempt subjects.
 Outcome subjectClick(OperationEntry &e);
 // Clicking the exemption kind: a resolution is typed, else the percentage.
