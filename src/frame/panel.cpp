@@ -77,10 +77,12 @@ QAbstractButton *Panel::addAction(const Action &action)
         const Action &a = m_actions[index];
         if (a.cancel)
             dropPendingChecks();
+        m_cancelRunning = a.cancel;
         if (a.handler)
             guarded(a.handler);
         else
             guarded([this] { requestExit(); });
+        m_cancelRunning = false;
     });
     return button;
 }
@@ -312,6 +314,8 @@ void Panel::QVMoveMnu(int index)
 void Panel::guarded(const std::function<void()> &action)
 {
     if (EventRunning || !runPendingChecks())
+        return;
+    if (!m_cancelRunning && !acceptsUserEvent())
         return;
     EventRunning = true;
     action();

@@ -117,6 +117,8 @@ protected:
     // does not run.
     virtual bool runPendingChecks() { return true; }
     virtual void dropPendingChecks() { }
+    // Whether a user event (not a cancel) may run now; a panel that refuses it says why.
+    virtual bool acceptsUserEvent() { return true; }
     virtual void unloadPanel() { } // close cursors and work tables
     virtual void activated() { } // after the hand-over, before the closing check
 
@@ -148,6 +150,7 @@ private:
     bool m_plainFrame = false;
     PictureBox *m_background = nullptr;
     QList<Action> m_actions;
+    bool m_cancelRunning = false;
 
 protected:
     // The main panel and the about panel have no control box and no window buttons.

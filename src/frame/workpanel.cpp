@@ -36,6 +36,14 @@ bool insertsSeparators(const QString &picture)
 
 bool g_validating = false;
 
+// Why a number field's text is refused, naming the field when it has a caption.
+QString refusalText(const QString &caption, const QString &what)
+{
+    if (caption.isEmpty())
+        return what.at(0).toUpper() + what.mid(1);
+    return caption + QStringLiteral(": ") + what;
+}
+
 } // namespace
 
 WorkPanel::WorkPanel(const QString &name, Menu menu, bool modal, QWidget *parent)
@@ -178,6 +186,9 @@ QLineEdit *WorkPanel::dateField(const QString &objectName, Date *var, const QStr
 void WorkPanel::show(int index)
 {
     const Field &f = m_fields[index];
+    // A refused text stays as typed, for correction.
+    if (!f.refusal.isEmpty())
+        return;
     if (f.kind == Field::Kind::List) {
         if (f.control && f.showList)
             f.showList(f.whole());
@@ -239,25 +250,11 @@ void WorkPanel::readBack(int index, bool touchFlags)
         break;
     }
     case Field::Kind::Integer:
-    case Field::Kind::Long: {
-        QString t = f.edit->text();
-        if (insertsSeparators(f.picture))
-            t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', 0);
-        const qint64 v = f.kind == Field::Kind::Integer ? QV_AXFUN::ParseIntegerField(t, f.width)
-                                                        : QV_AXFUN::ParseLongField(t, f.width);
-        changed = v != f.whole();
-        f.setWhole(v);
+    case Field::Kind::Long:
+    case Field::Kind::Currency:
+        if (!readNumber(index, changed))
+            return;
         break;
-    }
-    case Field::Kind::Currency: {
-        QString t = f.edit->text();
-        if (insertsSeparators(f.picture))
-            t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', f.decimals);
-        const Currency v = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
-        changed = v != *f.money;
-        *f.money = v;
-        break;
-    }
     case Field::Kind::Date: {
         int error = 0;
         const QString t = f.edit->text();
@@ -285,6 +282,109 @@ void WorkPanel::readBack(int index, bool touchFlags)
         StartRefresh = false;
     }
     show(index);
+}
+
+bool WorkPanel::readNumber(int index, bool &changed)
+{
+    Field &f = m_fields[index];
+    using Status = QV_AXFUN::FieldReading::Status;
+    const bool money = f.kind == Field::Kind::Currency;
+    QString t = f.edit->text();
+    if (insertsSeparators(f.picture))
+        t = QString::number(
+            QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', money ? f.decimals : 0);
+    const QV_AXFUN::FieldReading r = money
+        ? QV_AXFUN::ReadCurrencyField(t, f.width, f.decimals)
+        : QV_AXFUN::ReadWholeField(t, f.width, f.kind == Field::Kind::Integer ? 4 : 9);
+    const QString caption = f.caption ? f.caption() : QString();
+    const bool negative = money ? r.money < Currency() : r.whole < 0;
+    QString why;
+    switch (r.status) {
+    case Status::NotANumber:
+        why = QStringLiteral("\"%1\" no es un número.").arg(f.edit->text().trimmed());
+        break;
+    case Status::AboveLargest:
+        why = QStringLiteral("el valor no puede ser mayor que %1.").arg(r.bound);
+        break;
+    case Status::BelowSmallest:
+        why = f.refuseNegative ? QStringLiteral("el valor no puede ser negativo.")
+                               : QStringLiteral("el valor no puede ser menor que %1.").arg(r.bound);
+        break;
+    case Status::Ok:
+        if (f.refuseNegative && negative)
+            why = QStringLiteral("el valor no puede ser negativo.");
+        break;
+    }
+    if (!why.isEmpty()) {
+        f.refusal = refusalText(caption, why);
+        changed = false;
+        return false;
+    }
+    f.refusal.clear();
+    if (money) {
+        changed = r.money != *f.money;
+        *f.money = r.money;
+    } else {
+        changed = r.whole != f.whole();
+        f.setWhole(r.whole);
+    }
+    return true;
+}
+
+void WorkPanel::refuseNegative(QWidget *control)
+{
+    for (Field &f : m_fields)
+        if (f.control == control)
+            f.refuseNegative = true;
+}
+
+void WorkPanel::setFieldCaption(QWidget *control, std::function<QString()> caption)
+{
+    for (Field &f : m_fields)
+        if (f.control == control)
+            f.caption = caption;
+}
+
+int WorkPanel::firstRefusedField() const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!m_fields[i].refusal.isEmpty())
+            return i;
+    return -1;
+}
+
+void WorkPanel::showRefusal(int index)
+{
+    Field &f = m_fields[index];
+    m_refusalJustShown = true;
+    messages::info(f.refusal);
+    if (QLineEdit *edit = f.edit) {
+        // The panel's own move: no field is left by it and no check runs.
+        PromptOpen = true;
+        edit->setFocus(Qt::OtherFocusReason);
+        PromptOpen = false;
+        edit->selectAll();
+        m_editMarker = index + 1;
+    }
+}
+
+bool WorkPanel::acceptsUserEvent()
+{
+    ReadEditedFields();
+    const int index = firstRefusedField();
+    // Told once per attempt: not again when leaving the field just told it.
+    if (index >= 0 && !m_refusalJustShown)
+        showRefusal(index);
+    m_refusalJustShown = false;
+    return index < 0;
+}
+
+void WorkPanel::dropPendingChecks()
+{
+    m_pendingLeave = -1;
+    // A cancel goes back to the values the refused texts did not replace.
+    for (Field &f : m_fields)
+        f.refusal.clear();
 }
 
 void WorkPanel::ReadEditedFields()
@@ -441,7 +541,9 @@ bool WorkPanel::runPendingChecks()
     const bool wasRunning = EventRunning;
     EventRunning = true;
     const bool refused = refusesDatesOnLeave() && refuseInvalidDate(index + 1);
-    if (!refused && m_fields[index].leaveCheck)
+    if (!refused && !m_fields[index].refusal.isEmpty())
+        showRefusal(index);
+    else if (!refused && m_fields[index].leaveCheck)
         m_fields[index].leaveCheck();
     EventRunning = wasRunning;
     if (!wasRunning)
@@ -548,16 +650,17 @@ void WorkPanel::rightClick(int index)
             if (t.endsWith(QLatin1Char('.')))
                 t.chop(1);
         }
-        if (f.kind == Field::Kind::Currency)
-            *f.money = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
-        else if (f.kind == Field::Kind::Integer)
-            f.setWhole(QV_AXFUN::ParseIntegerField(t, f.width));
-        else
-            f.setWhole(QV_AXFUN::ParseLongField(t, f.width));
+        // The calculator's answer is read as if typed: what the field cannot take is refused.
+        f.edit->setText(t);
+        readBack(index, false);
     }
     show(index);
     f.edit->setFocus();
     PromptOpen = false;
+    if (!f.refusal.isEmpty()) {
+        showRefusal(index);
+        m_refusalJustShown = false;
+    }
 }
 
 bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
@@ -591,10 +694,16 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         // and enabled again: the user left no field.
         const bool refusedDate
             = f.kind == Field::Kind::Date && f.readError && refusesDatesOnLeave();
-        if ((f.leaveCheck || refusedDate) && !Working && isOpenPanel() && !ExitRequested) {
+        if ((f.leaveCheck || refusedDate || !f.refusal.isEmpty()) && !Working && isOpenPanel()
+            && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
-                this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    runPendingChecks();
+                    m_refusalJustShown = false;
+                },
+                Qt::QueuedConnection);
         }
         break;
     }
@@ -603,7 +712,8 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             guarded([this] { enterAction(); });
-            if (!ExitRequested)
+            // A refused text keeps the focus for its correction.
+            if (!ExitRequested && !hasRefusedField())
                 QV_AXFUN::PressTab();
             return true;
         }

@@ -57,6 +57,12 @@ public:
         // is given a date.
         bool readError = false;
         std::function<void()> leaveCheck;
+        // Number fields: negatives refused; the field's name in its messages; the message of a
+        // text the last read-back refused (the text stays for correction, the variable keeps
+        // its value), empty when it was taken.
+        bool refuseNegative = false;
+        std::function<QString()> caption;
+        QString refusal;
     };
 
     // Binds a text box to a panel variable (or a member of the row the panel edits); the
@@ -132,6 +138,13 @@ public:
     // text that is no date.
     bool refuseInvalidDate(int field = 0);
     const QList<Field> &fields() const { return m_fields; }
+    // A number field that takes no negative value, and the name its refusals give it (a
+    // function, for a field whose caption changes).
+    void refuseNegative(QWidget *control);
+    void setFieldCaption(QWidget *control, std::function<QString()> caption);
+    // A number field holds a text it refused: until it is corrected, no user event but a cancel
+    // runs.
+    bool hasRefusedField() const { return firstRefusedField() >= 0; }
     // The field narrows a list: a changed value asks for a reload.
     void markFilter(int field) { m_fields[field - 1].filter = true; }
 
@@ -210,7 +223,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool runPendingChecks() override;
-    void dropPendingChecks() override { m_pendingLeave = -1; }
+    void dropPendingChecks() override;
+    bool acceptsUserEvent() override;
     // Whether a focus change is the user's: a message box, a popup or a prompt taking the focus
     // and giving it back is not.
     bool userMovedFocus(const QEvent *event) const;
@@ -247,6 +261,11 @@ private:
     int bind(Field f);
     void rightClick(int index);
     bool numericKey(QKeyEvent *event) const;
+    // Number fields: the text read against the field, or why it is refused.
+    bool readNumber(int index, bool &changed);
+    int firstRefusedField() const;
+    // Shows why the field's text was refused and gives it the focus back, text selected.
+    void showRefusal(int index);
 
     QList<Field> m_fields;
     QList<PanelGrid *> m_grids;
@@ -254,4 +273,5 @@ private:
     bool m_userEdited = false;
     int m_pendingLeave = -1;
     QString m_invalidDateTitle;
+    bool m_refusalJustShown = false; // by the check that runs before the current user event
 };

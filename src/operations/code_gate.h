@@ -25,8 +25,14 @@ bool isRefusedCode(int code);
 void start(OperationEntry &e, const Date &today);
 
 // Leaving the code field. A refused or unknown code sets the error state 5 and keeps the panel
-// open; a code not valid on the deed date asks for the panel to close.
+// open; a code not valid on the deed date asks for the panel to close. An accepted code other
+// than the one shown clears the values of the fields it hides; a real-estate code takes the
+// deed's parcels; then the tax of the values held is shown.
 Outcome codeExit(OperationEntry &e, OperationHost &host, const Lookup &lookup = {});
+
+// The status bar's "BI:" while the valuation on the panel is the deed's parcels total, else
+// empty.
+QString baseStatus(const OperationEntry &e);
 
 // Clicking the subject list shows the exemption group for the exempt subjects.
 Outcome subjectClick(OperationEntry &e);

@@ -188,6 +188,8 @@ int lineState(OperationEntry &e)
 
 Outcome save(OperationEntry &e, OperationHost &host)
 {
+    // The tax of the values as they stand, shown before anything is asked or stored.
+    const bool taxInRange = stamp_tax::apply(e);
     int state = lineState(e);
     if (e.OperaNro == stamp_tax::TypedCode) {
         if (trimRight(e.Operadescrip2).isEmpty()) {
@@ -206,8 +208,10 @@ Outcome save(OperationEntry &e, OperationHost &host)
         return refuse(AskProvincial);
     if (e.PDetPorExe > Currency::fromInt(100))
         return refuse(stamp_tax::ExemptionTooHigh);
+    if (!taxInRange)
+        return refuse(stamp_tax::TaxOverflow);
 
-    stamp_tax::recomputeLastRule(e);
+    // From here on the line stored is the one shown when the question was answered.
     Outcome out;
     if (e.PDetImpSel <= Currency()) {
         takeTypedValues(e);

@@ -92,11 +92,11 @@ bool Execute(Line &line, qint32 *PDetNro, record_access::WriteStatus *status)
     qint32 stored = 0;
     db::Database *dbase = AppDb();
     if (!dbase)
-        st.error = { db::ErrGeneral, QStringLiteral("The database is not open.") };
+        st.error = { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
     else
         st = insertLine(*dbase, line, &stored);
     if (!st.ok() && !st.error)
-        st.error = { db::ErrGeneral, QStringLiteral("The operation line was not stored.") };
+        st.error = { db::ErrGeneral, QStringLiteral("La línea de la operación no se grabó.") };
     operations::showStoreError(st.error);
     if (dbase)
         dbase->freeLocks();

@@ -273,15 +273,21 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                         EXPECT_EQ(shown(), QStringList {});
                     });
                     type(&op, "edtQVVOperanro", "1", "edtQVVOperacalculo");
-                    child<QWidget>(&op, "cmbQVVPdetprovin")->setFocus(Qt::TabFocusReason);
-                    QApplication::processEvents();
-                    type(&op, "edtQVVPdetfecinst", "01/03/2017", "edtQVVPdetbimp");
-                    // Leaving the subject works the tax out from the parcels' valuation.
-                    for (const char *f :
-                        { "edtQVVPdetvalfis", "cmbQVVPdetsujeto", "edtQVVPdetfecinst" }) {
+                    // The tax of the parcels' valuation shows at once.
+                    EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), "2700.00");
+                    // Out of tab order: the subject, then back through the code, where the
+                    // parcels show again and keep their total, and only then the instrument.
+                    for (const char *f : { "cmbQVVPdetsujeto", "edtQVVPdetvalfis" }) {
                         child<QWidget>(&op, f)->setFocus(Qt::TabFocusReason);
                         QApplication::processEvents();
                     }
+                    inside<WPARTIDAINMOBILIARIA>(
+                        [](WPARTIDAINMOBILIARIA &again) { click(&again, "qvBtn43"); });
+                    type(&op, "edtQVVOperanro", "1", "cmbQVVPdetprovin");
+                    EXPECT_EQ(text(&op, "edtQVVPdetvalfis"), "300000.00");
+                    child<QWidget>(&op, "cmbQVVPdetprovin")->setFocus(Qt::TabFocusReason);
+                    QApplication::processEvents();
+                    type(&op, "edtQVVPdetfecinst", "01/03/2017", "edtQVVPdetbimp");
                     EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), "2700.00");
                     inside<WPERCIBE>([](WPERCIBE &answer) { click(&answer, "Grabo"); });
                     click(&op, "Grabo");

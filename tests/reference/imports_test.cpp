@@ -277,6 +277,8 @@ TEST(NomenclatorImport, ABadLineOrAnEmptyFileChangesNothing)
             "Error de Importación en la línea 3: El código 0 no es mayor que 0" },
         { "a negative code", operaLine(-7, "NEGATIVO"),
             "Error de Importación en la línea 3: El código -7 no es mayor que 0" },
+        { "a rate beyond the range of amounts", operaLine(7, "ENORME", "922337203685477.9999"),
+            "Error de Importación en la línea 3: El campo 9 está fuera de rango" },
         { "a code out of range", operaLine(40000, "GRANDE"),
             "Error de Importación en la línea 3: El campo 1 está fuera de rango" },
         { "an empty file", QString(),
