@@ -334,112 +334,112 @@ TEST(WorkPanel, ADateThatIsNoneIsRefusedOnLeavingAndAtSaveAndKeepsItsTextAndTheF
         EXPECT_EQ(QApplication::focusWidget() == p->date, s.focusOnDate);
     }
     p->closePanel();
+}
 
-    namespace {
+namespace {
 
-    // A panel with an amount, a count and a save: how any number field refuses what it cannot take.
-    class AmountForm : public WorkPanel
+// A panel with an amount, a count and a save: how any number field refuses what it cannot take.
+class AmountForm : public WorkPanel
+{
+public:
+    AmountForm()
+        : WorkPanel(QStringLiteral("WTESTAMOUNT"), Menu::None, false)
     {
-    public:
-        AmountForm()
-            : WorkPanel(QStringLiteral("WTESTAMOUNT"), Menu::None, false)
-        {
-            auto *layout = new QVBoxLayout(this);
-            amount = moneyField(QStringLiteral("edtQVVImporte"), 10, &amountValue, 10, 2,
-                QStringLiteral("######0.00;-#####0.00"));
-            count
-                = numberField(QStringLiteral("edtQVVCant"), 3, &countValue, QStringLiteral("##0"));
-            save = addButton(QStringLiteral("Grabo"), saveAction([this] { ++saves; }));
-            cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-            for (QWidget *w : std::initializer_list<QWidget *> { amount, count, save, cancel })
-                layout->addWidget(w);
-            setFieldCaption(amount, [] { return QStringLiteral("Importe"); });
-            refuseNegative(count);
-            onLeave(amount, [this] { checked << amountValue; });
-        }
-        static void open() { Panel::openInstance<AmountForm>({}, {}); }
-
-        QLineEdit *amount, *count;
-        QPushButton *save, *cancel;
-        Currency amountValue = Currency::fromInt(5);
-        qint16 countValue = 2;
-        int saves = 0;
-        QList<Currency> checked; // the amounts its leave check saw
-    };
-
-    void leaveFor(QWidget *next)
-    {
-        next->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        auto *layout = new QVBoxLayout(this);
+        amount = moneyField(QStringLiteral("edtQVVImporte"), 10, &amountValue, 10, 2,
+            QStringLiteral("######0.00;-#####0.00"));
+        count = numberField(QStringLiteral("edtQVVCant"), 3, &countValue, QStringLiteral("##0"));
+        save = addButton(QStringLiteral("Grabo"), saveAction([this] { ++saves; }));
+        cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
+        for (QWidget *w : std::initializer_list<QWidget *> { amount, count, save, cancel })
+            layout->addWidget(w);
+        setFieldCaption(amount, [] { return QStringLiteral("Importe"); });
+        refuseNegative(count);
+        onLeave(amount, [this] { checked << amountValue; });
     }
+    static void open() { Panel::openInstance<AmountForm>({}, {}); }
 
-    } // namespace
+    QLineEdit *amount, *count;
+    QPushButton *save, *cancel;
+    Currency amountValue = Currency::fromInt(5);
+    qint16 countValue = 2;
+    int saves = 0;
+    QList<Currency> checked; // the amounts its leave check saw
+};
 
-    TEST(WorkPanel, ANumberFieldRefusesTextItCannotTakeKeepsItAndHoldsEveryEventButCancel)
+void leaveFor(QWidget *next)
+{
+    next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(WorkPanel, ANumberFieldRefusesTextItCannotTakeKeepsItAndHoldsEveryEventButCancel)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    FrameFixture frame;
+    frame.main().activateWindow();
+    AmountForm::open();
+    auto *p = Panel::openedInstance<AmountForm>();
+    ASSERT_NE(p, nullptr);
+    const struct
     {
-        regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
-        FrameFixture frame;
-        frame.main().activateWindow();
-        AmountForm::open();
-        auto *p = Panel::openedInstance<AmountForm>();
-        ASSERT_NE(p, nullptr);
-        const struct
-        {
-            QLineEdit *field;
-            const char *typed;
-            const char *message;
-        } refused[] = {
-            { p->amount, "150.000,50", "Importe: \"150.000,50\" no es un número." },
-            { p->amount, "10000000", "Importe: el valor no puede ser mayor que 9999999.99." },
-            { p->amount, "-1000000", "Importe: el valor no puede ser menor que -999999.99." },
-            // Without a caption, and negative where the field takes none.
-            { p->count, "-1", "El valor no puede ser negativo." },
-        };
-        for (const auto &r : refused) {
-            SCOPED_TRACE(r.typed);
-            frame.messages().clear();
-            typeInto(r.field, QString());
-            r.field->selectAll();
-            QTest::keyClicks(r.field, QString::fromLatin1(r.typed));
-            leaveFor(r.field == p->amount ? p->count : p->amount);
-            EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
-            EXPECT_EQ(r.field->text(), QString::fromLatin1(r.typed));
-            EXPECT_TRUE(r.field->hasFocus());
-            EXPECT_EQ(p->amountValue, Currency::fromInt(5));
-            EXPECT_EQ(p->countValue, 2);
-            // Enter tells it again and keeps the focus; a button tells it and does not run.
-            frame.messages().clear();
-            QTest::keyClick(r.field, Qt::Key_Return);
-            QApplication::processEvents();
-            EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
-            EXPECT_TRUE(r.field->hasFocus());
-            frame.messages().clear();
-            p->save->click();
-            QApplication::processEvents();
-            EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
-            EXPECT_EQ(p->saves, 0);
-            // Corrected, it is taken and the button runs.
-            r.field->selectAll();
-            QTest::keyClicks(r.field, QStringLiteral("7"));
-            leaveFor(r.field == p->amount ? p->count : p->amount);
-            p->amountValue = Currency::fromInt(5);
-            p->countValue = 2;
-        }
-        // The leave check saw only the amounts that were taken.
-        EXPECT_FALSE(p->checked.isEmpty());
-        for (const Currency &c : std::as_const(p->checked))
-            EXPECT_EQ(c, Currency::fromInt(7));
-
+        QLineEdit *field;
+        const char *typed;
+        const char *message;
+    } refused[] = {
+        { p->amount, "150.000,50", "Importe: \"150.000,50\" no es un número." },
+        { p->amount, "10000000", "Importe: el valor no puede ser mayor que 9999999.99." },
+        { p->amount, "-1000000", "Importe: el valor no puede ser menor que -999999.99." },
+        // Without a caption, and negative where the field takes none.
+        { p->count, "-1", "El valor no puede ser negativo." },
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        frame.messages().clear();
+        typeInto(r.field, QString());
+        r.field->selectAll();
+        QTest::keyClicks(r.field, QString::fromLatin1(r.typed));
+        leaveFor(r.field == p->amount ? p->count : p->amount);
+        EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
+        EXPECT_EQ(r.field->text(), QString::fromLatin1(r.typed));
+        EXPECT_TRUE(r.field->hasFocus());
+        EXPECT_EQ(p->amountValue, Currency::fromInt(5));
+        EXPECT_EQ(p->countValue, 2);
+        // Enter tells it again and keeps the focus; a button tells it and does not run.
+        frame.messages().clear();
+        QTest::keyClick(r.field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
+        EXPECT_TRUE(r.field->hasFocus());
         frame.messages().clear();
         p->save->click();
-        EXPECT_EQ(p->saves, 1);
-
-        // Cancel still closes the panel while a text stands refused.
-        typeInto(p->amount, QString());
-        p->amount->selectAll();
-        QTest::keyClicks(p->amount, QStringLiteral("1..2"));
-        leaveFor(p->count);
-        p->cancel->click();
         QApplication::processEvents();
-        EXPECT_EQ(Panel::openedInstance<AmountForm>(), nullptr);
+        EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
+        EXPECT_EQ(p->saves, 0);
+        // Corrected, it is taken and the button runs.
+        r.field->selectAll();
+        QTest::keyClicks(r.field, QStringLiteral("7"));
+        leaveFor(r.field == p->amount ? p->count : p->amount);
+        p->amountValue = Currency::fromInt(5);
+        p->countValue = 2;
     }
+    // The leave check saw only the amounts that were taken.
+    EXPECT_FALSE(p->checked.isEmpty());
+    for (const Currency &c : std::as_const(p->checked))
+        EXPECT_EQ(c, Currency::fromInt(7));
+
+    frame.messages().clear();
+    p->save->click();
+    EXPECT_EQ(p->saves, 1);
+
+    // Cancel still closes the panel while a text stands refused.
+    typeInto(p->amount, QString());
+    p->amount->selectAll();
+    QTest::keyClicks(p->amount, QStringLiteral("1..2"));
+    leaveFor(p->count);
+    p->cancel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Panel::openedInstance<AmountForm>(), nullptr);
+}
