@@ -58,6 +58,7 @@ UKOLVA::UKOLVA()
     : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
 {
     setPlainFrame(true);
+    setStaysBelowOthers(true);
     setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
     // 9555 x 6855 twips.
     setFixedSize(637, 457);

@@ -462,6 +462,20 @@ bool WorkPanel::validateFields(int nextToValidate, int currentField)
     return ok;
 }
 
+void WorkPanel::passFocusOn(QWidget *locked)
+{
+    QWidget *window = locked->window();
+    if (locked != QApplication::focusWidget() && (!window || locked != window->focusWidget()))
+        return;
+    for (QWidget *w = locked->nextInFocusChain(); w && w != locked; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
+            && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 bool WorkPanel::numericKey(QKeyEvent *event) const
 {
     const QString t = event->text();
@@ -530,15 +544,24 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
     Field &f = m_fields[index];
     switch (event->type()) {
     case QEvent::ReadOnlyChange:
-        if (f.edit)
+        if (f.edit) {
             field_look::showReadOnlyState(*f.edit);
+            if (f.edit->isReadOnly())
+                passFocusOn(f.edit);
+        }
         break;
     case QEvent::FocusIn:
         if (!PromptOpen) {
             m_editMarker = index + 1;
+            // Once the focus has settled: a field it only passed through keeps no selection.
             if (QLineEdit *edit = f.edit)
                 QMetaObject::invokeMethod(
-                    edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
+                    edit,
+                    [edit] {
+                        if (edit->hasFocus())
+                            edit->selectAll();
+                    },
+                    Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {
@@ -547,8 +570,9 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         ReadEditedFields();
         m_editMarker = 0;
         // While a called panel is open (Working) the focus moves because the panel is disabled
-        // and enabled again: the user left no field.
-        if (f.leaveCheck && !Working && isOpenPanel() && !ExitRequested) {
+        // and enabled again: the user left no field. A locked field was not the user's to change.
+        const bool locked = f.edit && f.edit->isReadOnly();
+        if (f.leaveCheck && !locked && !Working && isOpenPanel() && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
                 this, [this] { runPendingChecks(); }, Qt::QueuedConnection);

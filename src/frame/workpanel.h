@@ -227,6 +227,8 @@ private:
     int bind(Field f);
     void rightClick(int index);
     bool numericKey(QKeyEvent *event) const;
+    // A field locked while it has the focus hands it to the next field that takes it.
+    void passFocusOn(QWidget *locked);
 
     QList<Field> m_fields;
     QList<PanelGrid *> m_grids;

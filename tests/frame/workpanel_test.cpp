@@ -208,3 +208,82 @@ TEST(WorkPanel, EscPressesTheCancelButtonOnlyWithoutModifiersAndWhenNoEventRuns)
         QApplication::processEvents();
     }
 }
+
+TEST(WorkPanel, EnterOnAFocusedButtonPressesItAndInAFieldMovesOn)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Case cases[] = {
+        { "Enter", Qt::NoModifier, true },
+        { "keypad Enter", Qt::KeypadModifier, true },
+        { "Ctrl+Enter", Qt::ControlModifier, false },
+    };
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p->ran.clear();
+        p->save->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(p->save, c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return,
+            c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(p->ran, c.presses ? QStringList { "save" } : QStringList());
+    }
+    // In a field Enter moves on to the next control and presses nothing.
+    p->ran.clear();
+    typeInto(p->other, "X");
+    QTest::keyClick(p->other, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->save->hasFocus());
+    EXPECT_EQ(p->ran, QStringList());
+    // The cancel button closes the panel.
+    p->cancel->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->cancel, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Panel::openedInstance<CheckedForm>(), nullptr);
+}
+
+TEST(WorkPanel, ALockedFieldTakesNoFocusRunsNoCheckAndShowsNoSelection)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    // Locked while it has the focus (a form that locks its key once it has read the row): the
+    // focus goes on to the next field, and leaving it is no leaving by the user.
+    typeInto(p->name, "ANA");
+    QApplication::processEvents();
+    ASSERT_TRUE(p->name->hasSelectedText() || p->name->hasFocus());
+    p->name->setReadOnly(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->other->hasFocus());
+    EXPECT_EQ(p->ran, QStringList());
+    EXPECT_FALSE(p->name->hasSelectedText());
+    EXPECT_EQ(p->name->focusPolicy(), Qt::NoFocus);
+    // A click or a selection made by the program leaves it without focus and without a
+    // highlighted selection.
+    QTest::mouseClick(p->name, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->other->hasFocus());
+    p->name->selectAll();
+    EXPECT_FALSE(p->name->hasSelectedText());
+    EXPECT_EQ(p->ran, QStringList());
+    // Unlocked again, it takes the focus (its text selected, so typing replaces it) and its
+    // check runs when it is left.
+    p->name->setReadOnly(false);
+    typeInto(p->name, "B");
+    p->other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(p->ran, QStringList { "check B" });
+    p->closePanel();
+}
