@@ -470,7 +470,9 @@ void WorkPanel::passFocusOn(QWidget *locked)
     for (QWidget *w = locked->nextInFocusChain(); w && w != locked; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
             && w->isEnabled()) {
+            m_passingFocus = true;
             w->setFocus(Qt::OtherFocusReason);
+            m_passingFocus = false;
             return;
         }
     }
@@ -570,9 +572,9 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         ReadEditedFields();
         m_editMarker = 0;
         // While a called panel is open (Working) the focus moves because the panel is disabled
-        // and enabled again: the user left no field. A locked field was not the user's to change.
-        const bool locked = f.edit && f.edit->isReadOnly();
-        if (f.leaveCheck && !locked && !Working && isOpenPanel() && !ExitRequested) {
+        // and enabled again, and a field locked under the focus hands it on: in neither case did
+        // the user leave a field.
+        if (f.leaveCheck && !Working && !m_passingFocus && isOpenPanel() && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
                 this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
@@ -593,10 +595,14 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            // A read-only display (a counter, the version) is not the user's to change.
-            if (!f.edit->isReadOnly())
-                rightClick(index);
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && f.edit) {
+            // A read-only display (a counter, the version) is not the user's to change. The
+            // check of the field the click left runs before the prompt, as before a user event.
+            if (!f.edit->isReadOnly()) {
+                runPendingChecks();
+                if (isOpenPanel() && !ExitRequested)
+                    rightClick(index);
+            }
             return true;
         }
         break;

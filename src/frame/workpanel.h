@@ -235,4 +235,5 @@ private:
     int m_editMarker = 0;
     bool m_userEdited = false;
     int m_pendingLeave = -1;
+    bool m_passingFocus = false;
 };

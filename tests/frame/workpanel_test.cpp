@@ -1,8 +1,10 @@
 #include "frame/mainform.h"
 #include "frame/workpanel.h"
+#include "runtime/modal.h"
 #include "support/frame_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -112,9 +114,10 @@ public:
         auto *layout = new QVBoxLayout(this);
         name = textField(QStringLiteral("edtQVVNombre"), 20, &nameValue);
         other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
+        amount = numberField(QStringLiteral("edtQVVImporte"), 6, &amountValue, "#####0");
         save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save"; }));
         cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-        for (QWidget *w : std::initializer_list<QWidget *> { name, other, save, cancel })
+        for (QWidget *w : std::initializer_list<QWidget *> { name, other, amount, save, cancel })
             layout->addWidget(w);
         onLeave(name, [this] { ran << "check " + nameValue; });
     }
@@ -122,9 +125,11 @@ public:
 
     QLineEdit *name;
     QLineEdit *other;
+    QLineEdit *amount;
     QPushButton *save;
     QPushButton *cancel;
     QString nameValue, otherValue;
+    qint32 amountValue = 0;
     QStringList ran;
 };
 
@@ -242,7 +247,7 @@ TEST(WorkPanel, EnterOnAFocusedButtonPressesItAndInAFieldMovesOn)
     typeInto(p->other, "X");
     QTest::keyClick(p->other, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_TRUE(p->save->hasFocus());
+    EXPECT_TRUE(p->amount->hasFocus());
     EXPECT_EQ(p->ran, QStringList());
     // The cancel button closes the panel.
     p->cancel->setFocus(Qt::TabFocusReason);
@@ -285,5 +290,25 @@ TEST(WorkPanel, ALockedFieldTakesNoFocusRunsNoCheckAndShowsNoSelection)
     p->other->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(p->ran, QStringList { "check B" });
+    p->closePanel();
+}
+
+TEST(WorkPanel, ARightClickRunsTheLeftFieldsCheckBeforeTheCalculatorOpens)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    QStringList ranWhenTheCalculatorOpened;
+    modal::ScopedRunner calculator([&](QDialog &) {
+        ranWhenTheCalculatorOpened = p->ran;
+        return int(QDialog::Rejected);
+    });
+    typeInto(p->name, "ANA");
+    QTest::mouseClick(p->amount, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ranWhenTheCalculatorOpened, QStringList { "check ANA" });
+    EXPECT_EQ(p->ran, QStringList { "check ANA" });
     p->closePanel();
 }
