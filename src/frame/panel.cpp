@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -126,10 +127,13 @@ bool Panel::event(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // Enter on the focused button presses it in every panel; the button's own handler is
-        // guarded like a click.
+        // guarded like a click. A check box is no button to press: Space ticks it.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            QWidget *focus = QApplication::focusWidget();
+            auto *button = qobject_cast<QPushButton *>(focus)
+                ? static_cast<QAbstractButton *>(focus)
+                : qobject_cast<QToolButton *>(focus);
             if (button && isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
                 button->click();
                 event->accept();

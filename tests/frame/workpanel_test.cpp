@@ -4,6 +4,7 @@
 #include "support/frame_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,9 +116,11 @@ public:
         name = textField(QStringLiteral("edtQVVNombre"), 20, &nameValue);
         other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
         amount = numberField(QStringLiteral("edtQVVImporte"), 6, &amountValue, "#####0");
+        filter = new QCheckBox(QStringLiteral("Filtro por Año"), this);
         save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save"; }));
         cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-        for (QWidget *w : std::initializer_list<QWidget *> { name, other, amount, save, cancel })
+        for (QWidget *w :
+            std::initializer_list<QWidget *> { name, other, amount, filter, save, cancel })
             layout->addWidget(w);
         onLeave(name, [this] { ran << "check " + nameValue; });
     }
@@ -126,6 +129,7 @@ public:
     QLineEdit *name;
     QLineEdit *other;
     QLineEdit *amount;
+    QCheckBox *filter;
     QPushButton *save;
     QPushButton *cancel;
     QString nameValue, otherValue;
@@ -249,6 +253,11 @@ TEST(WorkPanel, EnterOnAFocusedButtonPressesItAndInAFieldMovesOn)
     QApplication::processEvents();
     EXPECT_TRUE(p->amount->hasFocus());
     EXPECT_EQ(p->ran, QStringList());
+    // A check box is ticked with Space, not with Enter.
+    p->filter->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->filter, Qt::Key_Return);
+    EXPECT_FALSE(p->filter->isChecked());
     // The cancel button closes the panel.
     p->cancel->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
