@@ -133,7 +133,7 @@ public:
         = QStringLiteral("Esta por ANULAR la Escritura!. Confirma?");
     static inline const QString AskNoEffect
         = QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?");
-    static inline const QString AskLeave = QStringLiteral("Esta seguro de Salir sin Grabar?");
+    static inline const QString AskLeave = QStringLiteral("¿Está seguro de Salir sin Grabar?");
 
 private:
     DeedMode m_mode;

@@ -89,6 +89,10 @@ public:
     // The activation steps: menu and toolbar hand-over, status texts emptied.
     void activate();
     QMdiSubWindow *subWindow() const { return m_subWindow; }
+    // The panel that called this modal panel and waits for it (null for a modeless panel).
+    Panel *callerPanel() const { return m_caller; }
+    // The main panel lies under every other panel: activating it never covers them.
+    bool staysBelowOthers() const { return m_staysBelow; }
 
     // A button's picture from the image folder. A file that is missing or unreadable leaves the
     // button without one; with a fallback text the button then says what it does instead.
@@ -148,6 +152,7 @@ private:
     QEventLoop *m_wait = nullptr;
     Panel **m_slot = nullptr;
     bool m_plainFrame = false;
+    bool m_staysBelow = false;
     PictureBox *m_background = nullptr;
     QList<Action> m_actions;
     bool m_cancelRunning = false;
@@ -155,6 +160,7 @@ private:
 protected:
     // The main panel and the about panel have no control box and no window buttons.
     void setPlainFrame(bool plain) { m_plainFrame = plain; }
+    void setStaysBelowOthers(bool below) { m_staysBelow = below; }
 };
 
 template <class T> T *Panel::openedInstance()

@@ -1,5 +1,7 @@
 #include "frame/psalvabase_mod.h"
 
+#include "frame/mainform.h"
+#include "frame/panel.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
 #include "frame/schema.h"
@@ -92,6 +94,17 @@ Check checkCopy(const QString &copy, const QString &password, QString *why)
         return Check::Foreign;
     }
     return Check::Good;
+}
+
+// The captions of the open panels other than the main panel, in the order they were opened.
+QStringList otherOpenPanels()
+{
+    QStringList captions;
+    if (MainForm *main = MainForm::instance())
+        for (const Panel *p : main->panels())
+            if (p->isOpenPanel() && !p->staysBelowOthers())
+                captions << p->windowTitle();
+    return captions;
 }
 
 bool copyFile(const QString &from, const QString &to)
@@ -234,8 +247,12 @@ void Execute(int mode)
 
     // The database is closed for the exchange: no other panel may be reading it.
     if (QV_DISP_MOD::openPanels() > 1) {
-        messages::warning(QStringLiteral("Cierre las demás ventanas del aplicativo antes de "
-                                         "restaurar la base de datos."));
+        QString text = QStringLiteral("Cierre las demás ventanas del aplicativo antes de "
+                                      "restaurar la base de datos.");
+        const QStringList open = otherOpenPanels();
+        if (!open.isEmpty())
+            text += QStringLiteral("\nVentanas abiertas: %1.").arg(open.join(QStringLiteral(", ")));
+        messages::warning(text);
         return;
     }
     messages::info(QStringLiteral("Para Restaurar la Base de Datos el aplicativo después se "

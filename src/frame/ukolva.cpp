@@ -43,6 +43,7 @@ UKOLVA::UKOLVA()
     : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
 {
     setPlainFrame(true);
+    setStaysBelowOthers(true);
     setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
     // 9555 x 6855 twips.
     setFixedSize(637, 457);

@@ -605,6 +605,22 @@ bool WorkPanel::validateFields(int nextToValidate, int currentField)
     return ok;
 }
 
+void WorkPanel::passFocusOn(QWidget *locked)
+{
+    QWidget *window = locked->window();
+    if (locked != QApplication::focusWidget() && (!window || locked != window->focusWidget()))
+        return;
+    for (QWidget *w = locked->nextInFocusChain(); w && w != locked; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
+            && w->isEnabled()) {
+            m_passingFocus = true;
+            w->setFocus(Qt::OtherFocusReason);
+            m_passingFocus = false;
+            return;
+        }
+    }
+}
+
 bool WorkPanel::numericKey(QKeyEvent *event) const
 {
     const QString t = event->text();
@@ -674,15 +690,24 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
     Field &f = m_fields[index];
     switch (event->type()) {
     case QEvent::ReadOnlyChange:
-        if (f.edit)
+        if (f.edit) {
             field_look::showReadOnlyState(*f.edit);
+            if (f.edit->isReadOnly())
+                passFocusOn(f.edit);
+        }
         break;
     case QEvent::FocusIn:
         if (!PromptOpen) {
             m_editMarker = index + 1;
+            // Once the focus has settled: a field it only passed through keeps no selection.
             if (QLineEdit *edit = f.edit)
                 QMetaObject::invokeMethod(
-                    edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
+                    edit,
+                    [edit] {
+                        if (edit->hasFocus())
+                            edit->selectAll();
+                    },
+                    Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {
@@ -691,11 +716,12 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         ReadEditedFields();
         m_editMarker = 0;
         // While a called panel is open (Working) the focus moves because the panel is disabled
-        // and enabled again: the user left no field.
+        // and enabled again, and a field locked under the focus hands it on: in neither case did
+        // the user leave a field.
         const bool refusedDate
             = f.kind == Field::Kind::Date && f.readError && refusesDatesOnLeave();
-        if ((f.leaveCheck || refusedDate || !f.refusal.isEmpty()) && !Working && isOpenPanel()
-            && !ExitRequested) {
+        if ((f.leaveCheck || refusedDate || !f.refusal.isEmpty()) && !Working && !m_passingFocus
+            && isOpenPanel() && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
                 this,
@@ -722,10 +748,14 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            // A read-only display (a counter, the version) is not the user's to change.
-            if (!f.edit->isReadOnly())
-                rightClick(index);
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && f.edit) {
+            // A read-only display (a counter, the version) is not the user's to change. The
+            // check of the field the click left runs before the prompt, as before a user event.
+            if (!f.edit->isReadOnly()) {
+                runPendingChecks();
+                if (isOpenPanel() && !ExitRequested)
+                    rightClick(index);
+            }
             return true;
         }
         break;

@@ -266,6 +266,8 @@ private:
     int firstRefusedField() const;
     // Shows why the field's text was refused and gives it the focus back, text selected.
     void showRefusal(int index);
+    // A field locked while it has the focus hands it to the next field that takes it.
+    void passFocusOn(QWidget *locked);
 
     QList<Field> m_fields;
     QList<PanelGrid *> m_grids;
@@ -274,4 +276,5 @@ private:
     int m_pendingLeave = -1;
     QString m_invalidDateTitle;
     bool m_refusalJustShown = false; // by the check that runs before the current user event
+    bool m_passingFocus = false;
 };

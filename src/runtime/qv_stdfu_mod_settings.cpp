@@ -172,13 +172,13 @@ QString WriteTextToTempFile(const QString &text, const QString &folder)
     QTemporaryFile file(withSlash(dir) + QStringLiteral("XXXXXX_qv.TMP"));
     file.setAutoRemove(false);
     if (!file.open()) {
-        messages::show(QStringLiteral("Error Cannot Open File in ") + dir);
+        messages::show(QStringLiteral("Error: no se puede abrir un archivo en ") + dir);
         return QString();
     }
     const QByteArray bytes = windows1252::encode(text);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.remove();
-        messages::show(QStringLiteral("Error Cannot Open File in ") + dir);
+        messages::show(QStringLiteral("Error: no se puede abrir un archivo en ") + dir);
         return QString();
     }
     return file.fileName();

@@ -300,7 +300,7 @@ TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
         click(&p, "Btn_cancel");
     });
     EXPECT_EQ(frame.messages().texts(),
-        (QStringList { "Esta seguro de Salir sin Grabar?", "Esta seguro de Salir sin Grabar?" }));
+        (QStringList { "¿Está seguro de Salir sin Grabar?", "¿Está seguro de Salir sin Grabar?" }));
     EXPECT_EQ(samples::count(data.db(), "PERCABE"), 0);
     EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
     EXPECT_EQ(samples::count(data.db(), "PERPADRON"), 0);

@@ -1,3 +1,4 @@
+#include "frame/panel.h"
 #include "frame/pinicio_mod.h"
 #include "frame/psalvabase_mod.h"
 #include "frame/qv_disp_mod.h"
@@ -60,6 +61,18 @@ modal::Runner choose(const QString &path)
         return d.result();
     };
 }
+
+// A list left open, with the caption a clerk sees.
+template <int N> class OpenList : public PlainPanel<OpenList<N>>
+{
+public:
+    OpenList()
+        : PlainPanel<OpenList<N>>(QStringLiteral("WTESTLIST%1").arg(N), Panel::Menu::Default, false)
+    {
+        this->setWindowTitle(N == 1 ? QStringLiteral("Agentes de Percepción")
+                                    : QStringLiteral("Tabla de Vencimientos"));
+    }
+};
 
 // An installation as the start-up leaves it: its data folder, its password and AppDb open on
 // the upgraded database, with agents A1 and A2.
@@ -275,14 +288,16 @@ TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)
         (QStringList {
             "Para Restaurar la Base de Datos el aplicativo después se cerrará!", "Cancela" }));
 
-    // Two panels open: the main panel and a list that reads the database.
-    QV_DISP_MOD::AppRefCount(+2);
+    // Two lists open that read the database: the refusal names them.
+    OpenList<1>::QVObjDsp();
+    OpenList<2>::QVObjDsp();
     frame.messages().clear();
     PSALVABASE_MOD::Execute(2);
-    QV_DISP_MOD::AppRefCount(-2);
-    ASSERT_EQ(frame.messages().texts().size(), 1);
-    EXPECT_TRUE(frame.messages().texts()[0].startsWith("Cierre las demás ventanas"));
+    EXPECT_EQ(frame.messages().texts(),
+        QStringList { "Cierre las demás ventanas del aplicativo antes de restaurar la base de "
+                      "datos.\nVentanas abiertas: Agentes de Percepción, Tabla de Vencimientos." });
     EXPECT_NE(AppDb(), nullptr);
+    FrameFixture::closeOpenPanels();
 }
 
 TEST_F(BackupTest, ASaveRemovesWhatAKilledSaveLeftAndNothingElse)

@@ -179,7 +179,7 @@ TEST_F(MainPanelTest, GenericAboutBoxShowsTheVersionOfTheVersionRow)
     auto *box = frame.main().findChild<WQVABOUT *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
-        QStringLiteral("Version 2.1.0"));
+        QStringLiteral("Versión 2.1.0"));
     EXPECT_EQ(fieldText(Panel::openedInstance<UKOLVA>(), "edtQVVVs"), QStringLiteral("2.1"));
     delete box;
 }
@@ -309,6 +309,6 @@ TEST(RunObjectByName, NamesAreComparedExactly)
     QV_DISP_MOD::RunObjectByName(QStringLiteral("ukolva"));
     QV_DISP_MOD::RunObjectByName(QStringLiteral("WDATOS"));
     EXPECT_EQ(messages.texts(),
-        (QStringList {
-            QStringLiteral(" Error Calling ukolva"), QStringLiteral(" Error Calling WDATOS") }));
+        (QStringList { QStringLiteral(" Error al llamar a ukolva"),
+            QStringLiteral(" Error al llamar a WDATOS") }));
 }

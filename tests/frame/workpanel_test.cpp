@@ -1,9 +1,12 @@
 #include "frame/mainform.h"
 #include "frame/workpanel.h"
+#include "runtime/modal.h"
 #include "runtime/regional.h"
 #include "support/frame_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -114,9 +117,12 @@ public:
         auto *layout = new QVBoxLayout(this);
         name = textField(QStringLiteral("edtQVVNombre"), 20, &nameValue);
         other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
+        amount = numberField(QStringLiteral("edtQVVImporte"), 6, &amountValue, "#####0");
+        filter = new QCheckBox(QStringLiteral("Filtro por Año"), this);
         save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save"; }));
         cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-        for (QWidget *w : std::initializer_list<QWidget *> { name, other, save, cancel })
+        for (QWidget *w :
+            std::initializer_list<QWidget *> { name, other, amount, filter, save, cancel })
             layout->addWidget(w);
         onLeave(name, [this] { ran << "check " + nameValue; });
     }
@@ -124,9 +130,12 @@ public:
 
     QLineEdit *name;
     QLineEdit *other;
+    QLineEdit *amount;
+    QCheckBox *filter;
     QPushButton *save;
     QPushButton *cancel;
     QString nameValue, otherValue;
+    qint32 amountValue = 0;
     QStringList ran;
 };
 
@@ -442,4 +451,108 @@ TEST(WorkPanel, ANumberFieldRefusesTextItCannotTakeKeepsItAndHoldsEveryEventButC
     p->cancel->click();
     QApplication::processEvents();
     EXPECT_EQ(Panel::openedInstance<AmountForm>(), nullptr);
+}
+
+TEST(WorkPanel, EnterOnAFocusedButtonPressesItAndInAFieldMovesOn)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Case cases[] = {
+        { "Enter", Qt::NoModifier, true },
+        { "keypad Enter", Qt::KeypadModifier, true },
+        { "Ctrl+Enter", Qt::ControlModifier, false },
+    };
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p->ran.clear();
+        p->save->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(p->save, c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return,
+            c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(p->ran, c.presses ? QStringList { "save" } : QStringList());
+    }
+    // In a field Enter moves on to the next control and presses nothing.
+    p->ran.clear();
+    typeInto(p->other, "X");
+    QTest::keyClick(p->other, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->amount->hasFocus());
+    EXPECT_EQ(p->ran, QStringList());
+    // A check box is ticked with Space, not with Enter.
+    p->filter->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->filter, Qt::Key_Return);
+    EXPECT_FALSE(p->filter->isChecked());
+    // The cancel button closes the panel.
+    p->cancel->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->cancel, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Panel::openedInstance<CheckedForm>(), nullptr);
+}
+
+TEST(WorkPanel, ALockedFieldTakesNoFocusRunsNoCheckAndShowsNoSelection)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    // Locked while it has the focus (a form that locks its key once it has read the row): the
+    // focus goes on to the next field, and leaving it is no leaving by the user.
+    typeInto(p->name, "ANA");
+    QApplication::processEvents();
+    ASSERT_TRUE(p->name->hasSelectedText() || p->name->hasFocus());
+    p->name->setReadOnly(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->other->hasFocus());
+    EXPECT_EQ(p->ran, QStringList());
+    EXPECT_FALSE(p->name->hasSelectedText());
+    EXPECT_EQ(p->name->focusPolicy(), Qt::NoFocus);
+    // A click or a selection made by the program leaves it without focus and without a
+    // highlighted selection.
+    QTest::mouseClick(p->name, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->other->hasFocus());
+    p->name->selectAll();
+    EXPECT_FALSE(p->name->hasSelectedText());
+    EXPECT_EQ(p->ran, QStringList());
+    // Unlocked again, it takes the focus (its text selected, so typing replaces it) and its
+    // check runs when it is left.
+    p->name->setReadOnly(false);
+    typeInto(p->name, "B");
+    p->other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(p->ran, QStringList { "check B" });
+    p->closePanel();
+}
+
+TEST(WorkPanel, ARightClickRunsTheLeftFieldsCheckBeforeTheCalculatorOpens)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    QStringList ranWhenTheCalculatorOpened;
+    modal::ScopedRunner calculator([&](QDialog &) {
+        ranWhenTheCalculatorOpened = p->ran;
+        return int(QDialog::Rejected);
+    });
+    typeInto(p->name, "ANA");
+    QTest::mouseClick(p->amount, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ranWhenTheCalculatorOpened, QStringList { "check ANA" });
+    EXPECT_EQ(p->ran, QStringList { "check ANA" });
+    p->closePanel();
 }
