@@ -319,6 +319,52 @@ TEST_F(DeedPanels, AnularAndSinEfectoMarkTheDeedAndItsCertificate)
         1);
 }
 
+// A deed as the clerk saved it: every header field set, its line and its certificate stored.
+void addSavedDeed(db::Database &d, const Deed &deed)
+{
+    addHeader(d, deed,
+        { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabMes", I(9) }, { "PCabAno", I(2024) },
+            { "PCabTotalSel", *Currency::fromText("10.00") }, { "PCabCantOper", I(1) },
+            { "PCabAnula", "" }, { "PCabFecGraba", Date::today() }, { "PCabImpreso", I(1) },
+            { "PCabBoleta", L(5) }, { "PCabBolFPago", EmptyDate }, { "PCabBolNLiq", L(0) },
+            { "PCabBolALiq", I(0) }, { "PCabNroCons", L(7) }, { "PCabAnoCons", I(2024) },
+            { "PCabPadNro", I(15) }, { "PCabPadCuit", Currency::fromInt(27111111150LL) },
+            { "PCabPadNom", "GOMEZ ANA" } });
+    addLine(d, deed, 1, "10.00");
+    addCertificate(d, deed, 2024, 7);
+}
+
+// Presses a button as the mouse does: the focus moves to it first, so the field left runs its
+// checks.
+void press(QWidget *panel, const char *name)
+{
+    QPushButton *b = child<QPushButton>(panel, name);
+    ASSERT_TRUE(b);
+    b->setFocus(Qt::MouseFocusReason);
+    FrameFixture::settle();
+    b->click();
+    FrameFixture::settle();
+}
+
+TEST_F(DeedPanels, TheModifyPanelShowsAndKeepsTheStoredHeader)
+{
+    addSavedDeed(data.db(), Deed());
+    const QStringList stored = rowsOf(data.db(), "PERCABE");
+    frame.main().activateWindow();
+    FrameFixture::settle();
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        EXPECT_EQ(text(&p, "edtQVVPcabfecha"), "03/09/2024");
+        EXPECT_EQ(child<QComboBox>(&p, "dynQVVPcabpadnro")->currentText(), "GOMEZ ANA");
+        // Looked at and pressed around, then saved.
+        press(&p, "Btn_refresh");
+        press(&p, "qvBtn72");
+        EXPECT_EQ(text(&p, "edtQVVPcabfecha"), "03/09/2024");
+        press(&p, "Grabo");
+    });
+    EXPECT_EQ(frame.messages().texts(), QStringList {});
+    EXPECT_EQ(rowsOf(data.db(), "PERCABE"), stored);
+}
+
 TEST_F(DeedPanels, TheModifyPanelAddsToItsDeedDeletesAndViewsLines)
 {
     addHeader(data.db(), Deed(), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
