@@ -365,6 +365,68 @@ TEST_F(DeedPanels, TheModifyPanelShowsAndKeepsTheStoredHeader)
     EXPECT_EQ(rowsOf(data.db(), "PERCABE"), stored);
 }
 
+TEST_F(DeedPanels, AFailedSaveSaysWhyAndStaysOpenWithNothingSaved)
+{
+    pending = { { 11, "100.00", "S" } };
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn70");
+        // The certificate cannot be recorded: the header's save goes with it.
+        ASSERT_TRUE(data.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON CONSTANCIA "
+                                      "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+        const QStringList before = snapshot(data.db());
+        press(&p, "Grabo");
+        ASSERT_EQ(frame.messages().texts().size(), 1);
+        EXPECT_TRUE(frame.messages().texts().value(0).contains("forced failure"));
+        EXPECT_NE(Panel::openedInstance<WNUEVAPERCEPCION>(), nullptr);
+        EXPECT_EQ(snapshot(data.db()), before);
+        EXPECT_TRUE(p.entry().hasUnsavedDeed());
+
+        // Once the cause is gone, Grabar again saves the deed with its certificate.
+        ASSERT_TRUE(data.db().execute("DROP TRIGGER refuse"));
+        frame.messages().clear();
+        press(&p, "Grabo");
+        EXPECT_EQ(frame.messages().texts(), QStringList {});
+    });
+    const Deed deed = Deed().withNro(1501);
+    EXPECT_EQ(headerField(data.db(), deed, "PCabFecha").toDate(), *Date::fromYmd(2024, 9, 2));
+    EXPECT_EQ(headerField(data.db(), deed, "PCabNroCons").toInt64(), 41);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 1);
+}
+
+TEST_F(DeedPanels, TheModifyPanelGivesAPerceivedDeedItsMissingCertificate)
+{
+    // A deed of an older file: perceived, saved, and without certificate.
+    addSavedDeed(data.db(), Deed());
+    ASSERT_TRUE(data.db().execute("UPDATE PERCABE SET PCabNroCons = 0, PCabAnoCons = 0"));
+    ASSERT_TRUE(data.db().execute("DELETE FROM CONSTANCIA"));
+    // A deed with nothing perceived, which gains a perceived line here.
+    const Deed unperceived = Deed().withNro(101);
+    addHeader(data.db(), unperceived, { { "PCabFecha", *Date::fromYmd(2024, 9, 4) } });
+    addLine(data.db(), unperceived, 1, "30.00", "N");
+
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabNroCons").toInt64(), 41);
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabAnoCons").toInt64(), 2024);
+
+    // Saved while nothing is perceived it gets none; once a perceived line is added it does.
+    openModify(unperceived, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(headerField(data.db(), unperceived, "PCabAnoCons").toInt64(), 0);
+    pending = { { 12, "5.00", "S" } };
+    openModify(unperceived, [](WMODFICAPERCEPCION &p) {
+        press(&p, "qvBtn70");
+        EXPECT_EQ(text(&p, "edtQVVXtotal"), "5.00");
+        press(&p, "Grabo");
+    });
+    EXPECT_EQ(headerField(data.db(), unperceived, "PCabNroCons").toInt64(), 42);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
+
+    // A deed that has its certificate keeps it, without a word.
+    openModify(unperceived, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
+    EXPECT_EQ(frame.messages().texts(), QStringList {});
+}
+
 TEST_F(DeedPanels, TheModifyPanelAddsToItsDeedDeletesAndViewsLines)
 {
     addHeader(data.db(), Deed(), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
