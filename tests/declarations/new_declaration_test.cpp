@@ -129,6 +129,28 @@ TEST_F(NewDeclarationTest, AYearChangedAfterTheCheckIsCheckedAgainFromSequenceZe
     EXPECT_EQ(declarationField(2017, 3, 0, "DecFecVenc").toDate(), *Date::fromYmd(2017, 4, 10));
 }
 
+TEST_F(NewDeclarationTest, AMonthChangedAfterTheCheckIsCheckedAgainFromSequenceZero)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    dueDate(2016, 4, *Date::fromYmd(2016, 5, 10));
+    declaration(2016, 3, 0);
+    frame.messages().answer(messages::Answer::Yes);
+    inDialog([&](WNUEVADECLA &d) {
+        period(d, "2016", "3");
+        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "1");
+        // The clerk meant April: the year stays, only the month is corrected.
+        typeAndTab(&d, "edtQVVDecmes", "4");
+        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "0");
+        EXPECT_EQ(fieldText(&d, "edtQVVVenfecha"), "10/05/2016");
+        click(&d, "Grabo");
+    });
+    EXPECT_EQ(shown(), QStringList { "Ya existe Periodo!. Genera Rectificativa?" });
+    EXPECT_TRUE(hasDeclaration(2016, 4, 0));
+    EXPECT_FALSE(hasDeclaration(2016, 4, 1));
+    EXPECT_FALSE(hasDeclaration(2016, 3, 1));
+    EXPECT_EQ(declarationField(2016, 4, 0, "DecFecVenc").toDate(), *Date::fromYmd(2016, 5, 10));
+}
+
 TEST_F(NewDeclarationTest, CancelAndAnUncheckedSaveCreateNothing)
 {
     inDialog([](WNUEVADECLA &d) { click(&d, "Btn_cancel"); });
