@@ -159,7 +159,7 @@ void DeedEntry::deleteLine(qint32 PDetNro)
 
 bool DeedEntry::save()
 {
-    if (totals.NameRequired == 1 && PCabPadNro == 0) {
+    if (nameMissing()) {
         messages::info(NameRequired, messageTitle());
         return false;
     }

@@ -82,6 +82,9 @@ public:
     bool keyLocked() const { return HeaderStored != 0; }
     // The operations were worked out on the deed date: it stays while the deed has lines.
     bool dateLocked() const { return totals.Xcant > 0; }
+    // A listed line has a base and no taxpayer is chosen yet: "Debe ingresar Nombre del
+    // Percibido!" shows, and Grabar refuses.
+    bool nameMissing() const { return totals.NameRequired == 1 && PCabPadNro == 0; }
 
     // The start: the month's texts; a new deed the next number of protocol "A" in the
     // declaration's sequence; a deed being modified its date and taxpayer as stored.

@@ -241,6 +241,8 @@ TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
         FrameFixture::whileOpen<WPADRON>(
             [](WPADRON &roll) { child<QPushButton>(&roll, "Btn_seleccionar")->click(); });
         click(&p, "Btn_bactividad");
+        // With the taxpayer chosen the reminder goes.
+        EXPECT_FALSE(child<QLabel>(&p, "Titu1")->isVisible());
         EXPECT_TRUE(child<QLineEdit>(&p, "edtQVVPcabpadnom2")->isVisible());
         EXPECT_FALSE(child<QComboBox>(&p, "dynQVVPcabpadnro")->isVisible());
         EXPECT_EQ(text(&p, "edtQVVPcabpadcuit"), "27111111150");
@@ -425,6 +427,37 @@ TEST_F(DeedPanels, TheModifyPanelGivesAPerceivedDeedItsMissingCertificate)
     openModify(unperceived, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
     EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
     EXPECT_EQ(frame.messages().texts(), QStringList {});
+}
+
+TEST_F(DeedPanels, TheNameReminderShowsOnlyWhileABaseWaitsForItsTaxpayer)
+{
+    pending = { { 12, "25.50", "S", "5000.00" }, { 11, "10.00", "S" } };
+    frame.messages().answer(Answer::Yes);
+    openNew([this](WNUEVAPERCEPCION &p) {
+        auto *reminder = child<QLabel>(&p, "Titu1");
+        setDate(p, "02/09/2024");
+        EXPECT_FALSE(reminder->isVisible());
+        click(&p, "qvBtn70");
+        EXPECT_TRUE(reminder->isVisible());
+        // Picked in the roll list.
+        auto *roll = child<QComboBox>(&p, "dynQVVPcabpadnro");
+        roll->setCurrentIndex(roll->findText("GOMEZ ANA"));
+        emit roll->activated(roll->currentIndex());
+        FrameFixture::settle();
+        EXPECT_EQ(text(&p, "edtQVVPcabpadcuit"), "27111111150");
+        EXPECT_FALSE(reminder->isVisible());
+        // Another line, a reload: the taxpayer stays chosen and the reminder away.
+        click(&p, "qvBtn70");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "2");
+        EXPECT_FALSE(reminder->isVisible());
+        // Without the line that has a base no taxpayer is needed.
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "1");
+        EXPECT_FALSE(reminder->isVisible());
+        p.closePanel();
+    });
 }
 
 TEST_F(DeedPanels, TheModifyPanelAddsToItsDeedDeletesAndViewsLines)
