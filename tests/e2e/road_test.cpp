@@ -368,7 +368,9 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
         });
         click(&list, "Btn_genera");
         modal::setRunner({});
-        EXPECT_EQ(shown(), QStringList { "Generado" });
+        EXPECT_EQ(shown(),
+            QStringList { "Generado el archivo \"" + Agent + "_2017030.dat\" en la carpeta \""
+                + QDir::toNativeSeparators(QDir(out.path()).absolutePath()) + "\"." });
         click(&list, "Btn_cancel");
     });
     click(agents, "Btn_trabajar");
