@@ -360,7 +360,7 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                 const QString form = print.pdfText();
                 EXPECT_TRUE(form.contains("F-0184"));
                 EXPECT_TRUE(form.contains("A-1501-2017-0"));
-                EXPECT_TRUE(form.contains("123 /2017"));
+                EXPECT_TRUE(form.contains("123 / 2017"));
                 EXPECT_EQ(form.count("2700.00"), 3);
             }
             click(&p, "Btn_refresh4");
