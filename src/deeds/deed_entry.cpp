@@ -175,14 +175,15 @@ bool DeedEntry::save()
         if (!PACTUALCABECERA_MOD::update(database, key, values, deleteIfEmpty, &stored, error))
             return false;
         // A perceived deed is never left without its certificate: a new one asks for it, one
-        // being modified when its header has none (older files, or perceived lines added here).
+        // being modified when it is in effect and its header has none (older files, or
+        // perceived lines added here).
         if (stored.count == 0 || stored.perceived <= Currency() || !certificateIssuer())
             return true;
         if (!isNew()) {
-            bool has = false;
-            if (!deed_store::hasCertificate(database, key, &has, error))
+            bool lacks = false;
+            if (!deed_store::lacksCertificate(database, key, &lacks, error))
                 return false;
-            if (has)
+            if (!lacks)
                 return true;
         }
         return certificateIssuer()(database, key, &notice, error);

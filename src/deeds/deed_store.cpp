@@ -89,13 +89,14 @@ bool setAnnulled(db::Database &database, const DeedKey &key, bool annulled, db::
     return ok && readOk(certificates, error);
 }
 
-bool hasCertificate(db::Database &database, const DeedKey &key, bool *has, db::DbError *error)
+bool lacksCertificate(db::Database &database, const DeedKey &key, bool *lacks, db::DbError *error)
 {
     db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"), true);
     if (!header.open(error))
         return false;
-    *has = record_access::find(header, key.indexValues())
-        && header.number(QStringLiteral("PCabAnoCons")) != 0;
+    *lacks = record_access::find(header, key.indexValues())
+        && trimRight(header.text(QStringLiteral("PCabAnula"))).isEmpty()
+        && header.number(QStringLiteral("PCabAnoCons")) == 0;
     return readOk(header, error);
 }
 

@@ -427,6 +427,15 @@ TEST_F(DeedPanels, TheModifyPanelGivesAPerceivedDeedItsMissingCertificate)
     openModify(unperceived, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
     EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
     EXPECT_EQ(frame.messages().texts(), QStringList {});
+
+    // A deed without effect gets none.
+    const Deed annulled = Deed().withNro(102);
+    addHeader(
+        data.db(), annulled, { { "PCabFecha", *Date::fromYmd(2024, 9, 4) }, { "PCabAnula", "S" } });
+    addLine(data.db(), annulled, 1, "8.00");
+    openModify(annulled, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(headerField(data.db(), annulled, "PCabAnoCons").toInt64(), 0);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
 }
 
 TEST_F(DeedPanels, TheNameReminderShowsOnlyWhileABaseWaitsForItsTaxpayer)
