@@ -477,7 +477,7 @@ Result generate(db::Database &database, const QString &MaeAgente, qint16 DecAno,
 QString generatedMessage(const QString &path)
 {
     const QFileInfo file(path);
-    return QStringLiteral("Generado el archivo \"%1\" en la carpeta \"%2\".")
+    return QStringLiteral("Generado el archivo \"%1\"\nen la carpeta \"%2\".")
         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 

@@ -49,7 +49,8 @@ void Execute(
 // the database error.
 void show(const Result &result);
 
-// "Generado el archivo "<name>" en la carpeta "<folder>".", for the file written at path.
+// "Generado el archivo "<name>"", then on a line of its own "en la carpeta "<folder>".", for the
+// file written at path.
 QString generatedMessage(const QString &path);
 inline const QString CancelledMessage = QStringLiteral("Cancelado");
 inline const QString FolderTitle = QStringLiteral("Seleccione una Carpeta para GRABAR el Archivo");

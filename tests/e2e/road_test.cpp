@@ -391,7 +391,7 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
         click(&list, "Btn_genera");
         modal::setRunner({});
         EXPECT_EQ(shown(),
-            QStringList { "Generado el archivo \"" + Agent + "_2017030.dat\" en la carpeta \""
+            QStringList { "Generado el archivo \"" + Agent + "_2017030.dat\"\nen la carpeta \""
                 + QDir::toNativeSeparators(QDir(out.path()).absolutePath()) + "\"." });
         click(&list, "Btn_cancel");
     });

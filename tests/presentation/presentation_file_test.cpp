@@ -419,7 +419,7 @@ TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
     choose = true;
     PGENERAARCHIVO_MOD::Execute("A0123", 2016, 3, 0, *Currency::fromText("2195.43"));
     EXPECT_EQ(msgs.texts(),
-        QStringList { "Generado el archivo \"A0123_2016030.dat\" en la carpeta \""
+        QStringList { "Generado el archivo \"A0123_2016030.dat\"\nen la carpeta \""
             + QDir::toNativeSeparators(QDir(out.path()).absolutePath()) + "\"." });
     EXPECT_EQ(readAll(QDir(out.path()).filePath("A0123_2016030.dat")),
         readAll(QStringLiteral(PRESENTATION_GOLDEN_DIR "/A0123_2016030.dat")));

@@ -85,7 +85,7 @@ TEST_F(PresentationPanel, GeneratingWritesTheFileIntoTheChosenFolderAndCloses)
     EXPECT_EQ(foldersAsked, 1);
     // The message says which file and where.
     EXPECT_EQ(shown(),
-        QStringList { "Generado el archivo \"S-1_2016030.dat\" en la carpeta \""
+        QStringList { "Generado el archivo \"S-1_2016030.dat\"\nen la carpeta \""
             + QDir::toNativeSeparators(QDir(folder.path()).absolutePath()) + "\"." });
     QFile file(QDir(folder.path()).filePath("S-1_2016030.dat"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
