@@ -278,7 +278,7 @@ void DeedPanel::reloadGrids()
 void DeedPanel::applyState()
 {
     const deeds::DeedEntry &e = m_entry;
-    m_nameRequired->setVisible(e.totals.NameRequired == 1);
+    m_nameRequired->setVisible(e.nameMissing());
     deed_frame::lockControl(m_date, e.dateLocked());
     deed_frame::lockControl(m_protocol, !e.isNew() || e.keyLocked());
     m_bis->setEnabled(e.isNew() && !e.keyLocked());

@@ -405,6 +405,9 @@ void WorkPanel::startPanel()
     onStart();
     if (ExitRequested)
         return;
+    // The field that took the focus when the panel was shown is read back by the first refresh:
+    // it must show what the start set, not the empty text it had before.
+    display();
     StartRefresh = true;
     RefreshCycle();
     if (!ExitRequested && displayAfterStart())

@@ -251,7 +251,7 @@ void acceptedCodeLayout(OperationEntry &e)
     } else {
         l.setCaption(ctl::Tit_impcalculado, QStringLiteral("Imp Calculado"));
     }
-    if (code == 20 || code == 22) {
+    if (asksGrantors(code)) {
         show(l, { ctl::Tit_cantotor, ctl::edtQVVXotorga }, true);
         show(l,
             { ctl::Tit_valfiscal, ctl::edtQVVPdetvalfis, ctl::Tit_cantanos, ctl::edtQVVPdetcantano,
@@ -320,6 +320,11 @@ bool isRefusedCode(int code)
                { 10, 11, 14, 21, 32, 34, 35, 44, 45, 47, 49, 51, 63, 64, 68, 70, 74, 75, 77, 79, 94,
                    108, 119 })
         || between(code, 37, 40) || between(code, 54, 61) || between(code, 81, 89);
+}
+
+bool asksGrantors(int code)
+{
+    return code == 20 || code == 22;
 }
 
 void start(OperationEntry &e, const Date &today)

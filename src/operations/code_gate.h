@@ -19,6 +19,8 @@ using Lookup = std::function<bool(const qint16 &, PTRAENOMENCLA_MOD::OperaValues
 
 // Codes the panel refuses whatever the nomenclator holds.
 bool isRefusedCode(int code);
+// Codes whose panel asks for the number of grantors.
+bool asksGrantors(int code);
 
 // The panel opens: every value but the deed reset (Provincial "S"), the deed date without its
 // time, today taken (the panel takes it again at each refresh), the fields a code decides hidden.

@@ -78,6 +78,8 @@ PGRABADETALLE_MOD::Line lineOf(const OperationEntry &e)
     l.OperaCalculo = e.OperaCalculo;
     l.PDetResNro = e.PDetResNro;
     l.PDetResAno = e.PDetResAno;
+    // The count of grantors goes with the operations whose panel asks for it.
+    l.PDetOtorga = code_gate::asksGrantors(e.OperaNro) ? e.Xotorga : 0;
     return l;
 }
 

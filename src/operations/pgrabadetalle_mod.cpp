@@ -54,7 +54,8 @@ bool assign(db::TableCursor &c, qint32 number, const Line &l)
         && c.setValue("PDetImpDeu", l.PDetImpDeu) && c.setValue("PDetImpSel", l.PDetImpSel)
         && c.setValue("PDetPercibe", l.PDetPercibe)
         && c.setValue("PDetNoPerc", Variant::integer(l.PDetNoPerc))
-        && c.setValue("PDetOperaCalc", l.OperaCalculo);
+        && c.setValue("PDetOperaCalc", l.OperaCalculo)
+        && c.setValue("PDetOtorga", Variant::integer(l.PDetOtorga));
 }
 
 record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qint32 *stored)

@@ -529,3 +529,38 @@ TEST(OperationSave, TheStoredTaxMatchesTheStoredValues)
     EXPECT_EQ(lines[0].stamped, C("18"));
     EXPECT_EQ(host.asked, C("18"));
 }
+
+TEST(OperationSave, AGrantorOperationKeepsItsCountOfGrantors)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Opera grantors { 20 };
+    grantors.fijo2017 = "50";
+    addOpera(tdb.db(), grantors);
+    Opera fixed { 23 };
+    fixed.fijo2017 = "80";
+    addOpera(tdb.db(), fixed);
+    Host host;
+    const auto save = [&](int code, bool changeCode) {
+        OperationEntry e = opened(D(2017, 1, 23));
+        enterCode(e, host, 20);
+        operation_save::provincialExit(e);
+        operation_save::instrumentDateLeft(e, QStringLiteral("02/01/2017"));
+        e.PDetSujeto = 1;
+        e.Xotorga = 3;
+        stamp_tax::grantorsExit(e);
+        // The code changed afterwards: the count typed for the other code is not the line's.
+        if (changeCode)
+            enterCode(e, host, code);
+        EXPECT_TRUE(operation_save::save(e, host).close);
+    };
+    save(20, false);
+    save(23, true);
+    db::TableCursor c(tdb.db(), "PERDETA", "IPERDETA", true);
+    ASSERT_TRUE(c.open());
+    QList<qint64> stored;
+    for (; !c.eof(); c.moveNext())
+        stored << c.number("PDetOperaNro") << c.number("PDetOtorga");
+    EXPECT_EQ(stored, (QList<qint64> { 20, 3, 23, 0 }));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}

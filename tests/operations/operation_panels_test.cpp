@@ -487,7 +487,8 @@ TEST_F(OperationPanelsTest, ThePerceiveDialogChecksItsAmountsWhenAccepted)
         QTest::keyClicks(amount, "60");
         frame.messages().clear();
         press<Dialog>("Grabo");
-        EXPECT_EQ(shown(), QStringList { perceive_answer::AmountTooLow });
+        EXPECT_EQ(shown(),
+            QStringList { "Debe Ingresar un Importe mayor o igual al Total Calculado: 100.00" });
         ASSERT_NE(panel<Dialog>(), nullptr);
         // "Sí" forgets the reason and the amounts.
         control<Dialog, QRadioButton>("radQVVXpercibe0")->click();

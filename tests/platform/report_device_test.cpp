@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPicture>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -113,6 +115,69 @@ TEST_F(ReportJobTest, AFailedPageEndClosesThePage)
     EXPECT_EQ(job.errorText(), QStringLiteral("sin papel"));
     EXPECT_FALSE(job.drawText(QStringLiteral("t"), QRect(0, 0, 10, 10), 0, {}));
     EXPECT_FALSE(job.deliver());
+}
+
+// The page replayed on a white image of its own size, one pixel a unit.
+QImage rendered(const QPicture &page, QSize size = QSize(794, 1123))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, page);
+    painter.end();
+    return image;
+}
+
+// Inked pixels of the rows top..bottom that lie left of left or right of right.
+int inkOutside(const QImage &image, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = std::max(0, top - 2); y <= std::min(image.height() - 1, bottom + 2); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((x < left || x > right) && qGray(image.pixel(x, y)) < 200)
+                ++n;
+    return n;
+}
+
+TEST_F(ReportJobTest, ATextWiderThanItsBoxIsSetSmallerToStayInside)
+{
+    useSink(false);
+    struct Case
+    {
+        const char *text;
+        const char *font;
+        int size;
+        bool bold;
+        QRect box; // left, top, right, bottom
+        int align;
+    } cases[] = {
+        // The form's titles in the face that stands in for the one they were drawn for.
+        { "DECLARACION JURADA", "Tahoma", 14, true, QRect(QPoint(299, 33), QPoint(524, 55)), 256 },
+        { "ESCRIBANOS PÚBLICOS", "Tahoma", 14, true, QRect(QPoint(297, 133), QPoint(526, 154)),
+            256 },
+        { "1234567890.00", "Calibri", 12, false, QRect(QPoint(620, 300), QPoint(660, 318)), 258 },
+        { "Centrado y largo", "Calibri", 12, true, QRect(QPoint(100, 400), QPoint(150, 418)), 257 },
+        // A text that fits keeps its size and place.
+        { "Hoja", "Calibri", 12, false, QRect(QPoint(606, 500), QPoint(700, 518)), 256 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        pages.clear();
+        report::ReportJob job(report::Destination::File, report::PageFormat());
+        job.startDocument(QStringLiteral("x"));
+        ASSERT_TRUE(job.startPage());
+        report::TextAttributes a;
+        a.fontName = QString::fromLatin1(c.font);
+        a.size = c.size;
+        a.bold = c.bold;
+        ASSERT_TRUE(job.drawText(QString::fromUtf8(c.text), c.box, c.align, a));
+        ASSERT_TRUE(job.deliver());
+        ASSERT_EQ(pages.size(), 1);
+        const QImage page = rendered(pages[0]);
+        EXPECT_EQ(inkOutside(page, c.box.left(), c.box.top(), c.box.right(), c.box.bottom()), 0);
+        // Still there, and not shrunk to nothing.
+        EXPECT_GT(inkOutside(page, 0, c.box.top(), -1, c.box.bottom()), 40);
+    }
 }
 
 // Darkest pixels in a grab: the page's text, not the desk or the shadow.

@@ -114,9 +114,18 @@ TEST_F(AdvancePayments, GenerateNumbersAndPrintsTheSlipOnce)
         frame.messages().clear();
         panel.QVDspMnu("Boleta");
         EXPECT_EQ(shown(), QStringList { WPAGOSADELANTADOS::HasSlip + "41" });
+
+        // The slip just given can be printed again and paid without reopening the panel.
+        EXPECT_TRUE(button(panel, "Btn_refresh3")->isEnabled());
+        EXPECT_TRUE(button(panel, "Btn_pago")->isEnabled());
+        frame.messages().clear();
+        frame.messages().answer(Answer::Yes);
+        button(panel, "Btn_refresh3")->click();
+        EXPECT_EQ(shown(), QStringList { WPAGOSADELANTADOS::ConfirmReprint });
+        EXPECT_EQ(print.documents, 2);
     });
     EXPECT_EQ(back.PCabBoleta, 41);
-    EXPECT_EQ(print.promptTitles, QStringList { "Pago Adelantado" });
+    EXPECT_EQ(print.promptTitles, (QStringList { "Pago Adelantado", "Pago Adelantado" }));
     if (pdftools::available()) {
         EXPECT_EQ(print.pdfText().count("321.50"), 4);
         if (pdftools::imagesAvailable()) {
