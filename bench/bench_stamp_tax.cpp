@@ -1,7 +1,7 @@
 // One million operations of mixed codes through the stamp-tax field exits, each from a fresh
-// panel state, as operation entry replays them; beside it the same figures worked out with the
-// bare money arithmetic, so the ratio shows what the rules themselves cost. Goal: under 2 µs
-// an operation.
+// panel state, every exit working the whole tax out again from the values on the panel, and the
+// save's final computation; beside it the same figures worked out with the bare money
+// arithmetic, so the ratio shows what the rules themselves cost. Goal: under 2 µs an operation.
 #include "operations/stamp_tax.h"
 
 #include <QElapsedTimer>
@@ -50,7 +50,12 @@ OperationEntry templateFor(Kind k)
     static const qint16 codes[KindCount] = { 1, 7, 9, 140, 20, 8, 9999 };
     OperationEntry e;
     e.OperaNro = codes[k];
+    e.acceptedCode = e.OperaNro;
+    e.shownCode = e.OperaNro;
+    e.OperaTipo = 1;
     e.PCabFecha = *Date::fromYmd(2015, 6, 1);
+    // An exempt subject, so that a typed percentage counts.
+    e.PDetSujeto = 2;
     if (k == Typed9999)
         return e;
     e.OperaAlic = *Currency::fromText(QStringLiteral("0.012"));
@@ -73,13 +78,9 @@ Currency viaRules(const OperationEntry &start, const Input &in)
         stamp_tax::yearsExit(e);
         break;
     case Quantity140:
-        // The exemption is typed above the quantity.
-        stamp_tax::fixedAmountRule(e);
-        e.PDetPorExe = in.exemption;
-        stamp_tax::exemptionExit(e);
         e.PDetCantAno = in.count;
         stamp_tax::yearsExit(e);
-        return e.PDetImpSel;
+        break;
     case Grantors20:
         e.Xotorga = qint16(1 + in.count % 9);
         stamp_tax::grantorsExit(e);
@@ -92,6 +93,7 @@ Currency viaRules(const OperationEntry &start, const Input &in)
         e.Operatipo2 = 1;
         stamp_tax::calculationType9999(e);
         e.PDetBImp = in.amount;
+        stamp_tax::baseExit(e);
         e.Pdetalic2 = Currency::fromInt(2);
         stamp_tax::rate9999Exit(e);
         break;
@@ -100,7 +102,8 @@ Currency viaRules(const OperationEntry &start, const Input &in)
     }
     e.PDetPorExe = in.exemption;
     stamp_tax::exemptionExit(e);
-    stamp_tax::recomputeLastRule(e);
+    // The save works it out once more before it asks.
+    stamp_tax::apply(e);
     return e.PDetImpSel;
 }
 

@@ -64,10 +64,11 @@ convert -size 100x90 xc:white \
     -draw 'polygon 50,56 53,64 61,64 55,69 57,77 50,72 43,77 45,69 39,64 47,64' \
     -quality 92 Escudo.jpg
 
-# Close button picture.
-convert -size 64x22 gradient:'#fdfdfd'-'#dde3ea' \
-    -stroke '#b03030' -strokewidth 2 -draw 'line 8,6 18,16 line 18,6 8,16' \
-    -stroke none -fill '#333333' -font "$sans" -pointsize 12 -draw "text 24,15 'Cerrar'" \
+# Close button picture: square like the other picture buttons, its word still readable when a
+# square button of 41 pixels shows it.
+convert -size 36x36 gradient:'#fdfdfd'-'#dde3ea' \
+    -stroke '#b03030' -strokewidth 3 -draw 'line 12,4 24,16 line 24,4 12,16' \
+    -stroke none -fill '#222222' -font "$bold" -pointsize 9 -gravity south -annotate +0+3 'Cerrar' \
     -quality 95 cancelar2.jpg
 
 # Icon of the program and its panels.
@@ -133,3 +134,8 @@ convert -size 158x117 xc:white \
     -fill "$navy" -font "$bold" -pointsize 13 -annotate +80+22 'Provincia' \
     -annotate +80+38 'de Celva' -font "$sans" -pointsize 9 -fill "$teal" \
     -annotate +5+90 'Dirección Provincial de Varneo' -quality 92 Logo22.jpg
+
+# The import button of the reference tables: an arrow into a tray.
+convert -size 24x24 xc:white -fill '#e8eef5' -stroke '#505050' -strokewidth 1 \
+    -draw 'rectangle 3,15 20,21' -fill white -stroke none -draw 'rectangle 6,15 17,17' \
+    -fill "$teal" -draw 'polygon 9,1 14,1 14,8 18,8 11.5,15 5,8 9,8' -quality 92 Importar.jpg

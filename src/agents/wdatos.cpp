@@ -4,7 +4,6 @@
 #include "agents/pcuit_mod.h"
 #include "agents/wlocalidad.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -238,14 +237,7 @@ void WDATOS::declareChecks()
     onLeave(m_locPos, [this] { postalCodeLeft(); });
     onLeave(m_escAno, [&v] { agent_form::deedYearLeft(v.agent.MaeEscAno, QLatin1Char('A')); });
     onLeave(m_escBAno, [&v] { agent_form::deedYearLeft(v.agent.MAEESCBANO, QLatin1Char('B')); });
-    // An impossible date was read as no date, its text kept for correction.
-    onLeave(m_fecIni, [this, &v] {
-        if (v.agent.MaeFecIni.isEmpty() && !m_fecIni->text().trimmed().isEmpty()) {
-            messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("Datos"));
-            m_fecIni->setFocus(Qt::OtherFocusReason);
-            m_fecIni->selectAll();
-        }
-    });
+    refuseInvalidDates(QStringLiteral("Datos"));
 }
 
 void WDATOS::initAll()

@@ -65,6 +65,9 @@ WELIMINAAGENTE::WELIMINAAGENTE()
         "QLabel { color: #c00000; background: #e4e4e4; font-weight: bold; border: 1px solid "
         "#808080; }"));
 
+    // Enter presses the focused button: a reflex Enter must not delete the agent with all its
+    // declarations, so the cancel button comes first in the focus order.
+    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction("Cancela Eliminación"));
     // The panel itself is the confirmation: the button deletes with no further question.
     auto *remove = addButton(QStringLiteral("Btn_borrar"),
         { .caption = QStringLiteral("Borra"),
@@ -73,7 +76,6 @@ WELIMINAAGENTE::WELIMINAAGENTE()
             .picture = Panel::deletePicture(),
             .text = QStringLiteral("Eliminar"),
             .toolTip = QStringLiteral("Confirma Eliminación") });
-    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction("Cancela Eliminación"));
     remove->setMinimumSize(72, 34);
     cancel->setMinimumSize(72, 34);
 

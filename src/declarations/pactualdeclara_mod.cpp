@@ -39,26 +39,6 @@ const QString TotalsSql = QStringLiteral(
     "FROM PERCABE d WHERE d.MaeAgente = ?1 AND d.DecAno = ?2 AND d.DecMes = ?3 "
     "AND d.DecSec = ?4");
 
-// What the amount to deposit keeps of the payments: those up to the last deed in effect, since
-// it is set only while such a deed is counted. The paid slips of the annulled deeds after it are
-// found walking back from the declaration's last deed in IPERCABE1 order.
-bool paidAfterLastInEffect(db::Database &database, const declaration_store::DeclarationKey &key,
-    Currency *paid, db::DbError *error)
-{
-    db::TableCursor deeds(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE1"), true);
-    if (!deeds.open(error))
-        return false;
-    const QList<Variant> declaration = key.indexValues();
-    deeds.seek(db::TableCursor::Seek::LessOrEqual, declaration);
-    for (; !deeds.eof() && deeds.currentKeyEquals(declaration); deeds.movePrevious()) {
-        if (deeds.text(QStringLiteral("PCabAnula")) != AnnulledMark)
-            break;
-        if (deeds.date(QStringLiteral("PCabBolFPago")) != EmptyDate)
-            *paid += deeds.currency(QStringLiteral("PCabTotalSel"));
-    }
-    return deed_store::readOk(deeds, error);
-}
-
 bool storeTotals(db::TableCursor &row, const Totals &t, db::DbError *error)
 {
     const QList<QPair<QString, Variant>> fields {
@@ -117,13 +97,10 @@ bool computeTotals(db::Database &database, const declaration_store::DeclarationK
     t.DecConsAnuladas = count(8);
     t.DecEscNroP = count(9);
     t.DecEscNroU = count(10);
-    // Set only while a deed that is not annulled is counted: 0 when every deed is annulled.
-    if (t.DecCantEsc > t.DecCantEscAnu) {
-        Currency paidAfter;
-        if (!paidAfterLastInEffect(database, key, &paidAfter, error))
-            return false;
-        t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan + paidAfter;
-    }
+    // What was perceived less what was paid in advance, whatever the order of the deeds; never
+    // below 0. Without a deed in effect nothing is perceived, so nothing is to deposit.
+    if (t.DecTotalPercibido > t.DecPagosAdelan)
+        t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan;
     *totals = t;
     return true;
 }

@@ -28,9 +28,8 @@ struct Totals
 };
 
 // The totals of the deeds that belong to the declaration, summed by the engine. The amount to
-// deposit is the total perceived less the payments up to the last deed that is not annulled in
-// protocol-then-number order (a paid slip of an annulled deed after it does not count), and 0
-// when every deed is annulled.
+// deposit is the total perceived less the advance payments, never below 0 (so 0 when every deed
+// is annulled).
 bool computeTotals(db::Database &database, const declaration_store::DeclarationKey &key,
     Totals *totals, db::DbError *error);
 

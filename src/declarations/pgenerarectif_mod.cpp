@@ -19,7 +19,7 @@ const QString LineFields = QStringLiteral(
     "PDetFecVen, PDetValFis, PDetCantAno, PDetMasDe, PDetBImp, PDetImpCalc, PDetTipExe, "
     "PDetResNro, PDetResAno, PDetPorExe, PDetFecRes, PDetPerDes, PDetPerHas, PDetLiqNro, "
     "PDetLiqAno, PDetPlanNro, PDetPlanAno, PDetImpDeu, PDetImpSel, PDetAnula, PDetObs, "
-    "PDetPercibe, PDetNoPerc, PDetOperaCalc");
+    "PDetPercibe, PDetNoPerc, PDetOperaCalc, PDetOtorga");
 
 bool insertDeclaration(db::Database &database, const declaration_store::DeclarationKey &key,
     const Date &DecFecVenc, db::DbError *error)

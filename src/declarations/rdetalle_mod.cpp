@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QScopeGuard>
-#include <algorithm>
 
 namespace RDETALLE_MOD {
 
@@ -43,6 +42,7 @@ struct Line
     QString percibe;
     Currency alic;
     Currency bImp;
+    qint16 otorga = 0; // the grantors stored with the line, 0 when none were
 };
 
 struct Deed
@@ -165,15 +165,16 @@ void deedCells(const Deed &deed, int y)
     text(dateText(deed.fecha), 104, y + 7, 159, y + 19);
 }
 
-void operationRow(const Deed &deed, const Line &line, int divisor)
+void operationRow(const Deed &deed, const Line &line)
 {
     EnsureRoom(0, false, 27);
     const int y = g_run.y;
     rect(0, y, 729, y + 26);
     deedCells(deed, y);
     font(Calibri, 7, false);
-    text(
-        operationDescription(line.desc, line.opera, line.impSel, divisor), 165, y + 7, 464, y + 17);
+    text(operationDescription(
+             line.desc, line.opera, grantorCount(line.otorga, line.impSel, deed.ano)),
+        165, y + 7, 464, y + 17);
     font(Calibri, 8, false);
     text(line.percibe, 536, y + 7, 545, y + 19);
     text(number(line.bImp, QStringLiteral("#######0.00;-######0.00")), 564, y + 7, 629, y + 19,
@@ -271,7 +272,8 @@ bool readReport(db::Database &data, const QString &agent, qint16 year, qint16 mo
                 line.currency(QStringLiteral("PDetImpSel")),
                 line.text(QStringLiteral("PDetOperaDesc")),
                 line.text(QStringLiteral("PDetPercibe")), line.currency(QStringLiteral("PDetAlic")),
-                line.currency(QStringLiteral("PDetBImp")) });
+                line.currency(QStringLiteral("PDetBImp")),
+                qint16(line.number(QStringLiteral("PDetOtorga"))) });
         if (!deed_store::readOk(line, error))
             return false;
         deeds->append(d);
@@ -290,26 +292,29 @@ QString deedReference(
         + NumToText(Variant::integer(PCabEsBis), 3, 0).trimmed();
 }
 
-QString operationDescription(
-    const QString &PDetOperaDesc, qint16 PDetOperaNro, Currency PDetImpSel, int divisor)
+qint64 grantorCount(qint16 PDetOtorga, Currency PDetImpSel, qint16 PCabAno)
 {
-    QString out = PDetOperaDesc.left(60).trimmed();
-    if (PDetOperaNro < 20 || PDetOperaNro > 22 || divisor <= 0)
-        return out;
-    // The tax over the divisor to the nearest whole number, halves to the even one.
-    const int64_t unit = int64_t(divisor) * Currency::Scale;
+    if (PDetOtorga > 0)
+        return PDetOtorga;
+    // The tax over the fixed amount per grantor of the deed's year, to the nearest whole number,
+    // halves to the even one.
+    const int64_t unit = int64_t(PCabAno >= 2015 ? 100 : 10) * Currency::Scale;
     int64_t n = PDetImpSel.raw() / unit;
     const int64_t rest = PDetImpSel.raw() % unit;
     const int64_t twice = 2 * (rest < 0 ? -rest : rest);
     if (twice > unit || (twice == unit && n % 2 != 0))
         n += rest < 0 ? -1 : 1;
-    // A grantor count is a 16-bit number.
-    n = std::clamp<int64_t>(n, -32768, 32767);
-    if (n == 1)
+    return n;
+}
+
+QString operationDescription(const QString &PDetOperaDesc, qint16 PDetOperaNro, qint64 grantors)
+{
+    QString out = PDetOperaDesc.left(60).trimmed();
+    if (PDetOperaNro < 20 || PDetOperaNro > 22)
+        return out;
+    if (grantors == 1)
         return out + QStringLiteral("(1 otorgante)");
-    return out + QLatin1Char('(')
-        + qv_stdfu_mod::NumToText(Variant::integer(qint16(n)), 2, 0).trimmed()
-        + QStringLiteral(" otorgantes)");
+    return out + QLatin1Char('(') + QString::number(grantors) + QStringLiteral(" otorgantes)");
 }
 
 void EnsureRoom(int advance, bool final, int needed)
@@ -361,7 +366,7 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
     for (const Deed &d : std::as_const(deeds))
         if (!d.annulled)
             for (const Line &l : d.lines)
-                operationRow(d, l, d.ano >= 2015 ? 100 : 10);
+                operationRow(d, l);
     bool headingDrawn = false;
     for (const Deed &d : std::as_const(deeds)) {
         if (!d.annulled)
@@ -373,7 +378,7 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
         if (d.lines.isEmpty())
             deedRow(d);
         for (const Line &l : d.lines)
-            operationRow(d, l, 10);
+            operationRow(d, l);
     }
     totalsBand();
     g_run.y = 0;

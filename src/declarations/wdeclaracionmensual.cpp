@@ -587,6 +587,15 @@ void WDECLARACIONMENSUAL::togglePresented()
     if (!hasRow())
         return;
     const Row r = current;
+    // The mark decides whether the declaration can still be worked on: the clerk confirms it.
+    const QString question = r.DecPresentada == 1
+        ? QStringLiteral("Está por quitar la marca de presentada a la DDJJ %1. ¿Confirma?")
+        : QStringLiteral("Está por marcar como presentada la DDJJ %1: ya no podrá trabajar con "
+                         "ella ni eliminarla. ¿Confirma?");
+    if (!messages::askYesNo(question.arg(trimRight(r.Periodo)))) {
+        writeGridRow();
+        return;
+    }
     callProcedure([&r] { PMARCAPRESEN_MOD::Execute(r.MaeAgente, r.DecAno, r.DecMes, r.DecSec); });
     refresh(true);
 }

@@ -159,20 +159,44 @@ void DeedEntry::deleteLine(qint32 PDetNro)
 
 bool DeedEntry::save()
 {
-    if (totals.NameRequired == 1 && PCabPadNro == 0) {
+    if (nameMissing()) {
         messages::info(NameRequired, messageTitle());
         return false;
     }
     qint16 deleteIfEmpty = 0;
     if (totals.Xcant == 0 && messages::askYesNo(AskDeleteEmpty, messageTitle()))
         deleteIfEmpty = 1;
-    Currency total = totals.Xtotal;
-    if (!PACTUALCABECERA_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro,
-            PCabEsSec, PCabFecha, PCabPadCuit, PCabPadNom, PCabPadNro, total, deleteIfEmpty))
+    const auto key = deedKey();
+    const PACTUALCABECERA_MOD::HeaderValues values { PCabFecha, PCabPadCuit, PCabPadNom,
+        PCabPadNro };
+    deed_store::LineTotals stored;
+    QString notice;
+    const bool saved = deed_store::runWrite([&](db::Database &database, db::DbError *error) {
+        if (!PACTUALCABECERA_MOD::update(database, key, values, deleteIfEmpty, &stored, error))
+            return false;
+        // A perceived deed is never left without its certificate: a new one asks for it, one
+        // being modified when it is in effect and its header has none (older files, or
+        // perceived lines added here).
+        if (stored.count == 0 || stored.perceived <= Currency() || !certificateIssuer())
+            return true;
+        if (!isNew()) {
+            bool lacks = false;
+            if (!deed_store::lacksCertificate(database, key, &lacks, error))
+                return false;
+            if (!lacks)
+                return true;
+        }
+        return certificateIssuer()(database, key, &notice, error);
+    });
+    if (!saved) {
+        if (!notice.isEmpty())
+            messages::warning(notice);
         return false;
-    // The certificate only for a header that was just saved with its perceived total.
-    if (isNew() && total > Currency() && certificateIssuer())
-        certificateIssuer()(deedKey());
+    }
+    if (stored.count == 0)
+        messages::info(PACTUALCABECERA_MOD::NoLinesMessage);
+    if (!notice.isEmpty())
+        messages::info(notice);
     if (isNew())
         DeedSaved = 1;
     return true;

@@ -6,6 +6,7 @@
 
 #include "deeds/deed_lines.h"
 #include "operations/deed_key.h"
+#include "platform/db/table_cursor.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 
@@ -26,9 +27,12 @@ struct BisKey
     qint16 PCabEsSec = 0;
 };
 
-// Certificate numbering lives above the deeds: the program registers it at start-up. It gives
-// the saved deed its certificate (or tells the one it has); false when it could not.
-using CertificateIssuer = std::function<bool(const operations::DeedKey &)>;
+// Certificate numbering lives above the deeds: the program registers it at start-up. Run on the
+// connection given, inside the save's write transaction, it gives the deed its certificate or
+// finds the one it has. False undoes the whole save: *error says why, or *notice when the
+// database did not refuse. A notice on true is shown once the save stands.
+using CertificateIssuer = std::function<bool(
+    db::Database &, const operations::DeedKey &, QString *notice, db::DbError *error)>;
 void setCertificateIssuer(CertificateIssuer issuer);
 
 class DeedEntry
@@ -78,6 +82,9 @@ public:
     bool keyLocked() const { return HeaderStored != 0; }
     // The operations were worked out on the deed date: it stays while the deed has lines.
     bool dateLocked() const { return totals.Xcant > 0; }
+    // A listed line has a base and no taxpayer is chosen yet: "Debe ingresar Nombre del
+    // Percibido!" shows, and Grabar refuses.
+    bool nameMissing() const { return totals.NameRequired == 1 && PCabPadNro == 0; }
 
     // The start: the month's texts; a new deed the next number of protocol "A" in the
     // declaration's sequence; a deed being modified its date and taxpayer as stored.
@@ -98,7 +105,6 @@ public:
     // none chosen, or one no longer in the roll, keeps the current taxpayer whole.
     void taxpayerSearched(bool chosen, qint16 PadronNro);
 
-    // The date read back: a text that forms no date gives "Fecha inválida" and false.
     // The period check: a date outside the declared month gives the warning (the new deed
     // skips the empty date).
     void checkPeriod() const;
@@ -110,7 +116,8 @@ public:
     void deleteLine(qint32 PDetNro);
     // Visualizar: whether the view opens for the line.
     bool canView(qint32 PDetNro) const { return !isNew() || PDetNro > 0; }
-    // Grabar: true when the panel closes.
+    // Grabar: the header, and for a perceived deed without one the certificate, in one
+    // transaction; true when the panel closes. A failure is shown and nothing is saved.
     bool save();
     // Anular (new) or Sin Efecto (modify): true when the panel closes.
     bool annul();
@@ -122,7 +129,6 @@ public:
     bool hasUnsavedDeed() const { return isNew() && DeedSaved == 0 && headerInsertedHere; }
 
     // Messages and questions of the panels.
-    static inline const QString BadDate = QStringLiteral("Fecha inválida");
     static inline const QString OutOfPeriod
         = QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!");
     static inline const QString BisExists = QStringLiteral("Ya existe Nro de Escritura Bis!");
@@ -135,7 +141,7 @@ public:
         = QStringLiteral("Esta por ANULAR la Escritura!. Confirma?");
     static inline const QString AskNoEffect
         = QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?");
-    static inline const QString AskLeave = QStringLiteral("Esta seguro de Salir sin Grabar?");
+    static inline const QString AskLeave = QStringLiteral("¿Está seguro de Salir sin Grabar?");
 
 private:
     DeedMode m_mode;

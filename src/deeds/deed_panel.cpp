@@ -94,6 +94,7 @@ void DeedPanel::buildControls()
         12);
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
+    refuseInvalidDates(e.messageTitle());
     onLeave(m_date, [this] { dateLeft(); });
 
     // Row 2: the deed's key.
@@ -277,7 +278,7 @@ void DeedPanel::reloadGrids()
 void DeedPanel::applyState()
 {
     const deeds::DeedEntry &e = m_entry;
-    m_nameRequired->setVisible(e.totals.NameRequired == 1);
+    m_nameRequired->setVisible(e.nameMissing());
     deed_frame::lockControl(m_date, e.dateLocked());
     deed_frame::lockControl(m_protocol, !e.isNew() || e.keyLocked());
     m_bis->setEnabled(e.isNew() && !e.keyLocked());
@@ -324,6 +325,9 @@ void DeedPanel::unloadPanel()
 void DeedPanel::addOperation()
 {
     ReadEditedFields();
+    // Adding stores the header: never with a date that is none.
+    if (refuseInvalidDate())
+        return;
     ReadGridRow();
     if (!m_entry.prepareAdd()) {
         display();
@@ -412,17 +416,6 @@ void DeedPanel::cancelNewDeed()
 
 void DeedPanel::dateLeft()
 {
-    const auto &f = fields();
-    for (const Field &field : f) {
-        if (field.edit != m_date)
-            continue;
-        if (field.readError) {
-            messages::show(deeds::DeedEntry::BadDate, m_entry.messageTitle());
-            m_date->setFocus();
-            m_date->selectAll();
-            return;
-        }
-    }
     m_entry.checkPeriod();
 }
 

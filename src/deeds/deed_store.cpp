@@ -89,6 +89,17 @@ bool setAnnulled(db::Database &database, const DeedKey &key, bool annulled, db::
     return ok && readOk(certificates, error);
 }
 
+bool lacksCertificate(db::Database &database, const DeedKey &key, bool *lacks, db::DbError *error)
+{
+    db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"), true);
+    if (!header.open(error))
+        return false;
+    *lacks = record_access::find(header, key.indexValues())
+        && trimRight(header.text(QStringLiteral("PCabAnula"))).isEmpty()
+        && header.number(QStringLiteral("PCabAnoCons")) == 0;
+    return readOk(header, error);
+}
+
 bool readOk(const db::TableCursor &cursor, db::DbError *error)
 {
     if (!cursor.lastError())

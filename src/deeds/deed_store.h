@@ -36,6 +36,10 @@ bool deleteParcels(
 // annulled, else 0, the empty text and 0.
 bool setAnnulled(db::Database &database, const DeedKey &key, bool annulled, db::DbError *error);
 
+// Whether the deed version's header is in effect and carries no certificate (PCabAnoCons 0);
+// false with the error when it could not be read. A missing header needs none.
+bool lacksCertificate(db::Database &database, const DeedKey &key, bool *lacks, db::DbError *error);
+
 // False with the error when the cursor met one (a seek or a walk that stopped on a read error
 // rather than at the end of its rows).
 bool readOk(const db::TableCursor &cursor, db::DbError *error);

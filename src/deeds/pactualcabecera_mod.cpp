@@ -1,11 +1,38 @@
 #include "deeds/pactualcabecera_mod.h"
 
-#include "deeds/deed_store.h"
 #include "runtime/messages.h"
 #include "runtime/qvdtfun_mod.h"
 #include "runtime/record_access.h"
 
 namespace PACTUALCABECERA_MOD {
+
+bool update(db::Database &database, const deed_store::DeedKey &key, const HeaderValues &values,
+    qint16 deleteIfEmpty, deed_store::LineTotals *totals, db::DbError *error)
+{
+    if (!deed_store::lineTotals(database, key, totals, error))
+        return false;
+    db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
+    if (!header.open(error))
+        return false;
+    if (!record_access::find(header, key.indexValues()))
+        return deed_store::readOk(header, error);
+    if (totals->count == 0)
+        return deleteIfEmpty != 1 || header.remove(error);
+    const Date date = values.PCabFecha;
+    return header.edit(error)
+        && header.setValue(QStringLiteral("PCabAno"), Variant::integer(qint16(date.year())), error)
+        && header.setValue(
+            QStringLiteral("PCabCantOper"), Variant::integer(qint16(totals->count)), error)
+        && header.setValue(QStringLiteral("PCabFecGraba"), Date::today(), error)
+        && header.setValue(QStringLiteral("PCabFecha"), date, error)
+        && header.setValue(
+            QStringLiteral("PCabMes"), Variant::integer(qint16(qvdtfun_mod::MonthOf(date))), error)
+        && header.setValue(QStringLiteral("PCabPadCuit"), values.PCabPadCuit, error)
+        && header.setValue(QStringLiteral("PCabPadNom"), values.PCabPadNom, error)
+        && header.setValue(QStringLiteral("PCabPadNro"), Variant::integer(values.PCabPadNro), error)
+        && header.setValue(QStringLiteral("PCabTotalSel"), totals->perceived, error)
+        && header.update(error);
+}
 
 bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
     const QString &PCabEsPro, qint16 PCabEsSec, Date PCabFecha, Currency PCabPadCuit,
@@ -13,33 +40,11 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
 {
     const auto key
         = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
+    const HeaderValues values { PCabFecha, PCabPadCuit, PCabPadNom, PCabPadNro };
     deed_store::LineTotals totals;
-    const bool saved = deed_store::runWrite([&](db::Database &database, db::DbError *error) {
-        if (!deed_store::lineTotals(database, key, &totals, error))
-            return false;
-        db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
-        if (!header.open(error))
-            return false;
-        if (!record_access::find(header, key.indexValues()))
-            return deed_store::readOk(header, error);
-        if (totals.count == 0)
-            return deleteIfEmpty != 1 || header.remove(error);
-        return header.edit(error)
-            && header.setValue(
-                QStringLiteral("PCabAno"), Variant::integer(qint16(PCabFecha.year())), error)
-            && header.setValue(
-                QStringLiteral("PCabCantOper"), Variant::integer(qint16(totals.count)), error)
-            && header.setValue(QStringLiteral("PCabFecGraba"), Date::today(), error)
-            && header.setValue(QStringLiteral("PCabFecha"), PCabFecha, error)
-            && header.setValue(QStringLiteral("PCabMes"),
-                Variant::integer(qint16(qvdtfun_mod::MonthOf(PCabFecha))), error)
-            && header.setValue(QStringLiteral("PCabPadCuit"), PCabPadCuit, error)
-            && header.setValue(QStringLiteral("PCabPadNom"), PCabPadNom, error)
-            && header.setValue(QStringLiteral("PCabPadNro"), Variant::integer(PCabPadNro), error)
-            && header.setValue(QStringLiteral("PCabTotalSel"), totals.perceived, error)
-            && header.update(error);
-    });
-    if (!saved)
+    if (!deed_store::runWrite([&](db::Database &database, db::DbError *error) {
+            return update(database, key, values, deleteIfEmpty, &totals, error);
+        }))
         return false;
     PCabTotalSel = totals.perceived;
     if (totals.count == 0)

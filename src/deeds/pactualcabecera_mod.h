@@ -2,6 +2,7 @@
 // header of a deed left without lines.
 #pragma once
 
+#include "deeds/deed_store.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 
@@ -9,13 +10,26 @@
 
 namespace PACTUALCABECERA_MOD {
 
-// In one transaction: counts the deed's lines numbered above 0. With lines, a stored header
-// gets PCabFecha with its year and month, the taxpayer, PCabCantOper := the count,
-// PCabFecGraba := today and PCabTotalSel := the perceived total of the lines as stored (handed
-// back in PCabTotalSel, so the header never disagrees with its lines); every other field keeps
-// its value. Without lines the header is deleted when deleteIfEmpty is 1, and "No tiene
-// Operaciones Grabadas!" is shown either way, PCabTotalSel then 0.
-// A failure is shown, nothing is written and false returned.
+// What a save writes on the header besides the line count and total.
+struct HeaderValues
+{
+    Date PCabFecha = EmptyDate;
+    Currency PCabPadCuit;
+    QString PCabPadNom;
+    qint16 PCabPadNro = 0;
+};
+
+// The save's work on a connection inside the caller's write transaction: counts the deed's
+// lines numbered above 0 (handed back in totals). With lines, a stored header gets PCabFecha
+// with its year and month, the taxpayer, PCabCantOper := the count, PCabFecGraba := today and
+// PCabTotalSel := the perceived total of the lines as stored, so the header never disagrees
+// with its lines; every other field keeps its value. Without lines the header is deleted when
+// deleteIfEmpty is 1. False with the error when the database refused.
+bool update(db::Database &database, const deed_store::DeedKey &key, const HeaderValues &values,
+    qint16 deleteIfEmpty, deed_store::LineTotals *totals, db::DbError *error);
+
+// update() in a transaction of its own; without lines "No tiene Operaciones Grabadas!" is shown,
+// PCabTotalSel then 0. A failure is shown, nothing is written and false returned.
 bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
     const QString &PCabEsPro, qint16 PCabEsSec, Date PCabFecha, Currency PCabPadCuit,
     const QString &PCabPadNom, qint16 PCabPadNro, Currency &PCabTotalSel, qint16 deleteIfEmpty);

@@ -31,7 +31,7 @@ const QList<deed_frame::GridColumn> &bisColumns()
             QStringLiteral("#####0;-####0") },
         { QStringLiteral("Año Escritura"), QStringLiteral("PCabEsAno"), T::Integer, 86, 4,
             QStringLiteral("###0;-##0") },
-        { QStringLiteral("Bis"), QStringLiteral("PCabEsBis"), T::Integer, 29, 3,
+        { QStringLiteral("Bis"), QStringLiteral("PCabEsBis"), T::Integer, 30, 3,
             QStringLiteral("##0;-#0") },
         { QStringLiteral("Sec Escritura"), QStringLiteral("PCabEsSec"), T::Integer, 86, 1,
             QStringLiteral("0") },

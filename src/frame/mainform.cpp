@@ -21,7 +21,7 @@ QString CurrentToolbarName;
 
 namespace {
 MainForm *g_main = nullptr;
-const QString DiscardQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
+const QString DiscardQuestion = QStringLiteral("¿Está seguro de Salir sin Grabar?");
 } // namespace
 
 MainForm *MainForm::instance()
@@ -50,6 +50,8 @@ MainForm::MainForm(QWidget *parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A panel that closes gives the front back to the panel that was active before it.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdi);
 
     m_toolBar = new QToolBar(QStringLiteral("Barra de Botones"), this);
@@ -103,6 +105,7 @@ QMdiSubWindow *MainForm::addPanel(Panel *panel)
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->setWindowTitle(panel->windowTitle());
     w->setWindowIcon(panel->windowIcon());
+    w->installEventFilter(this);
     w->adjustSize();
     // Centred in the client area, kept inside it.
     const QSize area = m_mdi->viewport()->size();
@@ -166,6 +169,68 @@ void MainForm::panelActivated(QMdiSubWindow *window)
         return;
     if (auto *p = qobject_cast<Panel *>(window->widget()))
         p->activate();
+    keepStacking();
+    keepFocusInActivePanel();
+}
+
+void MainForm::keepFocusInActivePanel()
+{
+    QMdiSubWindow *window = m_mdi->currentSubWindow();
+    auto *panel = window ? qobject_cast<Panel *>(window->widget()) : nullptr;
+    if (!panel || !window->isEnabled() || !window->isVisible())
+        return;
+    const auto usable = [](const QWidget *w) { return w && w->isVisible() && w->isEnabled(); };
+    QWidget *focus = focusWidget();
+    if (usable(focus) && (focus == window || window->isAncestorOf(focus)))
+        return;
+    QWidget *target = panel->focusWidget();
+    if (!usable(target)) {
+        target = panel;
+        for (QWidget *w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain())
+            if (panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && usable(w)) {
+                target = w;
+                break;
+            }
+    }
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool MainForm::event(QEvent *event)
+{
+    // Sent before the window gives the focus back to the widget that had it last.
+    if (event->type() == QEvent::WindowActivate)
+        keepFocusInActivePanel();
+    return QMainWindow::event(event);
+}
+
+void MainForm::keepStacking()
+{
+    if (m_stacking)
+        return;
+    m_stacking = true;
+    const QList<Panel *> open = panels();
+    for (Panel *p : open)
+        if (p->staysBelowOthers() && p->subWindow())
+            p->subWindow()->lower();
+    // Callers open before the panels they call: going in the order of opening, a panel raised
+    // above its caller is then itself below the panels it called, which follow.
+    for (Panel *p : open) {
+        Panel *caller = p->callerPanel();
+        if (!caller || !p->subWindow() || !caller->subWindow())
+            continue;
+        const QList<QMdiSubWindow *> stack = m_mdi->subWindowList(QMdiArea::StackingOrder);
+        if (stack.indexOf(p->subWindow()) < stack.indexOf(caller->subWindow()))
+            p->subWindow()->raise();
+    }
+    m_stacking = false;
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on a panel raises it: one that may not lie there goes back at once.
+    if (event->type() == QEvent::ZOrderChange && qobject_cast<QMdiSubWindow *>(watched))
+        keepStacking();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainForm::mayDiscardUnsaved()

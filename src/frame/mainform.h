@@ -34,6 +34,12 @@ public:
     // The active panel: the current subwindow's panel, or null.
     Panel *activePanel() const;
     QList<Panel *> panels() const;
+    // Puts the panels back in their order of depth: the main panel under all others, and a
+    // called panel above the panel that waits for it.
+    void keepStacking();
+    // Keeps the widget the window gives the focus back to, when it is activated again, inside
+    // the active panel: otherwise the window hands the focus, and the front, to another panel.
+    void keepFocusInActivePanel();
 
     void setStatusText(int panel, const QString &text);
     QString statusText(int panel) const;
@@ -49,6 +55,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void panelActivated(QMdiSubWindow *window);
@@ -62,6 +70,7 @@ private:
     QVToolBar *m_tools;
     QLabel *m_status[3];
     bool m_closingAll = false;
+    bool m_stacking = false;
 };
 
 // The shared frame objects.

@@ -10,6 +10,7 @@
 #include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -77,10 +79,12 @@ QAbstractButton *Panel::addAction(const Action &action)
         const Action &a = m_actions[index];
         if (a.cancel)
             dropPendingChecks();
+        m_cancelRunning = a.cancel;
         if (a.handler)
             guarded(a.handler);
         else
             guarded([this] { requestExit(); });
+        m_cancelRunning = false;
     });
     return button;
 }
@@ -122,9 +126,23 @@ QList<Panel::Action> Panel::ownActions() const
 
 bool Panel::event(QEvent *event)
 {
-    // Esc is Cancel in every panel: it presses the cancel button unless an event is running.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Enter on the focused button presses it in every panel; the button's own handler is
+        // guarded like a click. A check box is no button to press: Space ticks it.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QWidget *focus = QApplication::focusWidget();
+            auto *button = qobject_cast<QPushButton *>(focus)
+                ? static_cast<QAbstractButton *>(focus)
+                : qobject_cast<QToolButton *>(focus);
+            if (button && isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
+                button->click();
+                event->accept();
+                return true;
+            }
+        }
+        // Esc is Cancel in every panel: it presses the cancel button unless an event is running.
         if (key->key() == Qt::Key_Escape
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             for (const Action &a : std::as_const(m_actions)) {
@@ -311,9 +329,10 @@ void Panel::QVMoveMnu(int index)
 
 void Panel::guarded(const std::function<void()> &action)
 {
-    if (EventRunning)
+    if (EventRunning || !runPendingChecks())
         return;
-    runPendingChecks();
+    if (!m_cancelRunning && !acceptsUserEvent())
+        return;
     EventRunning = true;
     action();
     EventRunning = false;

@@ -89,6 +89,10 @@ public:
     // The activation steps: menu and toolbar hand-over, status texts emptied.
     void activate();
     QMdiSubWindow *subWindow() const { return m_subWindow; }
+    // The panel that called this modal panel and waits for it (null for a modeless panel).
+    Panel *callerPanel() const { return m_caller; }
+    // The main panel lies under every other panel: activating it never covers them.
+    bool staysBelowOthers() const { return m_staysBelow; }
 
     // A button's picture from the image folder. A file that is missing or unreadable leaves the
     // button without one; with a fallback text the button then says what it does instead.
@@ -113,9 +117,12 @@ protected:
     static Action cancelAction(const QString &toolTip = QStringLiteral("Cancelar"));
     static Action saveAction(std::function<void()> handler, const QString &toolTip = QString());
     // The field checks: one still waiting runs before a user event, or is dropped when the user
-    // cancels.
-    virtual void runPendingChecks() { }
+    // cancels. False when the check refused the field and kept the focus there: the user event
+    // does not run.
+    virtual bool runPendingChecks() { return true; }
     virtual void dropPendingChecks() { }
+    // Whether a user event (not a cancel) may run now; a panel that refuses it says why.
+    virtual bool acceptsUserEvent() { return true; }
     virtual void unloadPanel() { } // close cursors and work tables
     virtual void activated() { } // after the hand-over, before the closing check
 
@@ -145,12 +152,15 @@ private:
     QEventLoop *m_wait = nullptr;
     Panel **m_slot = nullptr;
     bool m_plainFrame = false;
+    bool m_staysBelow = false;
     PictureBox *m_background = nullptr;
     QList<Action> m_actions;
+    bool m_cancelRunning = false;
 
 protected:
     // The main panel and the about panel have no control box and no window buttons.
     void setPlainFrame(bool plain) { m_plainFrame = plain; }
+    void setStaysBelowOthers(bool below) { m_staysBelow = below; }
 };
 
 template <class T> T *Panel::openedInstance()

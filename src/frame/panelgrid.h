@@ -64,6 +64,7 @@ public:
     int loadedLines() const { return m_loadedLines; }
 
     DataGrid *grid() const { return m_grid; }
+    const QList<Column> &columns() const { return m_columns; }
     GridRows *model() const { return m_rows; }
     bool isEmpty() const;
     int rowCount() const;

@@ -1,5 +1,7 @@
 #include "frame/psalvabase_mod.h"
 
+#include "frame/mainform.h"
+#include "frame/panel.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
 #include "frame/schema.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <system_error>
@@ -24,7 +27,8 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// A name beside the target that no other file has.
+// A name beside the target that no other file has: the target's name, ".tmp" and eight
+// lower-case hexadecimal digits.
 QString temporaryNameFor(const QString &target)
 {
     QString name;
@@ -34,6 +38,27 @@ QString temporaryNameFor(const QString &target)
                 QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     } while (QFileInfo::exists(name));
     return name;
+}
+
+// Removes what an earlier copy to target left when the program was killed half-way: its
+// temporary file and that file's journals, matched by the exact form of their names, and no
+// other file.
+void removeLeftoversOf(const QString &target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression own(QStringLiteral("^%1\\.tmp[0-9a-f]{8}(-journal|-wal|-shm)?$")
+                                     .arg(QRegularExpression::escape(info.fileName())));
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (own.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+        std::filesystem::path(QFile::encodeName(b).toStdString()), ec);
 }
 
 bool renameOver(const QString &from, const QString &to, QString *why)
@@ -71,6 +96,17 @@ Check checkCopy(const QString &copy, const QString &password, QString *why)
     return Check::Good;
 }
 
+// The captions of the open panels other than the main panel, in the order they were opened.
+QStringList otherOpenPanels()
+{
+    QStringList captions;
+    if (MainForm *main = MainForm::instance())
+        for (const Panel *p : main->panels())
+            if (p->isOpenPanel() && !p->staysBelowOthers())
+                captions << p->windowTitle();
+    return captions;
+}
+
 bool copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
@@ -95,6 +131,7 @@ bool SaveCopy(
     db::Database &source, const QString &password, const QString &folder, QString *message)
 {
     const QString target = QDir(folder).filePath(BackupName);
+    removeLeftoversOf(target);
     const QString temp = temporaryNameFor(target);
     db::DbError e;
     QString why;
@@ -118,7 +155,15 @@ bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const Q
         *message = QStringLiteral("No se encuentra el archivo %1. No se restauró nada.").arg(shown);
         return false;
     }
+    if (sameFile(backup, databaseFile)) {
+        *message = QStringLiteral("El archivo %1 es la base de datos en uso, no una copia de "
+                                  "seguridad: elija la copia %2 que quiere restaurar. No se "
+                                  "restauró nada.")
+                       .arg(shown, BackupName);
+        return false;
+    }
     // Checked on a copy beside the database, which is then what goes into place.
+    removeLeftoversOf(databaseFile);
     const QString temp = temporaryNameFor(databaseFile);
     if (!copyFile(backup, temp)) {
         db::Database::removeFiles(temp);
@@ -202,8 +247,12 @@ void Execute(int mode)
 
     // The database is closed for the exchange: no other panel may be reading it.
     if (QV_DISP_MOD::openPanels() > 1) {
-        messages::warning(QStringLiteral("Cierre las demás ventanas del aplicativo antes de "
-                                         "restaurar la base de datos."));
+        QString text = QStringLiteral("Cierre las demás ventanas del aplicativo antes de "
+                                      "restaurar la base de datos.");
+        const QStringList open = otherOpenPanels();
+        if (!open.isEmpty())
+            text += QStringLiteral("\nVentanas abiertas: %1.").arg(open.join(QStringLiteral(", ")));
+        messages::warning(text);
         return;
     }
     messages::info(QStringLiteral("Para Restaurar la Base de Datos el aplicativo después se "

@@ -17,7 +17,8 @@ void Execute(int mode);
 
 // Writes the copy of the database into the folder as QV_DATABKP.MDB: under a temporary name
 // first, renamed into place once it opens with the password and passes the integrity check, so
-// an earlier copy is only replaced by a good one. False with a message for the user.
+// an earlier copy is only replaced by a good one. The temporary files of an earlier save that
+// was killed half-way go first. False with a message for the user.
 bool SaveCopy(
     db::Database &source, const QString &password, const QString &folder, QString *message);
 
@@ -26,7 +27,8 @@ bool SaveCopy(
 bool CheckBackup(const QString &file, const QString &password, QString *message);
 
 // Puts the backup in place of the database file: copied beside it under a temporary name,
-// checked again, and renamed over it (the old file stays until the new one is in place).
+// checked again, and renamed over it (the old file stays until the new one is in place). The
+// database file itself is refused: it is no backup.
 // beforeReplace runs just before the rename (it closes the open database). False with a message
 // when nothing was replaced.
 bool ReplaceDatabase(const QString &backup, const QString &databaseFile, const QString &password,

@@ -80,7 +80,7 @@ void RunObjectByName(const QString &name)
         QStringLiteral("PIMPORTANOMEN"), QStringLiteral("WQVABOUT"), QStringLiteral("WAGENTES"),
         QStringLiteral("UKOLVA") };
     if (!known.contains(name)) {
-        messages::show(QStringLiteral(" Error Calling ") + name);
+        messages::show(QStringLiteral(" Error al llamar a ") + name);
         return;
     }
     // The hourglass while the object opens; the event loop's next turn (a panel shown, a

@@ -87,8 +87,8 @@ void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QStri
     if (level == 0 || isPopUp) {
         QMenu *parentMenu = level == 0 ? nullptr : m_items[level].menu.data();
         if (level != 0 && !parentMenu) {
-            messages::warning(QStringLiteral("Error While Creating Menubar Entry "),
-                QStringLiteral("Windows API Error"));
+            messages::warning(QStringLiteral("Error al crear una entrada del menú "),
+                QStringLiteral("Error del Sistema"));
             return;
         }
         QMenu *menu = new QMenu(text, bar);
@@ -100,8 +100,8 @@ void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QStri
     } else {
         QMenu *parentMenu = m_items[level].menu.data();
         if (!parentMenu) {
-            messages::warning(QStringLiteral("Error While Creating Menubar Entry "),
-                QStringLiteral("Windows API Error"));
+            messages::warning(QStringLiteral("Error al crear una entrada del menú "),
+                QStringLiteral("Error del Sistema"));
             return;
         }
         QAction *a = isSep ? parentMenu->addSeparator() : parentMenu->addAction(text);
@@ -244,7 +244,7 @@ void QVMenuBar::LoadStatus(const QString &name)
         Item &it = m_items[k];
         const Saved &s = slot[k - 1];
         if (s.id != it.id) {
-            messages::show(QStringLiteral("Menu Bar exception: No matching data"));
+            messages::show(QStringLiteral("Barra de menú: los datos guardados no coinciden"));
             continue;
         }
         if (!it.created)

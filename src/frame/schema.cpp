@@ -180,7 +180,7 @@ QList<TableDef> build()
                    << longf("PDetLiqNro") << integer("PDetLiqAno") << longf("PDetPlanNro")
                    << integer("PDetPlanAno") << money("PDetImpDeu") << money("PDetImpSel")
                    << integer("PDetAnula") << text("PDetPercibe", 1) << integer("PDetNoPerc")
-                   << text("PDetOperaCalc", 200);
+                   << text("PDetOperaCalc", 200) << integer("PDetOtorga");
     perdeta.indexes = { index("IPERDETA", { "PDetNro", DEED_KEY }, true),
         index("IPERDETA1", { DEED_KEY }, false) };
     all << perdeta;

@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 const QString NotFoundText = QStringLiteral("No se encontro el registro");
@@ -98,7 +100,13 @@ void TransactionForm::setButtons(QAbstractButton *confirm, QAbstractButton *canc
 {
     m_confirm = confirm;
     if (confirm) {
-        Action save = saveAction([this] { confirmEntry(mode); });
+        // The confirmation validates the fields itself, invalid dates included. The click of a
+        // press that already failed that validation, as the press brought the focus onto the
+        // button, says nothing twice.
+        Action save = Panel::saveAction([this] {
+            if (!std::exchange(m_refusedOnArrival, false))
+                confirmEntry(mode);
+        });
         save.button = confirm;
         addAction(save);
         confirm->installEventFilter(this);
@@ -538,7 +546,7 @@ bool TransactionForm::validateField(int toValid)
         return validateKey(*c);
     noteChanged(*c);
     WorkPanel::show(c->bound);
-    if (!checkField(toValid))
+    if (refuseInvalidDate(c->bound + 1) || !checkField(toValid))
         return false;
     next_to_vld = toValid + 1;
     LastErrorNumber = 0;
@@ -583,10 +591,9 @@ bool TransactionForm::validateKey(Column &c)
     return true;
 }
 
-void TransactionForm::confirmFocus()
+bool TransactionForm::confirmFocus()
 {
-    if (m_started && !PromptOpen && Changed && Level == 1)
-        validateUpTo(m_validated + 1);
+    return !(m_started && !PromptOpen && Changed && Level == 1) || validateUpTo(m_validated + 1);
 }
 
 void TransactionForm::confirmEntry(Mode qvMode)
@@ -806,6 +813,10 @@ TransactionForm::MoveResult TransactionForm::moveTo(Move qvop)
             showStatusMode();
         }
         copyStoredToScreen(true, true);
+        // The key on the screen is the row's own: validating it again at the confirmation would
+        // load the row over what the user typed since.
+        keepOldValues();
+        next_to_vld = m_keyCount + 1;
         return MoveResult::Moved;
     }
     // Past either end the screen keeps its values; the cursor goes back to the end it left.
@@ -894,12 +905,18 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_confirm) {
-        if (type == QEvent::FocusIn && userMovedFocus(event))
-            confirmFocus();
+        if (type == QEvent::FocusIn && userMovedFocus(event)) {
+            const bool pressed
+                = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            m_refusedOnArrival = !confirmFocus() && pressed;
+        }
         return WorkPanel::eventFilter(watched, event);
     }
     if (!isFieldControl(watched))
         return WorkPanel::eventFilter(watched, event);
+    // A key typed in a field comes after any refusal on the confirm button.
+    if (type == QEvent::KeyPress)
+        m_refusedOnArrival = false;
     // Enter in a field moves on, and does no more.
     if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
         QV_AXFUN::PressTab();

@@ -90,8 +90,9 @@ protected:
     // What the concrete form fills in.
     // The key as the caller gave it, in key field order; handed back unchanged.
     virtual QList<Variant> keyParameters() const { return {}; }
-    // The form's own checks for validated field k, after the common frame; false after showing
-    // the failure (the form puts the focus where it wants it).
+    // The form's own checks for validated field k, after the common frame (a date field whose
+    // text is no date is refused before); false after showing the failure (the form puts the
+    // focus where it wants it).
     virtual bool checkField(int k)
     {
         Q_UNUSED(k);
@@ -150,6 +151,8 @@ protected:
     void unloadPanel() override;
     void activated() override;
     bool validField(int k) override { return validateField(k); }
+    // A date field is refused when it is validated, not when it is left.
+    bool refusesDatesOnLeave() const override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -182,7 +185,8 @@ private:
     void closeCursors();
     void fieldEntry(int k);
     void fieldExit(int k);
-    void confirmFocus();
+    // The validation when the focus reaches the confirm button; false when it refused a field.
+    bool confirmFocus();
     void startFocus();
     bool seekKey();
     bool tableEmpty();
@@ -206,4 +210,5 @@ private:
     };
     std::vector<CheckTable> m_checks;
     QPointer<QAbstractButton> m_confirm;
+    bool m_refusedOnArrival = false;
 };

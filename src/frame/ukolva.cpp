@@ -6,15 +6,14 @@
 #include "frame/psalvabase_mod.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/sistema_version.h"
+#include "frame/user_manual.h"
 #include "frame/wacerca.h"
 #include "runtime/app_database.h"
-#include "runtime/clsqvshell.h"
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/qvrview.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,26 +37,13 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-// The manual is this installation's own file: in the image folder, or beside the program.
-QString manualPath()
-{
-    const QString name = QStringLiteral("MANUAL.pdf");
-    QString path = qv_stdfu_mod::ResolveImagePath(name);
-    if (!path.isEmpty())
-        return path;
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    for (const QString &entry : programDir.entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return programDir.filePath(entry);
-    return QString();
-}
-
 } // namespace
 
 UKOLVA::UKOLVA()
     : WorkPanel(QStringLiteral("UKOLVA"), Menu::Application, false)
 {
     setPlainFrame(true);
+    setStaysBelowOthers(true);
     setWindowTitle(QStringLiteral("KOLVA * KOLVA *"));
     // 9555 x 6855 twips.
     setFixedSize(637, 457);
@@ -207,9 +193,7 @@ void UKOLVA::runBackup(int mode)
 
 void UKOLVA::openManual()
 {
-    const QString path = manualPath();
-    if (path.isEmpty() || clsQVShell().QVOpenDoc(path) != 0)
-        messages::warning(QStringLiteral("No se pudo abrir el manual del usuario %1.")
-                              .arg(path.isEmpty() ? QStringLiteral("MANUAL.pdf")
-                                                  : QDir::toNativeSeparators(path)));
+    // The manual is shown in the program's own preview: no other program is needed to read,
+    // print or save it.
+    ReportViewer().ShowPages(user_manual::title(), user_manual::pages());
 }

@@ -111,14 +111,15 @@ WACERCA::WACERCA()
         connect(link, &QLabel::linkActivated, this, [this, i] { writeTo(i); });
     }
     label(QStringLiteral("lbl10"), QStringLiteral("Administración Tributaria Provincial"), this,
-        300, 354, 250, 20, Qt::AlignRight | Qt::AlignVCenter);
-    label(QStringLiteral("lbl11"), QStringLiteral("Dirección de Recaudación"), this, 300, 374, 250,
+        244, 354, 250, 20, Qt::AlignRight | Qt::AlignVCenter);
+    label(QStringLiteral("lbl11"), QStringLiteral("Dirección de Recaudación"), this, 244, 374, 250,
         20, Qt::AlignRight | Qt::AlignVCenter);
 
+    // A square picture button, as the close button of every panel.
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("qvBtn18"));
     m_close->setAutoDefault(false);
-    m_close->setGeometry(484, 398 - 2, 72, 28);
+    m_close->setGeometry(506, 372, 44, 44);
 }
 
 void WACERCA::initAll()
@@ -134,8 +135,6 @@ void WACERCA::initAll()
         .text = QStringLiteral("Cerrar"),
         .toolTip = QStringLiteral("Cerrar"),
         .cancel = true });
-    if (!m_close->icon().isNull())
-        m_close->setIconSize(QSize(64, 22));
 }
 
 void WACERCA::onStart()

@@ -4,6 +4,7 @@
 #include "frame/panelgrid.h"
 #include "platform/values/text.h"
 #include "runtime/field_look.h"
+#include "runtime/messages.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_mcal_mod.h"
@@ -34,6 +35,14 @@ bool insertsSeparators(const QString &picture)
 }
 
 bool g_validating = false;
+
+// Why a number field's text is refused, naming the field when it has a caption.
+QString refusalText(const QString &caption, const QString &what)
+{
+    if (caption.isEmpty())
+        return what.at(0).toUpper() + what.mid(1);
+    return caption + QStringLiteral(": ") + what;
+}
 
 } // namespace
 
@@ -177,6 +186,9 @@ QLineEdit *WorkPanel::dateField(const QString &objectName, Date *var, const QStr
 void WorkPanel::show(int index)
 {
     const Field &f = m_fields[index];
+    // A refused text stays as typed, for correction.
+    if (!f.refusal.isEmpty())
+        return;
     if (f.kind == Field::Kind::List) {
         if (f.control && f.showList)
             f.showList(f.whole());
@@ -197,6 +209,10 @@ void WorkPanel::show(int index)
         t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
         break;
     case Field::Kind::Date:
+        // A text that was no date stays as typed until the variable is given a date.
+        if (f.readError && f.date->isEmpty())
+            return;
+        m_fields[index].readError = false;
         t = qvdtfun_mod::DateToText(Variant(*f.date), f.picture);
         break;
     case Field::Kind::List:
@@ -234,25 +250,11 @@ void WorkPanel::readBack(int index, bool touchFlags)
         break;
     }
     case Field::Kind::Integer:
-    case Field::Kind::Long: {
-        QString t = f.edit->text();
-        if (insertsSeparators(f.picture))
-            t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', 0);
-        const qint64 v = f.kind == Field::Kind::Integer ? QV_AXFUN::ParseIntegerField(t, f.width)
-                                                        : QV_AXFUN::ParseLongField(t, f.width);
-        changed = v != f.whole();
-        f.setWhole(v);
+    case Field::Kind::Long:
+    case Field::Kind::Currency:
+        if (!readNumber(index, changed))
+            return;
         break;
-    }
-    case Field::Kind::Currency: {
-        QString t = f.edit->text();
-        if (insertsSeparators(f.picture))
-            t = QString::number(QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', f.decimals);
-        const Currency v = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
-        changed = v != *f.money;
-        *f.money = v;
-        break;
-    }
     case Field::Kind::Date: {
         int error = 0;
         const QString t = f.edit->text();
@@ -282,6 +284,109 @@ void WorkPanel::readBack(int index, bool touchFlags)
     show(index);
 }
 
+bool WorkPanel::readNumber(int index, bool &changed)
+{
+    Field &f = m_fields[index];
+    using Status = QV_AXFUN::FieldReading::Status;
+    const bool money = f.kind == Field::Kind::Currency;
+    QString t = f.edit->text();
+    if (insertsSeparators(f.picture))
+        t = QString::number(
+            QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', money ? f.decimals : 0);
+    const QV_AXFUN::FieldReading r = money
+        ? QV_AXFUN::ReadCurrencyField(t, f.width, f.decimals)
+        : QV_AXFUN::ReadWholeField(t, f.width, f.kind == Field::Kind::Integer ? 4 : 9);
+    const QString caption = f.caption ? f.caption() : QString();
+    const bool negative = money ? r.money < Currency() : r.whole < 0;
+    QString why;
+    switch (r.status) {
+    case Status::NotANumber:
+        why = QStringLiteral("\"%1\" no es un número.").arg(f.edit->text().trimmed());
+        break;
+    case Status::AboveLargest:
+        why = QStringLiteral("el valor no puede ser mayor que %1.").arg(r.bound);
+        break;
+    case Status::BelowSmallest:
+        why = f.refuseNegative ? QStringLiteral("el valor no puede ser negativo.")
+                               : QStringLiteral("el valor no puede ser menor que %1.").arg(r.bound);
+        break;
+    case Status::Ok:
+        if (f.refuseNegative && negative)
+            why = QStringLiteral("el valor no puede ser negativo.");
+        break;
+    }
+    if (!why.isEmpty()) {
+        f.refusal = refusalText(caption, why);
+        changed = false;
+        return false;
+    }
+    f.refusal.clear();
+    if (money) {
+        changed = r.money != *f.money;
+        *f.money = r.money;
+    } else {
+        changed = r.whole != f.whole();
+        f.setWhole(r.whole);
+    }
+    return true;
+}
+
+void WorkPanel::refuseNegative(QWidget *control)
+{
+    for (Field &f : m_fields)
+        if (f.control == control)
+            f.refuseNegative = true;
+}
+
+void WorkPanel::setFieldCaption(QWidget *control, std::function<QString()> caption)
+{
+    for (Field &f : m_fields)
+        if (f.control == control)
+            f.caption = caption;
+}
+
+int WorkPanel::firstRefusedField() const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!m_fields[i].refusal.isEmpty())
+            return i;
+    return -1;
+}
+
+void WorkPanel::showRefusal(int index)
+{
+    Field &f = m_fields[index];
+    m_refusalJustShown = true;
+    messages::info(f.refusal);
+    if (QLineEdit *edit = f.edit) {
+        // The panel's own move: no field is left by it and no check runs.
+        PromptOpen = true;
+        edit->setFocus(Qt::OtherFocusReason);
+        PromptOpen = false;
+        edit->selectAll();
+        m_editMarker = index + 1;
+    }
+}
+
+bool WorkPanel::acceptsUserEvent()
+{
+    ReadEditedFields();
+    const int index = firstRefusedField();
+    // Told once per attempt: not again when leaving the field just told it.
+    if (index >= 0 && !m_refusalJustShown)
+        showRefusal(index);
+    m_refusalJustShown = false;
+    return index < 0;
+}
+
+void WorkPanel::dropPendingChecks()
+{
+    m_pendingLeave = -1;
+    // A cancel goes back to the values the refused texts did not replace.
+    for (Field &f : m_fields)
+        f.refusal.clear();
+}
+
 void WorkPanel::ReadEditedFields()
 {
     if (m_editMarker > 0 && m_editMarker <= m_fields.size())
@@ -300,6 +405,9 @@ void WorkPanel::startPanel()
     onStart();
     if (ExitRequested)
         return;
+    // The field that took the focus when the panel was shown is read back by the first refresh:
+    // it must show what the start set, not the empty text it had before.
+    display();
     StartRefresh = true;
     RefreshCycle();
     if (!ExitRequested && displayAfterStart())
@@ -388,24 +496,62 @@ void WorkPanel::onLeave(QWidget *control, std::function<void()> check)
             f.leaveCheck = std::move(check);
 }
 
+void WorkPanel::refuseInvalidDates(const QString &messageTitle)
+{
+    m_invalidDateTitle = messageTitle.isNull() ? QStringLiteral("") : messageTitle;
+}
+
+bool WorkPanel::refuseInvalidDate(int field)
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Field &f = m_fields[i];
+        if ((field > 0 && i != field - 1) || f.kind != Field::Kind::Date || !f.readError || !f.edit
+            || !f.edit->isEnabled() || f.edit->isReadOnly())
+            continue;
+        QLineEdit *edit = f.edit;
+        messages::show(QStringLiteral("Fecha inválida"), m_invalidDateTitle);
+        m_editMarker = i + 1;
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return true;
+    }
+    return false;
+}
+
+Panel::Action WorkPanel::saveAction(std::function<void()> handler, const QString &toolTip)
+{
+    return Panel::saveAction(
+        [this, handler = std::move(handler)] {
+            ReadEditedFields();
+            if (m_invalidDateTitle.isNull() || !refuseInvalidDate())
+                handler();
+        },
+        toolTip);
+}
+
 bool WorkPanel::userMovedFocus(const QEvent *event) const
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return !PromptOpen && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void WorkPanel::runPendingChecks()
+bool WorkPanel::runPendingChecks()
 {
     const int index = m_pendingLeave;
     m_pendingLeave = -1;
     if (index < 0 || index >= m_fields.size() || !isOpenPanel() || ExitRequested)
-        return;
+        return true;
     const bool wasRunning = EventRunning;
     EventRunning = true;
-    m_fields[index].leaveCheck();
+    const bool refused = refusesDatesOnLeave() && refuseInvalidDate(index + 1);
+    if (!refused && !m_fields[index].refusal.isEmpty())
+        showRefusal(index);
+    else if (!refused && m_fields[index].leaveCheck)
+        m_fields[index].leaveCheck();
     EventRunning = wasRunning;
     if (!wasRunning)
         checkExit();
+    return !refused;
 }
 
 void WorkPanel::callProcedure(const std::function<void()> &call)
@@ -462,6 +608,22 @@ bool WorkPanel::validateFields(int nextToValidate, int currentField)
     return ok;
 }
 
+void WorkPanel::passFocusOn(QWidget *locked)
+{
+    QWidget *window = locked->window();
+    if (locked != QApplication::focusWidget() && (!window || locked != window->focusWidget()))
+        return;
+    for (QWidget *w = locked->nextInFocusChain(); w && w != locked; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this)
+            && w->isEnabled()) {
+            m_passingFocus = true;
+            w->setFocus(Qt::OtherFocusReason);
+            m_passingFocus = false;
+            return;
+        }
+    }
+}
+
 bool WorkPanel::numericKey(QKeyEvent *event) const
 {
     const QString t = event->text();
@@ -507,16 +669,17 @@ void WorkPanel::rightClick(int index)
             if (t.endsWith(QLatin1Char('.')))
                 t.chop(1);
         }
-        if (f.kind == Field::Kind::Currency)
-            *f.money = QV_AXFUN::ParseCurrencyField(t, f.width, f.decimals);
-        else if (f.kind == Field::Kind::Integer)
-            f.setWhole(QV_AXFUN::ParseIntegerField(t, f.width));
-        else
-            f.setWhole(QV_AXFUN::ParseLongField(t, f.width));
+        // The calculator's answer is read as if typed: what the field cannot take is refused.
+        f.edit->setText(t);
+        readBack(index, false);
     }
     show(index);
     f.edit->setFocus();
     PromptOpen = false;
+    if (!f.refusal.isEmpty()) {
+        showRefusal(index);
+        m_refusalJustShown = false;
+    }
 }
 
 bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
@@ -530,15 +693,24 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
     Field &f = m_fields[index];
     switch (event->type()) {
     case QEvent::ReadOnlyChange:
-        if (f.edit)
+        if (f.edit) {
             field_look::showReadOnlyState(*f.edit);
+            if (f.edit->isReadOnly())
+                passFocusOn(f.edit);
+        }
         break;
     case QEvent::FocusIn:
         if (!PromptOpen) {
             m_editMarker = index + 1;
+            // Once the focus has settled: a field it only passed through keeps no selection.
             if (QLineEdit *edit = f.edit)
                 QMetaObject::invokeMethod(
-                    edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
+                    edit,
+                    [edit] {
+                        if (edit->hasFocus())
+                            edit->selectAll();
+                    },
+                    Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut: {
@@ -547,11 +719,20 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         ReadEditedFields();
         m_editMarker = 0;
         // While a called panel is open (Working) the focus moves because the panel is disabled
-        // and enabled again: the user left no field.
-        if (f.leaveCheck && !Working && isOpenPanel() && !ExitRequested) {
+        // and enabled again, and a field locked under the focus hands it on: in neither case did
+        // the user leave a field.
+        const bool refusedDate
+            = f.kind == Field::Kind::Date && f.readError && refusesDatesOnLeave();
+        if ((f.leaveCheck || refusedDate || !f.refusal.isEmpty()) && !Working && !m_passingFocus
+            && isOpenPanel() && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
-                this, [this] { runPendingChecks(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    runPendingChecks();
+                    m_refusalJustShown = false;
+                },
+                Qt::QueuedConnection);
         }
         break;
     }
@@ -560,7 +741,8 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             guarded([this] { enterAction(); });
-            if (!ExitRequested)
+            // A refused text keeps the focus for its correction.
+            if (!ExitRequested && !hasRefusedField())
                 QV_AXFUN::PressTab();
             return true;
         }
@@ -569,10 +751,14 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            // A read-only display (a counter, the version) is not the user's to change.
-            if (!f.edit->isReadOnly())
-                rightClick(index);
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && f.edit) {
+            // A read-only display (a counter, the version) is not the user's to change. The
+            // check of the field the click left runs before the prompt, as before a user event.
+            if (!f.edit->isReadOnly()) {
+                runPendingChecks();
+                if (isOpenPanel() && !ExitRequested)
+                    rightClick(index);
+            }
             return true;
         }
         break;

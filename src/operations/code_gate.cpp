@@ -14,7 +14,6 @@ namespace code_gate {
 
 namespace ctl = operations::ctl;
 using operations::PanelLayout;
-using operations::TaxRule;
 
 namespace {
 
@@ -60,18 +59,6 @@ void showTypedGroup(PanelLayout &l, bool visible)
         visible);
 }
 
-bool isValuationCode(int c)
-{
-    return between(c, 1, 9) || among(c, { 12, 13, 15, 16, 93 }) || between(c, 103, 106)
-        || between(c, 110, 116);
-}
-
-bool isFixedAmountCode(int c)
-{
-    return among(
-        c, { 20, 22, 23, 24, 41, 42, 62, 105, 109, 117, 118, 125, 128, 140, 145, 146, 149, 151 });
-}
-
 bool isGreaterValueCode(int c)
 {
     return among(c, { 12, 17, 18, 19, 25, 26, 27, 28, 43, 46, 48, 111 });
@@ -106,28 +93,79 @@ void takeValues(OperationEntry &e, const PTRAENOMENCLA_MOD::OperaValues &v)
     e.OperaInmue = v.OperaInmue;
 }
 
+// The valuation the parcels gave stands only for a code that asks for them.
+void forgetParcelsValuation(OperationEntry &e, OperationHost &host)
+{
+    if (!e.valuationFromParcels)
+        return;
+    e.valuationFromParcels = false;
+    e.PDetValFis = Currency();
+    e.PDetBImp = Currency();
+    e.layout.unlock(ctl::edtQVVPdetvalfis);
+    host.setStatusText(QString());
+}
+
+// A real-estate code of a deed from 2017 takes the deed's parcels total as valuation and base:
+// the parcels panel opens until a total came back, and again whenever the values on the panel
+// are the parcels' (passing back through the code shows the parcels and keeps their total).
 void parcelsStep(OperationEntry &e, OperationHost &host)
 {
-    if (e.PCabFecha.year() < 2017 || e.OperaInmue <= 0 || e.parcelsTaken != 0)
+    if (e.PCabFecha.year() < 2017 || e.OperaInmue <= 0) {
+        forgetParcelsValuation(e, host);
         return;
-    host.takeParcels(e);
-    if (e.PPadTotal > Currency())
-        e.parcelsTaken = 1;
+    }
+    if (e.parcelsTaken == 0 || e.valuationFromParcels) {
+        host.takeParcels(e);
+        if (e.PPadTotal > Currency())
+            e.parcelsTaken = 1;
+    }
+    e.valuationFromParcels = true;
     e.PDetBImp = e.PPadTotal;
     e.PDetValFis = e.PPadTotal;
     e.layout.lock(ctl::edtQVVPdetbimp);
     e.layout.lock(ctl::edtQVVPdetvalfis);
-    host.setStatusText(QStringLiteral("BI:") + qv_stdfu_mod::NumToText(e.PDetBImp, 10, 2));
+    host.setStatusText(baseStatus(e));
 }
 
-Outcome typedCodeExit(OperationEntry &e)
+// A code other than the one shown: what that one held no longer counts, and the values of the
+// fields the new code hides go.
+void clearForOtherCode(OperationEntry &e, bool otherCode)
 {
-    Outcome out;
-    // The typed operation's tax uses only what is typed for it.
+    if (!otherCode)
+        return;
+    const stamp_tax::CodeFields f = stamp_tax::fieldsOf(e.OperaNro, e.OperaTipo, e.PCabFecha);
+    e.PDetValFis = Currency();
+    e.PDetBImp = Currency();
+    if (!f.years && !f.quantity)
+        e.PDetCantAno = 0;
+    if (!f.moreThan)
+        e.PDetMasDe = 0;
+    if (!f.grantors)
+        e.Xotorga = 0;
+}
+
+// No subject, no exemption.
+void clearSubject(OperationEntry &e)
+{
+    e.PDetSujeto = 0;
+    e.PDetTipExe = 0;
+    e.PDetPorExe = Currency();
+    e.PDetResNro = 0;
+    e.PDetResAno = 0;
+}
+
+void typedCodeExit(OperationEntry &e, Outcome &out)
+{
+    // The typed operation's tax uses only what is typed for it: no value of an earlier code.
     e.OperaAlic = Currency();
     e.OperaMinimo = Currency();
     e.OperaImpFijo = Currency();
+    e.OperaBaseImp = Currency();
+    e.OperaInmue = 0;
+    const bool otherCode = e.shownCode != stamp_tax::TypedCode;
     e.acceptedCode = stamp_tax::TypedCode;
+    e.shownCode = stamp_tax::TypedCode;
+    clearForOtherCode(e, otherCode);
     PanelLayout &l = e.layout;
     l.show(ctl::edtQVVOperadescrip2);
     l.unlock(ctl::edtQVVOperadescrip2);
@@ -139,13 +177,19 @@ Outcome typedCodeExit(OperationEntry &e)
             ctl::Tit_alic, ctl::Tit_impcalculado, ctl::edtQVVPdetimpcalc, ctl::Tit_tipocalc,
             ctl::cmbQVVOperatipo2, ctl::Tit_impfijo, ctl::edtQVVOperaimpfijo2 },
         true);
+    // Fields of the nomenclator's codes that a typed operation does not use.
+    show(l,
+        { ctl::Tit_valfiscal, ctl::edtQVVPdetvalfis, ctl::Tit_cantanos, ctl::Tit_cantidad,
+            ctl::edtQVVPdetcantano, ctl::Tit_masde, ctl::chkQVVPdetmasde, ctl::Tit_cantotor,
+            ctl::edtQVVXotorga, ctl::edtQVVPdetalic },
+        false);
+    l.setCaption(ctl::Tit_baseimp, QStringLiteral("Base Imponible"));
     if (trimRight(e.Operadescrip2).isEmpty()) {
         messages::info(TypeDescription);
         out.focus = ctl::edtQVVOperadescrip2;
     } else {
         out.focus = ctl::edtQVVOperacalculo;
     }
-    return out;
 }
 
 // The fields and captions of an accepted code.
@@ -156,15 +200,10 @@ void acceptedCodeLayout(OperationEntry &e)
     l.show(ctl::Tit_fecha);
     l.show(ctl::edtQVVPdetfecinst);
     if (e.OperaTipo > 1) {
-        e.PDetSujeto = 0;
+        clearSubject(e);
         showSubjectGroup(l, false);
         showBaseAndRate(l, false);
     } else {
-        e.PDetValFis = Currency();
-        e.PDetBImp = Currency();
-        e.PDetImpCalc = Currency();
-        e.PDetImpSel = Currency();
-        e.lastRule = TaxRule::None;
         l.show(ctl::cmbQVVPdetsujeto);
         l.unlock(ctl::cmbQVVPdetsujeto);
         l.show(ctl::Tit_sujeto);
@@ -172,17 +211,11 @@ void acceptedCodeLayout(OperationEntry &e)
         l.show(ctl::Tit_impcalculado);
         l.show(ctl::edtQVVPdetimpcalc);
     }
-    if (e.OperaImpFijo > Currency()) {
-        l.lock(ctl::edtQVVPdetbimp);
-        e.PDetBImp = Currency();
-        stamp_tax::fixedAmountRule(e);
-        e.lastRule = TaxRule::FixedAmount;
-    }
     showBaseAndRate(l, true);
     l.show(ctl::Tit_impcalculado);
     l.setCaption(ctl::Tit_calculo, QStringLiteral("Cálculo"));
 
-    if (isValuationCode(code)) {
+    if (stamp_tax::isValuationCode(code)) {
         l.show(ctl::Tit_valfiscal);
         l.show(ctl::edtQVVPdetvalfis);
         l.hide(ctl::edtQVVPdetbimp);
@@ -208,7 +241,7 @@ void acceptedCodeLayout(OperationEntry &e)
                                  : QStringLiteral("Base Imponible"));
     // The quantity caption stands only where its field does.
     l.hide(ctl::Tit_cantidad);
-    if (isFixedAmountCode(code)) {
+    if (stamp_tax::isFixedAmountCode(code)) {
         l.hide(ctl::Tit_valfiscal);
         l.hide(ctl::edtQVVPdetvalfis);
         showBaseAndRate(l, false);
@@ -218,7 +251,7 @@ void acceptedCodeLayout(OperationEntry &e)
     } else {
         l.setCaption(ctl::Tit_impcalculado, QStringLiteral("Imp Calculado"));
     }
-    if (code == 20 || code == 22) {
+    if (asksGrantors(code)) {
         show(l, { ctl::Tit_cantotor, ctl::edtQVVXotorga }, true);
         show(l,
             { ctl::Tit_valfiscal, ctl::edtQVVPdetvalfis, ctl::Tit_cantanos, ctl::edtQVVPdetcantano,
@@ -229,13 +262,9 @@ void acceptedCodeLayout(OperationEntry &e)
         show(l, { ctl::Tit_cantotor, ctl::edtQVVXotorga }, false);
     }
     if (e.OperaTipo > 1) {
-        e.PDetSujeto = 0;
         showSubjectGroup(l, false);
         showBaseAndRate(l, false);
         l.show(ctl::edtQVVPdetimpcalc);
-        e.PDetImpCalc = Currency();
-        e.PDetImpSel = Currency();
-        e.lastRule = TaxRule::None;
     }
 }
 
@@ -272,8 +301,11 @@ bool otherCodeExit(OperationEntry &e, const Lookup &lookup, Outcome &out)
         return false;
     }
     takeValues(e, values);
+    const bool otherCode = e.shownCode != e.OperaNro;
     e.acceptedCode = e.OperaNro;
+    e.shownCode = e.OperaNro;
     e.PDetAlic = e.OperaAlic * 100;
+    clearForOtherCode(e, otherCode);
     acceptedCodeLayout(e);
     out.refresh = true;
     out.focus = ctl::cmbQVVPdetprovin;
@@ -288,6 +320,11 @@ bool isRefusedCode(int code)
                { 10, 11, 14, 21, 32, 34, 35, 44, 45, 47, 49, 51, 63, 64, 68, 70, 74, 75, 77, 79, 94,
                    108, 119 })
         || between(code, 37, 40) || between(code, 54, 61) || between(code, 81, 89);
+}
+
+bool asksGrantors(int code)
+{
+    return code == 20 || code == 22;
 }
 
 void start(OperationEntry &e, const Date &today)
@@ -316,11 +353,22 @@ Outcome codeExit(OperationEntry &e, OperationHost &host, const Lookup &lookup)
 {
     Outcome out;
     if (e.OperaNro == stamp_tax::TypedCode)
-        out = typedCodeExit(e);
+        typedCodeExit(e, out);
     else if (!otherCodeExit(e, lookup, out))
         return out;
-    parcelsStep(e, host);
+    // The nomenclator values of a code not accepted are an earlier code's: no parcels for them.
+    if (e.acceptedCode == e.OperaNro && e.OperaNro > 0) {
+        parcelsStep(e, host);
+        out = stamp_tax::showTax(e, out, ctl::edtQVVOperanro);
+    }
     return out;
+}
+
+QString baseStatus(const OperationEntry &e)
+{
+    return e.valuationFromParcels
+        ? QStringLiteral("BI:") + qv_stdfu_mod::NumToText(e.PDetValFis, 10, 2)
+        : QString();
 }
 
 Outcome subjectClick(OperationEntry &e)

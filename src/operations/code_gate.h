@@ -19,14 +19,22 @@ using Lookup = std::function<bool(const qint16 &, PTRAENOMENCLA_MOD::OperaValues
 
 // Codes the panel refuses whatever the nomenclator holds.
 bool isRefusedCode(int code);
+// Codes whose panel asks for the number of grantors.
+bool asksGrantors(int code);
 
 // The panel opens: every value but the deed reset (Provincial "S"), the deed date without its
 // time, today taken (the panel takes it again at each refresh), the fields a code decides hidden.
 void start(OperationEntry &e, const Date &today);
 
 // Leaving the code field. A refused or unknown code sets the error state 5 and keeps the panel
-// open; a code not valid on the deed date asks for the panel to close.
+// open; a code not valid on the deed date asks for the panel to close. An accepted code other
+// than the one shown clears the values of the fields it hides; a real-estate code takes the
+// deed's parcels; then the tax of the values held is shown.
 Outcome codeExit(OperationEntry &e, OperationHost &host, const Lookup &lookup = {});
+
+// The status bar's "BI:" while the valuation on the panel is the deed's parcels total, else
+// empty.
+QString baseStatus(const OperationEntry &e);
 
 // Clicking the subject list shows the exemption group for the exempt subjects.
 Outcome subjectClick(OperationEntry &e);

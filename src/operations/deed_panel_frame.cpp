@@ -16,7 +16,8 @@ namespace {
 const Look Looks[] = {
     { QStringLiteral("WNUEVAOPERA"), QStringLiteral("Nueva Operación"), true, 11295, 6825,
         Panel::Menu::None, true },
-    { QStringLiteral("WPERCIBE"), QStringLiteral("Percibe el Impuesto?"), true, 5205, 4770,
+    // Taller than designed: the tax asked about stands over the question.
+    { QStringLiteral("WPERCIBE"), QStringLiteral("Percibe el Impuesto?"), true, 5205, 5280,
         Panel::Menu::Default, true },
     // As wide as operation entry: both show the one operation form.
     { QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"), true, 11295, 6825,

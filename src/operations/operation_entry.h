@@ -11,22 +11,6 @@
 
 namespace operations {
 
-// The field exit whose rule last wrote the taxes; the save runs it again on the values then on
-// the panel, so the stored tax always matches the stored inputs.
-enum class TaxRule {
-    None,
-    FixedAmount, // the code exit's fixed amount
-    Valuation,
-    Base,
-    Subject,
-    Exemption,
-    YearsOrQuantity,
-    Grantors,
-    Type9999,
-    Rate9999,
-    Fixed9999,
-};
-
 // The error state the save reads: 0 none, then the reasons a line is not stored.
 enum ErrorState {
     NoError = 0,
@@ -78,17 +62,23 @@ struct OperationEntry
     Currency PDetAlic; // the rate in percent, as shown
     Currency PDetImpCalc;
     Currency PDetImpSel;
-    TaxRule lastRule = TaxRule::None;
+    // The tax of the values held went beyond the range of money: nothing may be stored.
+    bool taxOverflow = false;
 
     // Parcels, instrument deadline and error state.
     Currency PPadTotal;
     int parcelsTaken = 0;
+    // The valuation and base on the panel are the parcels total.
+    bool valuationFromParcels = false;
     Date PDetFecVen = EmptyDate;
     qint32 daysLate = 0;
     int provincialChecked = 0;
     int errorState = NoError;
-    // The code whose nomenclator values the panel holds (9999 once the typed group is open).
+    // The code accepted in the code field (9999 once the typed group is open), 0 while the field
+    // holds a code not accepted; and the code whose values and fields the panel shows, which a
+    // refused code leaves in place.
     qint16 acceptedCode = 0;
+    qint16 shownCode = 0;
     Date today = EmptyDate;
 
     // The perceive dialog's answers.

@@ -62,7 +62,8 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     w.sujeto
         = listField(ctl::cmbQVVPdetsujeto, m_subjects, deed_frame::subjectItems(), f.PDetSujeto);
     place(w.sujeto, 5100, 3280, 1900, 330);
-    addBand(ctl::Cuadro1, QColor(192, 192, 192), 7100, 2800, 3500, 1380);
+    // In front of the coloured panel, behind its own captions and fields made after it.
+    addBand(ctl::Cuadro1, QColor(192, 192, 192), 7100, 2800, 3500, 1380)->raise();
     boldLabel(ctl::Tit_exento, "Exento", 7200, 2900);
     w.tipExe = listField(ctl::cmbQVVPdettipexe, m_exemptionKinds,
         deed_frame::exemptionKindItems(f.articleCaption), f.PDetTipExe);

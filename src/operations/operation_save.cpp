@@ -78,6 +78,8 @@ PGRABADETALLE_MOD::Line lineOf(const OperationEntry &e)
     l.OperaCalculo = e.OperaCalculo;
     l.PDetResNro = e.PDetResNro;
     l.PDetResAno = e.PDetResAno;
+    // The count of grantors goes with the operations whose panel asks for it.
+    l.PDetOtorga = code_gate::asksGrantors(e.OperaNro) ? e.Xotorga : 0;
     return l;
 }
 
@@ -188,6 +190,8 @@ int lineState(OperationEntry &e)
 
 Outcome save(OperationEntry &e, OperationHost &host)
 {
+    // The tax of the values as they stand, shown before anything is asked or stored.
+    const bool taxInRange = stamp_tax::apply(e);
     int state = lineState(e);
     if (e.OperaNro == stamp_tax::TypedCode) {
         if (trimRight(e.Operadescrip2).isEmpty()) {
@@ -206,8 +210,10 @@ Outcome save(OperationEntry &e, OperationHost &host)
         return refuse(AskProvincial);
     if (e.PDetPorExe > Currency::fromInt(100))
         return refuse(stamp_tax::ExemptionTooHigh);
+    if (!taxInRange)
+        return refuse(stamp_tax::TaxOverflow);
 
-    stamp_tax::recomputeLastRule(e);
+    // From here on the line stored is the one shown when the question was answered.
     Outcome out;
     if (e.PDetImpSel <= Currency()) {
         takeTypedValues(e);

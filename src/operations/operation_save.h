@@ -26,10 +26,10 @@ Outcome instrumentDateExit(OperationEntry &e);
 // values are held.
 int lineState(OperationEntry &e);
 
-// The save: the line is checked again, its tax worked out again by the last rule, the agent
-// asked whether it was perceived when there is tax, and the line stored (with the deed's parcel
-// sets confirmed). close is set when the line was stored; otherwise the panel stays open with
-// everything as it was and the reason shown.
+// The save: the tax of the values on the panel worked out and shown, the line checked, the agent
+// asked whether that tax was perceived when there is tax, and exactly the line shown stored
+// (with the deed's parcel sets confirmed). close is set when the line was stored; otherwise the
+// panel stays open with everything as it was and the reason shown.
 Outcome save(OperationEntry &e, OperationHost &host);
 
 // The save's message for an error state (state 3 with the days late).

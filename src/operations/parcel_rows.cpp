@@ -43,7 +43,8 @@ bool updateDeedHeaders(db::Database &dbase, const operations::DeedKey &deed,
         if (!st.ok()) {
             *error = st.error;
             if (!*error)
-                *error = { db::ErrNoCurrentRecord, QStringLiteral("The parcel set changed.") };
+                *error = { db::ErrNoCurrentRecord,
+                    QStringLiteral("Otro usuario cambió las partidas de la escritura.") };
             return false;
         }
     }
@@ -56,7 +57,7 @@ record_access::WriteStatus inTransaction(
     record_access::WriteStatus st;
     db::Database *dbase = AppDb();
     if (!dbase) {
-        st.error = { db::ErrGeneral, QStringLiteral("The database is not open.") };
+        st.error = { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
     } else {
         db::Transaction t(*dbase);
         if (t.begin(&st.error)) {

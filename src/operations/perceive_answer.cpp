@@ -2,6 +2,7 @@
 
 #include "platform/values/text.h"
 #include "runtime/messages.h"
+#include "runtime/qv_stdfu_mod.h"
 
 namespace perceive_answer {
 
@@ -18,6 +19,12 @@ bool amountBelowTax(const Answer &a)
 }
 
 } // namespace
+
+QString amountTooLow(Currency PDetImpSel)
+{
+    return QStringLiteral("Debe Ingresar un Importe mayor o igual al Total Calculado: ")
+        + qv_stdfu_mod::FormatPicture(Variant(PDetImpSel), QStringLiteral("######0.00;-#####0.00"));
+}
 
 ReasonLook lookOf(int reason)
 {
@@ -59,7 +66,7 @@ void amountLeft(Answer &a)
         return;
     a.CheckFlag = 0;
     if (amountBelowTax(a) && a.Xrepu != 4) {
-        messages::info(AmountTooLow);
+        messages::info(amountTooLow(a.PDetImpSel));
         a.CheckFlag = 1;
     }
 }
@@ -82,7 +89,7 @@ bool accept(Answer &a)
         return true;
     if (amountBelowTax(a) && a.Xrepu != 4) {
         a.CheckFlag = 1;
-        messages::info(AmountTooLow);
+        messages::info(amountTooLow(a.PDetImpSel));
         return false;
     }
     a.CheckFlag = 0;

@@ -44,8 +44,8 @@ void observationsLeft(Answer &a);
 // again here, so an amount changed and not left again cannot slip through.
 bool accept(Answer &a);
 
-inline const QString AmountTooLow
-    = QStringLiteral("Debe Ingresar un Importe mayor o igual al Total Calculado");
+// "Debe Ingresar un Importe mayor o igual al Total Calculado", with that total.
+QString amountTooLow(Currency PDetImpSel);
 inline const QString TypeObservations = QStringLiteral("Debe Ingresar Observaciones!");
 inline const QString Incomplete = QStringLiteral("Complete los valores. No Graba");
 

@@ -65,8 +65,7 @@ record_access::WriteStatus storeLine(
         st = record_access::updateRow(lines, lineKey(set, deed, lin),
             [&](db::TableCursor &c) { return assignValues(c, line); });
         if (st.notFound && !st.error)
-            st.error = { db::ErrNoCurrentRecord,
-                QStringLiteral("The parcel line is no longer stored.") };
+            st.error = { db::ErrNoCurrentRecord, LineGone };
         return st;
     }
     const qint16 number = highestLine(dbase, deed, set, &st.error) + 1;

@@ -26,6 +26,9 @@ struct ParcelLine
     QString PPadTInmue;
 };
 
+// The line to change was deleted meanwhile (by another user).
+inline const QString LineGone
+    = QStringLiteral("La línea de la partida ya no está grabada: otro usuario la eliminó.");
 inline const QString ShareTooHigh
     = QStringLiteral("El % de Parte Indivisa no puede ser mayor a 100!");
 

@@ -54,7 +54,8 @@ bool assign(db::TableCursor &c, qint32 number, const Line &l)
         && c.setValue("PDetImpDeu", l.PDetImpDeu) && c.setValue("PDetImpSel", l.PDetImpSel)
         && c.setValue("PDetPercibe", l.PDetPercibe)
         && c.setValue("PDetNoPerc", Variant::integer(l.PDetNoPerc))
-        && c.setValue("PDetOperaCalc", l.OperaCalculo);
+        && c.setValue("PDetOperaCalc", l.OperaCalculo)
+        && c.setValue("PDetOtorga", Variant::integer(l.PDetOtorga));
 }
 
 record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qint32 *stored)
@@ -92,11 +93,11 @@ bool Execute(Line &line, qint32 *PDetNro, record_access::WriteStatus *status)
     qint32 stored = 0;
     db::Database *dbase = AppDb();
     if (!dbase)
-        st.error = { db::ErrGeneral, QStringLiteral("The database is not open.") };
+        st.error = { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
     else
         st = insertLine(*dbase, line, &stored);
     if (!st.ok() && !st.error)
-        st.error = { db::ErrGeneral, QStringLiteral("The operation line was not stored.") };
+        st.error = { db::ErrGeneral, QStringLiteral("La línea de la operación no se grabó.") };
     operations::showStoreError(st.error);
     if (dbase)
         dbase->freeLocks();

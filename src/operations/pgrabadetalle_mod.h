@@ -38,6 +38,7 @@ struct Line
     QString OperaCalculo; // becomes " " for every code but 9999
     qint32 PDetResNro = 0;
     qint16 PDetResAno = 0;
+    qint16 PDetOtorga = 0; // the grantors of an operation that counts them, else 0
 };
 
 // Takes the deed's highest line number + 1 and inserts the line, both in one transaction, so two

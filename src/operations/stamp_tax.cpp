@@ -4,22 +4,31 @@
 #include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace stamp_tax {
 
 namespace ctl = operations::ctl;
-using operations::TaxRule;
 
 namespace {
 
 const Currency Hundred = Currency::fromInt(100);
+const QString CalculatedCaption = QStringLiteral("Imp Calculado");
+const QString FixedCaption = QStringLiteral("Importe Fijo");
 
-bool isYearsCode(qint16 code)
+bool among(int code, std::initializer_list<int> codes)
 {
-    return code == 7 || code == 9;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+bool between(int code, int from, int to)
+{
+    return code >= from && code <= to;
 }
 
 // The share of the valuation that forms the base; 0 when the code has none.
-double valuationShare(qint16 code)
+double valuationShare(int code)
 {
     switch (code) {
     case 1:
@@ -42,60 +51,178 @@ double valuationShare(qint16 code)
     }
 }
 
-void grantorsAmount(OperationEntry &e, bool withExemption)
+bool isAccepted(const OperationEntry &e)
 {
-    e.PDetImpCalc = e.OperaImpFijo * e.Xotorga;
-    if (withExemption)
-        e.PDetImpCalc = lessExemption(e.PDetImpCalc, e.PDetPorExe);
-    e.PDetImpSel = e.PDetImpCalc;
+    return e.OperaNro > 0 && e.OperaNro == e.acceptedCode;
 }
 
-void rate9999(OperationEntry &e)
+// The base the valuation gives: a share of it, the years rules of codes 7 and 9, else itself.
+Currency valuationBase(const OperationEntry &e)
 {
-    e.PDetImpCalc = (e.PDetBImp * e.Pdetalic2).dividedBy(Hundred);
-    e.PDetImpSel = e.PDetImpCalc;
-}
-
-void exemptionRules(OperationEntry &e)
-{
-    if (e.PDetValFis > Currency()) {
-        baseFromValuation(e, true);
-        rateStep(e);
+    const Currency v = e.PDetValFis;
+    switch (e.OperaNro) {
+    case 7:
+        return scaled(v, 0.2) * yearBlocks(e.PDetCantAno);
+    case 9:
+        return e.PDetCantAno > 0 ? scaled(v, 0.05) * e.PDetCantAno : v;
+    default: {
+        const double share = valuationShare(e.OperaNro);
+        return share > 0.0 ? scaled(v, share) : v;
     }
-    if (e.PDetBImp > Currency())
-        rateStep(e);
-    if (e.Xotorga > 0)
-        grantorsAmount(e, true);
-    else if (e.OperaImpFijo > Currency())
-        fixedAmountRule(e);
-    if (e.PDetValFis > Currency()) {
-        if (e.OperaNro == 7)
-            yearsRule7(e);
-        else if (e.OperaNro == 9)
-            yearsRule9(e);
     }
 }
 
-void subjectRules(OperationEntry &e, bool clearExemption)
+void overflowCheck(TaxResult &r)
 {
-    if (clearExemption) {
-        e.PDetPorExe = Currency();
-        e.PDetResAno = 0;
-        e.PDetResNro = 0;
+    r.overflow = r.PDetBImp.isOverflow() || r.PDetImpCalc.isOverflow() || r.PDetImpSel.isOverflow()
+        || r.PDetAlic.isOverflow();
+}
+
+// Code 9999: nothing for "No Gravada" and "Exenta", else the typed fixed amount, else the base
+// times the typed rate; no minimum, no exemption, no value of an earlier code.
+TaxResult typedTax(const OperationEntry &e)
+{
+    TaxResult r;
+    r.computed = true;
+    r.caption = CalculatedCaption;
+    if (e.Operatipo2 == 2 || e.Operatipo2 == 3)
+        return r;
+    if (e.Operaimpfijo2 > Currency()) {
+        r.PDetImpCalc = e.Operaimpfijo2;
+        r.PDetImpSel = e.Operaimpfijo2;
+        r.baseLocked = true;
+        r.typedRateLocked = true;
+        return r;
     }
-    if (e.PDetValFis > Currency()) {
-        baseFromValuation(e, false);
-        rateStep(e);
-    }
-    if (e.PDetBImp > Currency())
-        rateStep(e);
-    if (e.OperaImpFijo > Currency()) {
-        e.layout.lock(ctl::edtQVVPdetbimp);
-        fixedAmountRule(e);
-    }
+    r.PDetBImp = e.PDetBImp;
+    r.PDetAlic = e.Pdetalic2;
+    if (e.Pdetalic2 > Currency())
+        r.PDetImpCalc = (e.PDetBImp * e.Pdetalic2).dividedBy(Hundred);
+    r.PDetImpSel = r.PDetImpCalc;
+    overflowCheck(r);
+    return r;
 }
 
 } // namespace
+
+bool isValuationCode(int c)
+{
+    return between(c, 1, 9) || among(c, { 12, 13, 15, 16, 93 }) || between(c, 103, 106)
+        || between(c, 110, 116);
+}
+
+bool isFixedAmountCode(int c)
+{
+    return among(
+        c, { 20, 22, 23, 24, 41, 42, 62, 105, 109, 117, 118, 125, 128, 140, 145, 146, 149, 151 });
+}
+
+CodeFields fieldsOf(int code, int operaTipo, const Date &deedDate)
+{
+    static const Date from2015 = *Date::fromYmd(2015, 1, 1);
+    CodeFields f;
+    if (code == TypedCode) {
+        f.base = true;
+        f.rate = true;
+        f.subject = true;
+        return f;
+    }
+    const bool grantor = code == 20 || code == 22;
+    const bool taxed = operaTipo <= 1;
+    f.fixedCode = isFixedAmountCode(code);
+    const bool fixedOrGrantor = f.fixedCode || grantor;
+    f.valuation = isValuationCode(code) && code != 8 && !fixedOrGrantor;
+    f.base = (!isValuationCode(code) || code == 8) && !fixedOrGrantor && taxed;
+    f.rate = !fixedOrGrantor && taxed;
+    f.years = code == 7 || code == 9;
+    f.quantity = (code == 42 || code == 140) && deedDate >= from2015;
+    f.moreThan = code == 9;
+    f.grantors = grantor;
+    f.subject = taxed;
+    return f;
+}
+
+TaxResult compute(const OperationEntry &e)
+{
+    if (!isAccepted(e))
+        return {};
+    if (e.OperaNro == TypedCode)
+        return typedTax(e);
+    const CodeFields f = fieldsOf(e.OperaNro, e.OperaTipo, e.PCabFecha);
+    TaxResult r;
+    r.computed = true;
+    r.PDetAlic = e.OperaAlic * 100;
+    r.caption = f.fixedCode ? FixedCaption : CalculatedCaption;
+    const bool valued = f.valuation && e.PDetValFis > Currency();
+    if (valued)
+        r.PDetBImp = valuationBase(e);
+    else if (f.base)
+        r.PDetBImp = e.PDetBImp;
+    // Only the exempt subjects show the exemption.
+    const Currency exemption
+        = f.subject && e.PDetSujeto >= 2 && e.PDetSujeto <= 4 ? e.PDetPorExe : Currency();
+
+    if (e.OperaTipo > 1) {
+        // "No Gravada" and "Exenta" carry no tax.
+    } else if (f.grantors && e.Xotorga > 0) {
+        r.PDetBImp = Currency();
+        r.baseLocked = e.OperaImpFijo > Currency();
+        r.PDetImpCalc = lessExemption(e.OperaImpFijo * e.Xotorga, exemption);
+        r.PDetImpSel = r.PDetImpCalc;
+    } else if (e.OperaImpFijo > Currency()) {
+        // A row with a fixed amount decides by it, whatever else the code shows.
+        r.PDetBImp = Currency();
+        r.baseLocked = true;
+        r.PDetImpCalc = lessExemption(e.OperaImpFijo, exemption);
+        r.PDetImpSel = r.PDetImpCalc;
+        if (f.quantity && e.PDetCantAno >= 1)
+            r.PDetImpSel = r.PDetImpCalc * quantityFactor(e.PDetCantAno, e.PCabFecha);
+    } else if (valued || r.PDetBImp > Currency()) {
+        r.PDetImpCalc = r.PDetBImp * e.OperaAlic;
+        r.caption = QStringLiteral("Imp. Calculado");
+        if (r.PDetImpCalc < e.OperaMinimo) {
+            r.PDetImpCalc = e.OperaMinimo;
+            r.caption = QStringLiteral("Importe Mínimo");
+        }
+        r.PDetImpCalc = lessExemption(r.PDetImpCalc, exemption);
+        r.PDetImpSel = r.PDetImpCalc;
+    }
+    overflowCheck(r);
+    return r;
+}
+
+bool apply(OperationEntry &e)
+{
+    const TaxResult r = compute(e);
+    if (!r.computed)
+        return true;
+    e.taxOverflow = r.overflow;
+    if (r.overflow) {
+        // Nothing is shown that could be taken for the tax.
+        if (r.PDetBImp.isOverflow())
+            e.PDetBImp = Currency();
+        e.PDetImpCalc = Currency();
+        e.PDetImpSel = Currency();
+        return false;
+    }
+    e.PDetBImp = r.PDetBImp;
+    e.PDetAlic = r.PDetAlic;
+    e.PDetImpCalc = r.PDetImpCalc;
+    e.PDetImpSel = r.PDetImpSel;
+    e.layout.setCaption(ctl::Tit_impcalculado, r.caption);
+    if (e.OperaNro == TypedCode) {
+        e.Pdetalic2 = r.PDetAlic;
+        for (const QString &c : { ctl::edtQVVPdetbimp, ctl::edtQVVPdetalic2 }) {
+            if (r.baseLocked)
+                e.layout.lock(c);
+            else
+                e.layout.unlock(c);
+        }
+    } else if (r.baseLocked) {
+        e.layout.lock(ctl::edtQVVPdetbimp);
+    }
+    return true;
+}
 
 Currency scaled(Currency amount, double fraction)
 {
@@ -109,36 +236,8 @@ Currency lessExemption(Currency tax, Currency percentage)
         return tax;
     if (percentage > Hundred)
         percentage = Hundred;
-    return tax - scaled(tax, percentage.toDouble() / 100.0);
-}
-
-void baseFromValuation(OperationEntry &e, bool keepOthers)
-{
-    if (e.OperaNro == 7)
-        return;
-    const double share = valuationShare(e.OperaNro);
-    if (share > 0.0)
-        e.PDetBImp = scaled(e.PDetValFis, share);
-    else if (!keepOthers)
-        e.PDetBImp = e.PDetValFis;
-}
-
-void rateStep(OperationEntry &e)
-{
-    e.PDetImpCalc = e.PDetBImp * e.OperaAlic;
-    e.layout.setCaption(ctl::Tit_impcalculado, QStringLiteral("Imp. Calculado"));
-    if (e.PDetImpCalc < e.OperaMinimo) {
-        e.PDetImpCalc = e.OperaMinimo;
-        e.layout.setCaption(ctl::Tit_impcalculado, QStringLiteral("Importe Mínimo"));
-    }
-    e.PDetImpCalc = lessExemption(e.PDetImpCalc, e.PDetPorExe);
-    e.PDetImpSel = e.PDetImpCalc;
-}
-
-void fixedAmountRule(OperationEntry &e)
-{
-    e.PDetImpCalc = lessExemption(e.OperaImpFijo, e.PDetPorExe);
-    e.PDetImpSel = e.PDetImpCalc;
+    const double off = (tax.toDouble() * percentage.toDouble()) / 100.0;
+    return tax - Currency::fromDouble(qv_stdfu_mod::RoundHalfEven(Variant(off), 4));
 }
 
 int yearBlocks(int years)
@@ -150,18 +249,6 @@ int yearBlocks(int years)
     return (years + 9) / 10;
 }
 
-void yearsRule7(OperationEntry &e)
-{
-    e.PDetBImp = scaled(e.PDetValFis, 0.2) * yearBlocks(e.PDetCantAno);
-    rateStep(e);
-}
-
-void yearsRule9(OperationEntry &e)
-{
-    e.PDetBImp = scaled(e.PDetValFis, 0.05) * e.PDetCantAno;
-    rateStep(e);
-}
-
 int quantityFactor(int quantity, const Date &deedDate)
 {
     static const Date from2016 = *Date::fromYmd(2016, 1, 1);
@@ -170,50 +257,43 @@ int quantityFactor(int quantity, const Date &deedDate)
     return (quantity + 2) / 3;
 }
 
-void quantityRule(OperationEntry &e)
+Outcome showTax(OperationEntry &e, Outcome out, const QString &field)
 {
-    if (e.PDetCantAno < 1)
-        return;
-    e.PDetImpSel = e.PDetImpCalc * quantityFactor(e.PDetCantAno, e.PCabFecha);
+    if (!apply(e)) {
+        messages::info(TaxOverflow);
+        out.focus = field;
+        out.refresh = false;
+    }
+    return out;
 }
 
 Outcome valuationExit(OperationEntry &e)
 {
     Outcome out;
-    if (e.PDetValFis <= Currency())
-        return out;
-    e.layout.lock(ctl::edtQVVPdetbimp);
-    baseFromValuation(e, false);
-    rateStep(e);
-    e.lastRule = TaxRule::Valuation;
-    out.focus = isYearsCode(e.OperaNro) ? ctl::edtQVVPdetcantano : ctl::edtQVVPdetimpsel;
-    return out;
+    if (e.PDetValFis > Currency()) {
+        e.layout.lock(ctl::edtQVVPdetbimp);
+        out.focus
+            = e.OperaNro == 7 || e.OperaNro == 9 ? ctl::edtQVVPdetcantano : ctl::edtQVVPdetimpsel;
+    }
+    return showTax(e, out, ctl::edtQVVPdetvalfis);
 }
 
 Outcome baseExit(OperationEntry &e)
 {
-    if (e.PDetBImp <= Currency())
-        return {};
-    // A typed operation's tax comes only from what was typed for it.
-    if (e.OperaNro == TypedCode) {
-        if (e.Pdetalic2 > Currency()) {
-            rate9999(e);
-            e.lastRule = TaxRule::Rate9999;
-        }
-        return {};
-    }
-    rateStep(e);
-    e.lastRule = TaxRule::Base;
-    return {};
+    return showTax(e, {}, ctl::edtQVVPdetbimp);
 }
 
 Outcome subjectExit(OperationEntry &e)
 {
-    if ((e.PDetSujeto != 1 && e.PDetSujeto != 4) || e.OperaNro == TypedCode)
-        return {};
-    subjectRules(e, true);
-    e.lastRule = TaxRule::Subject;
-    return {};
+    if (e.PDetSujeto == 1 || e.PDetSujeto == 4) {
+        e.PDetPorExe = Currency();
+        e.PDetResAno = 0;
+        e.PDetResNro = 0;
+        // "Alcanzado" hides the exemption group: nothing of it stays behind.
+        if (e.PDetSujeto == 1)
+            e.PDetTipExe = 0;
+    }
+    return showTax(e, {}, ctl::cmbQVVPdetsujeto);
 }
 
 Outcome exemptionExit(OperationEntry &e)
@@ -223,40 +303,18 @@ Outcome exemptionExit(OperationEntry &e)
         e.PDetPorExe = Currency();
         messages::info(ExemptionTooHigh);
         out.focus = ctl::edtQVVPdetporexe;
-        return out;
     }
-    // No exemption applies to a typed operation.
-    if (e.PDetPorExe <= Currency() || e.OperaNro == TypedCode)
-        return out;
-    exemptionRules(e);
-    e.lastRule = TaxRule::Exemption;
-    return out;
+    return showTax(e, out, ctl::edtQVVPdetporexe);
 }
 
 Outcome yearsExit(OperationEntry &e)
 {
-    if (e.PDetValFis > Currency()) {
-        if (e.PDetCantAno > 0 && isYearsCode(e.OperaNro)) {
-            if (e.OperaNro == 7)
-                yearsRule7(e);
-            else
-                yearsRule9(e);
-            e.lastRule = TaxRule::YearsOrQuantity;
-        }
-    } else if (e.PDetCantAno >= 1) {
-        quantityRule(e);
-        e.lastRule = TaxRule::YearsOrQuantity;
-    }
-    return {};
+    return showTax(e, {}, ctl::edtQVVPdetcantano);
 }
 
 Outcome grantorsExit(OperationEntry &e)
 {
-    if (e.Xotorga > 0) {
-        grantorsAmount(e, false);
-        e.lastRule = TaxRule::Grantors;
-    }
-    return {};
+    return showTax(e, {}, ctl::edtQVVXotorga);
 }
 
 Outcome calculationType9999(OperationEntry &e)
@@ -274,26 +332,19 @@ Outcome calculationType9999(OperationEntry &e)
         e.PDetBImp = Currency();
         e.Pdetalic2 = Currency();
         e.Operaimpfijo2 = Currency();
-        e.PDetImpCalc = Currency();
-        e.PDetImpSel = Currency();
         for (const QString &c : typed)
             e.layout.hide(c);
         e.OperaCalculo
             = e.Operatipo2 == 2 ? QStringLiteral("NO GRAVADO") : QStringLiteral("EXENTA");
-        e.lastRule = TaxRule::Type9999;
     }
-    return {};
+    return showTax(e, {}, ctl::cmbQVVOperatipo2);
 }
 
 Outcome rate9999Exit(OperationEntry &e)
 {
     Outcome out;
-    if (e.Pdetalic2 > Currency() && e.OperaNro == TypedCode) {
-        rate9999(e);
-        e.lastRule = TaxRule::Rate9999;
-        out.refresh = true;
-    }
-    return out;
+    out.refresh = e.Pdetalic2 > Currency() && e.OperaNro == TypedCode;
+    return showTax(e, out, ctl::edtQVVPdetalic2);
 }
 
 Outcome fixed9999Exit(OperationEntry &e)
@@ -301,70 +352,8 @@ Outcome fixed9999Exit(OperationEntry &e)
     if (e.Operaimpfijo2 > Currency()) {
         e.PDetBImp = Currency();
         e.Pdetalic2 = Currency();
-        e.layout.lock(ctl::edtQVVPdetbimp);
-        e.layout.lock(ctl::edtQVVPdetalic2);
-        e.PDetImpCalc = e.Operaimpfijo2;
-        e.PDetImpSel = e.Operaimpfijo2;
-        e.lastRule = TaxRule::Fixed9999;
-    } else {
-        e.layout.unlock(ctl::edtQVVPdetbimp);
-        e.layout.unlock(ctl::edtQVVPdetalic2);
     }
-    return {};
-}
-
-void typedRule(OperationEntry &e)
-{
-    if (e.Operatipo2 == 2 || e.Operatipo2 == 3) {
-        e.PDetImpCalc = Currency();
-        e.PDetImpSel = Currency();
-    } else if (e.Operaimpfijo2 > Currency()) {
-        e.PDetImpCalc = e.Operaimpfijo2;
-        e.PDetImpSel = e.Operaimpfijo2;
-    } else {
-        rate9999(e);
-    }
-}
-
-void recomputeLastRule(OperationEntry &e)
-{
-    if (e.OperaNro == TypedCode) {
-        if (e.lastRule != TaxRule::None)
-            typedRule(e);
-        return;
-    }
-    switch (e.lastRule) {
-    case TaxRule::None:
-        break;
-    case TaxRule::FixedAmount:
-        if (e.OperaImpFijo > Currency())
-            fixedAmountRule(e);
-        break;
-    case TaxRule::Valuation:
-        valuationExit(e);
-        break;
-    case TaxRule::Base:
-        baseExit(e);
-        break;
-    case TaxRule::Subject:
-        // The exemption typed since is the user's: it stays and counts.
-        if (e.PDetSujeto == 1 || e.PDetSujeto == 4)
-            subjectRules(e, false);
-        break;
-    case TaxRule::Exemption:
-        exemptionRules(e);
-        break;
-    case TaxRule::YearsOrQuantity:
-        yearsExit(e);
-        break;
-    case TaxRule::Grantors:
-        grantorsExit(e);
-        break;
-    case TaxRule::Type9999:
-    case TaxRule::Rate9999:
-    case TaxRule::Fixed9999:
-        break;
-    }
+    return showTax(e, {}, ctl::edtQVVOperaimpfijo2);
 }
 
 } // namespace stamp_tax

@@ -1,7 +1,6 @@
 #include "operations/wcargapadron.h"
 
 #include "platform/values/text.h"
-#include "runtime/messages.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -134,14 +133,7 @@ void WCARGAPADRON::buildControls()
         parcel_line::kindLeft(m_line);
         redisplay();
     });
-    // An impossible date was read as no date: told, and the field keeps the focus.
-    onLeave(m_fecReg, [this] {
-        if (m_line.PPadFecReg.isEmpty() && !m_fecReg->text().trimmed().isEmpty()) {
-            m_fecReg->clear();
-            messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("CargaPadron"));
-            m_fecReg->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    refuseInvalidDates(QStringLiteral("CargaPadron"));
 }
 
 void WCARGAPADRON::initAll()

@@ -95,6 +95,43 @@ void WNUEVAOPERA::buildControls()
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
     place(cancel, 6360, 6170, 1440, 600);
 
+    // The fields the tax is worked out from take no negative value; each refusal names its field
+    // by the caption it shows.
+    const auto captionOf = [this](const QString &label) {
+        return [this, label] {
+            auto *l = findChild<QLabel *>(label);
+            return l ? l->text() : QString();
+        };
+    };
+    const struct
+    {
+        QWidget *field;
+        QString label;
+        bool noNegative;
+    } named[] = {
+        { m_code, QStringLiteral("lbl14"), false },
+        { w.resNro, ctl::Tit_resol, false },
+        { w.porExe, ctl::Tit_porc, true },
+        { w.valFis, ctl::Tit_valfiscal, true },
+        { w.bImp, ctl::Tit_baseimp, true },
+        { w.otorga, ctl::Tit_cantotor, true },
+        { alic2, ctl::Tit_alic, true },
+        { w.fijo2, ctl::Tit_impfijo, true },
+    };
+    for (const auto &n : named) {
+        setFieldCaption(n.field, captionOf(n.label));
+        if (n.noNegative)
+            refuseNegative(n.field);
+    }
+    setFieldCaption(w.resAno, [] { return QStringLiteral("Año de Resolución"); });
+    // Years and quantity share their field; its caption is the one shown.
+    setFieldCaption(w.cantAno, [this] {
+        auto *quantity = findChild<QLabel *>(ctl::Tit_cantidad);
+        auto *years = findChild<QLabel *>(ctl::Tit_cantanos);
+        return quantity && quantity->isVisible() ? quantity->text() : years->text();
+    });
+    refuseNegative(w.cantAno);
+
     // Tab order follows the layout, top to bottom.
     QWidget *order[] = { m_code, descrip2, w.calculo, provin, m_fecInst, w.sujeto, w.tipExe,
         w.resNro, w.resAno, w.porExe, w.valFis, w.cantAno, moreThanBox(), w.bImp, w.otorga, alic2,
@@ -187,6 +224,10 @@ void WNUEVAOPERA::showAll()
     applyLayout(m_e.layout);
     display();
     showMoreThan(m_e.PDetMasDe);
+    // The status bar's base never disagrees with the valuation shown.
+    const QString status = code_gate::baseStatus(m_e);
+    if (status != m_status)
+        setStatusText(status);
 }
 
 void WNUEVAOPERA::apply(const operations::Outcome &out)
@@ -251,6 +292,8 @@ void WNUEVAOPERA::takeParcels(operations::OperationEntry &e)
 
 bool WNUEVAOPERA::askPerceive(operations::OperationEntry &e)
 {
+    // The question is asked about what the panel shows.
+    showAll();
     WPercibeParams p { 0, e.PDetPercibe, e.PDetNoPerc, e.PDetLiqNro, e.PDetLiqAno, e.PDetImpDeu,
         e.PDetImpSel };
     callAndReturn([&p] { WPERCIBE::QVObjDsp(p); }, AfterCall::Redisplay);

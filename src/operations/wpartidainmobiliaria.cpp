@@ -48,6 +48,7 @@ void WPARTIDAINMOBILIARIA::onStart()
     OperaNro = params.OperaNro;
     m_setForNew = 0;
     m_settled = false;
+    m_beforeKnown = PELIMINAINMUE_MOD::KeysOf(deed, m_before);
     display();
 }
 
@@ -109,8 +110,11 @@ void WPARTIDAINMOBILIARIA::cancel()
         display();
         return;
     }
-    bool deleted = false;
-    callProcedure([&] { deleted = PELIMINAINMUE_MOD::Execute(deed); });
+    // Only what was entered while the panel was open goes: the parcels behind operation lines
+    // already stored stay.
+    bool deleted = !m_beforeKnown;
+    if (m_beforeKnown)
+        callProcedure([&] { deleted = PELIMINAINMUE_MOD::Execute(deed, m_before); });
     if (!deleted)
         return;
     m_settled = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "operations/parcel_list_panel.h"
+#include "operations/peliminainmue_mod.h"
 
 // The deed and its operation; PPadTotal comes back as the parcels' total when it was stored
 // (or when the panel was closed without "Cancelar"), as passed after "Cancelar".
@@ -40,5 +41,9 @@ private:
     void openLineForm(qint16 &setNumber, qint16 &lineNumber, const QString &mode);
 
     qint16 m_setForNew = 0; // the set the line form last stored a line in
+    // The deed's parcels when the panel opened, which "Cancelar" leaves in place (none are
+    // deleted when they could not be read).
+    PELIMINAINMUE_MOD::ParcelKeys m_before;
+    bool m_beforeKnown = false;
     bool m_settled = false; // stored or discarded: the total handed back is decided
 };

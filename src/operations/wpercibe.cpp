@@ -19,10 +19,20 @@ WPERCIBE::~WPERCIBE() = default;
 
 void WPERCIBE::buildControls()
 {
+    // The tax asked about, over the question.
+    auto *total = addLabel(QStringLiteral("TitTotal"), QStringLiteral("Total Calculado:"), 150, 180,
+        1800, 0, QStringLiteral("font-weight: bold;"));
+    total->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    auto *amount = moneyField(QStringLiteral("edtQVVPdetimpsel"), 10, &m_a.PDetImpSel, 10, 2,
+        QStringLiteral("######0.00;-#####0.00"));
+    place(amount, 2000, 150, 1650, 360);
+    amount->setStyleSheet(QStringLiteral("QLineEdit { color: #0000c0; font-weight: bold; }"));
+    keepLocked(amount);
+
     auto *answers = new QFrame(this);
     answers->setObjectName(QStringLiteral("PnlradQVVXpercibe"));
     answers->setFrameShape(QFrame::StyledPanel);
-    place(answers, 150, 150, 2300, 900);
+    place(answers, 150, 660, 2300, 900);
     auto *answerRow = new QHBoxLayout(answers);
     const char *answerCaptions[] = { "Sí", "No" };
     for (int i = 0; i < 2; ++i) {
@@ -36,12 +46,12 @@ void WPERCIBE::buildControls()
             [this, value] { guarded([this, value] { chooseAnswer(value); }); });
     }
 
-    m_reasonBand = addBand(QStringLiteral("Cuad_1"), QColor(150, 180, 211), 150, 1200, 4905, 1800);
-    m_reasonTitle = addLabel(QStringLiteral("Tit1"), QStringLiteral("REPUESTO POR:"), 300, 1260, 0,
+    m_reasonBand = addBand(QStringLiteral("Cuad_1"), QColor(150, 180, 211), 150, 1710, 4905, 1800);
+    m_reasonTitle = addLabel(QStringLiteral("Tit1"), QStringLiteral("REPUESTO POR:"), 300, 1770, 0,
         0, QStringLiteral("font-weight: bold;"));
     m_reasonGroup = new QFrame(this);
     m_reasonGroup->setObjectName(QStringLiteral("PnlradQVVXrepu"));
-    place(m_reasonGroup, 300, 1590, 4605, 1320);
+    place(m_reasonGroup, 300, 2100, 4605, 1320);
     const char *reasonCaptions[]
         = { "Boleto CompraVenta", "Fac. de Pago", "Contado", "Otras Causas" };
     for (int i = 0; i < 4; ++i) {
@@ -55,34 +65,34 @@ void WPERCIBE::buildControls()
     }
 
     m_numberLabel
-        = addLabel(QStringLiteral("Tit2"), QStringLiteral("Nro. Liquidación"), 150, 3165, 1800);
+        = addLabel(QStringLiteral("Tit2"), QStringLiteral("Nro. Liquidación"), 150, 3675, 1800);
     m_number = numberField(
         QStringLiteral("edtQVVPdetliqnro"), 6, &m_a.PDetLiqNro, QStringLiteral("#####0;-####0"));
-    place(m_number, 2000, 3120, 1100, 330);
-    m_slash = addLabel(QStringLiteral("lblBarra"), QStringLiteral("/"), 3150, 3165, 120);
+    place(m_number, 2000, 3630, 1100, 330);
+    m_slash = addLabel(QStringLiteral("lblBarra"), QStringLiteral("/"), 3150, 3675, 120);
     m_year = numberField(
         QStringLiteral("edtQVVPdetliqano"), 4, &m_a.PDetLiqAno, QStringLiteral("###0;-##0"));
-    place(m_year, 3300, 3120, 800, 330);
+    place(m_year, 3300, 3630, 800, 330);
     m_amountLabel
-        = addLabel(QStringLiteral("Tit3"), QStringLiteral("Importe Pagado"), 150, 3615, 1800);
+        = addLabel(QStringLiteral("Tit3"), QStringLiteral("Importe Pagado"), 150, 4125, 1800);
     m_amount = moneyField(QStringLiteral("edtQVVPdetimpdeu"), 10, &m_a.PDetImpDeu, 10, 2,
         QStringLiteral("######0.00;-#####0.00"));
-    place(m_amount, 2000, 3570, 1500, 330);
-    m_obsLabel = addLabel(QStringLiteral("Obs"), QStringLiteral("Obs"), 150, 4065, 600);
+    place(m_amount, 2000, 4080, 1500, 330);
+    m_obsLabel = addLabel(QStringLiteral("Obs"), QStringLiteral("Obs"), 150, 4575, 600);
     m_obs = textField(QStringLiteral("edtQVVPdetobs"), 80, &m_a.PDetObs);
     m_obs->setMaxLength(80);
-    place(m_obs, 800, 4020, 4305, 330);
+    place(m_obs, 800, 4530, 4305, 330);
     for (QLabel *l : { m_numberLabel, m_amountLabel, m_obsLabel })
         l->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
 
-    addBand(QStringLiteral("Rect8"), QColor(200, 200, 200), 2550, 150, 2505, 900);
+    addBand(QStringLiteral("Rect8"), QColor(200, 200, 200), 2550, 660, 2505, 900);
     Action save = saveAction([this] { accept(); }, QStringLiteral("Grabar"));
     save.caption = QStringLiteral("Grabar");
     save.id = QStringLiteral("Grabar");
     auto *grabo = addButton(QStringLiteral("Grabo"), save);
-    place(grabo, 2650, 210, 900, 780);
+    place(grabo, 2650, 720, 900, 780);
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-    place(cancel, 3650, 210, 1300, 780);
+    place(cancel, 3650, 720, 1300, 780);
 
     onLeave(m_amount, [this] {
         perceive_answer::amountLeft(m_a);

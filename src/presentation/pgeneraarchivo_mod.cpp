@@ -474,10 +474,17 @@ Result generate(db::Database &database, const QString &MaeAgente, qint16 DecAno,
     return r;
 }
 
+QString generatedMessage(const QString &path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("Generado el archivo \"%1\"\nen la carpeta \"%2\".")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}
+
 void show(const Result &result)
 {
     if (result.written)
-        messages::info(GeneratedMessage);
+        messages::info(generatedMessage(result.path));
     else if (!result.message.isEmpty())
         messages::warning(result.message);
     else

@@ -40,15 +40,18 @@ Result generate(db::Database &database, const QString &MaeAgente, qint16 DecAno,
     qint16 DecSec, Currency amount, const QString &folder);
 
 // The procedure on the application's database: stages the lines, asks for the folder, writes
-// the file and says "Generado"; "Cancelado" when no folder was chosen, the staged lines staying;
-// otherwise what went wrong.
+// the file and says "Generado" with it; "Cancelado" when no folder was chosen, the staged lines
+// staying; otherwise what went wrong.
 void Execute(
     const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec, Currency amount);
 
-// Shows the outcome of generate(): "Generado", the message, or the database error.
+// Shows the outcome of generate(): "Generado" naming the file and its folder, the message, or
+// the database error.
 void show(const Result &result);
 
-inline const QString GeneratedMessage = QStringLiteral("Generado");
+// "Generado el archivo "<name>"", then on a line of its own "en la carpeta "<folder>".", for the
+// file written at path.
+QString generatedMessage(const QString &path);
 inline const QString CancelledMessage = QStringLiteral("Cancelado");
 inline const QString FolderTitle = QStringLiteral("Seleccione una Carpeta para GRABAR el Archivo");
 

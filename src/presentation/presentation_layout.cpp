@@ -1,5 +1,6 @@
 #include "presentation/presentation_layout.h"
 
+#include "platform/values/text.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qvdtfun_mod.h"
 
@@ -63,7 +64,7 @@ enum class Notation {
     Rate, // R(w)
     Date, // D
     Text, // T
-    Trimmed, // T*
+    Trimmed, // T*: without its leading and trailing blanks
 };
 
 struct FieldSpec
@@ -271,7 +272,7 @@ public:
                     return false;
                 break;
             case N::Trimmed:
-                if (!addText(v.toText().trimmed(), r.names[i], bad))
+                if (!addText(trimBlanks(v.toText()), r.names[i], bad))
                     return false;
                 break;
             }

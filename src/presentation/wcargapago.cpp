@@ -51,6 +51,7 @@ WCARGAPAGO::WCARGAPAGO()
     addButton(QStringLiteral("Grabo"), store)->setGeometry(344, 12, 76, 38);
     addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(344, 58, 76, 38);
 
+    refuseInvalidDates(QStringLiteral("CargaPago"));
     onLeave(m_date, [this] { dateLeft(); });
 }
 
@@ -72,14 +73,7 @@ void WCARGAPAGO::initAll()
 
 void WCARGAPAGO::dateLeft()
 {
-    const bool invalid = m_PCabBolFPago.isEmpty() && !m_date->text().trimmed().isEmpty();
     display();
-    if (invalid) {
-        messages::show(InvalidDate, QStringLiteral("CargaPago"));
-        m_date->setFocus(Qt::OtherFocusReason);
-        m_date->selectAll();
-        return;
-    }
     if (m_PCabBolFPago.isEmpty())
         messages::info(DateMissing);
 }

@@ -109,8 +109,11 @@ void WPAGOSADELANTADOS::onStart()
     params.DecFecVenc = qvdtfun_mod::DateOnly(params.DecFecVenc);
     params.PCabBolFPago = qvdtfun_mod::DateOnly(params.PCabBolFPago);
     m_protocol = trimRight(params.PCabEsPro);
-    // Decided once: a slip generated here is reprinted or paid from a later
-    // opening.
+    followSlip();
+}
+
+void WPAGOSADELANTADOS::followSlip()
+{
     const bool hasSlip = params.PCabBoleta != 0;
     m_print->setEnabled(hasSlip);
     m_payment->setEnabled(hasSlip);
@@ -158,8 +161,10 @@ void WPAGOSADELANTADOS::generate()
         numbered = PGENERABOLETA_MOD::Execute(p.MaeAgente, p.PCabEsPro, p.PCabEsNro, p.PCabEsAno,
             p.PCabEsBis, p.PCabEsSec, p.PCabBoleta);
     });
-    if (numbered)
+    if (numbered) {
+        followSlip();
         printSlip();
+    }
     display();
 }
 

@@ -66,6 +66,8 @@ private:
     // stop.
     bool withinDueDate();
     void printSlip();
+    // Reprint and payment are there while the deed has a slip.
+    void followSlip();
 
     QAbstractButton *m_print = nullptr;
     QAbstractButton *m_payment = nullptr;

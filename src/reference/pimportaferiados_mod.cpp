@@ -16,7 +16,15 @@ struct NonWorkingDay
     QString FeriadoDesc;
 };
 
-bool store(const std::vector<NonWorkingDay> &days, db::Database &dbase, db::DbError &error)
+// Counts the dates it added and those it found stored already.
+struct Stored
+{
+    int added = 0;
+    int known = 0;
+};
+
+bool store(
+    const std::vector<NonWorkingDay> &days, db::Database &dbase, db::DbError &error, Stored &stored)
 {
     db::TableCursor cursor(dbase, QStringLiteral("FERIADO"), QStringLiteral("IFERIADO"));
     if (!cursor.open(&error))
@@ -24,8 +32,10 @@ bool store(const std::vector<NonWorkingDay> &days, db::Database &dbase, db::DbEr
     for (const NonWorkingDay &d : days) {
         const QList<Variant> key { Variant(d.FeriadoFecha) };
         // A date already stored (or met before in the file) keeps its description.
-        if (cursor.seek(db::TableCursor::Seek::Equal, key))
+        if (cursor.seek(db::TableCursor::Seek::Equal, key)) {
+            ++stored.known;
             continue;
+        }
         if (cursor.lastError()) {
             error = cursor.lastError();
             return false;
@@ -35,8 +45,22 @@ bool store(const std::vector<NonWorkingDay> &days, db::Database &dbase, db::DbEr
             || !cursor.setValue(QStringLiteral("FeriadoDesc"), d.FeriadoDesc, &error)
             || !cursor.update(&error))
             return false;
+        ++stored.added;
     }
     return true;
+}
+
+QString doneText(const Stored &s)
+{
+    QString text
+        = QStringLiteral("Proceso Terminado: %1.")
+              .arg(reference_import::counted(s.added, QStringLiteral("día no laborable importado"),
+                  QStringLiteral("días no laborables importados")));
+    if (s.known > 0)
+        text += QStringLiteral(" %1 en la tabla.")
+                    .arg(reference_import::counted(
+                        s.known, QStringLiteral("ya estaba"), QStringLiteral("ya estaban")));
+    return text;
 }
 
 } // namespace
@@ -59,10 +83,16 @@ bool ImportFrom(const QString &fileName)
         days.push_back(d);
         return qvdfapi_mod::RecordResult::Stored;
     };
-    const auto outcome = qvdfapi_mod::ImportFile(fileName, 50, QStringLiteral(";"), read, [&] {
-        return reference_import::storeAll(
-            [&](db::Database &dbase, db::DbError &error) { return store(days, dbase, error); });
-    });
+    const auto storeDays = [&]() -> std::optional<QString> {
+        Stored stored;
+        if (!reference_import::storeAll([&](db::Database &dbase, db::DbError &error) {
+                return store(days, dbase, error, stored);
+            }))
+            return std::nullopt;
+        return doneText(stored);
+    };
+    const auto outcome = qvdfapi_mod::ImportFile(fileName, 50, QStringLiteral(";"), read, storeDays,
+        QStringLiteral("El archivo no tiene días no laborables. La tabla no cambió."));
     return outcome.errorFlag == 0;
 }
 

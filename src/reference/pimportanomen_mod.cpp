@@ -3,7 +3,6 @@
 #include "nomenclator_row.h"
 #include "platform/db/table_cursor.h"
 #include "reference_import.h"
-#include "runtime/messages.h"
 #include "runtime/qvdfapi_mod.h"
 
 #include <QMap>
@@ -105,19 +104,18 @@ void Execute()
 bool ImportFrom(const QString &fileName)
 {
     Operations operations;
-    const auto storeFile = [&] {
-        if (operations.isEmpty()) {
-            messages::info(
-                QStringLiteral("El archivo no tiene operaciones. El nomenclador no cambió."));
-            return false;
-        }
-        return reference_import::storeAll([&](db::Database &dbase, db::DbError &error) {
-            return store(operations, dbase, error);
-        });
+    const auto storeFile = [&]() -> std::optional<QString> {
+        if (!reference_import::storeAll([&](db::Database &dbase, db::DbError &error) {
+                return store(operations, dbase, error);
+            }))
+            return std::nullopt;
+        return QStringLiteral("Actualizado! %1.")
+            .arg(reference_import::counted(int(operations.size()),
+                QStringLiteral("operación importada"), QStringLiteral("operaciones importadas")));
     };
     const auto outcome = qvdfapi_mod::ImportFile(
         fileName, 506, QStringLiteral("|"), [&] { return readRecord(operations); }, storeFile,
-        QStringLiteral("Actualizado!"));
+        QStringLiteral("El archivo no tiene operaciones. El nomenclador no cambió."));
     return outcome.errorFlag == 0;
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/qvdfapi_mod.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -58,7 +59,10 @@ bool storedPeriods(db::TableCursor &cursor, std::map<Key, qint64> &where, db::Db
     return !error;
 }
 
-bool store(const std::vector<DueDate> &rows, db::Database &dbase, db::DbError &error)
+// Writes every line; written gets the periods stored (a period met twice in the file counts
+// once).
+bool store(const std::vector<DueDate> &rows, db::Database &dbase, db::DbError &error,
+    std::set<Key> &written)
 {
     db::TableCursor cursor(dbase, QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
     std::map<Key, qint64> where;
@@ -66,6 +70,7 @@ bool store(const std::vector<DueDate> &rows, db::Database &dbase, db::DbError &e
         return false;
     for (const DueDate &r : rows) {
         const Key key { r.VenAno, r.VenMes, r.VenDia };
+        written.insert(key);
         const auto found = where.find(key);
         if (found != where.end()) {
             // A stored period takes the new date and keeps its description.
@@ -102,12 +107,20 @@ bool Execute()
 bool ImportFrom(const QString &fileName)
 {
     std::vector<DueDate> rows;
+    const auto storeRows = [&]() -> std::optional<QString> {
+        std::set<Key> written;
+        if (!reference_import::storeAll([&](db::Database &dbase, db::DbError &error) {
+                return store(rows, dbase, error, written);
+            }))
+            return std::nullopt;
+        return QStringLiteral("Proceso Terminado: %1.")
+            .arg(reference_import::counted(int(written.size()),
+                QStringLiteral("vencimiento importado"),
+                QStringLiteral("vencimientos importados")));
+    };
     const auto outcome = qvdfapi_mod::ImportFile(
-        fileName, 37, QStringLiteral(";"), [&] { return readRecord(rows); },
-        [&] {
-            return reference_import::storeAll(
-                [&](db::Database &dbase, db::DbError &error) { return store(rows, dbase, error); });
-        });
+        fileName, 37, QStringLiteral(";"), [&] { return readRecord(rows); }, storeRows,
+        QStringLiteral("El archivo no tiene vencimientos. La tabla no cambió."));
     return outcome.errorFlag == 0;
 }
 

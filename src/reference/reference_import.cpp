@@ -54,4 +54,9 @@ bool storeAll(const std::function<bool(db::Database &, db::DbError &)> &writes)
     return ok;
 }
 
+QString counted(int n, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
 } // namespace reference_import

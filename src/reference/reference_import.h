@@ -17,4 +17,7 @@ bool chooseAndImport(const QString &title, const std::function<bool(const QStrin
 // database error box, rolled back, and gives false.
 bool storeAll(const std::function<bool(db::Database &, db::DbError &)> &writes);
 
+// "1 <one>" or "n <many>": how many rows an import stored, for its closing message.
+QString counted(int n, const QString &one, const QString &many);
+
 } // namespace reference_import

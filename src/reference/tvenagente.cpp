@@ -3,7 +3,6 @@
 #include "reference/reference_parts.h"
 #include "reference/wqv00j0.h"
 #include "runtime/field_look.h"
-#include "runtime/messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,7 +34,8 @@ TVENAGENTE::TVENAGENTE()
 {
     setWindowTitle(QStringLiteral("Vencimiento de Presentaciones"));
 
-    // Tab order: the key (disabled), the description (read-only), the date.
+    // In order of creation: the key (disabled), the description (read-only, which Tab passes
+    // by), the date.
     auto *year = numberField(QStringLiteral("edtQVA163"), 4, &A163VenAno, YearPicture);
     auto *month = numberField(QStringLiteral("edtQVA164"), 2, &A164VenMes, TwoDigitPicture);
     auto *group = numberField(QStringLiteral("edtQVA166"), 2, &A166VenDia, TwoDigitPicture);
@@ -46,13 +46,17 @@ TVENAGENTE::TVENAGENTE()
     field_look::showReadOnlyState(*desc);
     desc->setMinimumWidth(field_look::widthForCharacters(*desc, 20));
     const int descField = bindText(desc, &A167VenDes);
-    m_date = dateField(QStringLiteral("edtQVA165"), &A165VenFec, DatePicture);
+    // Read-only, yet a click takes the focus off the date: what is typed next goes nowhere
+    // rather than over the date. Tab passes it by, as every read-only field.
+    desc->setFocusPolicy(Qt::ClickFocus);
+    auto *date = dateField(QStringLiteral("edtQVA165"), &A165VenFec, DatePicture);
 
     // Bound in tab order: 1 year, 2 month, 3 group, 4 description, 5 date.
     keyField(1, QStringLiteral("VenAno"));
     keyField(2, QStringLiteral("VenMes"));
     keyField(3, QStringLiteral("VenDia"));
-    m_dateField = field(DateBound, QStringLiteral("VenFecha"));
+    field(DateBound, QStringLiteral("VenFecha"));
+    refuseInvalidDates(QStringLiteral("VenAgente"));
     shownField(descField, QStringLiteral("VenDesc"));
 
     auto *confirm = new QPushButton(this);
@@ -73,7 +77,7 @@ TVENAGENTE::TVENAGENTE()
     grid->addWidget(fieldLabel(QStringLiteral("Dia Present."), this), 1, 0);
     grid->addWidget(group, 1, 1, Qt::AlignLeft);
     grid->addWidget(fieldLabel(QStringLiteral("Fecha Venc."), this), 2, 0);
-    grid->addWidget(m_date, 2, 1, Qt::AlignLeft);
+    grid->addWidget(date, 2, 1, Qt::AlignLeft);
     grid->addWidget(fieldLabel(QStringLiteral("Descripción"), this), 3, 0);
     grid->addWidget(desc, 3, 1);
     auto *buttons = new QVBoxLayout;
@@ -104,17 +108,6 @@ QList<Variant> TVENAGENTE::keyParameters() const
 {
     return { Variant::integer(params.VenAno), Variant::integer(params.VenMes),
         Variant::integer(params.VenDia) };
-}
-
-bool TVENAGENTE::checkField(int k)
-{
-    if (k != m_dateField)
-        return true;
-    if (!fields()[DateBound - 1].readError)
-        return true;
-    messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"));
-    m_date->setFocus(Qt::OtherFocusReason);
-    return false;
 }
 
 bool TVENAGENTE::selectKey()

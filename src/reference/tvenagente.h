@@ -37,10 +37,5 @@ public:
 protected:
     void initAll() override;
     QList<Variant> keyParameters() const override;
-    bool checkField(int k) override;
     bool selectKey() override;
-
-private:
-    QLineEdit *m_date = nullptr;
-    int m_dateField = 0;
 };

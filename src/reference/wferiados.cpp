@@ -33,7 +33,8 @@ WFERIADOS::WFERIADOS()
             .text = QStringLiteral("Importar"),
             .toolTip = QStringLiteral("Importa datos para actualizar Días No Laborables") });
     auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
-    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction(QStringLiteral("Cancel")));
+    auto *cancel
+        = addButton(QStringLiteral("Btn_cancel"), cancelAction(QStringLiteral("Cancelar")));
 
     auto *lists = new QVBoxLayout;
     lists->addWidget(filter.frame);

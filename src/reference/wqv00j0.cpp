@@ -4,7 +4,6 @@
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "reference/reference_parts.h"
-#include "runtime/messages.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/text_match.h"
 
@@ -30,11 +29,10 @@ WQV00J0::WQV00J0()
     auto *date = dateField(QStringLiteral("edtQVVC165"), &filterDate, DatePicture);
     auto *desc = textField(QStringLiteral("edtQVVC167"), 20, &filterDesc);
     m_filters = { year, month, group, date, desc };
-    m_dateField = 4;
     // Every filter narrows the list: a change reloads it.
     for (int k = 1; k <= fields().size(); ++k)
         markFilter(k);
-    onLeave(m_dateField, [this] { dateLeft(); });
+    refuseInvalidDates(QStringLiteral("Qv00J0"));
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS16gs"));
@@ -142,14 +140,6 @@ void WQV00J0::gridRowRead(PanelGrid *, const QList<Variant> &values)
         m_current.VenMes = qint16(values[1].toInt64());
         m_current.VenDia = qint16(values[2].toInt64());
     }
-}
-
-void WQV00J0::dateLeft()
-{
-    if (!fields()[m_dateField - 1].readError)
-        return;
-    messages::show(QStringLiteral("Fecha inválida"), QStringLiteral("Qv00J0"));
-    m_filters[m_dateField - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 bool WQV00J0::onEnter()

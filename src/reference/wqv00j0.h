@@ -49,11 +49,9 @@ protected:
 
 private:
     void loadRows(PanelGrid &grid);
-    void dateLeft();
 
     DataGrid *m_grid = nullptr;
     PanelGrid *m_panelGrid = nullptr;
     QList<QWidget *> m_filters;
-    int m_dateField = 0;
     WQV00J0Params m_current;
 };

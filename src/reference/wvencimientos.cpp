@@ -45,7 +45,8 @@ WVENCIMIENTOS::WVENCIMIENTOS()
             .text = QStringLiteral("Modificar"),
             .toolTip = QStringLiteral("Modificar Vencimiento") });
     auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
-    auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction(QStringLiteral("Cancel")));
+    auto *cancel
+        = addButton(QStringLiteral("Btn_cancel"), cancelAction(QStringLiteral("Cancelar")));
 
     auto *lists = new QVBoxLayout;
     lists->addWidget(new QLabel(QStringLiteral("Agente"), this));

@@ -57,10 +57,10 @@ AskDia2::AskDia2(QWidget *parent)
     f.setPointSizeF(8.25);
     setFont(f);
 
-    AskBtn[0] = new QPushButton(QStringLiteral("OK"), this);
+    AskBtn[0] = new QPushButton(QStringLiteral("Aceptar"), this);
     AskBtn[0]->setObjectName(QStringLiteral("AskBtn_0"));
     AskBtn[0]->setDefault(true);
-    AskBtn[1] = new QPushButton(QStringLiteral("Cancel"), this);
+    AskBtn[1] = new QPushButton(QStringLiteral("Cancelar"), this);
     AskBtn[1]->setObjectName(QStringLiteral("AskBtn_1"));
     // OK hides the dialog and keeps its answers; Cancel (and Escape, and the close box) drop them.
     connect(AskBtn[0], &QPushButton::clicked, this, &QDialog::accept);

@@ -22,7 +22,7 @@ Calc::Calc(QWidget *parent)
     , m_result(new QLabel(this))
 {
     setObjectName(QStringLiteral("Calc"));
-    setWindowTitle(QStringLiteral("Calculator"));
+    setWindowTitle(QStringLiteral("Calculadora"));
     modal::setDialogFrame(*this, Qt::Tool);
 
     auto *grid = new QGridLayout(this);
@@ -59,8 +59,8 @@ Calc::Calc(QWidget *parent)
 
     function(FnC, QStringLiteral("C"), 1, 0);
     function(FnCE, QStringLiteral("CE"), 1, 1);
-    function(FnM, QStringLiteral("M"), 1, 2)->setToolTip(QStringLiteral("Memory"));
-    function(FnMR, QStringLiteral("MR"), 1, 3)->setToolTip(QStringLiteral("Memory Reset"));
+    function(FnM, QStringLiteral("M"), 1, 2)->setToolTip(QStringLiteral("Memoria"));
+    function(FnMR, QStringLiteral("MR"), 1, 3)->setToolTip(QStringLiteral("Recuperar Memoria"));
     function(FnNegate, QStringLiteral("+/-"), 1, 4);
     for (int d = 1; d <= 9; ++d)
         digit(d, QString::number(d), QChar(u'0' + d), 4 - (d - 1) / 3, (d - 1) % 3);
@@ -78,8 +78,8 @@ Calc::Calc(QWidget *parent)
     function(FnEquals, QStringLiteral("="), 5, 4);
 
     m_off = addButton(QStringLiteral("Cancel"), QStringLiteral("OFF"), 6, 0, 2);
-    m_select = addButton(QStringLiteral("Select"), QStringLiteral("&Select"), 6, 2, 3);
-    m_select->setToolTip(QStringLiteral("Select this Value"));
+    m_select = addButton(QStringLiteral("Select"), QStringLiteral("&Seleccionar"), 6, 2, 3);
+    m_select->setToolTip(QStringLiteral("Seleccionar este Valor"));
     m_select->setDefault(true);
     grid->setRowMinimumHeight(6, 0);
     grid->setSizeConstraint(QLayout::SetFixedSize);

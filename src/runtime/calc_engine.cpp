@@ -28,8 +28,9 @@ double CalcEngine::calcRes(double accumulator, double value, int operation)
         // The remainder works on whole numbers, rounded as the platform rounds (half to even).
         const double divisor = operation == Remainder ? std::nearbyint(value) : value;
         if (divisor == 0) {
-            messages::show(QStringLiteral("Divide by zero"), QStringLiteral("[Calculator] ERROR"),
-                messages::Buttons::Ok, messages::Icon::Question);
+            messages::show(QStringLiteral("División por cero"),
+                QStringLiteral("[Calculadora] ERROR"), messages::Buttons::Ok,
+                messages::Icon::Question);
             return 0;
         }
         if (operation == Divide)
@@ -189,7 +190,7 @@ void CalcEngine::clearAll()
 void CalcEngine::openParen()
 {
     if (m_depth > MaxDepth - 1) {
-        messages::show(QStringLiteral("Only 10 levels suportted"));
+        messages::show(QStringLiteral("Sólo se admiten 10 niveles de paréntesis"));
         return;
     }
     ++m_depth;

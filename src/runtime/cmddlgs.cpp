@@ -1,5 +1,6 @@
 #include "runtime/cmddlgs.h"
 
+#include "platform/shell/file_dialogs.h"
 #include "runtime/messages.h"
 #include "runtime/modal.h"
 #include "runtime/qvcalc_mod.h"
@@ -63,7 +64,7 @@ QPrinter &ProgramPrinter()
 QStringList FileFilters(const QString &extension)
 {
     const QString ext = orDefault(extension, QStringLiteral("*"));
-    return { QStringLiteral("*.") + ext, QStringLiteral("All Files (*.*)") };
+    return { QStringLiteral("*.") + ext, QStringLiteral("Todos los Archivos (*.*)") };
 }
 
 int QvSelColor(qint32 &selectedColor, qint32 initialColor, int &rc)
@@ -89,8 +90,8 @@ int QvSelFile(QString &selectedName, const QString &initialFolder, const QString
     Q_UNUSED(buttonCaption);
     Q_UNUSED(buttonType);
     QFileDialog dialog(QApplication::activeWindow(),
-        orDefault(title, QStringLiteral("File Name: ")), startFolder(initialFolder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+        orDefault(title, QStringLiteral("Nombre de Archivo: ")), startFolder(initialFolder));
+    file_dialogs::useProgramLook(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(FileFilters(extension));
@@ -107,8 +108,8 @@ int QvNewFile(QString &selectedName, const QString &initialFolder, const QString
     const QString &extension, const QString &title, int &rc)
 {
     QFileDialog dialog(QApplication::activeWindow(),
-        orDefault(title, QStringLiteral("File Name: ")), startFolder(initialFolder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+        orDefault(title, QStringLiteral("Nombre de Archivo: ")), startFolder(initialFolder));
+    file_dialogs::useProgramLook(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(FileFilters(extension));
@@ -178,8 +179,8 @@ int QvCopyFile(const QString &source, const QString &target, int &rc)
         }
         // No is the default, so Enter never loops on a copy that keeps failing.
         const bool retry
-            = messages::show(error + QStringLiteral("\n\nRetry ?"),
-                  QStringLiteral("[Velmora] Copy File Error"), messages::Buttons::YesNo,
+            = messages::show(error + QStringLiteral("\n\n¿Reintentar?"),
+                  QStringLiteral("[Velmora] Error al Copiar el Archivo"), messages::Buttons::YesNo,
                   messages::Icon::Critical, messages::Answer::No)
             == messages::Answer::Yes;
         if (!retry) {

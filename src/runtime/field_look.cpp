@@ -12,6 +12,21 @@ namespace field_look {
 namespace {
 const char *const EditableBase = "kolvaEditableBase";
 const char *const EditableFocus = "kolvaEditableFocus";
+const char *const SelectionWatched = "kolvaSelectionWatched";
+
+// A selection in a field that cannot take the focus looks like the focus: it is dropped.
+void dropSelectionWhenLocked(QLineEdit &edit)
+{
+    if (edit.property(SelectionWatched).toBool())
+        return;
+    edit.setProperty(SelectionWatched, true);
+    QLineEdit *e = &edit;
+    QObject::connect(e, &QLineEdit::selectionChanged, e, [e] {
+        if (e->isReadOnly() && !e->hasFocus() && e->hasSelectedText())
+            e->deselect();
+    });
+}
+
 } // namespace
 
 void showReadOnlyState(QLineEdit &edit)
@@ -27,6 +42,9 @@ void showReadOnlyState(QLineEdit &edit)
             p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
         edit.setPalette(p);
         edit.setFocusPolicy(Qt::NoFocus);
+        dropSelectionWhenLocked(edit);
+        if (!edit.hasFocus())
+            edit.deselect();
     } else if (remembered) {
         const QColor base = edit.property(EditableBase).value<QColor>();
         for (auto group : { QPalette::Active, QPalette::Inactive })

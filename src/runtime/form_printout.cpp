@@ -3,7 +3,6 @@
 #include "runtime/qv_askm_mod.h"
 #include "runtime/qv_rprin_mod.h"
 #include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvdtfun_mod.h"
 #include "runtime/qvrview.h"
 
@@ -114,9 +113,7 @@ void Run::line(int l, int t, int r, int b)
 
 void Run::bitmap(const QString &name, int l, int t, int r, int b)
 {
-    const QString path = qv_stdfu_mod::ResolveImagePath(name);
-    if (!path.isEmpty())
-        m_out.QvDrawBitmap(path, l + m_dx, t + m_dy, r + m_dx, b + m_dy);
+    m_out.QvDrawBitmap(name, l + m_dx, t + m_dy, r + m_dx, b + m_dy);
 }
 
 void PageFlow::step(

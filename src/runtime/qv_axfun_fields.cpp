@@ -244,6 +244,16 @@ std::optional<Decimal> readAs(const QString &text, Precision p)
     return v;
 }
 
+// The number as typed cut to `kept` decimals, as a plain text; the text must read as a number.
+QString cutText(const QString &text, int kept)
+{
+    // The number as typed, in regional form without group separators.
+    const auto typed = readRegional(text);
+    QString regionalText = typed->plainText();
+    regionalText.replace(QLatin1Char('.'), regional::current().decimal);
+    return QString::number(qv_stdfu_mod::CutDecimals(Variant(regionalText), kept), 'g', 17);
+}
+
 // A decimal field: nothing for a text that is no number; else the plain text of the clamped
 // value (with a beep) or of the text cut to d decimals. Beyond the field a check beeps and gives
 // the value cut.
@@ -263,11 +273,7 @@ std::optional<QString> parseDecimal(const QString &text, int n, int d, Precision
         if (clamp)
             return QLatin1Char('-') + largestBelow(a - 1, kept);
     }
-    // The number as typed, in regional form without group separators.
-    const auto typed = readRegional(text);
-    QString regionalText = typed->plainText();
-    regionalText.replace(QLatin1Char('.'), regional::current().decimal);
-    return QString::number(qv_stdfu_mod::CutDecimals(Variant(regionalText), kept), 'g', 17);
+    return cutText(text, kept);
 }
 
 Currency toCurrency(const std::optional<QString> &plain)
@@ -298,6 +304,58 @@ void sendTab(bool backwards)
 }
 
 } // namespace
+
+FieldReading ReadWholeField(const QString &text, int n, int maxDigits)
+{
+    FieldReading r;
+    if (text.trimmed().isEmpty())
+        return r;
+    const auto read = readRegional(text);
+    if (!read) {
+        r.status = FieldReading::Status::NotANumber;
+        return r;
+    }
+    const int a = qBound(1, n, maxDigits);
+    const int64_t v = roundToWhole(*read);
+    const int64_t largest = pow10(a) - 1;
+    const int64_t smallest = -(pow10(a - 1) - 1);
+    if (v > largest) {
+        r.status = FieldReading::Status::AboveLargest;
+        r.bound = QString::number(largest);
+    } else if (v < smallest) {
+        r.status = FieldReading::Status::BelowSmallest;
+        r.bound = QString::number(smallest);
+    } else {
+        r.whole = v;
+    }
+    return r;
+}
+
+FieldReading ReadCurrencyField(const QString &text, int n, int d)
+{
+    FieldReading r;
+    QString t = text;
+    qv_stdfu_mod::SwapDecimalSeparator(QStringLiteral("."), QStringLiteral("W"), t);
+    if (t.trimmed().isEmpty())
+        return r;
+    const auto v = readAs(t, Precision::Currency);
+    if (!v) {
+        r.status = FieldReading::Status::NotANumber;
+        return r;
+    }
+    const int a = d <= 0 ? n : n - d - 1;
+    const int kept = qMax(d, 0);
+    if (!v->negative && v->magnitudeAtLeastPow10(a)) {
+        r.status = FieldReading::Status::AboveLargest;
+        r.bound = largestBelow(a, kept);
+    } else if (v->negative && v->magnitudeAtLeastPow10(a - 1)) {
+        r.status = FieldReading::Status::BelowSmallest;
+        r.bound = QLatin1Char('-') + largestBelow(a - 1, kept);
+    } else {
+        r.money = toCurrency(cutText(t, kept));
+    }
+    return r;
+}
 
 int16_t ParseIntegerField(const QString &text, int n, int)
 {

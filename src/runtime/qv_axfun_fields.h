@@ -31,6 +31,24 @@ float CheckSingleField(const QString &text, int n, int d);
 Currency CheckCurrencyField(const QString &text, int n, int d);
 double CheckDoubleField(const QString &text, int n, int d);
 
+// How the text of a number field reads against the field, for a read-back that refuses what the
+// field cannot take instead of clamping it: a blank text is 0; a value beyond the field gives
+// the bound it passed. Nothing beeps and nothing is shown.
+struct FieldReading
+{
+    enum class Status { Ok, NotANumber, AboveLargest, BelowSmallest };
+    Status status = Status::Ok;
+    int64_t whole = 0; // whole-number fields
+    Currency money; // Currency fields
+    QString bound; // the largest or smallest value the field takes, "." as decimal point
+};
+// Whole-number fields of n digits (at most maxDigits, 4 for Integer and 9 for Long), read as
+// the Parse functions read them.
+FieldReading ReadWholeField(const QString &text, int n, int maxDigits);
+// Currency fields of width n with d decimals, cut (not rounded) to d decimals as
+// ParseCurrencyField cuts them.
+FieldReading ReadCurrencyField(const QString &text, int n, int d);
+
 // The value cut downwards to d decimals (-1.239 at 2 gives -1.24, 1.239 gives 1.23); worked
 // out on the decimal digits, so 1.23 stays 1.23.
 float FloorSingle(float value, int d);

@@ -2,6 +2,7 @@
 
 #include "platform/fonts/font_map.h"
 #include "platform/report/report_types.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -398,10 +399,11 @@ void DrawPicture(const QString &dest, double vBase, double hBase, const QString 
     double top, double width, double height)
 {
     PrinterObject *p = target(dest);
-    if (!p || !QFileInfo(path).isFile())
+    const QString file = qv_stdfu_mod::ResolveImagePath(path);
+    if (!p || file.isEmpty())
         return;
     QImage &holder = pictureHolder();
-    if (!holder.load(path))
+    if (!holder.load(file))
         holder = QImage();
     p->paintPicture(holder, hBase + left, vBase + top, width, height);
 }

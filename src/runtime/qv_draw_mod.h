@@ -51,6 +51,7 @@ void DrawLineBox(const QString &dest, double vBase, int drawWidth, int fillStyle
     bool box, bool filled);
 // Mode -1 saves fill colour, fill style and drawing width; any other mode puts them back.
 void SaveDrawState(int mode, const QString &dest);
+// The picture is found by its name in the pictures folder (ResolveImagePath).
 void DrawPicture(const QString &dest, double vBase, double hBase, const QString &path, double left,
     double top, double width, double height);
 bool FitsWidth(const QString &dest, const QString &text, int n, double width);

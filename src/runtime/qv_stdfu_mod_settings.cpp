@@ -28,6 +28,12 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+ImageLookupObserver &imageObserver()
+{
+    static ImageLookupObserver observer;
+    return observer;
+}
+
 QString programName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().trimmed();
@@ -78,7 +84,15 @@ QString ResolveImagePath(const QString &name)
         path = g_graphPath.trimmed() + path;
     path = QDir::cleanPath(path);
     const QFileInfo info(path);
-    return shell::findFileAnyCase(info.path(), info.fileName());
+    const QString found = shell::findFileAnyCase(info.path(), info.fileName());
+    if (imageObserver())
+        imageObserver()(name, found);
+    return found;
+}
+
+void SetImageLookupObserver(ImageLookupObserver observer)
+{
+    imageObserver() = std::move(observer);
 }
 
 void SleepMs(int ms)
@@ -158,13 +172,13 @@ QString WriteTextToTempFile(const QString &text, const QString &folder)
     QTemporaryFile file(withSlash(dir) + QStringLiteral("XXXXXX_qv.TMP"));
     file.setAutoRemove(false);
     if (!file.open()) {
-        messages::show(QStringLiteral("Error Cannot Open File in ") + dir);
+        messages::show(QStringLiteral("Error: no se puede abrir un archivo en ") + dir);
         return QString();
     }
     const QByteArray bytes = windows1252::encode(text);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.remove();
-        messages::show(QStringLiteral("Error Cannot Open File in ") + dir);
+        messages::show(QStringLiteral("Error: no se puede abrir un archivo en ") + dir);
         return QString();
     }
     return file.fileName();

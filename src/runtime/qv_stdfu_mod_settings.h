@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qv_stdfu_mod {
 
@@ -25,6 +26,10 @@ QString ReadPathSetting(const QString &folder, const QString &key);
 // The full path of the image file, its name matched without regard to case; relative names are
 // looked up under GraphPath. An empty text when there is no such file.
 QString ResolveImagePath(const QString &name);
+// Sees every lookup: the name asked for and the path found (empty when none). Tests use it to
+// find the pictures a panel or printout names and does not get; an empty function removes it.
+using ImageLookupObserver = std::function<void(const QString &name, const QString &path)>;
+void SetImageLookupObserver(ImageLookupObserver observer);
 
 // Waits at most ms milliseconds, ending as soon as any event has been delivered; callers that
 // need the whole time loop.

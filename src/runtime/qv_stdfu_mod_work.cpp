@@ -121,7 +121,7 @@ QString TempFileName(const QString &folder)
                 return name;
         }
     }
-    messages::show(QStringLiteral("Error Cannot Open File in ") + first);
+    messages::show(QStringLiteral("Error: no se puede abrir un archivo en ") + first);
     return name;
 }
 

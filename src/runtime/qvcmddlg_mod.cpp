@@ -1,5 +1,6 @@
 #include "runtime/qvcmddlg_mod.h"
 
+#include "platform/shell/file_dialogs.h"
 #include "runtime/cmddlgs.h"
 #include "runtime/messages.h"
 #include "runtime/modal.h"
@@ -32,7 +33,7 @@ public:
         : QFileDialog(QApplication::activeWindow(), title)
         , m_initial(initialFolder)
     {
-        setOption(QFileDialog::DontUseNativeDialog);
+        file_dialogs::useProgramLook(*this);
         setOption(QFileDialog::ShowDirsOnly);
         setFileMode(QFileDialog::Directory);
         setAcceptMode(QFileDialog::AcceptOpen);

@@ -55,7 +55,7 @@ int QVDCJET::FillControl()
     } else if (!db::quoteIdentifier(m_key, &key) || !db::quoteIdentifier(m_field, &field)
         || !db::quoteIdentifier(m_table, &table)) {
         e = { db::ErrGeneral,
-            QStringLiteral("Invalid name in '%1', '%2', '%3'.").arg(m_table, m_key, m_field) };
+            QStringLiteral("Nombre inválido en '%1', '%2', '%3'.").arg(m_table, m_key, m_field) };
     } else {
         QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(key, field, table);
         if (m_sorted)
@@ -122,7 +122,7 @@ void QVDCJET::RemoveItem(const Variant &Key)
 {
     const int at = GetOrd(Key);
     if (at < 0) {
-        messages::show(QStringLiteral("Invalid Combo Key"));
+        messages::show(QStringLiteral("Clave de Lista inválida"));
         return;
     }
     QVDCRemoveItem(at);

@@ -242,8 +242,8 @@ int DfWriteDate(const Date &date, const QString &order, const QString &separator
 }
 
 ImportOutcome ImportFile(const QString &fileName, int recordLength, const QString &fieldDelimiter,
-    const std::function<RecordResult()> &readRecord, const std::function<bool()> &store,
-    const QString &doneText)
+    const std::function<RecordResult()> &readRecord, const StoreStep &store,
+    const QString &emptyText)
 {
     ImportOutcome outcome;
     const int opened = QVDFROpen(fileName.trimmed(), recordLength, fieldDelimiter, QString());
@@ -274,27 +274,32 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
         }
         outcome.errorFlag = 1;
         busy.reset();
+        QVDFRClose();
         if (result == RecordResult::Unreadable) {
             outcome.badLine = QVDFRLineNumber();
             QString text
                 = QStringLiteral("Error de Importación en la línea %1").arg(outcome.badLine);
             if (!g_error.isEmpty())
-                text += QStringLiteral(": ") + g_error;
-            QVDFRClose();
-            messages::info(text);
-        } else {
-            QVDFRClose();
+                text += QStringLiteral(": ") + g_error + QLatin1Char('.');
+            messages::info(text + QLatin1Char('\n') + NothingImported);
         }
         return outcome;
     }
     QVDFRClose();
-    const bool stored = !store || store();
-    busy.reset();
-    if (!stored) {
-        outcome.errorFlag = 1;
+    if (outcome.records == 0) {
+        busy.reset();
+        messages::info(emptyText);
         return outcome;
     }
-    messages::info(doneText);
+    const std::optional<QString> done
+        = store ? store() : std::optional<QString>(QStringLiteral("Proceso Terminado"));
+    busy.reset();
+    if (!done) {
+        outcome.errorFlag = 1;
+        messages::info(NothingImported);
+        return outcome;
+    }
+    messages::info(*done);
     return outcome;
 }
 

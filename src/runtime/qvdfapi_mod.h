@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qvdfapi_mod {
 
@@ -74,21 +75,30 @@ enum class RecordResult {
 
 struct ImportOutcome
 {
-    // 0 when the whole file was read and stored, 1 otherwise; the import then keeps nothing.
+    // 0 when the whole file was read and stored (or held no record), 1 otherwise; the import
+    // then keeps nothing.
     int errorFlag = 0;
     int records = 0;
     // The line that could not be read, 0 when none.
     int badLine = 0;
 };
 
+// Said after a refused file: nothing of it reached the tables.
+inline const QString NothingImported = QStringLiteral("No se importó nada.");
+
+// What the import stores once the whole file is read: the message that closes the import (how
+// many rows it stored), or nothing when it failed after showing why.
+using StoreStep = std::function<std::optional<QString>()>;
+
 // The import loop: opens the file (its name trimmed), hands each record to the import, closes
-// the file, lets the import store what it read (when it gave a store step) and shows doneText.
-// An open failure shows "Error de Apertura" (the file cannot be opened) or
-// "Error de Importación"; an unreadable record shows "Error de Importación" with its line number
-// and why, and the loop stops there. A store step that fails shows its own message and nothing
-// more is shown.
+// the file, lets the import store what it read and shows the store step's message ("Proceso
+// Terminado" without a store step). An open failure shows "Error de Apertura" (the file cannot
+// be opened) or "Error de Importación"; an unreadable record shows "Error de Importación" with
+// its line number and why, and the loop stops there; a file without records shows emptyText
+// and stores nothing. After a refused record or a failed store the user is told that nothing
+// was imported.
 ImportOutcome ImportFile(const QString &fileName, int recordLength, const QString &fieldDelimiter,
-    const std::function<RecordResult()> &readRecord, const std::function<bool()> &store = {},
-    const QString &doneText = QStringLiteral("Proceso Terminado"));
+    const std::function<RecordResult()> &readRecord, const StoreStep &store = {},
+    const QString &emptyText = QStringLiteral("El archivo no tiene registros. ") + NothingImported);
 
 } // namespace qvdfapi_mod

@@ -57,7 +57,7 @@ void SplitKey(const QString &key, quint32 &root, QString &keyPath, QString &valu
     }
     const qsizetype slash = rest.lastIndexOf(QLatin1Char('\\'));
     if (slash < 0) {
-        messages::show(QStringLiteral("Invalid Registry Key"));
+        messages::show(QStringLiteral("Clave de Registro inválida"));
         keyPath = rest;
         valueName.clear();
         return;

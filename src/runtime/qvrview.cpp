@@ -3,6 +3,7 @@
 #include "platform/report/preview_window.h"
 #include "runtime/messages.h"
 #include "runtime/qv_draw_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 
 namespace {
 
@@ -18,7 +19,17 @@ QRect box(int32_t l, int32_t t, int32_t r, int32_t b)
 
 } // namespace
 
-QVRView::QVRView() = default;
+QVRView::QVRView()
+{
+    // What the preview's own print and save buttons come to is told like every other message.
+    report::setPreviewNotice([](const QString &text, bool failure) {
+        if (failure)
+            messages::error(text);
+        else
+            messages::info(text);
+    });
+}
+
 QVRView::~QVRView() = default;
 
 int32_t QVRView::DestinationNumber(const QString &code)
@@ -190,7 +201,10 @@ int32_t QVRView::QvDrawLine(
 Variant QVRView::QvDrawBitmap(const QString &Bmp, int32_t L, int32_t T, int32_t R, int32_t B)
 {
     auto *j = job();
-    return Variant(j && j->drawBitmap(Bmp, box(L, T, R, B)) ? 1 : 0);
+    // The printouts name their logos as the old platform did, .\Logo11.jpg: the name is
+    // found in the pictures folder like every other picture.
+    return Variant(
+        j && j->drawBitmap(qv_stdfu_mod::ResolveImagePath(Bmp), box(L, T, R, B)) ? 1 : 0);
 }
 
 int32_t QVRView::QVNewPage()
@@ -274,6 +288,12 @@ int32_t QVRView::QVPrintOnTop()
     windows.last()->raise();
     windows.last()->activateWindow();
     return 1;
+}
+
+void QVRView::ShowPages(const QString &title, const QList<QPicture> &pages)
+{
+    auto *window = new report::PreviewWindow(title, pages);
+    window->show();
 }
 
 int32_t QVRView::QVPrintCmd(const QString &)

@@ -8,6 +8,8 @@
 #include "platform/report/report_job.h"
 #include "platform/values/variant.h"
 
+#include <QList>
+#include <QPicture>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -57,6 +59,8 @@ public:
         int32_t FG, int32_t FB, int32_t BackMode, int32_t BR, int32_t BG, int32_t BB);
     int32_t QvDrawLine(int32_t L, int32_t T, int32_t R, int32_t B, int32_t Pen, int32_t FR,
         int32_t FG, int32_t FB);
+    // The picture file, found by its name in the pictures folder (ResolveImagePath), drawn
+    // into the box; a missing one is not drawn.
     Variant QvDrawBitmap(const QString &Bmp, int32_t L, int32_t T, int32_t R, int32_t B);
     // Ends the open page first; 0 when that fails, and no new page is started.
     int32_t QVNewPage();
@@ -76,6 +80,9 @@ public:
     int32_t QVPrintTextInit(int32_t Dest, int32_t &PX, int32_t &PY, const QString &IFile,
         const QString &IForm, const QString &PrName, int32_t nMode, int32_t nPLen, int32_t nPWidth,
         int32_t GridX, int32_t GridY, int32_t Lines);
+    // Shows finished pages of A4 in output units (the user manual) in a preview window of
+    // their own, which prints and saves them like a report's.
+    void ShowPages(const QString &title, const QList<QPicture> &pages);
     // Our device takes no printer commands; gives 0.
     int32_t QVPrintCmd(const QString &Pcmd);
     // Takes the printer defaults (printer, copies, colour, duplex) from "QVPRN.INI".

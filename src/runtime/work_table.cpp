@@ -61,7 +61,8 @@ std::unique_ptr<WorkTable> WorkTable::create(const QList<db::FieldDef> &columns,
         def.table.fields << f;
     }
     auto creationError = [](const db::DbError &e) {
-        messages::show(QStringLiteral(" Error creating SubFile") + QString::number(e.number));
+        messages::show(
+            QStringLiteral(" Error al crear la tabla de trabajo ") + QString::number(e.number));
         return nullptr;
     };
     db::DbError e;
@@ -72,7 +73,7 @@ std::unique_ptr<WorkTable> WorkTable::create(const QList<db::FieldDef> &columns,
         if (e.number != db::ErrTableExists)
             return creationError(e);
         if (tries >= MaxNameTries) {
-            messages::show(QStringLiteral("Serializer Error"));
+            messages::show(QStringLiteral("Error al nombrar la tabla de trabajo"));
             return nullptr;
         }
     }

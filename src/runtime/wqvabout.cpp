@@ -107,7 +107,7 @@ int WQVABOUT::QVObjDsp(QWidget *owner)
 
 QString WQVABOUT::VersionText(int major, int minor, int revision)
 {
-    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+    return QStringLiteral("Versión %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
 bool WQVABOUT::GetKeyValue(

@@ -264,7 +264,7 @@ TEST_F(LocalityFormTest, DeleteAsksAndIsRefusedWhileATaxpayerOrAnAgentUsesTheLoc
 
 TEST_F(LocalityFormTest, EndingTheProgramAsksBeforeUnsavedEntriesAreLost)
 {
-    const QString question = QStringLiteral("Esta seguro de Salir sin Grabar?");
+    const QString question = QStringLiteral("¿Está seguro de Salir sin Grabar?");
     struct Case
     {
         const char *name;

@@ -336,13 +336,25 @@ TEST_F(AgentListTest, DeletionPanelDeletesFromItsMenuEntryAndNotOnEnter)
     addListedAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
     WAGENTES *l = openList();
     selectAgent("S-5");
+    // The panel's Enter action (the menu's Confirmar) deletes nothing, and a reflex Enter goes to
+    // the cancel button, which has the focus when the panel opens.
     FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
-        QTest::keyClick(&p, Qt::Key_Return);
+        p.QVMoveMnu(7);
         QApplication::processEvents();
         EXPECT_EQ(Panel::openedInstance<WELIMINAAGENTE>(), &p);
         EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
-        frame.main().runAction(QStringLiteral("Borra"));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), "Btn_cancel");
+        QTest::keyClick(focus, Qt::Key_Return);
     });
+    click(l, "Btn_eliminar");
+    EXPECT_EQ(Panel::openedInstance<WELIMINAAGENTE>(), nullptr);
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
+    EXPECT_TRUE(shown().isEmpty());
+
+    FrameFixture::whenOpen<WELIMINAAGENTE>(
+        [&](WELIMINAAGENTE &) { frame.main().runAction(QStringLiteral("Borra")); });
     click(l, "Btn_eliminar");
     EXPECT_EQ(shown(), QStringList { "Eliminado!" });
     EXPECT_EQ(count(tdb.db(), "MAESTRO"), 0);

@@ -325,3 +325,36 @@ TEST_F(AgentFormTest, LockedFieldsLookReadOnlyAndTheFocusPassesThemBy)
         });
     }
 }
+
+TEST_F(AgentFormTest, InModifyModeTheLockedCodeTakesNoFocusAndGivesNoHint)
+{
+    insert(tdb.db(), "MAESTRO",
+        { { "MaeAgente", "S-77" }, { "MaeNombre", "GOMEZ ANA" },
+            { "MaeCuit", Currency::fromInt(20111111112LL) }, { "MaeTit_ads", "T" },
+            { "LocCod", I(5) } });
+    QString focusedAtStart;
+    FrameFixture::whileOpen<WDATOS>([&](WDATOS &) {
+        QApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        focusedAtStart = focus ? focus->objectName() : QStringLiteral("<ninguno>");
+        QLineEdit *code = field("edtQVVMaeagente");
+        EXPECT_FALSE(code->hasSelectedText());
+        // Going back with Shift+Tab and clicking on the code: the focus never lands on it.
+        QTest::keyClick(field("edtQVVMaenombre"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(code->hasFocus());
+        QTest::mouseClick(code, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(code->hasFocus());
+        field("edtQVVMaenombre")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(code->text(), "S-77");
+        EXPECT_FALSE(code->hasSelectedText());
+        close();
+    });
+    QString c = QStringLiteral("S-77");
+    qint16 m = 2;
+    WDATOS::QVObjDsp(c, m);
+    EXPECT_EQ(focusedAtStart, "edtQVVMaenombre");
+    EXPECT_EQ(frame.messages().texts(), QStringList());
+}

@@ -211,16 +211,31 @@ TEST_F(DeclarationsPanelTest, APresentedDeclarationIsNeitherWorkedOnNorDeletedAn
                 "Declaración Jurada Presentada. No puede Borrar!" }));
         EXPECT_TRUE(deedListCalls.isEmpty());
 
+        // The click asks first; No, the default, leaves the mark as it was.
+        const QString unmark
+            = "Está por quitar la marca de presentada a la DDJJ 2024/09-1. ¿Confirma?";
+        const QString mark = "Está por marcar como presentada la DDJJ 2024/10-0: ya no podrá "
+                             "trabajar con ella ni eliminarla. ¿Confirma?";
+        clickCell(p, "2024/09-1", 4);
+        EXPECT_EQ(declarationField(2024, 9, 1, "DecPresentada").toInt64(), 1);
+        ASSERT_EQ(frame.messages().shown().size(), 1);
+        EXPECT_EQ(frame.messages().shown()[0].buttons, messages::Buttons::YesNo);
+        EXPECT_EQ(frame.messages().shown()[0].defaultAnswer, messages::Answer::No);
+        EXPECT_EQ(shown(), QStringList { unmark });
+        frame.messages().answer(messages::Answer::Yes);
         clickCell(p, "2024/09-1", 4);
         EXPECT_EQ(declarationField(2024, 9, 1, "DecPresentada").toInt64(), 0);
         EXPECT_EQ(footer(p), (QStringList { "4", "0", "185.00" }));
         EXPECT_EQ(p.current.Periodo, "2024/09-1"); // the same line stays current
+        frame.messages().answer(messages::Answer::Yes);
         clickCell(p, "2024/10-0", 4);
         EXPECT_EQ(declarationField(2024, 10, 0, "DecPresentada").toInt64(), 1);
         EXPECT_EQ(footer(p), (QStringList { "4", "1", "160.00" }));
-        // A click in another column changes nothing.
+        EXPECT_EQ(shown(), (QStringList { unmark, mark }));
+        // A click in another column changes nothing and asks nothing.
         clickCell(p, "2024/09-0", 6);
         EXPECT_EQ(declarationField(2024, 9, 0, "DecPresentada").toInt64(), 0);
+        EXPECT_TRUE(shown().isEmpty());
     });
     EXPECT_TRUE(shown().isEmpty());
 }
@@ -306,7 +321,10 @@ TEST_F(DeclarationsPanelTest, GeneraDdjjRecomputesChecksWithTheNewAmountAndOpens
 
         // A presented declaration is generated again without a question.
         unpaid = false;
+        frame.messages().answer(messages::Answer::Yes);
         clickCell(p, "2024/10-0", 4);
+        ASSERT_EQ(declarationField(2024, 10, 0, "DecPresentada").toInt64(), 1);
+        shown();
         click(&p, "Btn_genera");
         EXPECT_TRUE(shown().isEmpty());
     });

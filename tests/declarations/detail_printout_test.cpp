@@ -24,29 +24,36 @@ TEST(DetailTexts, DeedReferenceAndGrantorNote)
     struct Case
     {
         int opera;
+        int stored; // the grantors stored with the line
         const char *impSel;
-        int divisor;
+        int year; // the deed's
         const char *note;
     } cases[] = {
-        { 21, "300", 100, "(3 otorgantes)" },
-        { 21, "100", 100, "(1 otorgante)" },
-        { 20, "30", 10, "(3 otorgantes)" }, // a deed of 2014 or earlier
-        { 22, "300", 10, "(30 otorgantes)" }, // the annulled section
-        { 21, "250", 100, "(2 otorgantes)" }, // halves go to the even count
-        { 21, "350", 100, "(4 otorgantes)" },
-        { 21, "0", 100, "(0 otorgantes)" },
-        { 21, "1500", 10, "(15 otorgantes)" }, // three digits keep their first two
-        { 19, "300", 100, "" },
-        { 23, "300", 100, "" },
+        { 20, 3, "150", 2017, "(3 otorgantes)" }, // the count stored, whatever the tax
+        { 22, 3, "135", 2016, "(3 otorgantes)" }, // an exemption took part of the tax
+        { 20, 1, "50", 2017, "(1 otorgante)" },
+        { 22, 12, "600", 2013, "(12 otorgantes)" },
+        // A line stored without a count: the tax over the fixed amount of the deed's year.
+        { 21, 0, "300", 2016, "(3 otorgantes)" },
+        { 21, 0, "100", 2015, "(1 otorgante)" },
+        { 20, 0, "30", 2014, "(3 otorgantes)" },
+        { 21, 0, "250", 2016, "(2 otorgantes)" }, // halves go to the even count
+        { 21, 0, "350", 2016, "(4 otorgantes)" },
+        { 21, 0, "0", 2016, "(0 otorgantes)" },
+        { 21, 0, "15000", 2016, "(150 otorgantes)" }, // written whole
+        { 21, 0, "1500", 2014, "(150 otorgantes)" },
+        { 21, 0, "5000000", 2016, "(50000 otorgantes)" }, // beyond a 16-bit count
+        { 19, 3, "300", 2016, "" },
+        { 23, 0, "300", 2016, "" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RDETALLE_MOD::operationDescription(
-                      " Venta ", qint16(c.opera), *Currency::fromText(c.impSel), c.divisor),
+        EXPECT_EQ(RDETALLE_MOD::operationDescription(" Venta ", qint16(c.opera),
+                      RDETALLE_MOD::grantorCount(
+                          qint16(c.stored), *Currency::fromText(c.impSel), qint16(c.year))),
             "Venta" + QString::fromLatin1(c.note))
-            << c.opera << " " << c.impSel;
+            << c.opera << " " << c.stored << " " << c.impSel << " " << c.year;
     // Cut to 60 characters, then trimmed.
-    EXPECT_EQ(
-        RDETALLE_MOD::operationDescription(QString(59, 'x') + " y", 1, {}, 100), QString(59, 'x'));
+    EXPECT_EQ(RDETALLE_MOD::operationDescription(QString(59, 'x') + " y", 1, 0), QString(59, 'x'));
 }
 
 class DetailPrintoutTest : public PrintoutTest
@@ -65,14 +72,18 @@ protected:
             { { "DecCantEsc", L(3) }, { "DecMontoDepositar", money("125.5") },
                 { "DecPeriodo", "2024/09-0" } });
     }
-    void addOperation(const Deed &d, int number, int opera, const char *desc, const char *impSel)
+    // A line stored with its grantors, or without a count as older files hold them (-1).
+    void addOperation(const Deed &d, int number, int opera, const char *desc, const char *impSel,
+        int grantors = -1)
     {
-        insert(tdb.db(), "PERDETA",
-            d.key()
-                + Row { { "PDetNro", L(number) }, { "PDetOperaNro", I(opera) },
-                    { "PDetOperaDesc", desc }, { "PDetImpSel", money(impSel) },
-                    { "PDetBImp", money("1000") }, { "PDetAlic", money("1.2") },
-                    { "PDetPercibe", "S" } });
+        Row row = d.key()
+            + Row { { "PDetNro", L(number) }, { "PDetOperaNro", I(opera) },
+                  { "PDetOperaDesc", desc }, { "PDetImpSel", money(impSel) },
+                  { "PDetBImp", money("1000") }, { "PDetAlic", money("1.2") },
+                  { "PDetPercibe", "S" } };
+        if (grantors >= 0)
+            row << qMakePair(QStringLiteral("PDetOtorga"), I(grantors));
+        insert(tdb.db(), "PERDETA", row);
     }
     void print() { RDETALLE_MOD::Execute("S-1", 2024, 9, 0); }
 };
@@ -88,10 +99,13 @@ TEST_F(DetailPrintoutTest, PrintsTheHeadingTheOperationsAndTheAnnulledDeeds)
         tdb.db(), active, { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabAno", I(2024) } });
     addOperation(active, 1, 21, "Compraventa de inmuebles", "300");
     addOperation(active, 2, 5, "Hipoteca", "125.5");
+    // Three grantors at 50.00 each: the count stored is printed, not the tax over 100.
+    addOperation(active, 3, 20, "Poder especial", "150", 3);
     const Deed annulled = deed(0, "A", 101);
-    addHeader(
-        tdb.db(), annulled, { { "PCabAnula", "S" }, { "PCabFecha", *Date::fromYmd(2024, 9, 4) } });
-    addOperation(annulled, 1, 21, "Compraventa de inmuebles", "300");
+    addHeader(tdb.db(), annulled,
+        { { "PCabAnula", "S" }, { "PCabFecha", *Date::fromYmd(2024, 9, 4) },
+            { "PCabAno", I(2024) } });
+    addOperation(annulled, 1, 21, "Poder general", "400");
     addHeader(tdb.db(), deed(0, "B", 3), { { "PCabAnula", "S" } }); // annulled, no lines
     addHeader(tdb.db(), deed(0, "A", 102), { { "PCabAnula", "X" } }); // in neither section
     addOperation(deed(0, "A", 102), 1, 5, "Otra", "1");
@@ -106,15 +120,15 @@ TEST_F(DetailPrintoutTest, PrintsTheHeadingTheOperationsAndTheAnnulledDeeds)
              "PEREZ JUAN", "Periodo", "9", "2024", "Cant. Escrituras", "3", "Monto a Depositar",
              "125.50", "A-100-2024-0", "03/09/2024", "Compraventa de inmuebles(3 otorgantes)",
              "1000.00", "1.200", "300.00", "Escrituras Desistidas", "A-101-2024-0",
-             "Compraventa de inmuebles(30 otorgantes)", "B-3-2024-0", "Cantidad Operaciones",
-             "Kolva version de prueba", "Hoja" })
+             "Poder especial(3 otorgantes)", "Poder general(4 otorgantes)", "B-3-2024-0",
+             "Cantidad Operaciones", "Kolva version de prueba", "Hoja" })
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains("A-102")) << t.toStdString();
     EXPECT_FALSE(t.contains("Rectificada"));
-    // Two operations in effect and one of an annulled deed; the deed without lines is no
+    // Three operations in effect and one of an annulled deed; the deed without lines is no
     // operation.
     EXPECT_TRUE(
-        pdftools::layoutText(pdf).contains(QRegularExpression("Cantidad Operaciones +3\\n")));
+        pdftools::layoutText(pdf).contains(QRegularExpression("Cantidad Operaciones +4\\n")));
     // The annulled section comes after the operations in effect.
     EXPECT_LT(t.indexOf("Hipoteca"), t.indexOf("Escrituras Desistidas"));
 }
@@ -162,4 +176,18 @@ TEST_F(DetailPrintoutTest, ADeclarationWithoutDeedsPrintsOnePageAndACancelledPro
     EXPECT_TRUE(t.contains("Cantidad Operaciones"));
     EXPECT_FALSE(t.contains("Escrituras Desistidas"));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+TEST_F(DetailPrintoutTest, EveryPageCarriesTheLogoOfThePicturesFolder)
+{
+    if (!pdftools::available() || !pdftools::imagesAvailable())
+        GTEST_SKIP() << "poppler tools missing";
+    usePicturesFolder();
+    const Deed d = deed(0, "A", 100);
+    addHeader(tdb.db(), d);
+    for (int n = 1; n <= 35; ++n)
+        addOperation(d, n, 5, "Operacion", "1");
+    print();
+    ASSERT_EQ(pdftools::pageCount(pdf), 2);
+    expectPictureOnEveryPage("Logo11.jpg");
 }

@@ -1,5 +1,6 @@
 #include "declarations/rddjj_mod.h"
 #include "platform/report/output_choice.h"
+#include "platform/report/page_sink.h"
 #include "platform/report/preview_window.h"
 #include "printout_fixture.h"
 #include "runtime/askdia2.h"
@@ -9,6 +10,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -120,13 +124,13 @@ TEST_F(FormPrintoutTest, PrintsTheAgentThePeriodTheCountersThePaymentsAndTheAmou
              QStringLiteral("Presentación : Original"), QStringLiteral("Nº Agente S-1"),
              QStringLiteral("20-11111111-2"), QStringLiteral("PEREZ JUAN"),
              QStringLiteral("Nº Registro 12"), QStringLiteral("Titular/Adscripto T"),
-             QStringLiteral("Periodo 9 / 2024 -0"), QStringLiteral("09/10/2024"),
+             QStringLiteral("Periodo 9 / 2024 - 0"), QStringLiteral("09/10/2024"),
              QStringLiteral("31 33"), QStringLiteral("Anuladas 3 1"),
              QStringLiteral("Anuladas/Desistidas"), QStringLiteral("Pagos Anticipados 234"),
              QStringLiteral("ser fiel expresión"), QStringLiteral("Prot. A 20 100 4 1"),
              QStringLiteral("Prot. B 7 7 1 0"), QStringLiteral("Detalle de Pagos Anticipados"),
              QStringLiteral("A-30-2024-0 12 200"), QStringLiteral("20/09/2024"),
-             QStringLiteral("4455 /2024"), QStringLiteral("A-31-2024-0 13 34"),
+             QStringLiteral("4455 / 2024"), QStringLiteral("A-31-2024-0 13 34"),
              QStringLiteral("Total Percibido"), QStringLiteral("MONTO A DEPOSITAR"),
              QStringLiteral("El que suscribe PEREZ JUAN ,"), QStringLiteral("Santa Fe, ") + today,
              QStringLiteral("Kolva version de prueba") })
@@ -139,6 +143,57 @@ TEST_F(FormPrintoutTest, PrintsTheAgentThePeriodTheCountersThePaymentsAndTheAmou
     EXPECT_FALSE(t.contains("A-32")) << t.toStdString();
     EXPECT_FALSE(t.contains("S I N"));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+// The pages drawn, kept as pictures.
+class KeptPages : public report::PageSink
+{
+public:
+    explicit KeptPages(QList<QPicture> &pages)
+        : m_pages(pages)
+    { }
+    Opened open(const QString &) override { return Opened::Yes; }
+    bool addPage(const QPicture &page) override
+    {
+        m_pages << page;
+        return true;
+    }
+    bool finish() override { return true; }
+
+private:
+    QList<QPicture> &m_pages;
+};
+
+TEST_F(FormPrintoutTest, TheHeaderTextsStayInsideTheirFrames)
+{
+    declaration(0, "1000.5");
+    QList<QPicture> pages;
+    report::setSinkFactory(
+        [&pages](report::Destination, const report::PageFormat &, const report::PrinterSetup &) {
+            return std::make_unique<KeptPages>(pages);
+        });
+    print();
+    report::setSinkFactory({});
+    ASSERT_EQ(pages.size(), 1);
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawPicture(0, 0, pages[0]);
+    painter.end();
+    // The centre frame runs from x 279 to 543 and the header's texts lie between 297 and 526:
+    // a gap of white on each side of them, under the titles' rows.
+    const auto inked = [&](int fromX, int toX, int fromY, int toY) {
+        int n = 0;
+        for (int y = fromY; y <= toY; ++y)
+            for (int x = fromX; x <= toX; ++x)
+                n += qGray(page.pixel(x, y)) < 200;
+        return n;
+    };
+    EXPECT_EQ(inked(282, 295, 30, 160), 0);
+    EXPECT_EQ(inked(528, 540, 30, 160), 0);
+    // The titles are there.
+    EXPECT_GT(inked(299, 524, 33, 55), 100);
+    EXPECT_GT(inked(297, 526, 133, 154), 100);
 }
 
 TEST_F(FormPrintoutTest, BlocksNeverSplitAndEveryPageCarriesItsHeaderAndFoot)
@@ -223,4 +278,17 @@ TEST_F(FormPrintoutTest, NoActivityOriginalsRectificationsAndAMissingDeclaration
     QFile::remove(pdf);
     print(0);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(FormPrintoutTest, EveryPageCarriesTheLogoOfThePicturesFolder)
+{
+    if (!pdftools::available() || !pdftools::imagesAvailable())
+        GTEST_SKIP() << "poppler tools missing";
+    usePicturesFolder();
+    for (int n = 0; n < 16; ++n)
+        slip(0, 100 + n, 500 + n, "10", *Date::fromYmd(2024, 9, 2));
+    declaration(0, "5", "10");
+    print();
+    ASSERT_EQ(pdftools::pageCount(pdf), 2);
+    expectPictureOnEveryPage("logof2.jpg");
 }

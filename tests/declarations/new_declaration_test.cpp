@@ -109,24 +109,41 @@ TEST_F(NewDeclarationTest, WithoutADueDateTheDialogClosesAndCreatesNothing)
     }
 }
 
-TEST_F(NewDeclarationTest, AYearChangedAfterTheCheckIsCheckedAgainFromSequenceZero)
+TEST_F(NewDeclarationTest, AYearOrMonthChangedAfterTheCheckIsCheckedAgainFromSequenceZero)
 {
     dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
     dueDate(2017, 3, *Date::fromYmd(2017, 4, 10));
+    dueDate(2016, 4, *Date::fromYmd(2016, 5, 10));
     declaration(2016, 3, 0);
-    frame.messages().answer(messages::Answer::Yes);
-    inDialog([&](WNUEVADECLA &d) {
-        period(d, "2016", "3");
-        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "1");
-        typeAndTab(&d, "edtQVVDecano", "2017");
-        EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "0");
-        EXPECT_EQ(fieldText(&d, "edtQVVVenfecha"), "10/04/2017");
-        click(&d, "Grabo");
-    });
-    EXPECT_TRUE(hasDeclaration(2017, 3, 0));
-    EXPECT_FALSE(hasDeclaration(2017, 3, 1));
-    EXPECT_FALSE(hasDeclaration(2016, 3, 1));
-    EXPECT_EQ(declarationField(2017, 3, 0, "DecFecVenc").toDate(), *Date::fromYmd(2017, 4, 10));
+    // 2016/03 exists and its rectification is prepared; then the clerk corrects one box.
+    const struct
+    {
+        const char *box;
+        const char *typed;
+        int year, month;
+        const char *dueText;
+        Date due;
+    } cases[] = {
+        { "edtQVVDecano", "2017", 2017, 3, "10/04/2017", *Date::fromYmd(2017, 4, 10) },
+        { "edtQVVDecmes", "4", 2016, 4, "10/05/2016", *Date::fromYmd(2016, 5, 10) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        frame.messages().answer(messages::Answer::Yes);
+        inDialog([&](WNUEVADECLA &d) {
+            period(d, "2016", "3");
+            EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "1");
+            typeAndTab(&d, c.box, QString::fromLatin1(c.typed));
+            EXPECT_EQ(fieldText(&d, "edtQVVDecsec"), "0");
+            EXPECT_EQ(fieldText(&d, "edtQVVVenfecha"), c.dueText);
+            click(&d, "Grabo");
+        });
+        EXPECT_EQ(shown(), QStringList { "Ya existe Periodo!. Genera Rectificativa?" });
+        EXPECT_TRUE(hasDeclaration(c.year, c.month, 0));
+        EXPECT_FALSE(hasDeclaration(c.year, c.month, 1));
+        EXPECT_FALSE(hasDeclaration(2016, 3, 1));
+        EXPECT_EQ(declarationField(c.year, c.month, 0, "DecFecVenc").toDate(), c.due);
+    }
 }
 
 TEST_F(NewDeclarationTest, CancelAndAnUncheckedSaveCreateNothing)

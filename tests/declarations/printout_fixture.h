@@ -7,8 +7,11 @@
 #include "platform/report/preview_window.h"
 #include "runtime/askdia2.h"
 #include "runtime/qv_askm_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
+#include "support/pdf_tools.h"
 
 #include <QComboBox>
+#include <QImageReader>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -39,8 +42,24 @@ protected:
     {
         report::setFileChooser({});
         qv_askm_mod::setDialogRunner({});
+        qv_stdfu_mod::SetGraphPath(QString());
         for (auto *w : report::PreviewWindow::openWindows())
             w->close();
+    }
+
+    // The program's own pictures folder, as an installation has it.
+    static void usePicturesFolder() { qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR)); }
+    // Each page of the PDF, and only there, carries the named picture of the pictures folder.
+    void expectPictureOnEveryPage(const char *picture)
+    {
+        const QSize size = QImageReader(QStringLiteral(KOLVA_GRAPH_DIR) + picture).size();
+        ASSERT_TRUE(size.isValid()) << picture;
+        const auto images = pdftools::images(pdf);
+        ASSERT_EQ(images.size(), pdftools::pageCount(pdf));
+        for (int i = 0; i < images.size(); ++i) {
+            EXPECT_EQ(images[i].page, i + 1);
+            EXPECT_EQ(QSize(images[i].width, images[i].height), size) << picture;
+        }
     }
 
     QTemporaryDir dir;

@@ -39,7 +39,7 @@ protected:
         insert(tdb.db(), "PERDETA",
             annulled.key()
                 + Row { { "PDetNro", L(1) }, { "PDetImpSel", money("25.00") },
-                    { "PDetAnula", I(1) }, { "PDetObs", "sin efecto" } });
+                    { "PDetAnula", I(1) }, { "PDetObs", "sin efecto" }, { "PDetOtorga", I(4) } });
 
         // Not to be copied: other periods, other agents, earlier sequences.
         Deed otherMonth = deed(0, "A", 500);

@@ -35,10 +35,11 @@ protected:
             { { "MaeAgente", "S-1" }, { "MaeEscAno", I(2024) }, { "MaeEscNro", L(1500) },
                 { "MAEESCBANO", I(2023) }, { "MAEESCBNRO", L(700) } });
         issued.clear();
-        deeds::setCertificateIssuer([this](const operations::DeedKey &k) {
-            issued << k.PCabEsNro;
-            return true;
-        });
+        deeds::setCertificateIssuer(
+            [this](db::Database &, const operations::DeedKey &k, QString *, db::DbError *) {
+                issued << k.PCabEsNro;
+                return true;
+            });
     }
     void TearDown() override { deeds::setCertificateIssuer({}); }
 

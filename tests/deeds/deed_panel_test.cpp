@@ -241,6 +241,8 @@ TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
         FrameFixture::whileOpen<WPADRON>(
             [](WPADRON &roll) { child<QPushButton>(&roll, "Btn_seleccionar")->click(); });
         click(&p, "Btn_bactividad");
+        // With the taxpayer chosen the reminder goes.
+        EXPECT_FALSE(child<QLabel>(&p, "Titu1")->isVisible());
         EXPECT_TRUE(child<QLineEdit>(&p, "edtQVVPcabpadnom2")->isVisible());
         EXPECT_FALSE(child<QComboBox>(&p, "dynQVVPcabpadnro")->isVisible());
         EXPECT_EQ(text(&p, "edtQVVPcabpadcuit"), "27111111150");
@@ -254,6 +256,36 @@ TEST_F(DeedPanels, OperationsAreCountedTotalledSavedAndGetOneCertificate)
     EXPECT_EQ(headerField(data.db(), deed, "PCabFecha").toDate(), *Date::fromYmd(2024, 9, 2));
     EXPECT_EQ(headerField(data.db(), deed, "PCabNroCons").toInt64(), 41);
     EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 1);
+}
+
+TEST_F(DeedPanels, ADateThatIsNoneIsRefusedKeptForCorrectionAndStoresNothing)
+{
+    pending = { { 11, "100.00", "S" } };
+    QStringList seen; // the date box and whether it has the focus, after each step
+    openNew([&](WNUEVAPERCEPCION &p) {
+        QLineEdit *date = child<QLineEdit>(&p, "edtQVVPcabfecha");
+        const auto look = [&] {
+            FrameFixture::settle();
+            seen << date->text() + (QApplication::focusWidget() == date ? " [foco]" : "");
+        };
+        // Left for Agregar: refused at once; Agregar does not run.
+        setDate(p, "31/02/2024");
+        look();
+        // Agregar again, nothing corrected: refused before the header is stored.
+        click(&p, "qvBtn70");
+        look();
+        EXPECT_TRUE(dates.isEmpty());
+        EXPECT_FALSE(hasHeader(data.db(), Deed().withNro(1501)));
+        setDate(p, "29/09/2024");
+        click(&p, "qvBtn70");
+        look();
+        p.closePanel();
+    });
+    EXPECT_EQ(seen, (QStringList { "31/02/2024 [foco]", "31/02/2024 [foco]", "29/09/2024" }));
+    EXPECT_EQ(frame.messages().texts(), QStringList(2, "Fecha inválida"));
+    for (const messages::Message &m : frame.messages().shown())
+        EXPECT_EQ(m.title, "NuevaPercepcion");
+    EXPECT_EQ(dates, QList<Date> { *Date::fromYmd(2024, 9, 29) });
 }
 
 TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
@@ -270,7 +302,7 @@ TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
         click(&p, "Btn_cancel");
     });
     EXPECT_EQ(frame.messages().texts(),
-        (QStringList { "Esta seguro de Salir sin Grabar?", "Esta seguro de Salir sin Grabar?" }));
+        (QStringList { "¿Está seguro de Salir sin Grabar?", "¿Está seguro de Salir sin Grabar?" }));
     EXPECT_EQ(samples::count(data.db(), "PERCABE"), 0);
     EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
     EXPECT_EQ(samples::count(data.db(), "PERPADRON"), 0);
@@ -317,6 +349,154 @@ TEST_F(DeedPanels, AnularAndSinEfectoMarkTheDeedAndItsCertificate)
                   "PDetAnula")
                   .toInt64(),
         1);
+}
+
+// A deed as the clerk saved it: every header field set, its line and its certificate stored.
+void addSavedDeed(db::Database &d, const Deed &deed)
+{
+    addHeader(d, deed,
+        { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabMes", I(9) }, { "PCabAno", I(2024) },
+            { "PCabTotalSel", *Currency::fromText("10.00") }, { "PCabCantOper", I(1) },
+            { "PCabAnula", "" }, { "PCabFecGraba", Date::today() }, { "PCabImpreso", I(1) },
+            { "PCabBoleta", L(5) }, { "PCabBolFPago", EmptyDate }, { "PCabBolNLiq", L(0) },
+            { "PCabBolALiq", I(0) }, { "PCabNroCons", L(7) }, { "PCabAnoCons", I(2024) },
+            { "PCabPadNro", I(15) }, { "PCabPadCuit", Currency::fromInt(27111111150LL) },
+            { "PCabPadNom", "GOMEZ ANA" } });
+    addLine(d, deed, 1, "10.00");
+    addCertificate(d, deed, 2024, 7);
+}
+
+// Presses a button as the mouse does: the focus moves to it first, so the field left runs its
+// checks.
+void press(QWidget *panel, const char *name)
+{
+    QPushButton *b = child<QPushButton>(panel, name);
+    ASSERT_TRUE(b);
+    b->setFocus(Qt::MouseFocusReason);
+    FrameFixture::settle();
+    b->click();
+    FrameFixture::settle();
+}
+
+TEST_F(DeedPanels, TheModifyPanelShowsAndKeepsTheStoredHeader)
+{
+    addSavedDeed(data.db(), Deed());
+    const QStringList stored = rowsOf(data.db(), "PERCABE");
+    frame.main().activateWindow();
+    FrameFixture::settle();
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        EXPECT_EQ(text(&p, "edtQVVPcabfecha"), "03/09/2024");
+        EXPECT_EQ(child<QComboBox>(&p, "dynQVVPcabpadnro")->currentText(), "GOMEZ ANA");
+        // Looked at and pressed around, then saved.
+        press(&p, "Btn_refresh");
+        press(&p, "qvBtn72");
+        EXPECT_EQ(text(&p, "edtQVVPcabfecha"), "03/09/2024");
+        press(&p, "Grabo");
+    });
+    EXPECT_EQ(frame.messages().texts(), QStringList {});
+    EXPECT_EQ(rowsOf(data.db(), "PERCABE"), stored);
+}
+
+TEST_F(DeedPanels, AFailedSaveSaysWhyAndStaysOpenWithNothingSaved)
+{
+    pending = { { 11, "100.00", "S" } };
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn70");
+        // The certificate cannot be recorded: the header's save goes with it.
+        ASSERT_TRUE(data.db().execute("CREATE TRIGGER refuse BEFORE INSERT ON CONSTANCIA "
+                                      "BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
+        const QStringList before = snapshot(data.db());
+        press(&p, "Grabo");
+        ASSERT_EQ(frame.messages().texts().size(), 1);
+        EXPECT_TRUE(frame.messages().texts().value(0).contains("forced failure"));
+        EXPECT_NE(Panel::openedInstance<WNUEVAPERCEPCION>(), nullptr);
+        EXPECT_EQ(snapshot(data.db()), before);
+        EXPECT_TRUE(p.entry().hasUnsavedDeed());
+
+        // Once the cause is gone, Grabar again saves the deed with its certificate.
+        ASSERT_TRUE(data.db().execute("DROP TRIGGER refuse"));
+        frame.messages().clear();
+        press(&p, "Grabo");
+        EXPECT_EQ(frame.messages().texts(), QStringList {});
+    });
+    const Deed deed = Deed().withNro(1501);
+    EXPECT_EQ(headerField(data.db(), deed, "PCabFecha").toDate(), *Date::fromYmd(2024, 9, 2));
+    EXPECT_EQ(headerField(data.db(), deed, "PCabNroCons").toInt64(), 41);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 1);
+}
+
+TEST_F(DeedPanels, TheModifyPanelGivesAPerceivedDeedItsMissingCertificate)
+{
+    // A deed of an older file: perceived, saved, and without certificate.
+    addSavedDeed(data.db(), Deed());
+    ASSERT_TRUE(data.db().execute("UPDATE PERCABE SET PCabNroCons = 0, PCabAnoCons = 0"));
+    ASSERT_TRUE(data.db().execute("DELETE FROM CONSTANCIA"));
+    // A deed with nothing perceived, which gains a perceived line here.
+    const Deed unperceived = Deed().withNro(101);
+    addHeader(data.db(), unperceived, { { "PCabFecha", *Date::fromYmd(2024, 9, 4) } });
+    addLine(data.db(), unperceived, 1, "30.00", "N");
+
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabNroCons").toInt64(), 41);
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabAnoCons").toInt64(), 2024);
+
+    // Saved while nothing is perceived it gets none; once a perceived line is added it does.
+    openModify(unperceived, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(headerField(data.db(), unperceived, "PCabAnoCons").toInt64(), 0);
+    pending = { { 12, "5.00", "S" } };
+    openModify(unperceived, [](WMODFICAPERCEPCION &p) {
+        press(&p, "qvBtn70");
+        EXPECT_EQ(text(&p, "edtQVVXtotal"), "5.00");
+        press(&p, "Grabo");
+    });
+    EXPECT_EQ(headerField(data.db(), unperceived, "PCabNroCons").toInt64(), 42);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
+
+    // A deed that has its certificate keeps it, without a word.
+    openModify(unperceived, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
+    EXPECT_EQ(frame.messages().texts(), QStringList {});
+
+    // A deed without effect gets none.
+    const Deed annulled = Deed().withNro(102);
+    addHeader(
+        data.db(), annulled, { { "PCabFecha", *Date::fromYmd(2024, 9, 4) }, { "PCabAnula", "S" } });
+    addLine(data.db(), annulled, 1, "8.00");
+    openModify(annulled, [](WMODFICAPERCEPCION &p) { press(&p, "Grabo"); });
+    EXPECT_EQ(headerField(data.db(), annulled, "PCabAnoCons").toInt64(), 0);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 2);
+}
+
+TEST_F(DeedPanels, TheNameReminderShowsOnlyWhileABaseWaitsForItsTaxpayer)
+{
+    pending = { { 12, "25.50", "S", "5000.00" }, { 11, "10.00", "S" } };
+    frame.messages().answer(Answer::Yes);
+    openNew([this](WNUEVAPERCEPCION &p) {
+        auto *reminder = child<QLabel>(&p, "Titu1");
+        setDate(p, "02/09/2024");
+        EXPECT_FALSE(reminder->isVisible());
+        click(&p, "qvBtn70");
+        EXPECT_TRUE(reminder->isVisible());
+        // Picked in the roll list.
+        auto *roll = child<QComboBox>(&p, "dynQVVPcabpadnro");
+        roll->setCurrentIndex(roll->findText("GOMEZ ANA"));
+        emit roll->activated(roll->currentIndex());
+        FrameFixture::settle();
+        EXPECT_EQ(text(&p, "edtQVVPcabpadcuit"), "27111111150");
+        EXPECT_FALSE(reminder->isVisible());
+        // Another line, a reload: the taxpayer stays chosen and the reminder away.
+        click(&p, "qvBtn70");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "2");
+        EXPECT_FALSE(reminder->isVisible());
+        // Without the line that has a base no taxpayer is needed.
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "1");
+        EXPECT_FALSE(reminder->isVisible());
+        p.closePanel();
+    });
 }
 
 TEST_F(DeedPanels, TheModifyPanelAddsToItsDeedDeletesAndViewsLines)

@@ -203,7 +203,10 @@ void Road::importReferenceTables()
         inside<WCONSULTANOMENCLADOR>([](WCONSULTANOMENCLADOR &p) { click(&p, "Btn_actual"); });
         QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
     }
-    EXPECT_EQ(shown(), (QStringList { "Proceso Terminado", "Proceso Terminado", "Actualizado!" }));
+    EXPECT_EQ(shown(),
+        (QStringList { "Proceso Terminado: 2 días no laborables importados.",
+            "Proceso Terminado: 3 vencimientos importados.",
+            "Actualizado! 2 operaciones importadas." }));
     EXPECT_EQ(samples::count(data.db(), "FERIADO"), 2);
     EXPECT_EQ(samples::count(data.db(), "VENAGENTE"), 3);
     EXPECT_EQ(samples::count(data.db(), "OPERA"), 2);
@@ -270,15 +273,21 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                         EXPECT_EQ(shown(), QStringList {});
                     });
                     type(&op, "edtQVVOperanro", "1", "edtQVVOperacalculo");
-                    child<QWidget>(&op, "cmbQVVPdetprovin")->setFocus(Qt::TabFocusReason);
-                    QApplication::processEvents();
-                    type(&op, "edtQVVPdetfecinst", "01/03/2017", "edtQVVPdetbimp");
-                    // Leaving the subject works the tax out from the parcels' valuation.
-                    for (const char *f :
-                        { "edtQVVPdetvalfis", "cmbQVVPdetsujeto", "edtQVVPdetfecinst" }) {
+                    // The tax of the parcels' valuation shows at once.
+                    EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), "2700.00");
+                    // Out of tab order: the subject, then back through the code, where the
+                    // parcels show again and keep their total, and only then the instrument.
+                    for (const char *f : { "cmbQVVPdetsujeto", "edtQVVPdetvalfis" }) {
                         child<QWidget>(&op, f)->setFocus(Qt::TabFocusReason);
                         QApplication::processEvents();
                     }
+                    inside<WPARTIDAINMOBILIARIA>(
+                        [](WPARTIDAINMOBILIARIA &again) { click(&again, "qvBtn43"); });
+                    type(&op, "edtQVVOperanro", "1", "cmbQVVPdetprovin");
+                    EXPECT_EQ(text(&op, "edtQVVPdetvalfis"), "300000.00");
+                    child<QWidget>(&op, "cmbQVVPdetprovin")->setFocus(Qt::TabFocusReason);
+                    QApplication::processEvents();
+                    type(&op, "edtQVVPdetfecinst", "01/03/2017", "edtQVVPdetbimp");
                     EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), "2700.00");
                     inside<WPERCIBE>([](WPERCIBE &answer) { click(&answer, "Grabo"); });
                     click(&op, "Grabo");
@@ -306,8 +315,30 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                 EXPECT_EQ(cert.count("CONSTANCIA Nº 000007/2017"), 2);
                 EXPECT_TRUE(cert.contains("Para el Contribuyente"));
                 EXPECT_TRUE(cert.contains("Para el Agente"));
+                EXPECT_FALSE(cert.contains("ReImpresión"));
                 EXPECT_EQ(cert.count("Fecha Venc. 23/03/2017"), 2);
                 EXPECT_GE(cert.count("2700.00"), 2);
+            }
+
+            // The deed opened again, looked at and saved: its header stays as it was saved,
+            // and its certificate prints again as a reprint.
+            const QStringList savedHeader = rowsOf(data.db(), "PERCABE");
+            inside<WMODFICAPERCEPCION>([&](WMODFICAPERCEPCION &deed) {
+                EXPECT_EQ(text(&deed, "edtQVVPcabfecha"), "02/03/2017");
+                EXPECT_EQ(text(&deed, "edtQVVXcant"), "1");
+                EXPECT_EQ(text(&deed, "edtQVVPcabpadcuit"), "27111111150");
+                click(&deed, "Grabo");
+                EXPECT_EQ(shown(), QStringList {});
+            });
+            click(&deeds, "Btn_modifica");
+            EXPECT_EQ(rowsOf(data.db(), "PERCABE"), savedHeader);
+            click(&deeds, "Btn_emision");
+            EXPECT_EQ(shown(), QStringList {});
+            EXPECT_EQ(print.documents, 2);
+            if (pdftools::available()) {
+                const QString again = print.pdfText();
+                EXPECT_EQ(again.count("CONSTANCIA Nº 000007/2017"), 2);
+                EXPECT_TRUE(again.contains("ReImpresión"));
             }
 
             // An advance-payment slip, then its payment.
@@ -316,7 +347,7 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
                 click(&slips, "Btn_refresh4");
                 EXPECT_EQ(
                     shown(), QStringList { "Esta por Generar un Pago Anticipado. Confirma?" });
-                EXPECT_EQ(print.documents, 2);
+                EXPECT_EQ(print.documents, 3);
                 if (pdftools::available()) {
                     EXPECT_TRUE(print.pdfText().contains("2700.00"));
                 }
@@ -355,12 +386,12 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
         });
         inside<WGENERAR>([&](WGENERAR &p) {
             click(&p, "Btn_refresh3");
-            EXPECT_EQ(print.documents, 3);
+            EXPECT_EQ(print.documents, 4);
             if (pdftools::available()) {
                 const QString form = print.pdfText();
                 EXPECT_TRUE(form.contains("F-0184"));
                 EXPECT_TRUE(form.contains("A-1501-2017-0"));
-                EXPECT_TRUE(form.contains("123 /2017"));
+                EXPECT_TRUE(form.contains("123 / 2017"));
                 EXPECT_EQ(form.count("2700.00"), 3);
             }
             click(&p, "Btn_refresh4");
@@ -368,7 +399,9 @@ TEST_F(Road, FromANewAgentToThePresentationFile)
         });
         click(&list, "Btn_genera");
         modal::setRunner({});
-        EXPECT_EQ(shown(), QStringList { "Generado" });
+        EXPECT_EQ(shown(),
+            QStringList { "Generado el archivo \"" + Agent + "_2017030.dat\"\nen la carpeta \""
+                + QDir::toNativeSeparators(QDir(out.path()).absolutePath()) + "\"." });
         click(&list, "Btn_cancel");
     });
     click(agents, "Btn_trabajar");

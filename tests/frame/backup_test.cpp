@@ -1,3 +1,4 @@
+#include "frame/panel.h"
 #include "frame/pinicio_mod.h"
 #include "frame/psalvabase_mod.h"
 #include "frame/qv_disp_mod.h"
@@ -60,6 +61,18 @@ modal::Runner choose(const QString &path)
         return d.result();
     };
 }
+
+// A list left open, with the caption a clerk sees.
+template <int N> class OpenList : public PlainPanel<OpenList<N>>
+{
+public:
+    OpenList()
+        : PlainPanel<OpenList<N>>(QStringLiteral("WTESTLIST%1").arg(N), Panel::Menu::Default, false)
+    {
+        this->setWindowTitle(N == 1 ? QStringLiteral("Agentes de Percepción")
+                                    : QStringLiteral("Tabla de Vencimientos"));
+    }
+};
 
 // An installation as the start-up leaves it: its data folder, its password and AppDb open on
 // the upgraded database, with agents A1 and A2.
@@ -275,12 +288,84 @@ TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)
         (QStringList {
             "Para Restaurar la Base de Datos el aplicativo después se cerrará!", "Cancela" }));
 
-    // Two panels open: the main panel and a list that reads the database.
-    QV_DISP_MOD::AppRefCount(+2);
+    // Two lists open that read the database: the refusal names them.
+    OpenList<1>::QVObjDsp();
+    OpenList<2>::QVObjDsp();
     frame.messages().clear();
     PSALVABASE_MOD::Execute(2);
-    QV_DISP_MOD::AppRefCount(-2);
-    ASSERT_EQ(frame.messages().texts().size(), 1);
-    EXPECT_TRUE(frame.messages().texts()[0].startsWith("Cierre las demás ventanas"));
+    EXPECT_EQ(frame.messages().texts(),
+        QStringList { "Cierre las demás ventanas del aplicativo antes de restaurar la base de "
+                      "datos.\nVentanas abiertas: Agentes de Percepción, Tabla de Vencimientos." });
     EXPECT_NE(AppDb(), nullptr);
+    FrameFixture::closeOpenPanels();
+}
+
+TEST_F(BackupTest, ASaveRemovesWhatAKilledSaveLeftAndNothingElse)
+{
+    const auto put = [](const QString &folder, const QString &name) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3\0", 16));
+    };
+    // What a save killed half-way leaves: its temporary copy, named as a save names it, and the
+    // journals of that copy.
+    const QStringList leftovers
+        = { "QV_DATABKP.MDB.tmp0123abcd", "QV_DATABKP.MDB.tmp0123abcd-journal",
+              "QV_DATABKP.MDB.tmpdeadbeef-wal", "QV_DATABKP.MDB.tmpdeadbeef-shm" };
+    // Files of the user's that only look alike.
+    const QStringList others = { "QV_DATABKP.MDB.tmp0123abc", "QV_DATABKP.MDB.tmp0123abcde",
+        "QV_DATABKP.MDB.tmp0123ABCD", "QV_DATABKP.MDB.tmpxyz12345", "OTRO.MDB.tmp0123abcd",
+        "QV_DATABKP.MDB.tmp0123abcd-journal.bak", "QV_DATABKP.MDB.tmp0123abcd.txt",
+        "xQV_DATABKP.MDB.tmp0123abcd", "QV_DATA.MDB.tmp0123abcd", "qv_databkp.mdb.tmp0123abcd" };
+    for (const QString &name : leftovers + others)
+        put(saves.path(), name);
+    save();
+    EXPECT_EQ(frame.messages().texts(), QStringList { "Datos Salvados" });
+    QStringList expected = others + QStringList { PSALVABASE_MOD::BackupName };
+    expected.sort();
+    QStringList left = QDir(saves.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(agentsIn(backupFile()), (QStringList { "S-A1", "S-A2" }));
+
+    // A restore killed half-way leaves its copy beside the database: the next restore clears it.
+    for (const char *name : { "QV_DATA.MDB.tmp89abcdef", "QV_DATA.MDB.tmp89abcdef-journal" })
+        put(data.path(), name);
+    put(data.path(), "QV_DATA.MDB.tmp89abcdef.keep");
+    frame.messages().clear();
+    {
+        modal::ScopedRunner runner(choose(backupFile()));
+        PSALVABASE_MOD::Execute(2);
+    }
+    EXPECT_EQ(frame.programEnds(), 1);
+    left = QDir(data.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList { "QV_DATA.MDB", "QV_DATA.MDB.tmp89abcdef.keep" }));
+}
+
+TEST_F(BackupTest, TheDatabaseInUseIsNoBackupToRestore)
+{
+    const QString live = QV_DISP_MOD::DatabaseFile();
+    // The file itself, and the same file under another name.
+    const QString linked = QDir(saves.path()).filePath("ENLACE.MDB");
+    ASSERT_TRUE(QFile::link(live, linked));
+    for (const QString &chosen : { live, linked }) {
+        SCOPED_TRACE(chosen.toStdString());
+        frame.messages().clear();
+        {
+            modal::ScopedRunner runner(choose(chosen));
+            PSALVABASE_MOD::Execute(2);
+        }
+        EXPECT_EQ(frame.messages().texts(),
+            (QStringList { "Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+                QStringLiteral("El archivo %1 es la base de datos en uso, no una copia de "
+                               "seguridad: elija la copia QV_DATABKP.MDB que quiere restaurar. No "
+                               "se restauró nada.")
+                    .arg(QDir::toNativeSeparators(chosen)) }));
+        EXPECT_EQ(frame.programEnds(), 0);
+        ASSERT_NE(AppDb(), nullptr);
+        addAgent(*AppDb(), chosen == live ? "S-A3" : "S-A4");
+    }
+    EXPECT_EQ(agentCodes(*AppDb()), (QStringList { "S-A1", "S-A2", "S-A3", "S-A4" }));
+    EXPECT_EQ(QDir(data.path()).entryList({ "*.tmp*" }, QDir::Files), QStringList());
 }

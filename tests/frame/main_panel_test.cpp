@@ -2,14 +2,22 @@
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
 #include "frame/ukolva.h"
+#include "frame/user_manual.h"
 #include "frame/wacerca.h"
 #include "platform/db/table_cursor.h"
+#include "platform/report/output_choice.h"
+#include "platform/report/page_sink.h"
+#include "platform/report/preview_window.h"
 #include "platform/shell/desktop.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/wqvabout.h"
 #include "support/frame_fixture.h"
+#include "support/pdf_tools.h"
 #include "support/test_database.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -171,7 +179,7 @@ TEST_F(MainPanelTest, GenericAboutBoxShowsTheVersionOfTheVersionRow)
     auto *box = frame.main().findChild<WQVABOUT *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
-        QStringLiteral("Version 2.1.0"));
+        QStringLiteral("Versión 2.1.0"));
     EXPECT_EQ(fieldText(Panel::openedInstance<UKOLVA>(), "edtQVVVs"), QStringLiteral("2.1"));
     delete box;
 }
@@ -220,27 +228,64 @@ TEST_F(MainPanelTest, SalirAndEscCloseTheMainPanelAndEndTheProgram)
     EXPECT_EQ(frame.programEnds(), 2);
 }
 
-TEST_F(MainPanelTest, ManualOpensFromTheImageFolderAndAMissingOneIsReported)
+TEST_F(MainPanelTest, ManualOpensInTheProgramsOwnPreviewWithNoOtherProgram)
 {
+    // Nothing in the image folder, and no program to open a PDF with: the manual still opens.
     QStringList urls;
     shell::setUrlOpener([&](const QUrl &u) {
-        urls << u.toLocalFile();
-        return true;
+        urls << u.toString();
+        return false;
     });
     UKOLVA::QVObjDsp();
     frame.main().runAction(QStringLiteral("Id_manual_del_usuario"));
     EXPECT_TRUE(urls.isEmpty());
-    ASSERT_EQ(frame.messages().texts().size(), 1);
-    EXPECT_TRUE(frame.messages().texts()[0].contains("MANUAL.pdf"));
-
-    QFile manual(images.filePath(QStringLiteral("manual.PDF")));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.write("%PDF-1.4\n");
-    manual.close();
-    frame.messages().clear();
-    frame.main().runAction(QStringLiteral("Id_manual_del_usuario"));
-    EXPECT_EQ(urls, QStringList { manual.fileName() });
     EXPECT_TRUE(frame.messages().texts().isEmpty());
+    const auto previews = report::PreviewWindow::openWindows();
+    ASSERT_EQ(previews.size(), 1);
+    report::PreviewWindow *manual = previews.first();
+    EXPECT_TRUE(manual->windowTitle().contains(QStringLiteral("Manual del Usuario")));
+    EXPECT_EQ(manual->pageCount(), user_manual::pages().size());
+    EXPECT_GE(manual->pageCount(), 2);
+
+    // Saved from the preview, the pages hold the manual's text.
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("manual.pdf"));
+    report::setFileChooser([&](const QString &) { return pdf; });
+    EXPECT_TRUE(manual->saveAsPdf());
+    report::setFileChooser({});
+    ASSERT_EQ(frame.messages().texts().size(), 1);
+    EXPECT_TRUE(frame.messages().texts()[0].contains(QStringLiteral("manual.pdf")));
+    EXPECT_TRUE(frame.messages().texts()[0].contains(QDir::toNativeSeparators(out.path())));
+    if (pdftools::available()) {
+        EXPECT_EQ(pdftools::pageCount(pdf), manual->pageCount());
+        const QString text = pdftools::text(pdf);
+        for (const char *words :
+            { "Manual del Usuario", "Salvar Datos del Sistema", "Página 1 de" })
+            EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+    }
+
+    // Esc closes it, and the program no longer waits for it.
+    QApplication::setActiveWindow(manual);
+    QTest::keyClick(manual, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(report::PreviewWindow::openCount(), 0);
+}
+
+TEST(UserManual, TheCommittedFileHoldsThePagesTheProgramShows)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "pdfinfo/pdftotext not installed";
+    // tools/make_manual writes MANUAL.pdf from the same pages: run it again when the text changes.
+    QTemporaryDir out;
+    const QString fresh = out.filePath(QStringLiteral("fresh.pdf"));
+    report::setFileChooser([&](const QString &) { return fresh; });
+    const auto sink = report::makeSink(report::Destination::File, report::PageFormat(), {});
+    ASSERT_EQ(report::replayPages(*sink, user_manual::title(), user_manual::pages()),
+        report::PageSink::Opened::Yes);
+    report::setFileChooser({});
+    const QString committed = QStringLiteral(KOLVA_GRAPH_DIR "MANUAL.pdf");
+    EXPECT_EQ(pdftools::pageCount(committed), pdftools::pageCount(fresh));
+    EXPECT_EQ(pdftools::text(committed), pdftools::text(fresh));
 }
 
 TEST_F(MainPanelTest, PicturesAreFoundWhateverTheirCaseAndMissingOnesStayEmpty)
@@ -264,6 +309,6 @@ TEST(RunObjectByName, NamesAreComparedExactly)
     QV_DISP_MOD::RunObjectByName(QStringLiteral("ukolva"));
     QV_DISP_MOD::RunObjectByName(QStringLiteral("WDATOS"));
     EXPECT_EQ(messages.texts(),
-        (QStringList {
-            QStringLiteral(" Error Calling ukolva"), QStringLiteral(" Error Calling WDATOS") }));
+        (QStringList { QStringLiteral(" Error al llamar a ukolva"),
+            QStringLiteral(" Error al llamar a WDATOS") }));
 }

@@ -226,7 +226,7 @@ TEST(ProgramEnd, WaitsOnlyWhileAReportPreviewIsOpen)
         SCOPED_TRACE(c.name);
         QPointer<report::PreviewWindow> preview;
         if (c.previewOpenForRounds >= 0) {
-            preview = new report::PreviewWindow(QStringLiteral("Prueba"), {}, QSize(794, 1123));
+            preview = new report::PreviewWindow(QStringLiteral("Prueba"), {});
             preview->show();
         }
         int rounds = 0;

@@ -15,12 +15,13 @@ Variant I(int v)
 }
 
 // The shape of a file from before this version: no declaration sequence, no yearly nomenclator
-// fields, no protocol B counters, no calculation text, no IOPER1, no parcel tables.
+// fields, no protocol B counters, no calculation text, no grantor count, no IOPER1, no parcel
+// tables.
 void makeOldShape(db::Database &d, bool withParcelSet = false)
 {
     const QStringList dropped { "PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
         "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017", "OperaMin2017",
-        "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "MAEESCBNRO", "MAEESCBANO" };
+        "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "PDetOtorga", "MAEESCBNRO", "MAEESCBANO" };
     for (db::TableDef t : schema::tables()) {
         if (t.name == "PERPADRON1" || (t.name == "PERPADRON" && !withParcelSet))
             continue;
@@ -96,6 +97,7 @@ TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
     EXPECT_EQ(opera->field("OperaInmue")->type, db::FieldType::Integer);
     EXPECT_NE(opera->index("IOPER1"), nullptr);
     EXPECT_EQ(t.db().tableDef("PERDETA")->field("PDetOperaCalc")->width, 200);
+    EXPECT_EQ(t.db().tableDef("PERDETA")->field("PDetOtorga")->type, db::FieldType::Integer);
     EXPECT_NE(t.db().tableDef("MAESTRO")->field("MAEESCBANO"), nullptr);
     EXPECT_NE(t.db().tableDef("PERPADRON")->index("IPERPADRON"), nullptr);
     EXPECT_NE(t.db().tableDef("PERPADRON1")->index("IPERPADRON11"), nullptr);

@@ -1,12 +1,17 @@
 #include "frame/mainform.h"
 #include "frame/workpanel.h"
+#include "runtime/modal.h"
+#include "runtime/regional.h"
 #include "support/frame_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,9 +117,12 @@ public:
         auto *layout = new QVBoxLayout(this);
         name = textField(QStringLiteral("edtQVVNombre"), 20, &nameValue);
         other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
+        amount = numberField(QStringLiteral("edtQVVImporte"), 6, &amountValue, "#####0");
+        filter = new QCheckBox(QStringLiteral("Filtro por Año"), this);
         save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save"; }));
         cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
-        for (QWidget *w : std::initializer_list<QWidget *> { name, other, save, cancel })
+        for (QWidget *w :
+            std::initializer_list<QWidget *> { name, other, amount, filter, save, cancel })
             layout->addWidget(w);
         onLeave(name, [this] { ran << "check " + nameValue; });
     }
@@ -122,9 +130,12 @@ public:
 
     QLineEdit *name;
     QLineEdit *other;
+    QLineEdit *amount;
+    QCheckBox *filter;
     QPushButton *save;
     QPushButton *cancel;
     QString nameValue, otherValue;
+    qint32 amountValue = 0;
     QStringList ran;
 };
 
@@ -207,4 +218,341 @@ TEST(WorkPanel, EscPressesTheCancelButtonOnlyWithoutModifiersAndWhenNoEventRuns)
             left->closePanel();
         QApplication::processEvents();
     }
+}
+
+TEST(WorkPanel, ATextThatIsNoDateStaysAsTypedUntilTheVariableTakesADate)
+{
+    FrameFixture frame;
+    TestForm::open();
+    auto *p = Panel::openedInstance<TestForm>();
+    ASSERT_NE(p, nullptr);
+    frame.main().activateWindow();
+    p->edits[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    p->edits[3]->selectAll();
+    QTest::keyClicks(p->edits[3], "31/02/2024");
+    ASSERT_EQ(p->edits[3]->text(), "31/02/2024");
+    p->edits[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->fecha.isEmpty());
+    EXPECT_TRUE(p->fields()[3].readError);
+    // Shown again (a refresh, a redisplay after a message): still what was typed.
+    p->display();
+    p->refresh();
+    EXPECT_EQ(p->edits[3]->text(), "31/02/2024");
+    // The program gives the field a date: that date shows, and the refusal is over.
+    p->fecha = *Date::fromYmd(2024, 2, 29);
+    p->display();
+    EXPECT_EQ(p->edits[3]->text(), "29/02/2024");
+    EXPECT_FALSE(p->fields()[3].readError);
+    p->closePanel();
+}
+
+namespace {
+
+// A panel that refuses invalid dates: a date field with a check of its own on leaving, another
+// field and a save; it records what ran.
+class DatedForm : public WorkPanel
+{
+public:
+    DatedForm()
+        : WorkPanel(QStringLiteral("WTESTDATED"), Menu::None, false)
+    {
+        auto *layout = new QVBoxLayout(this);
+        date = dateField(QStringLiteral("edtQVVFecha"), &dateValue, QStringLiteral("dd/mm/yyyy"));
+        other = textField(QStringLiteral("edtQVVOtro"), 20, &otherValue);
+        save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save " + shown(); }));
+        for (QWidget *w : std::initializer_list<QWidget *> { date, other, save })
+            layout->addWidget(w);
+        refuseInvalidDates(QStringLiteral("Prueba"));
+        onLeave(date, [this] { ran << "check " + shown(); });
+    }
+    static void open() { Panel::openInstance<DatedForm>({}, {}); }
+    QString shown() const { return dateValue.isEmpty() ? "-" : dateValue.toIso(); }
+
+    QLineEdit *date;
+    QLineEdit *other;
+    QPushButton *save;
+    Date dateValue = EmptyDate;
+    QString otherValue;
+    QStringList ran;
+};
+
+} // namespace
+
+TEST(WorkPanel, ADateThatIsNoneIsRefusedOnLeavingAndAtSaveAndKeepsItsTextAndTheFocus)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    DatedForm::open();
+    auto *p = Panel::openedInstance<DatedForm>();
+    ASSERT_NE(p, nullptr);
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList ran; // what the panel ran
+        int refusals; // "Fecha inválida" shown
+        QString text; // the date box afterwards
+        bool focusOnDate;
+    };
+    const auto leaveFor = [](QWidget *w) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+    const Step steps[] = {
+        { "typed and left",
+            [&] {
+                typeInto(p->date, "31/02/2017");
+                leaveFor(p->other);
+            },
+            {}, 1, "31/02/2017", true },
+        { "Grabar clicked with nothing corrected",
+            [&] { QTest::mouseClick(p->save, Qt::LeftButton); }, {}, 1, "31/02/2017", true },
+        { "Grabar pressed from the field itself", [&] { p->save->click(); }, {}, 1, "31/02/2017",
+            true },
+        { "shown again by the panel", [&] { p->display(); }, {}, 0, "31/02/2017", true },
+        { "corrected and saved",
+            [&] {
+                QTest::keyClick(p->date, Qt::Key_Home);
+                QTest::keyClick(p->date, Qt::Key_Delete);
+                QTest::keyClick(p->date, Qt::Key_Delete);
+                QTest::keyClicks(p->date, "28");
+                QTest::mouseClick(p->save, Qt::LeftButton);
+            },
+            { "check 2017-02-28", "save 2017-02-28" }, 0, "28/02/2017", false },
+        { "emptied and left: no date, no refusal",
+            [&] {
+                typeInto(p->date, "");
+                QTest::keyClick(p->date, Qt::Key_Delete);
+                leaveFor(p->other);
+            },
+            { "check -" }, 0, "", false },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        p->ran.clear();
+        frame.messages().clear();
+        s.act();
+        QApplication::processEvents();
+        EXPECT_EQ(p->ran, s.ran);
+        EXPECT_EQ(frame.messages().texts(), QStringList(s.refusals, "Fecha inválida"));
+        for (const messages::Message &m : frame.messages().shown())
+            EXPECT_EQ(m.title, "Prueba");
+        EXPECT_EQ(p->date->text(), s.text);
+        EXPECT_EQ(QApplication::focusWidget() == p->date, s.focusOnDate);
+    }
+    p->closePanel();
+}
+
+namespace {
+
+// A panel with an amount, a count and a save: how any number field refuses what it cannot take.
+class AmountForm : public WorkPanel
+{
+public:
+    AmountForm()
+        : WorkPanel(QStringLiteral("WTESTAMOUNT"), Menu::None, false)
+    {
+        auto *layout = new QVBoxLayout(this);
+        amount = moneyField(QStringLiteral("edtQVVImporte"), 10, &amountValue, 10, 2,
+            QStringLiteral("######0.00;-#####0.00"));
+        count = numberField(QStringLiteral("edtQVVCant"), 3, &countValue, QStringLiteral("##0"));
+        save = addButton(QStringLiteral("Grabo"), saveAction([this] { ++saves; }));
+        cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
+        for (QWidget *w : std::initializer_list<QWidget *> { amount, count, save, cancel })
+            layout->addWidget(w);
+        setFieldCaption(amount, [] { return QStringLiteral("Importe"); });
+        refuseNegative(count);
+        onLeave(amount, [this] { checked << amountValue; });
+    }
+    static void open() { Panel::openInstance<AmountForm>({}, {}); }
+
+    QLineEdit *amount, *count;
+    QPushButton *save, *cancel;
+    Currency amountValue = Currency::fromInt(5);
+    qint16 countValue = 2;
+    int saves = 0;
+    QList<Currency> checked; // the amounts its leave check saw
+};
+
+void leaveFor(QWidget *next)
+{
+    next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(WorkPanel, ANumberFieldRefusesTextItCannotTakeKeepsItAndHoldsEveryEventButCancel)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    FrameFixture frame;
+    frame.main().activateWindow();
+    AmountForm::open();
+    auto *p = Panel::openedInstance<AmountForm>();
+    ASSERT_NE(p, nullptr);
+    const struct
+    {
+        QLineEdit *field;
+        const char *typed;
+        const char *message;
+    } refused[] = {
+        { p->amount, "150.000,50", "Importe: \"150.000,50\" no es un número." },
+        { p->amount, "10000000", "Importe: el valor no puede ser mayor que 9999999.99." },
+        { p->amount, "-1000000", "Importe: el valor no puede ser menor que -999999.99." },
+        // Without a caption, and negative where the field takes none.
+        { p->count, "-1", "El valor no puede ser negativo." },
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        frame.messages().clear();
+        typeInto(r.field, QString());
+        r.field->selectAll();
+        QTest::keyClicks(r.field, QString::fromLatin1(r.typed));
+        leaveFor(r.field == p->amount ? p->count : p->amount);
+        EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
+        EXPECT_EQ(r.field->text(), QString::fromLatin1(r.typed));
+        EXPECT_TRUE(r.field->hasFocus());
+        EXPECT_EQ(p->amountValue, Currency::fromInt(5));
+        EXPECT_EQ(p->countValue, 2);
+        // Enter tells it again and keeps the focus; a button tells it and does not run.
+        frame.messages().clear();
+        QTest::keyClick(r.field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
+        EXPECT_TRUE(r.field->hasFocus());
+        frame.messages().clear();
+        p->save->click();
+        QApplication::processEvents();
+        EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(r.message) });
+        EXPECT_EQ(p->saves, 0);
+        // Corrected, it is taken and the button runs.
+        r.field->selectAll();
+        QTest::keyClicks(r.field, QStringLiteral("7"));
+        leaveFor(r.field == p->amount ? p->count : p->amount);
+        p->amountValue = Currency::fromInt(5);
+        p->countValue = 2;
+    }
+    // The leave check saw only the amounts that were taken.
+    EXPECT_FALSE(p->checked.isEmpty());
+    for (const Currency &c : std::as_const(p->checked))
+        EXPECT_EQ(c, Currency::fromInt(7));
+
+    frame.messages().clear();
+    p->save->click();
+    EXPECT_EQ(p->saves, 1);
+
+    // Cancel still closes the panel while a text stands refused.
+    typeInto(p->amount, QString());
+    p->amount->selectAll();
+    QTest::keyClicks(p->amount, QStringLiteral("1..2"));
+    leaveFor(p->count);
+    p->cancel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Panel::openedInstance<AmountForm>(), nullptr);
+}
+
+TEST(WorkPanel, EnterOnAFocusedButtonPressesItAndInAFieldMovesOn)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Case cases[] = {
+        { "Enter", Qt::NoModifier, true },
+        { "keypad Enter", Qt::KeypadModifier, true },
+        { "Ctrl+Enter", Qt::ControlModifier, false },
+    };
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p->ran.clear();
+        p->save->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(p->save, c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return,
+            c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(p->ran, c.presses ? QStringList { "save" } : QStringList());
+    }
+    // In a field Enter moves on to the next control and presses nothing.
+    p->ran.clear();
+    typeInto(p->other, "X");
+    QTest::keyClick(p->other, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->amount->hasFocus());
+    EXPECT_EQ(p->ran, QStringList());
+    // A check box is ticked with Space, not with Enter.
+    p->filter->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->filter, Qt::Key_Return);
+    EXPECT_FALSE(p->filter->isChecked());
+    // The cancel button closes the panel.
+    p->cancel->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->cancel, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Panel::openedInstance<CheckedForm>(), nullptr);
+}
+
+TEST(WorkPanel, ALockedFieldTakesNoFocusRunsNoCheckAndShowsNoSelection)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    // Locked while it has the focus (a form that locks its key once it has read the row): the
+    // focus goes on to the next field, and leaving it is no leaving by the user.
+    typeInto(p->name, "ANA");
+    QApplication::processEvents();
+    ASSERT_TRUE(p->name->hasSelectedText() || p->name->hasFocus());
+    p->name->setReadOnly(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->other->hasFocus());
+    EXPECT_EQ(p->ran, QStringList());
+    EXPECT_FALSE(p->name->hasSelectedText());
+    EXPECT_EQ(p->name->focusPolicy(), Qt::NoFocus);
+    // A click or a selection made by the program leaves it without focus and without a
+    // highlighted selection.
+    QTest::mouseClick(p->name, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->other->hasFocus());
+    p->name->selectAll();
+    EXPECT_FALSE(p->name->hasSelectedText());
+    EXPECT_EQ(p->ran, QStringList());
+    // Unlocked again, it takes the focus (its text selected, so typing replaces it) and its
+    // check runs when it is left.
+    p->name->setReadOnly(false);
+    typeInto(p->name, "B");
+    p->other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(p->ran, QStringList { "check B" });
+    p->closePanel();
+}
+
+TEST(WorkPanel, ARightClickRunsTheLeftFieldsCheckBeforeTheCalculatorOpens)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    CheckedForm::open();
+    auto *p = Panel::openedInstance<CheckedForm>();
+    ASSERT_NE(p, nullptr);
+    QStringList ranWhenTheCalculatorOpened;
+    modal::ScopedRunner calculator([&](QDialog &) {
+        ranWhenTheCalculatorOpened = p->ran;
+        return int(QDialog::Rejected);
+    });
+    typeInto(p->name, "ANA");
+    QTest::mouseClick(p->amount, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ranWhenTheCalculatorOpened, QStringList { "check ANA" });
+    EXPECT_EQ(p->ran, QStringList { "check ANA" });
+    p->closePanel();
 }

@@ -123,6 +123,7 @@ TEST(LineStore, EveryFieldIsStoredAsHandedOver)
         l.PDetCantAno = 25;
         l.PDetTipExe = 2;
         l.PDetPorExe = C("12.5");
+        l.PDetOtorga = 3;
         if (c.code == 9999)
             l.OperaCalculo = QStringLiteral("SOBRE EL PRECIO");
         ASSERT_TRUE(PGRABADETALLE_MOD::Execute(l, &n));
@@ -139,6 +140,7 @@ TEST(LineStore, EveryFieldIsStoredAsHandedOver)
         EXPECT_EQ(r.number("PDetPlanAno"), c.planAno);
         EXPECT_EQ(r.number("PDetResNro"), 4567);
         EXPECT_EQ(r.number("PDetResAno"), 2015);
+        EXPECT_EQ(r.number("PDetOtorga"), 3);
         EXPECT_EQ(r.number("PDetOperaNro"), c.code);
         EXPECT_EQ(r.text("PDetOperaDesc"), QStringLiteral("COMPRAVENTA"));
         EXPECT_EQ(r.currency("PDetAlic"), C("1.5"));

@@ -13,64 +13,6 @@ using namespace operations_test;
 using operations::OperationEntry;
 namespace ctl = operations::ctl;
 
-namespace {
-
-// Answers in the panel's place: the parcels total to give back and the perceive answer.
-class Host : public operations::OperationHost
-{
-public:
-    void takeParcels(OperationEntry &e) override
-    {
-        ++parcelCalls;
-        e.PPadTotal = parcelsTotal;
-    }
-    bool askPerceive(OperationEntry &e) override
-    {
-        ++questions;
-        asked = e.PDetImpSel;
-        if (!accept)
-            return false;
-        e.PDetPercibe = QStringLiteral("S");
-        return true;
-    }
-    void setStatusText(const QString &text) override { status = text; }
-
-    Currency parcelsTotal;
-    bool accept = true;
-    int parcelCalls = 0;
-    int questions = 0;
-    Currency asked;
-    QString status;
-};
-
-// A fresh panel for a deed of the date; today is well after it.
-OperationEntry opened(Date deed, Date today = D(2017, 6, 30))
-{
-    OperationEntry e;
-    e.deed = { QStringLiteral("AG01"), qint16(deed.year()), 0, 55, QStringLiteral("A"), 1 };
-    e.PCabFecha = deed;
-    code_gate::start(e, today);
-    return e;
-}
-
-operations::Outcome enterCode(OperationEntry &e, Host &host, int code)
-{
-    e.OperaNro = qint16(code);
-    return code_gate::codeExit(e, host);
-}
-
-int storedLines(db::Database &db)
-{
-    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
-    EXPECT_TRUE(c.open());
-    int n = 0;
-    for (; !c.eof(); c.moveNext())
-        ++n;
-    return n;
-}
-
-} // namespace
-
 TEST(CodeGate, RefusedCodesAndCodesNotValidOnTheDeedDate)
 {
     TestDatabase tdb;
@@ -270,11 +212,26 @@ TEST(CodeGate, RealEstateCodesFrom2017AskForTheParcelsUntilATotalComesBack)
     host.parcelsTotal = C("123456.78");
     enterCode(e, host, 1);
     EXPECT_EQ(host.parcelCalls, 3);
-    EXPECT_EQ(e.PDetBImp, C("123456.78"));
+    EXPECT_EQ(e.PDetBImp, C("111111.102")); // code 1's share of the valuation
     EXPECT_EQ(e.PDetValFis, C("123456.78"));
     EXPECT_EQ(host.status, QStringLiteral("BI: 123456.78"));
+    // Passing back through the code shows the parcels again, whose total stays the valuation.
     enterCode(e, host, 1);
-    EXPECT_EQ(host.parcelCalls, 3);
+    EXPECT_EQ(host.parcelCalls, 4);
+    EXPECT_EQ(e.PDetValFis, C("123456.78"));
+
+    // A code without parcels does not take their total.
+    addOpera(tdb.db(), { 8 });
+    enterCode(e, host, 8);
+    EXPECT_EQ(host.parcelCalls, 4);
+    EXPECT_EQ(e.PDetValFis, Currency());
+    EXPECT_EQ(e.PDetBImp, Currency());
+    EXPECT_TRUE(host.status.isEmpty());
+    // Back to the real-estate code: the total comes again without asking.
+    host.parcelsTotal = C("5");
+    enterCode(e, host, 1);
+    EXPECT_EQ(host.parcelCalls, 4);
+    EXPECT_EQ(e.PDetValFis, C("123456.78"));
 }
 
 TEST(CodeGate, SubjectAndExemptionKindLists)
@@ -369,30 +326,6 @@ TEST(InstrumentDeadline, ProvincialMustBeAnsweredFirstAndATextThatIsNoDateIsRefu
 }
 
 namespace {
-
-struct StoredLine
-{
-    qint64 number;
-    qint64 code;
-    QString description, percibe, calculation, provincial;
-    Currency rate, base, valuation, calculated, stamped;
-    qint64 type;
-    Date deadline;
-};
-
-QList<StoredLine> storedLinesOf(db::Database &db)
-{
-    QList<StoredLine> all;
-    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
-    EXPECT_TRUE(c.open());
-    for (; !c.eof(); c.moveNext())
-        all << StoredLine { c.number("PDetNro"), c.number("PDetOperaNro"), c.text("PDetOperaDesc"),
-            c.text("PDetPercibe"), c.text("PDetOperaCalc"), c.text("PDetProvin"),
-            c.currency("PDetAlic"), c.currency("PDetBImp"), c.currency("PDetValFis"),
-            c.currency("PDetImpCalc"), c.currency("PDetImpSel"), c.number("PDetTipo"),
-            c.date("PDetFecVen") };
-    return all;
-}
 
 // A code-1 line on a deed of 23/01/2017 with a provincial instrument of 02/01/2017.
 OperationEntry readyLine(Host &host, const char *valuation = "500")
@@ -595,4 +528,39 @@ TEST(OperationSave, TheStoredTaxMatchesTheStoredValues)
     EXPECT_EQ(lines[0].base, C("900"));
     EXPECT_EQ(lines[0].stamped, C("18"));
     EXPECT_EQ(host.asked, C("18"));
+}
+
+TEST(OperationSave, AGrantorOperationKeepsItsCountOfGrantors)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Opera grantors { 20 };
+    grantors.fijo2017 = "50";
+    addOpera(tdb.db(), grantors);
+    Opera fixed { 23 };
+    fixed.fijo2017 = "80";
+    addOpera(tdb.db(), fixed);
+    Host host;
+    const auto save = [&](int code, bool changeCode) {
+        OperationEntry e = opened(D(2017, 1, 23));
+        enterCode(e, host, 20);
+        operation_save::provincialExit(e);
+        operation_save::instrumentDateLeft(e, QStringLiteral("02/01/2017"));
+        e.PDetSujeto = 1;
+        e.Xotorga = 3;
+        stamp_tax::grantorsExit(e);
+        // The code changed afterwards: the count typed for the other code is not the line's.
+        if (changeCode)
+            enterCode(e, host, code);
+        EXPECT_TRUE(operation_save::save(e, host).close);
+    };
+    save(20, false);
+    save(23, true);
+    db::TableCursor c(tdb.db(), "PERDETA", "IPERDETA", true);
+    ASSERT_TRUE(c.open());
+    QList<qint64> stored;
+    for (; !c.eof(); c.moveNext())
+        stored << c.number("PDetOperaNro") << c.number("PDetOtorga");
+    EXPECT_EQ(stored, (QList<qint64> { 20, 3, 23, 0 }));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }

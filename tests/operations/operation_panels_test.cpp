@@ -11,6 +11,7 @@
 #include "operations/wvisualizaopera.h"
 #include "operations_fixture.h"
 #include "reference/wconsultanomenclador.h"
+#include "runtime/regional.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 using namespace operations_test;
 namespace ctl = operations::ctl;
@@ -65,16 +69,6 @@ template <class T> void press(const QString &button)
 {
     control<T, QPushButton>(button)->click();
     QApplication::processEvents();
-}
-
-int perdetaRows(db::Database &db)
-{
-    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
-    EXPECT_TRUE(c.open());
-    int n = 0;
-    for (; !c.eof(); c.moveNext())
-        ++n;
-    return n;
 }
 
 void storeParcel(const operations::DeedKey &deed, const char *importe)
@@ -147,13 +141,171 @@ TEST_F(OperationPanelsTest, AValuedOperationIsWorkedOutAskedAboutAndStoredWithIt
         press<P>("Grabo");
         EXPECT_EQ(panel<P>(), nullptr);
     });
-    ASSERT_EQ(perdetaRows(tdb.db()), 1);
+    ASSERT_EQ(storedLines(tdb.db()), 1);
     db::TableCursor c(tdb.db(), "PERDETA", "IPERDETA", true);
     ASSERT_TRUE(c.open());
     EXPECT_EQ(c.text("PDetPercibe"), "S");
     EXPECT_EQ(c.currency("PDetAlic"), C("1"));
     EXPECT_EQ(c.currency("PDetImpSel"), C("4.5"));
     EXPECT_EQ(c.number("PDetOperaNro"), 1);
+}
+
+// Chooses a list item as the user does, and leaves the list for the next field.
+template <class T> void choose(const QString &name, int index, const QString &next)
+{
+    auto *list = control<T, QComboBox>(name);
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    QApplication::processEvents();
+    control<T, QWidget>(next)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// The code, Provincial "S" and the instrument date, in tab order.
+void codeAndInstrument(const char *code, const char *instrumentDate)
+{
+    using P = WNUEVAOPERA;
+    type<P>(ctl::edtQVVOperanro, code, ctl::edtQVVOperacalculo);
+    pass<P>(ctl::cmbQVVPdetprovin, ctl::edtQVVPdetfecinst);
+    type<P>(ctl::edtQVVPdetfecinst, instrumentDate, ctl::cmbQVVPdetsujeto);
+}
+
+// Answers "Sí" to the perceive question once it opens, noting the amount it showed.
+void acceptQuestion(QString &asked)
+{
+    FrameFixture::whenOpen<WPERCIBE>([&asked](WPERCIBE &) {
+        asked = control<WPERCIBE>("edtQVVPdetimpsel")->text();
+        EXPECT_TRUE(control<WPERCIBE>("edtQVVPdetimpsel")->isVisible());
+        press<WPERCIBE>("Grabo");
+    });
+}
+
+TEST_F(OperationPanelsTest, ANumberFieldRefusesWhatItCannotTakeAndKeepsTheTextForCorrection)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    addOpera(tdb.db(), { 8 }); // 1.2 % from 2015
+    QString asked;
+    withEntry(D(2015, 5, 11), [&] {
+        using P = WNUEVAOPERA;
+        codeAndInstrument("8", "11/05/2015");
+        EXPECT_TRUE(shown().isEmpty());
+        QLineEdit *base = control<P>(ctl::edtQVVPdetbimp);
+        const struct
+        {
+            const char *typed, *message;
+        } refused[] = {
+            { "12345678901", "Base Imponible: el valor no puede ser mayor que 99999999.99." },
+            { "-5000", "Base Imponible: el valor no puede ser negativo." },
+            { "150.000,50", "Base Imponible: \"150.000,50\" no es un número." },
+        };
+        for (const auto &r : refused) {
+            SCOPED_TRACE(r.typed);
+            type<P>(ctl::edtQVVPdetbimp, r.typed, ctl::cmbQVVPdetsujeto);
+            EXPECT_EQ(shown(), QStringList { QString::fromUtf8(r.message) });
+            // Kept as typed, the focus back on it, nothing worked out from it.
+            EXPECT_EQ(base->text(), QString::fromLatin1(r.typed));
+            EXPECT_TRUE(base->hasFocus());
+            EXPECT_EQ(panel<P>()->entry().PDetBImp, Currency());
+            EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "0.00");
+            // Grabar refuses while the text stands, without asking anything.
+            press<P>("Grabo");
+            EXPECT_EQ(shown(), QStringList { QString::fromUtf8(r.message) });
+            ASSERT_NE(panel<P>(), nullptr);
+            EXPECT_EQ(base->text(), QString::fromLatin1(r.typed));
+        }
+        type<P>(ctl::edtQVVPdetbimp, "5000", ctl::cmbQVVPdetsujeto);
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "60.00");
+        // The question shows the amount it asks about.
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "60.00");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].base, C("5000"));
+    EXPECT_EQ(lines[0].stamped, C("60"));
+}
+
+TEST_F(OperationPanelsTest, TheQuestionShowsTheGrantorsTaxAfterTheInstrumentIsCorrected)
+{
+    addOpera(tdb.db(), { 20, 1, "0", "0", "50", "0", "0", "50", "0", "0", "50", "0", "0", "50" });
+    QString askedText;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        codeAndInstrument("20", "09/05/2016");
+        choose<P>(ctl::cmbQVVPdetsujeto, 0, ctl::edtQVVXotorga);
+        type<P>(ctl::edtQVVXotorga, "3", ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "150.00");
+        // The date corrected; the focus lands on the subject, then Grabar.
+        type<P>(ctl::edtQVVPdetfecinst, "06/05/2016", ctl::cmbQVVPdetsujeto);
+        EXPECT_TRUE(shown().isEmpty());
+        acceptQuestion(askedText);
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(askedText, "150.00");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].stamped, C("150"));
+}
+
+TEST_F(OperationPanelsTest, AnyOrderOfTheFieldsShowsAsksAndStoresTheSameTax)
+{
+    Opera o { 1 };
+    o.alic2016 = "0.01";
+    o.min2016 = "10";
+    addOpera(tdb.db(), o);
+    using P = WNUEVAOPERA;
+    const auto code = [] { type<P>(ctl::edtQVVOperanro, "1", ctl::edtQVVOperacalculo); };
+    const auto provincial = [] { pass<P>(ctl::cmbQVVPdetprovin, ctl::edtQVVPdetfecinst); };
+    const auto instrument
+        = [] { type<P>(ctl::edtQVVPdetfecinst, "09/05/2016", ctl::cmbQVVPdetsujeto); };
+    const auto exempt = [] {
+        choose<P>(ctl::cmbQVVPdetsujeto, 1, ctl::edtQVVPdetporexe);
+        type<P>(ctl::edtQVVPdetporexe, "50", ctl::edtQVVPdetvalfis);
+    };
+    const auto value = [](const char *v) {
+        return [v] { type<P>(ctl::edtQVVPdetvalfis, v, ctl::cmbQVVPdetsujeto); };
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<std::function<void()>> steps;
+    } orders[] = {
+        { "tab order", { code, provincial, instrument, exempt, value("500") } },
+        { "values first, back through the code",
+            { code, value("500"), exempt, provincial, instrument, code } },
+        { "a valuation corrected",
+            { code, value("999"), exempt, provincial, instrument, value("500"), code } },
+    };
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.name);
+        QString asked;
+        withEntry(D(2016, 5, 10), [&] {
+            for (const auto &step : order.steps)
+                step();
+            EXPECT_TRUE(shown().isEmpty());
+            EXPECT_EQ(control<P>(ctl::edtQVVPdetimpcalc)->text(), "5.00");
+            EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "5.00");
+            QLabel *caption = control<P, QLabel>(ctl::Tit_impcalculado);
+            EXPECT_EQ(caption->text(), "Importe Mínimo");
+            acceptQuestion(asked);
+            press<P>("Grabo");
+            EXPECT_EQ(panel<P>(), nullptr);
+        });
+        EXPECT_EQ(asked, "5.00");
+        const auto lines = storedLinesOf(tdb.db());
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last().valuation, C("500"));
+        EXPECT_EQ(lines.last().base, C("450"));
+        EXPECT_EQ(lines.last().calculated, C("5"));
+        EXPECT_EQ(lines.last().stamped, C("5"));
+        EXPECT_EQ(lines.last().exemption, C("50"));
+    }
 }
 
 TEST_F(OperationPanelsTest, ARefusedOrUnknownCodeIsToldAndThePanelStays)
@@ -177,7 +329,7 @@ TEST_F(OperationPanelsTest, ARefusedOrUnknownCodeIsToldAndThePanelStays)
         EXPECT_NE(panel<P>(), nullptr);
         press<P>("Btn_cancel");
     });
-    EXPECT_EQ(perdetaRows(tdb.db()), 0);
+    EXPECT_EQ(storedLines(tdb.db()), 0);
 }
 
 TEST_F(OperationPanelsTest, ARealEstateCodeTakesTheDeedsParcelTotalAsItsBase)
@@ -201,8 +353,9 @@ TEST_F(OperationPanelsTest, ARealEstateCodeTakesTheDeedsParcelTotalAsItsBase)
         });
         type<P>(ctl::edtQVVOperanro, "5", ctl::edtQVVOperacalculo);
         ASSERT_NE(panel<P>(), nullptr);
-        EXPECT_EQ(panel<P>()->entry().PDetBImp, C("1250.5"));
         EXPECT_EQ(panel<P>()->entry().PDetValFis, C("1250.5"));
+        EXPECT_EQ(panel<P>()->entry().PDetBImp, C("500.2")); // code 5's share
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "10.00");
         EXPECT_EQ(frame.main().statusText(3), "BI:   1250.50");
         press<P>("Btn_cancel");
     });
@@ -227,13 +380,41 @@ TEST_F(OperationPanelsTest, EscapeInTheParcelsAsksAndTheCloseBoxHandsTheStoredTo
     Parcels::QVObjDsp(p);
     EXPECT_EQ(p.PPadTotal, C("300"));
 
+    // "Cancelar" takes back what was entered while the panel was open, and only that: the line
+    // stored before stays with the operation line it belongs to.
     frame.messages().answer(messages::Answer::Yes);
-    FrameFixture::whileOpen<Parcels>([&](Parcels &) { press<Parcels>("qvBtn46"); });
+    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
+        storeParcel(Deed, "50");
+        panel<Parcels>()->refresh();
+        EXPECT_EQ(panel<Parcels>()->Xson, 2);
+        press<Parcels>("qvBtn46");
+    });
     WPartidaParams q { Deed, QString(), 5, C("300"), Currency() };
     Parcels::QVObjDsp(q);
+    EXPECT_EQ(q.PPadTotal, C("300"));
     db::TableCursor lines(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
     ASSERT_TRUE(lines.open());
+    ASSERT_FALSE(lines.eof());
+    EXPECT_EQ(lines.currency("PPadImporte"), C("300"));
+    lines.moveNext();
     EXPECT_TRUE(lines.eof());
+
+    // On a deed whose parcels were all entered since it opened, every one goes with its set.
+    operations::DeedKey fresh = Deed;
+    fresh.PCabEsNro = 312;
+    frame.messages().answer(messages::Answer::Yes);
+    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
+        storeParcel(fresh, "70");
+        press<Parcels>("qvBtn46");
+    });
+    WPartidaParams r { fresh, QString(), 5, Currency(), Currency() };
+    Parcels::QVObjDsp(r);
+    db::TableCursor sets(tdb.db(), "PERPADRON", "IPERPADRON", true);
+    ASSERT_TRUE(sets.open());
+    int freshSets = 0;
+    for (; !sets.eof(); sets.moveNext())
+        freshSets += sets.number("PCabEsNro") == 312 ? 1 : 0;
+    EXPECT_EQ(freshSets, 0);
 }
 
 TEST_F(OperationPanelsTest, TheParcelLineFormToldsEveryMissingValueAndRecomputesAtSave)
@@ -306,7 +487,8 @@ TEST_F(OperationPanelsTest, ThePerceiveDialogChecksItsAmountsWhenAccepted)
         QTest::keyClicks(amount, "60");
         frame.messages().clear();
         press<Dialog>("Grabo");
-        EXPECT_EQ(shown(), QStringList { perceive_answer::AmountTooLow });
+        EXPECT_EQ(shown(),
+            QStringList { "Debe Ingresar un Importe mayor o igual al Total Calculado: 100.00" });
         ASSERT_NE(panel<Dialog>(), nullptr);
         // "Sí" forgets the reason and the amounts.
         control<Dialog, QRadioButton>("radQVVXpercibe0")->click();

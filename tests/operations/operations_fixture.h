@@ -1,7 +1,9 @@
 // Shared helpers of the operation tests: amounts written as text, dates, a deed's entry state.
 #pragma once
 
+#include "operations/code_gate.h"
 #include "operations/operation_entry.h"
+#include "operations/operation_host.h"
 #include "operations/stamp_tax.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/record_access.h"
@@ -29,6 +31,7 @@ inline operations::OperationEntry entry(qint16 code, const char *alic = "0",
     e.PCabFecha = deed;
     e.OperaNro = code;
     e.acceptedCode = code;
+    e.shownCode = code;
     e.OperaTipo = 1;
     e.OperaAlic = C(alic);
     e.OperaMinimo = C(minimo);
@@ -80,6 +83,105 @@ inline void addOpera(db::Database &db, const Opera &o)
             && r.setValue("OperaInmue", Variant::integer(qint16(o.inmue)));
     });
     ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
+}
+
+// Answers in the panel's place: the parcels total to give back and the perceive answer.
+class Host : public operations::OperationHost
+{
+public:
+    void takeParcels(operations::OperationEntry &e) override
+    {
+        ++parcelCalls;
+        e.PPadTotal = parcelsTotal;
+    }
+    bool askPerceive(operations::OperationEntry &e) override
+    {
+        ++questions;
+        asked = e.PDetImpSel;
+        askedLine = e;
+        if (!accept)
+            return false;
+        e.PDetPercibe = QStringLiteral("S");
+        return true;
+    }
+    void setStatusText(const QString &text) override { status = text; }
+
+    Currency parcelsTotal;
+    bool accept = true;
+    int parcelCalls = 0;
+    int questions = 0;
+    Currency asked;
+    operations::OperationEntry askedLine; // the values on the panel when it asked
+    QString status;
+};
+
+// A fresh panel for a deed of the date; today is well after it.
+inline operations::OperationEntry opened(Date deed, Date today = D(2017, 6, 30))
+{
+    operations::OperationEntry e;
+    e.deed = { QStringLiteral("AG01"), qint16(deed.year()), 0, 55, QStringLiteral("A"), 1 };
+    e.PCabFecha = deed;
+    code_gate::start(e, today);
+    return e;
+}
+
+inline operations::Outcome enterCode(operations::OperationEntry &e, Host &host, int code)
+{
+    e.OperaNro = qint16(code);
+    return code_gate::codeExit(e, host);
+}
+
+inline int storedLines(db::Database &db)
+{
+    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
+    EXPECT_TRUE(c.open());
+    int n = 0;
+    for (; !c.eof(); c.moveNext())
+        ++n;
+    return n;
+}
+
+struct StoredLine
+{
+    qint64 number = 0;
+    qint64 code = 0;
+    QString description, percibe, calculation, provincial;
+    Currency rate, base, valuation, calculated, stamped;
+    qint64 type = 0;
+    Date deadline = EmptyDate;
+    qint64 subject = 0, years = 0, moreThan = 0, resolution = 0, resolutionYear = 0;
+    Currency exemption;
+};
+
+inline QList<StoredLine> storedLinesOf(db::Database &db)
+{
+    QList<StoredLine> all;
+    db::TableCursor c(db, "PERDETA", "IPERDETA", true);
+    EXPECT_TRUE(c.open());
+    for (; !c.eof(); c.moveNext()) {
+        StoredLine l;
+        l.number = c.number("PDetNro");
+        l.code = c.number("PDetOperaNro");
+        l.description = c.text("PDetOperaDesc");
+        l.percibe = c.text("PDetPercibe");
+        l.calculation = c.text("PDetOperaCalc");
+        l.provincial = c.text("PDetProvin");
+        l.rate = c.currency("PDetAlic");
+        l.base = c.currency("PDetBImp");
+        l.valuation = c.currency("PDetValFis");
+        l.calculated = c.currency("PDetImpCalc");
+        l.stamped = c.currency("PDetImpSel");
+        l.type = c.number("PDetTipo");
+        l.deadline = c.date("PDetFecVen");
+        l.subject = c.number("PDetSujeto");
+        l.years = c.number("PDetCantAno");
+        l.moreThan = c.number("PDetMasDe");
+        l.resolution = c.number("PDetResNro");
+        l.resolutionYear = c.number("PDetResAno");
+        l.exemption = c.currency("PDetPorExe");
+        all << l;
+    }
+    return all;
 }
 
 } // namespace operations_test

@@ -101,7 +101,9 @@ TEST(PerceiveAnswer, TheAcceptNeedsCompleteAnswers)
     } cases[] = {
         { "S", 0, 0, 0, "0", "", {} },
         { "N", 0, 7, 2017, "100", "", {} },
-        { "N", 1, 7, 2017, "99.99", "", { perceive_answer::AmountTooLow } },
+        // The message gives the total the amount falls short of.
+        { "N", 1, 7, 2017, "99.99", "",
+            { "Debe Ingresar un Importe mayor o igual al Total Calculado: 100.00" } },
         { "N", 3, 0, 2017, "150", "", { perceive_answer::Incomplete } },
         { "N", 4, 7, 2017, "0", "pago parcial", {} },
         { "N", 4, 7, 2017, "0", "  ",

@@ -156,7 +156,8 @@ TEST(ParcelStore, ChangingALineRewritesItsValuesAndAMissingOneWritesNothing)
     lin = 4;
     record_access::WriteStatus st;
     EXPECT_FALSE(PGRABADATOSPADRON_MOD::Execute(other, set, parcel(), lin, &st));
-    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(msgs.texts(),
+        QStringList { QStringLiteral("Error No.  3021 : ") + PGRABADATOSPADRON_MOD::LineGone });
     EXPECT_EQ(set, 0);
     EXPECT_EQ(lin, 4);
     EXPECT_TRUE(headers(tdb.db(), other).isEmpty());

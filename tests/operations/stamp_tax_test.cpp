@@ -57,13 +57,10 @@ Step grantors(int n)
         stamp_tax::grantorsExit(e);
     };
 }
-// What the code exit does for a code with a fixed amount.
+// What the code exit shows for a code with a fixed amount.
 Step codeWithFixedAmount()
 {
-    return [](OperationEntry &e) {
-        e.lastRule = operations::TaxRule::FixedAmount;
-        stamp_tax::fixedAmountRule(e);
-    };
+    return [](OperationEntry &e) { stamp_tax::apply(e); };
 }
 Step typedType(int t)
 {
@@ -108,7 +105,9 @@ TEST(StampTax, FieldExitsReplayedInOrderGiveTheFiguresOfEachRule)
         { "minimum", entry(1, "0.01", "10"), { valuation("500") }, "450", "10", "10",
             "Importe Mínimo" },
         { "exemption reduces the minimum", entry(1, "0.01", "10"),
-            { valuation("500"), exemption("50") }, "450", "5", "5", "Importe Mínimo" },
+            { valuation("500"), subject(2), exemption("50") }, "450", "5", "5", "Importe Mínimo" },
+        { "no exemption without an exempt subject", entry(1, "0.01", "10"),
+            { valuation("500"), exemption("50") }, "450", "10", "10", "Importe Mínimo" },
         { "code 6", entry(6, "0.01"), { valuation("10000") }, "2000", "20", "20", nullptr },
         { "code 12 half", entry(12, "0.01"), { valuation("1000.01") }, "500.005", "5", "5",
             nullptr },
@@ -131,14 +130,16 @@ TEST(StampTax, FieldExitsReplayedInOrderGiveTheFiguresOfEachRule)
         { "quantity 0 changes nothing", entry(140, "0", "0", "150", D(2015, 3, 1)),
             { codeWithFixedAmount(), years(0) }, "0", "150", "150", nullptr },
         { "grantors", entry(20, "0", "0", "100"), { grantors(3) }, "0", "300", "300", nullptr },
-        { "grantors then exemption", entry(20, "0", "0", "100"), { grantors(3), exemption("10") },
-            "0", "270", "270", nullptr },
+        { "grantors then exemption", entry(20, "0", "0", "100"),
+            { grantors(3), subject(3), exemption("10") }, "0", "270", "270", nullptr },
         { "fixed amount less exemption", entry(23, "0", "0", "80"),
-            { codeWithFixedAmount(), exemption("25") }, "0", "60", "60", nullptr },
+            { codeWithFixedAmount(), subject(2), exemption("25") }, "0", "60", "60", nullptr },
         { "Alcanzado clears an exemption", entry(1, "0.01"),
-            { valuation("500"), exemption("30"), subject(1) }, "450", "4.5", "4.5", nullptr },
-        { "exemption back to 0 keeps the reduced tax", entry(1, "0.01"),
-            { valuation("500"), exemption("30"), exemption("0") }, "450", "3.15", "3.15", nullptr },
+            { valuation("500"), subject(2), exemption("30"), subject(1) }, "450", "4.5", "4.5",
+            nullptr },
+        { "exemption back to 0 gives the full tax again", entry(1, "0.01"),
+            { valuation("500"), subject(2), exemption("30"), exemption("0") }, "450", "4.5", "4.5",
+            nullptr },
         { "9999 rate", entry(9999), { typedType(1), base("12345.67"), typedRate("2.000") },
             "12345.67", "246.9134", "246.9134", nullptr },
         { "9999 base changed after the rate", entry(9999),
@@ -229,7 +230,7 @@ TEST(StampTax, ExitsMoveTheFocusAndLockTheTypedFields)
     stamp_tax::fixed9999Exit(t);
     EXPECT_FALSE(t.layout.isLocked(ctl::edtQVVPdetbimp));
     EXPECT_FALSE(t.layout.isLocked(ctl::edtQVVPdetalic2));
-    EXPECT_EQ(t.PDetImpSel, C("5")); // the amounts stay as they are
+    EXPECT_EQ(t.PDetImpSel, C("0")); // the fixed amount had cleared base and rate
 
     typedType(2)(t);
     EXPECT_EQ(t.OperaCalculo, QStringLiteral("NO GRAVADO"));
@@ -246,6 +247,7 @@ TEST(StampTax, AnExemptionAbove100IsRefusedAndNeverGivesANegativeTax)
     ScriptedMessages msgs;
     OperationEntry e = entry(1, "0.01");
     valuation("500")(e);
+    subject(2)(e);
     exemption("40")(e);
     ASSERT_EQ(e.PDetImpSel, C("2.7"));
     e.PDetPorExe = C("150");
@@ -256,7 +258,7 @@ TEST(StampTax, AnExemptionAbove100IsRefusedAndNeverGivesANegativeTax)
     EXPECT_GE(e.PDetImpSel, Currency());
 }
 
-TEST(StampTax, TheLastRuleRunsAgainOnValuesChangedWithoutLeavingTheirField)
+TEST(StampTax, TheTaxFollowsValuesChangedWithoutLeavingTheirField)
 {
     struct Change
     {
@@ -269,7 +271,7 @@ TEST(StampTax, TheLastRuleRunsAgainOnValuesChangedWithoutLeavingTheirField)
     const Change changes[] = {
         { "valuation", entry(1, "0.01"), { valuation("500") },
             [](OperationEntry &e) { e.PDetValFis = C("1000"); }, "9" },
-        { "exemption cleared", entry(1, "0.01"), { valuation("500"), exemption("30") },
+        { "exemption cleared", entry(1, "0.01"), { valuation("500"), subject(2), exemption("30") },
             [](OperationEntry &e) { e.PDetPorExe = C("0"); }, "4.5" },
         { "years", entry(9, "0.01"), { valuation("50000"), years(4) },
             [](OperationEntry &e) { e.PDetCantAno = 2; }, "50" },
@@ -279,7 +281,7 @@ TEST(StampTax, TheLastRuleRunsAgainOnValuesChangedWithoutLeavingTheirField)
             [](OperationEntry &e) { e.Pdetalic2 = C("3"); }, "30" },
         { "typed fixed amount", entry(9999), { typedType(1), typedFixed("50") },
             [](OperationEntry &e) { e.Operaimpfijo2 = C("70"); }, "70" },
-        { "exemption on the Exento Ambos subject", entry(1, "0.01"),
+        { "exemption typed on the Exento Ambos subject", entry(1, "0.01"),
             { valuation("500"), subject(4) }, [](OperationEntry &e) { e.PDetPorExe = C("50"); },
             "2.25" },
     };
@@ -289,7 +291,7 @@ TEST(StampTax, TheLastRuleRunsAgainOnValuesChangedWithoutLeavingTheirField)
         for (const Step &s : c.steps)
             s(e);
         c.changeWithoutExit(e);
-        stamp_tax::recomputeLastRule(e);
+        stamp_tax::apply(e);
         EXPECT_EQ(e.PDetImpSel, C(c.stamped));
         EXPECT_EQ(e.PDetImpCalc, C(c.stamped));
     }

@@ -388,6 +388,12 @@ TEST(TableCursor, OutOfRangeValuesAreRefusedAndNothingIsStored)
         { "MaeReg", Variant(-2147483649.0), db::ErrNumericOverflow },
         { "MaeCuit", Variant("100000000000000000000"), db::ErrNumericOverflow },
         { "MaeCuit", Variant(Currency::fromRaw(std::numeric_limits<int64_t>::max())), 0 },
+        { "MaeCuit", Variant(-Currency::fromRaw(std::numeric_limits<int64_t>::max())), 0 },
+        // The decimals take a text beyond the range: never a wrapped amount.
+        { "MaeCuit", Variant("922337203685477.9999"), db::ErrNumericOverflow },
+        { "MaeCuit", Variant("-922337203685477.5809"), db::ErrNumericOverflow },
+        { "MaeCuit", Variant(Currency::overflow()), db::ErrNumericOverflow },
+        { "MaeCuit", Variant(Currency::fromInt(900000000000000LL) * 3), db::ErrNumericOverflow },
         { "MaeCuit", Variant(nan), db::ErrNumericOverflow },
         { "MaeCuit", Variant(1e20), db::ErrNumericOverflow },
         { "MaeCuit", Variant("abc"), db::ErrTypeMismatch },

@@ -62,6 +62,112 @@ TEST(DelimitedReader, ReadsWindows1252RecordsWithCrLfOrLf)
     EXPECT_EQ(r.next(), delimited::Reader::NextResult::End);
 }
 
+TEST(DelimitedReader, ReadsUtf8WhenMarkedOrValidBeyondAsciiAndWindows1252Otherwise)
+{
+    // Enough ASCII that the two bytes of the "ñ" after it straddle the first block read.
+    const QByteArray filler = ("01/01/2016;" + QByteArray(27, 'x') + "\r\n").repeated(1638);
+    ASSERT_EQ(filler.size() + 15, 64 * 1024 - 1);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString last; // the last record's text field
+    } cases[] = {
+        { "UTF-8 with its mark",
+            "\xEF\xBB\xBF"
+            "01/01/2017;A\xC3\xB1o Nuevo\r\n",
+            "Año Nuevo" },
+        { "UTF-8 without a mark",
+            "01/01/2017;Uno\r\n24/03/2017;D\xC3\xAD"
+            "a\r\n",
+            "Día" },
+        { "only ASCII after the mark",
+            "\xEF\xBB\xBF"
+            "25/12/2017;Navidad\r\n",
+            "Navidad" },
+        { "Windows-1252", "01/01/2017;A\xF1o Nuevo\r\n", "Año Nuevo" },
+        // Both: not valid UTF-8 as a whole, so every byte is a character of its own.
+        { "Windows-1252 with UTF-8 look-alikes", "01/01/2017;A\xC3\xB1o\r\n02/01/2017;A\xF1o\r\n",
+            "Año" },
+        { "a UTF-8 sequence cut at the end", "01/01/2017;\xC3\xB1\r\n02/01/2017;a\xC3", "aÃ" },
+        { "an overlong form", "01/01/2017;\xC0\xAF\r\n", "À¯" },
+        { "a character across the first block",
+            filler
+                + "02/01/2017;Espa\xC3\xB1"
+                  "a\r\n",
+            "España" },
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        delimited::Reader r;
+        ASSERT_EQ(r.open(writeFile(dir, "f.txt", c.bytes), ";"), delimited::Reader::OpenResult::Ok);
+        QString text;
+        int records = 0;
+        while (r.next() == delimited::Reader::NextResult::Record) {
+            int y = 0, m = 0, d = 0;
+            // The mark is no part of the first field.
+            ASSERT_TRUE(r.readDate(y, m, d, "dmy", "/")) << r.errorText().toStdString();
+            ASSERT_TRUE(r.readText(text, 40));
+            ++records;
+        }
+        EXPECT_GT(records, 0);
+        EXPECT_EQ(text, c.last);
+    }
+}
+
+TEST(DelimitedReader, ALineHoldingWhatIsNoTextIsBadAtItsPosition)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray line;
+        int position;
+    } cases[] = {
+        { "a NUL byte", QByteArray("24/03/2017;D\0a", 14), 13 },
+        { "an escape", "24/03/2017;\x1b[1m", 12 },
+        { "a delete",
+            "\x7f"
+            "24/03/2017;Dia",
+            1 },
+        { "a byte Windows-1252 leaves undefined",
+            "24/03/2017;D\x81"
+            "a",
+            13 },
+        { "the start of a binary file", QByteArray("PK\x03\x04\x14\0\0\0", 8), 3 },
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        delimited::Reader r;
+        ASSERT_EQ(r.open(writeFile(dir, "b.txt",
+                             "01/01/2017;Uno\r\n" + c.line + "\r\n02/01/2017;Dos\tmas\r\n"),
+                      ";"),
+            delimited::Reader::OpenResult::Ok);
+        ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+        ASSERT_EQ(r.next(), delimited::Reader::NextResult::BadRecord);
+        EXPECT_EQ(r.lineNumber(), 2);
+        EXPECT_EQ(r.errorText(),
+            QStringLiteral("La línea tiene un carácter que no es texto en la posición %1")
+                .arg(c.position));
+        // The line after it is read; a tab is text.
+        ASSERT_EQ(r.next(), delimited::Reader::NextResult::Record);
+        int y = 0, m = 0, d = 0;
+        QString text;
+        ASSERT_TRUE(r.readDate(y, m, d, "dmy", "/") && r.readText(text, 20));
+        EXPECT_EQ(text, "Dos\tmas");
+    }
+    // A UTF-8 file with bytes that are no character: the position counts characters.
+    delimited::Reader r;
+    ASSERT_EQ(r.open(writeFile(dir, "u.txt",
+                         "\xEF\xBB\xBF"
+                         "01/01/2017;A\xC3\xB1o \xFF\r\n"),
+                  ";"),
+        delimited::Reader::OpenResult::Ok);
+    EXPECT_EQ(r.next(), delimited::Reader::NextResult::BadRecord);
+    EXPECT_TRUE(r.errorText().endsWith("posición 16")) << r.errorText().toStdString();
+}
+
 TEST(DelimitedReader, EveryLineEndEndsARecord)
 {
     QTemporaryDir dir;

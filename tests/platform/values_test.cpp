@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Currency, TextRoundTripAndExactSums)
 {
     struct Case
@@ -46,6 +48,57 @@ TEST(Currency, ProductsRoundHalfToEvenAndDivisionByZeroIsFlagged)
     EXPECT_EQ(Currency::fromInt(7).dividedBy(Currency(), &byZero), Currency());
     EXPECT_TRUE(byZero);
     EXPECT_EQ(Currency::fromInt(10).dividedBy(Currency::fromInt(3)).raw(), 33333);
+}
+
+TEST(Currency, EveryParseAndOperationBeyondTheRangeIsAnOverflowNeverAWrappedAmount)
+{
+    const Currency max = Currency::fromRaw(Currency::MaxRaw);
+    const auto read = [](const char *text) {
+        bool beyond = false;
+        const auto c = Currency::fromText(QString::fromLatin1(text), &beyond);
+        return std::make_pair(c, beyond);
+    };
+    EXPECT_EQ(read("922337203685477.5807").first, max);
+    EXPECT_EQ(read("-922337203685477.5807").first, -max);
+    for (const char *beyond : { "922337203685477.5808", "922337203685477.9999", "922337203685478",
+             "-922337203685477.5809", "123456789012345678901234567890" }) {
+        SCOPED_TRACE(beyond);
+        const auto [c, isBeyond] = read(beyond);
+        EXPECT_FALSE(c.has_value());
+        EXPECT_TRUE(isBeyond);
+        EXPECT_TRUE(Variant(QString::fromLatin1(beyond)).toCurrency().isOverflow());
+    }
+    EXPECT_FALSE(read("12a").second);
+    // Rounding the fifth decimal up may cross the limit too.
+    EXPECT_TRUE(read("922337203685477.58075").second);
+
+    const Currency fixed13 = Currency::fromInt(10000000000000LL);
+    const Currency fixed9e14 = Currency::fromInt(900000000000000LL);
+    const struct
+    {
+        const char *name;
+        Currency result;
+    } overflows[] = {
+        { "fixed 10^13 times 99", fixed13 * 99 },
+        { "9 x 10^14 times 3", fixed9e14 * 3 },
+        { "sum", max + Currency::fromRaw(1) },
+        { "difference", -max - Currency::fromRaw(1) },
+        { "product", fixed9e14 * Currency::fromInt(2) },
+        { "quotient", fixed9e14.dividedBy(*Currency::fromText(QStringLiteral("0.5"))) },
+        { "whole amount", Currency::fromInt(922337203685478LL) },
+        { "double", Currency::fromDouble(1e16) },
+        { "not a number", Currency::fromDouble(std::nan("")) },
+        { "an overflow stays one", (fixed13 * 99 - fixed13) * Currency::fromRaw(1) },
+    };
+    for (const auto &o : overflows) {
+        SCOPED_TRACE(o.name);
+        EXPECT_TRUE(o.result.isOverflow());
+        EXPECT_TRUE(std::isnan(o.result.toDouble()));
+        EXPECT_FALSE(Currency::fromText(o.result.toText()).has_value());
+    }
+    EXPECT_EQ(fixed13 * 92, Currency::fromInt(920000000000000LL));
+    EXPECT_EQ(max - max, Currency());
+    EXPECT_FALSE((max * Currency::fromInt(1)).isOverflow());
 }
 
 TEST(Date, DayNumbersEmptyDateAndIsoText)

@@ -114,11 +114,23 @@ TEST_F(AdvancePayments, GenerateNumbersAndPrintsTheSlipOnce)
         frame.messages().clear();
         panel.QVDspMnu("Boleta");
         EXPECT_EQ(shown(), QStringList { WPAGOSADELANTADOS::HasSlip + "41" });
+
+        // The slip just given can be printed again and paid without reopening the panel.
+        EXPECT_TRUE(button(panel, "Btn_refresh3")->isEnabled());
+        EXPECT_TRUE(button(panel, "Btn_pago")->isEnabled());
+        frame.messages().clear();
+        frame.messages().answer(Answer::Yes);
+        button(panel, "Btn_refresh3")->click();
+        EXPECT_EQ(shown(), QStringList { WPAGOSADELANTADOS::ConfirmReprint });
+        EXPECT_EQ(print.documents, 2);
     });
     EXPECT_EQ(back.PCabBoleta, 41);
-    EXPECT_EQ(print.promptTitles, QStringList { "Pago Adelantado" });
+    EXPECT_EQ(print.promptTitles, (QStringList { "Pago Adelantado", "Pago Adelantado" }));
     if (pdftools::available()) {
         EXPECT_EQ(print.pdfText().count("321.50"), 4);
+        if (pdftools::imagesAvailable()) {
+            EXPECT_EQ(print.picturesPerPage("Logo22.jpg"), QList<int> { 2 }); // one a copy
+        }
     }
 }
 
@@ -172,18 +184,24 @@ TEST_F(AdvancePayments, ThePaymentIsEnteredCheckedAndStored)
                     WCARGAPAGO::DateMissing, WCARGAPAGO::NumberMissing, WCARGAPAGO::YearMissing }));
             ASSERT_TRUE(isOpen<WCARGAPAGO>());
 
-            // An impossible date is refused and emptied; the focus goes back to it.
+            // An impossible date is refused and kept for correction; the focus goes back to it.
             frame.messages().clear();
             QLineEdit *date = edit(dialog, "edtQVVPcabbolfpago");
             typeInto(date, "45/13/2016");
             leaveFor(edit(dialog, "edtQVVPcabbolnliq"));
             EXPECT_EQ(shown(), QStringList { WCARGAPAGO::InvalidDate });
             EXPECT_EQ(frame.messages().shown().last().title, "CargaPago");
-            EXPECT_EQ(date->text(), "");
+            EXPECT_EQ(date->text(), "45/13/2016");
             EXPECT_TRUE(date->hasFocus());
-
-            // Left empty: said at once, and the focus moves on.
+            // Grabar before it is corrected: refused again, nothing stored.
             frame.messages().clear();
+            button(dialog, "Grabo")->click();
+            EXPECT_EQ(shown(), QStringList { WCARGAPAGO::InvalidDate });
+            ASSERT_TRUE(isOpen<WCARGAPAGO>());
+
+            // Emptied and left: said at once, and the focus moves on.
+            frame.messages().clear();
+            typeInto(date, "");
             leaveFor(edit(dialog, "edtQVVPcabbolnliq"));
             EXPECT_EQ(shown(), QStringList { WCARGAPAGO::DateMissing });
 

@@ -81,6 +81,9 @@ TEST_F(CertificatePrintout, TwoCopiesThenAReprint)
              "SAN MARTIN 1234 2 B", "VILLA NORTE" })
         EXPECT_EQ(first.count(t), 2) << t;
     EXPECT_EQ(headerField(tdb.db(), deed, "PCabImpreso").toInt64(), 1);
+    if (pdftools::imagesAvailable()) {
+        EXPECT_EQ(picturesPerPage("Logo11.jpg"), QList<int> { 4 }); // two a copy
+    }
 
     ASSERT_TRUE(print());
     const QString again = pdfText();

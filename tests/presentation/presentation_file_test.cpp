@@ -1,3 +1,4 @@
+#include "declarations/pactualdeclara_mod.h"
 #include "presentation/pgeneraarchivo_mod.h"
 #include "runtime/modal.h"
 #include "support/deed_rows.h"
@@ -267,6 +268,29 @@ TEST_F(PresentationFile, AGenerationReplacesTheFileAndTheStagedLinesOfAnyOther)
         EXPECT_TRUE(row.startsWith("A0123|2016|3|0|")) << row.toStdString();
 }
 
+TEST_F(PresentationFile, TheAmountToDepositIsTheSameWhicheverDeedComesFirst)
+{
+    // An active deed of 100.00 and an annulled one whose 30.00 slip was paid, in both orders.
+    for (const bool annulledFirst : { false, true }) {
+        SCOPED_TRACE(annulledFirst ? "annulled first" : "annulled last");
+        for (const char *t : { "PERCABE", "DECLARA" })
+            ASSERT_TRUE(tdb.db().execute(QStringLiteral("DELETE FROM ") + t));
+        insert(tdb.db(), "DECLARA",
+            { { "MaeAgente", "A0123" }, { "DecAno", I(2016) }, { "DecMes", I(3) },
+                { "DecSec", I(0) } });
+        addDeed(annulledFirst ? first.withNro(130) : first, { { "PCabTotalSel", M("100") } });
+        addDeed(annulled,
+            { { "PCabTotalSel", M("30") }, { "PCabAnula", "S" }, { "PCabBoleta", L(3) },
+                { "PCabBolFPago", D(2016, 3, 20) } });
+        ASSERT_EQ(
+            PACTUALDECLARA_MOD::Execute("A0123", 2016, 3, 0), PACTUALDECLARA_MOD::Result::Updated);
+        const auto r = generate("A0123", 3, 0, "70");
+        ASSERT_TRUE(r.written);
+        EXPECT_TRUE(readAll(r.path).contains("|      3000||     10000|      7000\r\n6|"))
+            << readAll(r.path).toStdString();
+    }
+}
+
 TEST_F(PresentationFile, AFolderEndingInASeparatorStillGetsTheFile)
 {
     const auto r = PGENERAARCHIVO_MOD::generate(
@@ -394,7 +418,9 @@ TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
     msgs.clear();
     choose = true;
     PGENERAARCHIVO_MOD::Execute("A0123", 2016, 3, 0, *Currency::fromText("2195.43"));
-    EXPECT_EQ(msgs.texts(), QStringList { "Generado" });
+    EXPECT_EQ(msgs.texts(),
+        QStringList { "Generado el archivo \"A0123_2016030.dat\"\nen la carpeta \""
+            + QDir::toNativeSeparators(QDir(out.path()).absolutePath()) + "\"." });
     EXPECT_EQ(readAll(QDir(out.path()).filePath("A0123_2016030.dat")),
         readAll(QStringLiteral(PRESENTATION_GOLDEN_DIR "/A0123_2016030.dat")));
 }

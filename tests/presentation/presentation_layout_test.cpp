@@ -183,15 +183,22 @@ TEST(PresentationLayout, OperationTextsAreTrimmedAndOtherTextsKeptAsStored)
     Deed deed;
     deed.header = RowValues::of({ { "PCabEsPro", "B" }, { "PCabEsNro", Variant(7) },
         { "PCabEsAno", Variant::integer(2016) }, { "PCabAnula", " " } });
+    // Only blanks go from their ends: a tab or a no-break space is part of the text.
+    const QString tab = QStringLiteral("\t"), nbsp = QString(QChar(0x00A0));
     deed.lines = { RowValues::of({ { "PCabEsPro", "x" }, { "PDetOperaNro", Variant::integer(9999) },
-        { "PDetOperaDesc", "  OTRO ACTO " }, { "PDetOperaCalc", " 1000 x 1% " } }) };
+                       { "PDetOperaDesc", "  OTRO ACTO " }, { "PDetOperaCalc", " 1000 x 1% " } }),
+        RowValues::of({ { "PDetOperaNro", Variant::integer(5) },
+            { "PDetOperaDesc", " " + tab + "VENTA" + nbsp + " " },
+            { "PDetOperaCalc", nbsp + "PRECIO" + tab } }) };
     QList<Line> lines;
     BadText bad;
     ASSERT_TRUE(deedLines(deed, &lines, &bad));
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].fileText().startsWith("6|B|     7|2016|  0||         0|   0| ||0|"));
     // The key fields come from the deed.
-    EXPECT_EQ(lines[2].fileText(), "9|B|     7|2016|  0|9999|OTRO ACTO|1000 x 1%");
+    EXPECT_EQ(lines[3].fileText(), "9|B|     7|2016|  0|9999|OTRO ACTO|1000 x 1%");
+    EXPECT_EQ(lines[4].fileText(),
+        "9|B|     7|2016|  0|   5|" + tab + "VENTA" + nbsp + "|" + nbsp + "PRECIO" + tab);
 }
 
 } // namespace

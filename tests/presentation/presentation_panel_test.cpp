@@ -83,7 +83,10 @@ TEST_F(PresentationPanel, GeneratingWritesTheFileIntoTheChosenFolderAndCloses)
         EXPECT_EQ(Panel::openedInstance<WGENERAR>(), nullptr);
     });
     EXPECT_EQ(foldersAsked, 1);
-    EXPECT_EQ(shown(), QStringList { "Generado" });
+    // The message says which file and where.
+    EXPECT_EQ(shown(),
+        QStringList { "Generado el archivo \"S-1_2016030.dat\"\nen la carpeta \""
+            + QDir::toNativeSeparators(QDir(folder.path()).absolutePath()) + "\"." });
     QFile file(QDir(folder.path()).filePath("S-1_2016030.dat"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImageReader>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,6 +70,22 @@ public:
         return pdftools::text(pdfPath(), first, last);
     }
     int pdfPages() const { return pdftools::pageCount(pdfPath()); }
+    // How many times the named picture of the pictures folder stands on each page of the last
+    // PDF (by its size in pixels); empty when pdfimages is not installed.
+    QList<int> picturesPerPage(const char *picture) const
+    {
+        QList<int> perPage;
+        if (!pdftools::imagesAvailable())
+            return perPage;
+        const QSize size = QImageReader(QStringLiteral(KOLVA_GRAPH_DIR) + picture).size();
+        perPage.fill(0, pdfPages());
+        for (const auto &image : pdftools::images(pdfPath())) {
+            EXPECT_EQ(QSize(image.width, image.height), size) << picture;
+            if (image.page >= 1 && image.page <= perPage.size())
+                ++perPage[image.page - 1];
+        }
+        return perPage;
+    }
 
     QTemporaryDir dir;
     Answer answer = Answer::File;

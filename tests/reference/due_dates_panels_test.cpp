@@ -222,7 +222,8 @@ TEST_F(DueDatePanelsTest, ImportReloadsBothListsFromTheTop)
     frame.main().runAction(QStringLiteral("Actualizar"));
     EXPECT_EQ(p->agentsGrid()->currentRow(), 0);
     EXPECT_EQ(column(p->dueDatesGrid(), 0), QStringList { "09/04/2018" });
-    EXPECT_EQ(frame.messages().texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(
+        frame.messages().texts(), QStringList { "Proceso Terminado: 2 vencimientos importados." });
 }
 
 TEST_F(DueDatePanelsTest, TheFormChangesAddsAndDeletesDueDates)
@@ -285,6 +286,93 @@ TEST_F(DueDatePanelsTest, TheFormChangesAddsAndDeletesDueDates)
     FrameFixture::whileOpen<TVENAGENTE>([&](TVENAGENTE &t) { t.QVMoveMnu(6); });
     TVENAGENTE::QVObjDsp(year, month, group);
     EXPECT_FALSE(stored(2017, 6, 8).found);
+}
+
+TEST_F(DueDatePanelsTest, ARefusedDateKeepsItsTextAndTheFocusAndNothingIsStoredUntilItIsReal)
+{
+    addDueDates();
+    const Date before = stored(2017, 1, 10).due;
+    ASSERT_EQ(before, day(2017, 2, 10));
+    QStringList seen; // the date box after each step, and whether it has the focus
+    QList<Date> storedMeanwhile;
+    qint16 year = 2017, month = 1, group = 10;
+    FrameFixture::whileOpen<TVENAGENTE>([&](TVENAGENTE &t) {
+        auto *date = child<QLineEdit>(t, "edtQVA165");
+        auto *grabo = child<QPushButton>(t, "Grabo");
+        const auto look = [&] {
+            QApplication::processEvents();
+            seen << date->text() + (QApplication::focusWidget() == date ? " [foco]" : "");
+            storedMeanwhile << stored(2017, 1, 10).due;
+        };
+        type(t, "edtQVA165", "31/02/2017");
+        QTest::mouseClick(grabo, Qt::LeftButton);
+        look();
+        // Grabar again without correcting anything: refused again.
+        QTest::mouseClick(grabo, Qt::LeftButton);
+        look();
+        // Away to the next row and back: the rows' own dates, the refused text gone.
+        t.QVMoveMnu(1);
+        look();
+        t.QVMoveMnu(0);
+        look();
+        // Typed wrong again, without entering the box anew, and corrected in place: only the
+        // day retyped.
+        type(t, "edtQVA165", "31/02/2017");
+        QTest::mouseClick(grabo, Qt::LeftButton);
+        look();
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, "28");
+        QTest::mouseClick(grabo, Qt::LeftButton);
+    });
+    TVENAGENTE::QVObjDsp(year, month, group);
+    EXPECT_EQ(seen,
+        (QStringList { "31/02/2017 [foco]", "31/02/2017 [foco]", "08/07/2017 [foco]",
+            "10/02/2017 [foco]", "31/02/2017 [foco]" }));
+    EXPECT_EQ(storedMeanwhile, QList<Date>(5, before));
+    EXPECT_EQ(frame.messages().texts(), QStringList(3, "Fecha inválida"));
+    for (const messages::Message &m : frame.messages().shown())
+        EXPECT_EQ(m.title, "VenAgente");
+    EXPECT_EQ(Panel::openedInstance<TVENAGENTE>(), nullptr);
+    EXPECT_EQ(stored(2017, 1, 10).due, day(2017, 2, 28));
+}
+
+TEST_F(DueDatePanelsTest, TheDescriptionIsReadOnlyAndTypingThereChangesNothing)
+{
+    addDueDates();
+    QString dateAfter, descAfter, focusAfterEnter;
+    bool looksReadOnly = false;
+    qint16 year = 2017, month = 6, group = 9;
+    FrameFixture::whileOpen<TVENAGENTE>([&](TVENAGENTE &t) {
+        auto *date = child<QLineEdit>(t, "edtQVA165");
+        auto *desc = child<QLineEdit>(t, "edtQVA167");
+        QApplication::processEvents();
+        looksReadOnly = desc->isReadOnly()
+            && desc->palette().color(QPalette::Base) != date->palette().color(QPalette::Base);
+        // The clerk clicks the description and types: the typing goes nowhere.
+        QTest::mouseClick(desc, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "1/1/2020 OTRA");
+        dateAfter = date->text();
+        descAfter = desc->text();
+        // Enter there moves on to the date.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        focusAfterEnter
+            = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::mouseClick(child<QPushButton>(t, "Grabo"), Qt::LeftButton);
+    });
+    TVENAGENTE::QVObjDsp(year, month, group);
+    EXPECT_TRUE(looksReadOnly);
+    EXPECT_EQ(dateAfter, "09/07/2017");
+    EXPECT_EQ(descAfter, "6/2017");
+    EXPECT_EQ(focusAfterEnter, "edtQVA165");
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
+    EXPECT_EQ(Panel::openedInstance<TVENAGENTE>(), nullptr);
+    EXPECT_EQ(stored(2017, 6, 9).due, day(2017, 7, 9));
+    EXPECT_EQ(stored(2017, 6, 9).desc, "6/2017");
 }
 
 TEST_F(DueDatePanelsTest, TheFormNavigatesAndTakesItsKeyFromTheSelectionList)

@@ -1,13 +1,17 @@
+#include "platform/delimited/windows1252.h"
 #include "reference/pimportaferiados_mod.h"
 #include "reference/pimportanomen_mod.h"
 #include "reference/pimportavenc_mod.h"
 #include "reference/ptraenomencla_mod.h"
 #include "reference_fixture.h"
+#include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace reference_test;
 
@@ -38,7 +42,9 @@ TEST(NonWorkingDaysImport, AddsNewDatesOnceAndKeepsStoredDescriptions)
         "24/03/2017;Día Nacional de la Memoria por la Verdad y "
         "la Justicia\r\n");
     EXPECT_TRUE(PIMPORTAFERIADOS_MOD::ImportFrom(path));
-    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(msgs.texts(),
+        QStringList {
+            "Proceso Terminado: 2 días no laborables importados. 2 ya estaban en la tabla." });
     EXPECT_EQ(dump("FERIADO"),
         (QStringList { "2017-01-01|AÑO NUEVO", "2017-01-09|Feriado puente",
             "2017-03-24|Día Nacional de la Memoria por la Verdad" }));
@@ -56,7 +62,9 @@ TEST(NonWorkingDaysImport, ABadLineOrAnEmptyFileChangesNothing)
         { "an impossible date", "10/10/2017;Uno\r\n31/02/2017;Dos\r\n11/10/2017;Tres\r\n",
             "Error de Importación en la línea 2: El campo 1 no es una fecha válida: 31/2/2017" },
         { "no date", "10/10/2017;Uno\r\nFeriado;Dos\r\n", "Error de Importación en la línea 2" },
-        { "an empty file", "", "Proceso Terminado" },
+        { "an empty file", "", "El archivo no tiene días no laborables. La tabla no cambió." },
+        { "blank lines only", "\r\n  \r\n",
+            "El archivo no tiene días no laborables. La tabla no cambió." },
     };
     TestDatabase tdb;
     QTemporaryDir dir;
@@ -65,7 +73,7 @@ TEST(NonWorkingDaysImport, ABadLineOrAnEmptyFileChangesNothing)
     for (const Case &c : cases) {
         ScriptedMessages msgs;
         const bool stored = PIMPORTAFERIADOS_MOD::ImportFrom(writeFile(dir, c.file));
-        EXPECT_EQ(stored, c.file.isEmpty()) << c.what;
+        EXPECT_EQ(stored, c.file.trimmed().isEmpty()) << c.what;
         ASSERT_EQ(msgs.texts().size(), 1) << c.what;
         EXPECT_TRUE(msgs.texts().at(0).startsWith(c.message))
             << c.what << ": " << msgs.texts().at(0).toStdString();
@@ -90,7 +98,7 @@ TEST(NonWorkingDaysImport, TheUserPicksTheFileOrCancels)
     ScriptedMessages msgs;
     FileChoice choice(path);
     PIMPORTAFERIADOS_MOD::Execute();
-    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado: 1 día no laborable importado." });
     EXPECT_EQ(dump("FERIADO"), QStringList { "2017-10-10|Uno" });
 }
 
@@ -104,12 +112,13 @@ TEST(DueDateImport, UpdatesTheDateOfStoredPeriodsAndAddsNewOnes)
         "2017;1;8;13/02/2017;Enero corregido\r\n"
         "2017;1;9;14/02/2017;Vencimientos de enero\r\n"
         "2017;2;10;15/03/2017;Febrero\r\n"
-        "2017;2;10;16/03/2017;Febrero otra vez\r\n");
+        "2017;2;10;16/03/2017;Febrero otra vez\r\n"
+        "2017;12;9;11/01/2018;Diciembre\r\n");
     EXPECT_TRUE(PIMPORTAVENC_MOD::ImportFrom(path));
-    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado" });
+    EXPECT_EQ(msgs.texts(), QStringList { "Proceso Terminado: 4 vencimientos importados." });
     EXPECT_EQ(dump("VENAGENTE"),
         (QStringList { "2017|1|8|2017-02-13|ENERO", "2017|1|9|2017-02-14|Vencimientos de ",
-            "2017|2|10|2017-03-16|Febrero" }));
+            "2017|2|10|2017-03-16|Febrero", "2017|12|9|2018-01-11|Diciembre" }));
 }
 
 TEST(DueDateImport, ABadLineChangesNothingAndIsReportedWithItsNumber)
@@ -144,6 +153,8 @@ TEST(DueDateImport, ABadLineChangesNothingAndIsReportedWithItsNumber)
         EXPECT_TRUE(msgs.texts().at(0).startsWith("Error de Importación en la línea 3: "))
             << msgs.texts().at(0).toStdString();
         EXPECT_TRUE(msgs.texts().at(0).contains(c.why)) << msgs.texts().at(0).toStdString();
+        EXPECT_TRUE(msgs.texts().at(0).endsWith("\nNo se importó nada."))
+            << msgs.texts().at(0).toStdString();
         EXPECT_EQ(dump("VENAGENTE"), before) << c.badLine.toStdString();
     }
 }
@@ -161,7 +172,10 @@ TEST(DueDateImport, AnEmptyFileACancelledChoiceAndAMissingFile)
         QString message;
     };
     const Case cases[] = {
-        { writeFile(dir, "", "VACIO.TXT"), true, "Proceso Terminado" },
+        { writeFile(dir, "", "VACIO.TXT"), true,
+            "El archivo no tiene vencimientos. La tabla no cambió." },
+        { writeFile(dir, "\r\n\r\n", "BLANCO.TXT"), true,
+            "El archivo no tiene vencimientos. La tabla no cambió." },
         { "", false, "Cancela" },
     };
     for (const Case &c : cases) {
@@ -188,8 +202,9 @@ TEST(DueDateImport, AWriteThatCannotTakeTheDatabaseEndsWithoutProcesoTerminado)
     ScriptedMessages msgs;
     const QString path = writeFile(dir, "2017;1;8;20/02/2017;Enero\r\n");
     EXPECT_FALSE(PIMPORTAVENC_MOD::ImportFrom(path));
-    ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_NE(msgs.texts().at(0), "Proceso Terminado");
+    ASSERT_EQ(msgs.texts().size(), 2);
+    EXPECT_FALSE(msgs.texts().at(0).startsWith("Proceso Terminado"));
+    EXPECT_EQ(msgs.texts().at(1), "No se importó nada.");
     other->rollbackTrans();
     EXPECT_TRUE(dump("VENAGENTE").isEmpty());
 }
@@ -211,7 +226,7 @@ TEST(NomenclatorImport, ReplacesTheCodesUpTo9000AndKeepsTheOthers)
             + operaLine(9999, "OPERACION NO NOMENCLADA") + operaLine(2, "SEGUNDA VEZ", "0.02")
             + operaLine(3, longConcept).replace("\r\n", "|\n"));
     EXPECT_TRUE(PIMPORTANOMEN_MOD::ImportFrom(path));
-    EXPECT_EQ(msgs.texts(), QStringList { "Actualizado!" });
+    EXPECT_EQ(msgs.texts(), QStringList { "Actualizado! 4 operaciones importadas." });
     EXPECT_EQ(codes(),
         (QStringList { "1:MUTUO", "2:SEGUNDA VEZ", "3:" + longConcept.left(40), "9001:PROPIO",
             "9999:OPERACION NO NOMENCLADA" }));
@@ -262,6 +277,8 @@ TEST(NomenclatorImport, ABadLineOrAnEmptyFileChangesNothing)
             "Error de Importación en la línea 3: El código 0 no es mayor que 0" },
         { "a negative code", operaLine(-7, "NEGATIVO"),
             "Error de Importación en la línea 3: El código -7 no es mayor que 0" },
+        { "a rate beyond the range of amounts", operaLine(7, "ENORME", "922337203685477.9999"),
+            "Error de Importación en la línea 3: El campo 9 está fuera de rango" },
         { "a code out of range", operaLine(40000, "GRANDE"),
             "Error de Importación en la línea 3: El campo 1 está fuera de rango" },
         { "an empty file", QString(),
@@ -277,7 +294,9 @@ TEST(NomenclatorImport, ABadLineOrAnEmptyFileChangesNothing)
         const QString text = c.badLines.isNull()
             ? QString()
             : operaLine(1, "UNO") + operaLine(2, "DOS") + c.badLines + operaLine(4, "CUATRO");
-        EXPECT_FALSE(PIMPORTANOMEN_MOD::ImportFrom(writeFile(dir, text))) << c.what;
+        // An empty file is no failure: it only changes nothing.
+        EXPECT_EQ(PIMPORTANOMEN_MOD::ImportFrom(writeFile(dir, text)), c.badLines.isNull())
+            << c.what;
         ASSERT_EQ(msgs.texts().size(), 1) << c.what;
         EXPECT_TRUE(msgs.texts().at(0).startsWith(c.message))
             << c.what << ": " << msgs.texts().at(0).toStdString();
@@ -313,5 +332,137 @@ TEST(ReferenceImports, TheFileDialogStartsInTheFolderOfTheLastFileImported)
     FileChoice cancel("", nullptr, &folder);
     PIMPORTANOMEN_MOD::Execute();
     EXPECT_EQ(folder, QFileInfo(dir.path()).absoluteFilePath());
-    EXPECT_EQ(msgs.texts(), (QStringList { "Proceso Terminado", "Cancela" }));
+    EXPECT_EQ(msgs.texts(),
+        (QStringList { "Proceso Terminado: 1 día no laborable importado.", "Cancela" }));
+}
+
+namespace {
+
+// One of the three imports, with a file it takes and what that file leaves in its table.
+struct Import
+{
+    const char *name;
+    std::function<bool(const QString &)> importFrom;
+    QString table;
+    std::function<void()> addRow; // a row stored before, that a refused file must leave alone
+    QString good; // a line the import takes
+};
+
+std::vector<Import> theThreeImports()
+{
+    return {
+        { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom, "FERIADO",
+            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); }, "25/12/2017;Navidad\r\n" },
+        { "due dates", PIMPORTAVENC_MOD::ImportFrom, "VENAGENTE",
+            [] { addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO"); },
+            "2017;2;8;08/03/2017;Febrero\r\n" },
+        { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, "OPERA",
+            [] { addOperation(5, "VIEJO", "0.5"); }, operaLine(7, "NUEVA") },
+    };
+}
+
+} // namespace
+
+TEST(ReferenceImports, AFileSavedAsUtf8IsStoredAsTyped)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<bool(const QString &)> importFrom;
+        QString text;
+        QString table;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom,
+            "01/01/2017;Año Nuevo\r\n24/03/2017;Día de la Memoria\r\n", "FERIADO",
+            { "2017-01-01|Año Nuevo", "2017-03-24|Día de la Memoria" } },
+        // The description is cut at 16 characters, not bytes.
+        { "due dates", PIMPORTAVENC_MOD::ImportFrom, "2017;1;8;08/02/2017;Vencimiento año 2017\r\n",
+            "VENAGENTE", { "2017|1|8|2017-02-08|Vencimiento año " } },
+        { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, operaLine(1, "CESIÓN DE DERECHOS"), "OPERA",
+            {} },
+    };
+    for (const Case &c : cases) {
+        for (bool mark : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (mark ? " with the mark" : " without the mark"));
+            TestDatabase tdb;
+            QTemporaryDir dir;
+            ScriptedMessages msgs;
+            EXPECT_TRUE(c.importFrom(writeUtf8File(dir, c.text, mark)));
+            ASSERT_EQ(msgs.texts().size(), 1);
+            EXPECT_TRUE(msgs.texts().at(0).contains("importad"))
+                << msgs.texts().at(0).toStdString();
+            if (c.rows.isEmpty())
+                EXPECT_EQ(codes(), QStringList { "1:CESIÓN DE DERECHOS" });
+            else
+                EXPECT_EQ(dump(c.table), c.rows);
+        }
+    }
+}
+
+TEST(ReferenceImports, ALineThatIsNoTextIsToldByItsNumberAndPositionAndNothingIsImported)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray badLine;
+        int line;
+        int position;
+    } files[] = {
+        { "a NUL byte in a line", QByteArray("24/03/2017;D\0a", 14), 2, 13 },
+        { "a binary file", QByteArray("PK\x03\x04\x14\0\x08\0", 8), 1, 3 },
+    };
+    for (const Import &import : theThreeImports()) {
+        for (const auto &f : files) {
+            SCOPED_TRACE(std::string(import.name) + ", " + f.what);
+            TestDatabase tdb;
+            QTemporaryDir dir;
+            import.addRow();
+            const QStringList before = dump(import.table);
+            const QByteArray good = windows1252::encode(import.good);
+            const QByteArray bytes
+                = f.line == 1 ? f.badLine + "\r\n" + good : good + f.badLine + "\r\n" + good;
+            ScriptedMessages msgs;
+            EXPECT_FALSE(import.importFrom(writeBytes(dir, bytes)));
+            EXPECT_EQ(msgs.texts(),
+                QStringList { QStringLiteral(
+                    "Error de Importación en la línea %1: La línea tiene un carácter que no es "
+                    "texto en la posición %2.\nNo se importó nada.")
+                                  .arg(f.line)
+                                  .arg(f.position) });
+            EXPECT_EQ(dump(import.table), before);
+        }
+    }
+}
+
+TEST(ReferenceImports, AnImportWhoseCommitFailsSaysSoAndNeverThatItEnded)
+{
+    for (const Import &import : theThreeImports()) {
+        SCOPED_TRACE(import.name);
+        TestDatabase tdb;
+        QTemporaryDir dir;
+        import.addRow();
+        const QStringList before = dump(import.table);
+        const QString path = writeFile(dir, import.good + import.good);
+        ScriptedMessages msgs;
+        {
+            disk_faults::FullDisk full;
+            EXPECT_FALSE(import.importFrom(path));
+        }
+        ASSERT_EQ(msgs.texts().size(), 2) << msgs.texts().join('|').toStdString();
+        EXPECT_TRUE(msgs.texts().at(0).startsWith("Error No. "))
+            << msgs.texts().at(0).toStdString();
+        EXPECT_EQ(msgs.texts().at(1), "No se importó nada.");
+        EXPECT_EQ(dump(import.table), before);
+
+        // The disk has room again: the same file goes in.
+        msgs.clear();
+        EXPECT_TRUE(import.importFrom(path));
+        ASSERT_EQ(msgs.texts().size(), 1);
+        EXPECT_TRUE(msgs.texts().at(0).startsWith("Proceso Terminado: 1 ")
+            || msgs.texts().at(0).startsWith("Actualizado! 1 "))
+            << msgs.texts().at(0).toStdString();
+        EXPECT_NE(dump(import.table), before);
+    }
 }

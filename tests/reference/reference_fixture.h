@@ -104,16 +104,31 @@ inline QStringList dump(const QString &table)
     return rows;
 }
 
-// An import file in Windows-1252, as the files come.
-inline QString writeFile(
-    const QTemporaryDir &dir, const QString &text, const QString &name = "IMPORTA.TXT")
+// An import file of bytes as they are.
+inline QString writeBytes(
+    const QTemporaryDir &dir, const QByteArray &bytes, const QString &name = "IMPORTA.TXT")
 {
     const QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    QStringEncoder encode("windows-1252");
-    f.write(encode(text));
+    f.write(bytes);
     return path;
+}
+
+// An import file in Windows-1252, as the files come.
+inline QString writeFile(
+    const QTemporaryDir &dir, const QString &text, const QString &name = "IMPORTA.TXT")
+{
+    QStringEncoder encode("windows-1252");
+    return writeBytes(dir, encode(text), name);
+}
+
+// An import file as it is saved by an editor that writes UTF-8, with or without its mark.
+inline QString writeUtf8File(
+    const QTemporaryDir &dir, const QString &text, bool mark, const QString &name = "IMPORTA.TXT")
+{
+    return writeBytes(
+        dir, (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8(), name);
 }
 
 } // namespace reference_test

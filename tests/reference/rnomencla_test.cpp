@@ -3,13 +3,16 @@
 #include "reference_fixture.h"
 #include "runtime/askdia2.h"
 #include "runtime/qv_askm_mod.h"
+#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/regional.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -180,5 +183,40 @@ TEST_F(NomenclatorReportTest, AnEmptyNomenclatorGivesOnePageAndACancelledPromptN
     RNOMENCLA_MOD::Execute();
     EXPECT_EQ(fileAsked, 0);
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(NomenclatorReportTest, EveryPageCarriesTheLogoOfThePicturesFolderWhateverItsCase)
+{
+    if (!pdftools::available() || !pdftools::imagesAvailable())
+        GTEST_SKIP() << "poppler tools not installed";
+    const QString logo = QStringLiteral(KOLVA_GRAPH_DIR "Logo11.jpg");
+    const QSize size = QImageReader(logo).size();
+    ASSERT_TRUE(size.isValid());
+    addOperations(6); // two pages
+    struct Case
+    {
+        const char *fileName; // the logo as the pictures folder holds it; empty: not there
+        int logos; // one a page
+    };
+    const Case cases[] = { { "Logo11.jpg", 2 }, { "LOGO11.JPG", 2 }, { "", 0 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fileName);
+        QTemporaryDir pictures;
+        if (*c.fileName) {
+            ASSERT_TRUE(QFile::copy(logo, pictures.filePath(QString::fromLatin1(c.fileName))));
+        }
+        qv_stdfu_mod::SetGraphPath(pictures.path() + QLatin1Char('/'));
+        QFile::remove(path);
+        RNOMENCLA_MOD::Execute();
+        qv_stdfu_mod::SetGraphPath(QString());
+        ASSERT_EQ(pages(), 2);
+        const auto images = pdftools::images(path);
+        ASSERT_EQ(images.size(), c.logos);
+        for (int i = 0; i < images.size(); ++i) {
+            EXPECT_EQ(images[i].page, i + 1);
+            EXPECT_EQ(QSize(images[i].width, images[i].height), size);
+        }
+    }
     EXPECT_TRUE(messages.texts().isEmpty());
 }

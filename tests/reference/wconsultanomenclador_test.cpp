@@ -274,7 +274,8 @@ TEST_F(NomenclatorPanelTest, ImportRebuildsTheListEvenWhenCancelled)
     QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
     EXPECT_EQ(afterCancel, QStringList { "12" });
     EXPECT_EQ(afterImport, (QStringList { "ANTICRESIS", "MUTUO" }));
-    EXPECT_EQ(frame.messages().texts(), (QStringList { "Cancela", "Actualizado!" }));
+    EXPECT_EQ(frame.messages().texts(),
+        (QStringList { "Cancela", "Actualizado! 2 operaciones importadas." }));
 }
 
 TEST_F(NomenclatorPanelTest, PrintAsksForTheDestinationAndLeavesTheListAsItWas)

@@ -126,7 +126,9 @@ TEST_F(NonWorkingDaysPanelTest, ImportShowsTheNewDatesThatPassTheFilterFromTheTo
     FileChoice choose(second);
     frame.main().runAction(QStringLiteral("Actualizar"));
     EXPECT_EQ(dates(*p).size(), 4);
-    EXPECT_EQ(frame.messages().texts(), (QStringList { "Proceso Terminado", "Proceso Terminado" }));
+    EXPECT_EQ(frame.messages().texts(),
+        (QStringList { "Proceso Terminado: 2 días no laborables importados.",
+            "Proceso Terminado: 1 día no laborable importado." }));
 }
 
 TEST(ReferencePanels, TheMenusAndNamedObjectsFindTheirOpeners)

@@ -86,7 +86,7 @@ TEST(CalcEngine, RemainderWorksOnRoundedWholeNumbers)
     EXPECT_EQ(CalcEngine::calcRes(-17, 5, CalcEngine::Remainder), -2);
     EXPECT_EQ(CalcEngine::calcRes(7.6, 2.5, CalcEngine::Remainder), 0); // 8 mod 2
     EXPECT_EQ(CalcEngine::calcRes(7, 0.4, CalcEngine::Remainder), 0); // 0.4 rounds to 0
-    EXPECT_EQ(msgs.texts(), QStringList { "Divide by zero" });
+    EXPECT_EQ(msgs.texts(), QStringList { "División por cero" });
     EXPECT_EQ(Calc::CalcRes(Variant(3.0), Variant(4.0), 99).toDouble(), 4); // unknown: the value
 }
 
@@ -98,8 +98,8 @@ TEST(CalcEngine, DivisionByZeroIsShownAndGivesZero)
     run(e, QStringLiteral("7 / 0 ="));
     EXPECT_EQ(e.display(), QStringLiteral("0"));
     ASSERT_EQ(msgs.shown().size(), 1);
-    EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Divide by zero"));
-    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("[Calculator] ERROR"));
+    EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("División por cero"));
+    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("[Calculadora] ERROR"));
     EXPECT_EQ(msgs.shown()[0].icon, messages::Icon::Question);
     run(e, QStringLiteral("+ 3 =")); // the calculation goes on
     EXPECT_EQ(e.display(), QStringLiteral("3"));
@@ -115,7 +115,7 @@ TEST(CalcEngine, TheEleventhParenthesisIsRefused)
     EXPECT_TRUE(msgs.shown().isEmpty());
     e.openParen();
     EXPECT_EQ(e.depth(), 10);
-    EXPECT_EQ(msgs.texts(), QStringList { "Only 10 levels suportted" });
+    EXPECT_EQ(msgs.texts(), QStringList { "Sólo se admiten 10 niveles de paréntesis" });
     EXPECT_EQ(msgs.shown()[0].buttons, messages::Buttons::Ok);
     run(e, QStringLiteral("3 ) ) ="));
     EXPECT_EQ(e.depth(), 8);
@@ -181,7 +181,7 @@ TEST_F(CalcWindow, ButtonsComputeWithTheMouse)
     click("Macros(5)"); // MR
     EXPECT_EQ(shown(), QStringLiteral("1234.56"));
     EXPECT_EQ(calc.findChild<QPushButton *>(QStringLiteral("Select"))->toolTip(),
-        QStringLiteral("Select this Value"));
+        QStringLiteral("Seleccionar este Valor"));
 }
 
 TEST_F(CalcWindow, EnterNeverSelects)

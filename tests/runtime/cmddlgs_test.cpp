@@ -62,7 +62,7 @@ TEST_F(CommonDialogs, SelectFileListsTheExtensionFirstAndKeepsTheCurrentFolder)
         1);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(chosen, QDir::toNativeSeparators(dir.filePath(QStringLiteral("VENCIM.TXT"))));
-    EXPECT_EQ(filters, (QStringList { "*.TXT", "All Files (*.*)" }));
+    EXPECT_EQ(filters, (QStringList { "*.TXT", "Todos los Archivos (*.*)" }));
     EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(QDir::currentPath(), before);
 }
@@ -204,8 +204,8 @@ TEST_F(CommonDialogs, CopyFileOverwritesAndAsksToRetryOnFailure)
     EXPECT_EQ(QVCMDDLG_MOD::CopyFile(missing, target, rc), 0);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(msgs.shown().size(), 2); // Yes tried again, No gave up
-    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("[Velmora] Copy File Error"));
-    EXPECT_TRUE(msgs.shown()[0].text.endsWith(QStringLiteral("\n\nRetry ?")));
+    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("[Velmora] Error al Copiar el Archivo"));
+    EXPECT_TRUE(msgs.shown()[0].text.endsWith(QStringLiteral("\n\n¿Reintentar?")));
     EXPECT_EQ(msgs.shown()[0].icon, messages::Icon::Critical);
     EXPECT_EQ(readAll(target), QByteArray("new content")); // the target is untouched
 }

@@ -120,6 +120,47 @@ TEST(FieldParsers, CurrencyFieldsCutToTheirDecimalsAndClampWithABeep)
     }
 }
 
+TEST(FieldParsers, TheReadBackReadersRefuseWhatTheFieldCannotTakeWithoutABeep)
+{
+    using Status = QV_AXFUN::FieldReading::Status;
+    regional::ScopedSeparators scoped(PointDecimal);
+    ScriptedMessages messages;
+    const struct
+    {
+        const char *text;
+        int n, d; // d < 0: a whole-number field of at most -d digits
+        Status status;
+        const char *value; // Ok: the value read; otherwise the bound passed
+    } cases[] = {
+        { "150.000,50", 11, 2, Status::NotANumber, "" },
+        { "12345678901", 11, 2, Status::AboveLargest, "99999999.99" },
+        { "100000000", 11, 2, Status::AboveLargest, "99999999.99" },
+        { "99999999.99", 11, 2, Status::Ok, "99999999.99" },
+        { "-10000000", 11, 2, Status::BelowSmallest, "-9999999.99" },
+        { "-5000", 11, 2, Status::Ok, "-5000" }, { "1234.567", 7, 2, Status::Ok, "1234.56" },
+        { "10", 5, 3, Status::AboveLargest, "9.999" }, { "  ", 7, 2, Status::Ok, "0" },
+        { "-", 7, 2, Status::NotANumber, "" }, { "12345", 4, -4, Status::AboveLargest, "9999" },
+        { "-1000", 4, -4, Status::BelowSmallest, "-999" }, { "2.5", 4, -4, Status::Ok, "2" },
+        { "abc", 4, -4, Status::NotANumber, "" }, { "", 4, -4, Status::Ok, "0" },
+        { "1000000", 6, -9, Status::AboveLargest, "999999" },
+        { "99999", 5, -4, Status::AboveLargest, "9999" }, // no Integer field is five wide
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const QV_AXFUN::FieldReading r = c.d < 0 ? QV_AXFUN::ReadWholeField(text, c.n, -c.d)
+                                                 : QV_AXFUN::ReadCurrencyField(text, c.n, c.d);
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == Status::Ok) {
+            EXPECT_EQ(c.d < 0 ? Currency::fromInt(r.whole) : r.money, cur(c.value));
+        } else {
+            EXPECT_EQ(r.bound, QString::fromLatin1(c.value));
+        }
+    }
+    EXPECT_EQ(messages.beeps(), 0);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 TEST(FieldParsers, SameResultsWithPointAsRegionalSeparator)
 {
     regional::ScopedSeparators scoped(PointDecimal);

@@ -74,7 +74,7 @@ TEST(SystemRoutines, SleepSecondsRefusesNumbersOutOfRange)
 
 TEST(AboutBox, ShowsTitleVersionAndNoSystemInformation)
 {
-    EXPECT_EQ(WQVABOUT::VersionText(1, 0, 12), QStringLiteral("Version 1.0.12"));
+    EXPECT_EQ(WQVABOUT::VersionText(1, 0, 12), QStringLiteral("Versión 1.0.12"));
 
     ScriptedMessages msgs;
     QApplication::setApplicationVersion(QStringLiteral("1.4.7"));
@@ -87,7 +87,7 @@ TEST(AboutBox, ShowsTitleVersionAndNoSystemInformation)
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Acerca de"));
     EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
-        QStringLiteral("Version 1.4.7"));
+        QStringLiteral("Versión 1.4.7"));
     EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("lblDisclaimer"))->text(),
         QStringLiteral("Generado por"));
 

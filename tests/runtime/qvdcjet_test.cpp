@@ -152,7 +152,7 @@ TEST(QvdcjetFixedItems, AddInsertRemoveAndRename)
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.GetOrd(2), 1);
     list.RemoveItem(Variant::integer(7));
-    EXPECT_EQ(shown.texts(), QStringList { "Invalid Combo Key" });
+    EXPECT_EQ(shown.texts(), QStringList { "Clave de Lista inválida" });
     EXPECT_EQ(list.Count(), 2);
 
     list.AddItem("A  ", "Texto", 99); // past the end: appended

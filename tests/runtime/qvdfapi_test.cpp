@@ -62,19 +62,29 @@ TEST(DelimitedImport, ReadsEveryRecordAndEndsWithProcesoTerminado)
     EXPECT_EQ(rows[1].description, "Feb"); // exactly the field, no blanks from a buffer
 }
 
-TEST(DelimitedImport, EmptyFileStoresNothing)
+TEST(DelimitedImport, AFileWithoutRecordsStoresNothingAndSaysSo)
 {
     QTemporaryDir dir;
-    const QString path = fixture(dir, "");
-    ScriptedMessages messages;
-    int calls = 0;
-    const auto outcome = qvdfapi_mod::ImportFile(path, 50, ";", [&] {
-        ++calls;
-        return qvdfapi_mod::RecordResult::Stored;
-    });
-    EXPECT_EQ(outcome.errorFlag, 0);
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(messages.texts(), QStringList({ "Proceso Terminado" }));
+    for (const QByteArray &bytes : { QByteArray(), QByteArray("\r\n   \r\n\x1a") }) {
+        const QString path = fixture(dir, bytes);
+        ScriptedMessages messages;
+        int calls = 0, stores = 0;
+        const auto outcome = qvdfapi_mod::ImportFile(
+            path, 50, ";",
+            [&] {
+                ++calls;
+                return qvdfapi_mod::RecordResult::Stored;
+            },
+            [&] {
+                ++stores;
+                return std::optional<QString>("Proceso Terminado");
+            },
+            "Nada que importar.");
+        EXPECT_EQ(outcome.errorFlag, 0);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(stores, 0);
+        EXPECT_EQ(messages.texts(), QStringList({ "Nada que importar." }));
+    }
 }
 
 TEST(DelimitedImport, OpenFailuresAreReported)
@@ -130,6 +140,8 @@ TEST(DelimitedImport, UnreadableRecordIsReportedWithItsLineAndStopsTheImport)
         EXPECT_TRUE(messages.texts().at(0).startsWith("Error de Importación en la línea 3"))
             << messages.texts().at(0).toStdString();
         EXPECT_TRUE(messages.texts().at(0).contains(c.why)) << messages.texts().at(0).toStdString();
+        EXPECT_TRUE(messages.texts().at(0).endsWith(".\nNo se importó nada."))
+            << messages.texts().at(0).toStdString();
     }
 }
 
@@ -221,8 +233,8 @@ TEST(DelimitedImport, TheStoreStepDecidesTheLastMessage)
         QStringList texts;
     };
     const Case cases[] = {
-        { true, 0, { "Actualizado!" } },
-        { false, 1, { "No se pudo guardar" } },
+        { true, 0, { "Actualizado! 1 fila." } },
+        { false, 1, { "No se pudo guardar", "No se importó nada." } },
     };
     for (const Case &c : cases) {
         ScriptedMessages messages;
@@ -230,13 +242,14 @@ TEST(DelimitedImport, TheStoreStepDecidesTheLastMessage)
         int storedRows = -1;
         const auto outcome = qvdfapi_mod::ImportFile(
             path, 37, ";", [&] { return readDueDate(rows); },
-            [&] {
+            [&]() -> std::optional<QString> {
                 storedRows = int(rows.size());
-                if (!c.stores)
+                if (!c.stores) {
                     messages::info("No se pudo guardar");
-                return c.stores;
-            },
-            "Actualizado!");
+                    return std::nullopt;
+                }
+                return QStringLiteral("Actualizado! %1 fila.").arg(storedRows);
+            });
         EXPECT_EQ(storedRows, 1) << "the store step runs once the whole file is read";
         EXPECT_EQ(outcome.errorFlag, c.errorFlag);
         EXPECT_EQ(messages.texts(), c.texts);

@@ -162,7 +162,8 @@ TEST(TextFiles, ReadAndWriteWindows1252)
 
     EXPECT_EQ(qv_stdfu_mod::WriteTextToTempFile("x", dir.filePath("no/such/folder")), QString());
     EXPECT_EQ(messages.texts(),
-        QStringList({ "Error Cannot Open File in " + dir.filePath("no/such/folder") }));
+        QStringList(
+            { "Error: no se puede abrir un archivo en " + dir.filePath("no/such/folder") }));
 }
 
 TEST(Keys, ControlKeysAreTheCodesBelowBlank)

@@ -118,7 +118,8 @@ TEST(QVRegAcc, SplitKeyFindsRootPathAndValueName)
     EXPECT_EQ(name, "");
     QVRegAcc::SplitKey("", root, path, name);
     EXPECT_EQ(root, QVRegAcc::NoRoot);
-    EXPECT_EQ(messages.texts(), QStringList({ "Invalid Registry Key", "Invalid Registry Key" }));
+    EXPECT_EQ(messages.texts(),
+        QStringList({ "Clave de Registro inválida", "Clave de Registro inválida" }));
 }
 
 TEST(QVRegAcc, WrittenValuesReadBackWithTheirTypes)

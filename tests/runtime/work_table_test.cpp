@@ -360,7 +360,7 @@ TEST_F(WorkTables, NameTakenTriesAnotherAndGivesUpAfterTen)
     }
     qv_stdfu_mod::SeedRandom(42);
     EXPECT_FALSE(WorkTable::create(holidayColumns()));
-    EXPECT_EQ(shown.texts(), QStringList { "Serializer Error" });
+    EXPECT_EQ(shown.texts(), QStringList { "Error al nombrar la tabla de trabajo" });
 }
 
 TEST_F(WorkTables, FieldAndIndexHelpers)

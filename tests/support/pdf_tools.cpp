@@ -54,4 +54,28 @@ int pageCount(const QString &path)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+bool imagesAvailable()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty();
+}
+
+QList<Image> images(const QString &path)
+{
+    QList<Image> out;
+    bool table = false;
+    for (const QString &line : run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path })
+                                   .split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("----"))) {
+            table = true;
+            continue;
+        }
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        // A mask that goes with a picture is not a picture of its own.
+        if (!table || f.size() < 5 || f[2] != QLatin1String("image"))
+            continue;
+        out.append({ f[0].toInt(), f[3].toInt(), f[4].toInt() });
+    }
+    return out;
+}
+
 } // namespace pdftools

@@ -299,6 +299,10 @@ bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
         return sqlite3_bind_null(stmt, position) == SQLITE_OK;
     if (field && check && !checkValue(value, *field, error))
         return false;
+    // An amount beyond the range is never written, whatever column it is meant for.
+    if (value.kind() == Variant::Kind::Currency && value.toCurrency().isOverflow())
+        return fail(
+            error, ErrNumericOverflow, QStringLiteral("El valor excede el rango de los importes."));
     const FieldType type = field ? field->type : FieldType::Memo;
     if (!field) {
         switch (value.kind()) {
@@ -398,7 +402,7 @@ bool Database::checkValue(const Variant &value, const FieldDef &field, DbError *
         bool fits = std::isfinite(d);
         if (field.type == FieldType::Currency) {
             if (value.kind() == Variant::Kind::Currency)
-                fits = true;
+                fits = !value.toCurrency().isOverflow();
             else if (value.kind() == Variant::Kind::Text)
                 fits = Currency::fromText(value.toText()).has_value();
             else

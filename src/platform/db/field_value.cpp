@@ -27,7 +27,7 @@ bool holdsFieldKind(const Variant &v, const FieldDef &f)
     case FieldType::Long:
         return v.kind() == Variant::Kind::Long;
     case FieldType::Currency:
-        return v.kind() == Variant::Kind::Currency;
+        return v.kind() == Variant::Kind::Currency && !v.toCurrency().isOverflow();
     // NaN, infinities and days past the field's range still go through the full check.
     case FieldType::Double:
         return v.kind() == Variant::Kind::Double && std::isfinite(v.toDouble());

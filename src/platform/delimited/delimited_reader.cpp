@@ -16,6 +16,81 @@ bool isAsciiDigits(const QString &s, int minLen, int maxLen)
     return true;
 }
 
+// Checks bytes for well-formed UTF-8 as they come, block after block: no stray continuation
+// byte, no overlong form, no surrogate, nothing beyond U+10FFFF, no sequence cut at the end.
+class Utf8Check
+{
+public:
+    void feed(const char *data, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n && m_valid; ++i) {
+            const auto b = uchar(data[i]);
+            if (m_need > 0) {
+                if ((b & 0xC0) != 0x80) {
+                    m_valid = false;
+                    break;
+                }
+                m_code = (m_code << 6) | (b & 0x3F);
+                if (--m_need == 0)
+                    m_valid = m_code >= m_least && m_code <= 0x10FFFF
+                        && (m_code < 0xD800 || m_code > 0xDFFF);
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            m_beyondAscii = true;
+            if ((b & 0xE0) == 0xC0)
+                start(1, b & 0x1F, 0x80);
+            else if ((b & 0xF0) == 0xE0)
+                start(2, b & 0x0F, 0x800);
+            else if ((b & 0xF8) == 0xF0)
+                start(3, b & 0x07, 0x10000);
+            else
+                m_valid = false;
+        }
+    }
+    // Nothing that breaks the form so far (a sequence may still be open).
+    bool sound() const { return m_valid; }
+    // Well-formed as a whole, once every byte was fed.
+    bool valid() const { return m_valid && m_need == 0; }
+    bool beyondAscii() const { return m_beyondAscii; }
+
+private:
+    void start(int need, uint code, uint least)
+    {
+        m_need = need;
+        m_code = code;
+        m_least = least;
+    }
+
+    int m_need = 0;
+    uint m_code = 0;
+    uint m_least = 0;
+    bool m_valid = true;
+    bool m_beyondAscii = false;
+};
+
+// The position (from 0) of the first character a text line does not hold: a control character
+// other than the tab, or one that stands for bytes that were no character; -1 when none.
+qsizetype firstNonText(const QString &line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line.at(i).unicode();
+        if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F) || c == 0xFFFD)
+            return i;
+    }
+    return -1;
+}
+
+// A field quoted in a message: its start only, when it is long.
+QString quoted(const QString &field)
+{
+    constexpr qsizetype Shown = 30;
+    return QLatin1Char('"')
+        + (field.size() > Shown ? field.left(Shown) + QStringLiteral("...") : field)
+        + QLatin1Char('"');
+}
+
 } // namespace
 
 Reader::Reader() = default;
@@ -49,9 +124,34 @@ Reader::OpenResult Reader::open(
     }
     m_buffer.clear();
     m_pos = 0;
+    m_encoding = detectEncoding();
+    if (m_encoding == Encoding::Utf8)
+        m_decoder = std::make_unique<QStringDecoder>(QStringDecoder::Utf8);
     m_fieldDelimiter = fieldDelimiter;
     m_stringDelimiter = stringDelimiter;
     return OpenResult::Ok;
+}
+
+Reader::Encoding Reader::detectEncoding()
+{
+    static const QByteArray Utf8Mark("\xEF\xBB\xBF");
+    Utf8Check check;
+    bool first = true;
+    bool marked = false;
+    for (QByteArray block; !(block = m_file.read(64 * 1024)).isEmpty() && check.sound();) {
+        if (first)
+            marked = block.startsWith(Utf8Mark);
+        first = false;
+        if (marked)
+            break;
+        check.feed(block.constData(), block.size());
+    }
+    // A file that cannot be read through is read as before; the reading reports the failure.
+    const bool readAll = m_file.error() == QFileDevice::NoError;
+    m_file.seek(0);
+    if (marked || (readAll && check.valid() && check.beyondAscii()))
+        return Encoding::Utf8;
+    return Encoding::Windows1252;
 }
 
 void Reader::close()
@@ -85,12 +185,17 @@ Reader::NextResult Reader::next()
         const QStringView bare = QStringView(line).trimmed();
         if (bare.isEmpty() || bare == QStringLiteral("\x1a"))
             continue;
+        if (const qsizetype at = firstNonText(line); at >= 0) {
+            m_error = QStringLiteral("La línea tiene un carácter que no es texto en la posición %1")
+                          .arg(at + 1);
+            return NextResult::BadRecord;
+        }
         splitFields(line);
         m_hasRecord = true;
         return NextResult::Record;
     }
     if (m_file.error() != QFileDevice::NoError) {
-        m_error = m_file.errorString();
+        m_error = QStringLiteral("No se puede leer el archivo (%1)").arg(m_file.errorString());
         return NextResult::BadRecord;
     }
     return NextResult::End;
@@ -229,7 +334,7 @@ bool Reader::numberField(QString &field)
             break;
     }
     if (i < n || digits == 0) {
-        m_error = QStringLiteral("El campo %1 no es un número: \"%2\"").arg(m_field).arg(field);
+        m_error = QStringLiteral("El campo %1 no es un número: %2").arg(m_field).arg(quoted(field));
         return false;
     }
     return true;
@@ -243,7 +348,7 @@ bool Reader::readNumber(double &value, QString *numberText)
     bool ok = false;
     const double v = field.toDouble(&ok);
     if (!ok) {
-        m_error = QStringLiteral("El campo %1 no es un número: \"%2\"").arg(m_field).arg(field);
+        m_error = QStringLiteral("El campo %1 no es un número: %2").arg(m_field).arg(quoted(field));
         return false;
     }
     value = v;
@@ -292,7 +397,7 @@ bool Reader::readDate(
             y = v;
     }
     if (!ok) {
-        m_error = QStringLiteral("El campo %1 no es una fecha: \"%2\"").arg(m_field).arg(field);
+        m_error = QStringLiteral("El campo %1 no es una fecha: %2").arg(m_field).arg(quoted(field));
         return false;
     }
     year = y;

@@ -1,4 +1,5 @@
-// Reads the delimited text files the reference imports load: Windows-1252 text, one record per
+// Reads the delimited text files the reference imports load: Windows-1252 text (or UTF-8, when
+// the file starts with the UTF-8 mark or is UTF-8 with characters beyond ASCII), one record per
 // line (CR LF, LF or a lone CR), fields taken left to right. Every read says whether it worked.
 #pragma once
 
@@ -18,6 +19,7 @@ class Reader
 public:
     enum class OpenResult { Ok, CannotOpen, Failed };
     enum class NextResult { Record, End, BadRecord };
+    enum class Encoding { Windows1252, Utf8 };
 
     Reader();
     ~Reader();
@@ -29,9 +31,13 @@ public:
         const QString &stringDelimiter = QString());
     void close();
     bool isOpen() const { return m_file.isOpen(); }
+    // How the open file's text is read.
+    Encoding encoding() const { return m_encoding; }
 
     // Moves to the next non-blank line. BadRecord leaves no record current; the next call goes on
-    // with the line after it.
+    // with the line after it. A line holding a character that text does not hold (a control
+    // character, bytes that are no character) is bad; its error names the position, never the
+    // character.
     NextResult next();
 
     // Line number (from 1) of the current record or of the line that was bad.
@@ -59,6 +65,7 @@ private:
     bool takeField(QString &field);
     // The next line without its end (LF, CR LF or a lone CR); false at the end of the file.
     bool readLine(QByteArray &bytes, bool &tooLong);
+    Encoding detectEncoding();
     bool numberField(QString &field);
     void splitFields(const QString &line);
 
@@ -66,6 +73,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     std::unique_ptr<QStringDecoder> m_decoder;
+    Encoding m_encoding = Encoding::Windows1252;
     QString m_fieldDelimiter;
     QString m_stringDelimiter;
     QStringList m_fields;

@@ -1,5 +1,7 @@
 #include "platform/report/output_choice.h"
 
+#include "platform/shell/file_dialogs.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -25,9 +27,15 @@ PrinterChooser &printerChooser()
 
 QString dialogFile(const QString &suggestedPath)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(),
-        QStringLiteral("Guardar informe como"), suggestedPath,
-        QStringLiteral("Documento PDF (*.pdf)"));
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Guardar informe como"));
+    file_dialogs::useProgramLook(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Documento PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 bool dialogPrinter(QPrinter &printer)

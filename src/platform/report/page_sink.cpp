@@ -114,6 +114,8 @@ public:
             m_file->cancelWriting();
     }
 
+    QString target() const override { return m_file ? m_file->fileName() : QString(); }
+
 private:
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
@@ -177,8 +179,9 @@ private:
 class PreviewSink : public PageSink
 {
 public:
-    explicit PreviewSink(const PageFormat &format)
+    PreviewSink(const PageFormat &format, const PrinterSetup &setup)
         : m_format(format)
+        , m_setup(setup)
     { }
 
     Opened open(const QString &documentName) override
@@ -194,13 +197,13 @@ public:
     bool finish() override { return true; }
     void deliver() override
     {
-        auto *window
-            = new PreviewWindow(m_title, m_pages, m_format.sizeInUnits(), m_format.unitsPerInchX);
+        auto *window = new PreviewWindow(m_title, m_pages, m_format, m_setup);
         window->show();
     }
 
 private:
     PageFormat m_format;
+    PrinterSetup m_setup;
     QString m_title;
     QList<QPicture> m_pages;
 };
@@ -228,6 +231,22 @@ void scaleForPicture(
     painter.scale(pixelsPerUnitX / autoX, pixelsPerUnitY / autoY);
 }
 
+PageSink::Opened replayPages(PageSink &sink, const QString &name, const QList<QPicture> &pages)
+{
+    const auto opened = sink.open(name);
+    if (opened != PageSink::Opened::Yes)
+        return opened;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < pages.size(); ++i)
+        ok = sink.addPage(pages[i]);
+    if (!ok || !sink.finish()) {
+        sink.discard();
+        return PageSink::Opened::Failed;
+    }
+    sink.deliver();
+    return PageSink::Opened::Yes;
+}
+
 void setSinkFactory(SinkFactory factory)
 {
     sinkFactory() = std::move(factory);
@@ -242,7 +261,7 @@ std::unique_ptr<PageSink> makeSink(
     case Destination::Printer:
         return std::make_unique<PrinterSink>(format, setup);
     case Destination::Preview:
-        return std::make_unique<PreviewSink>(format);
+        return std::make_unique<PreviewSink>(format, setup);
     case Destination::File:
         break;
     }

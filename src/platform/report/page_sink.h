@@ -38,6 +38,8 @@ public:
     virtual void discard() { }
     // What went wrong, for the user.
     QString errorText() const { return m_error; }
+    // The file written, for a sink that writes one.
+    virtual QString target() const { return QString(); }
 
 protected:
     QString m_error;
@@ -52,6 +54,11 @@ void scaleForPicture(
 
 std::unique_ptr<PageSink> makeSink(
     Destination destination, const PageFormat &format, const PrinterSetup &setup);
+
+// Hands finished pages to the sink as one document of that name, and delivers it. Cancelled when
+// the user declined the file or printer; Failed when the sink failed (its errorText says why, and
+// nothing half-made is left behind).
+PageSink::Opened replayPages(PageSink &sink, const QString &name, const QList<QPicture> &pages);
 
 // Makes the sinks in place of makeSink (tests put in one that records or fails); an empty
 // function puts the real sinks back.

@@ -4,16 +4,21 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
 
@@ -36,14 +41,23 @@ enum TextId {
     ZoomIn,
     FitWidthText,
     FitPageText,
+    PrintText,
+    PrintTip,
+    SaveText,
+    SaveTip,
+    SavedIn,
     TextCount
 };
 
-const char *const kSpanish[TextCount]
-    = { "Vista previa", "Primera página", "Página anterior", "Página siguiente", "Última página",
-          "Página", "de %1", "Alejar", "Acercar", "Ancho de página", "Página entera" };
+const char *const kSpanish[TextCount] = { "Vista previa", "Primera página", "Página anterior",
+    "Página siguiente", "Última página", "Página", "de %1", "Alejar", "Acercar", "Ancho de página",
+    "Página entera", "Imprimir...", "Imprimir el documento (Ctrl+P)", "Guardar PDF...",
+    "Guardar el documento como archivo PDF (Ctrl+S)",
+    "El documento se guardó en el archivo %1\nde la carpeta %2" };
 const char *const kEnglish[TextCount] = { "Print preview", "First page", "Previous page",
-    "Next page", "Last page", "Page", "of %1", "Zoom out", "Zoom in", "Page width", "Whole page" };
+    "Next page", "Last page", "Page", "of %1", "Zoom out", "Zoom in", "Page width", "Whole page",
+    "Print...", "Print the document (Ctrl+P)", "Save PDF...",
+    "Save the document as a PDF file (Ctrl+S)", "The document was saved as %1\nin the folder %2" };
 
 QString &language()
 {
@@ -55,6 +69,24 @@ QString text(TextId id)
 {
     const auto *table = language() == QLatin1String("eng") ? kEnglish : kSpanish;
     return QString::fromUtf8(table[id]);
+}
+
+PreviewNotice &previewNotice()
+{
+    static PreviewNotice notice;
+    return notice;
+}
+
+void tell(QWidget *window, const QString &text, bool failure)
+{
+    if (previewNotice()) {
+        previewNotice()(text, failure);
+        return;
+    }
+    if (failure)
+        QMessageBox::critical(window, window->windowTitle(), text);
+    else
+        QMessageBox::information(window, window->windowTitle(), text);
 }
 
 QList<QPointer<PreviewWindow>> &windows()
@@ -69,6 +101,11 @@ QList<QPointer<PreviewWindow>> &windows()
 void setPreviewLanguage(const QString &code)
 {
     language() = code.toLower();
+}
+
+void setPreviewNotice(PreviewNotice notice)
+{
+    previewNotice() = std::move(notice);
 }
 
 // One page on a grey desk, drawn at the window's zoom.
@@ -128,9 +165,12 @@ private:
 };
 
 PreviewWindow::PreviewWindow(const QString &title, const QList<QPicture> &pages,
-    const QSize &pageSize, int unitsPerInch, QWidget *parent)
+    const PageFormat &format, const PrinterSetup &setup, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_title(title)
     , m_pages(pages)
+    , m_format(format)
+    , m_setup(setup)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ReportPreview"));
@@ -150,11 +190,15 @@ PreviewWindow::PreviewWindow(const QString &title, const QList<QPicture> &pages,
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_view = new PageView(pageSize, 96.0 / (unitsPerInch > 0 ? unitsPerInch : 96), m_scroll);
+    m_view = new PageView(format.sizeInUnits(),
+        96.0 / (format.unitsPerInchX > 0 ? format.unitsPerInchX : 96), m_scroll);
     m_scroll->setWidget(m_view);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #808080; }"));
     layout->addWidget(m_scroll);
     m_scroll->installEventFilter(this);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     const QRect screen = QGuiApplication::primaryScreen()
         ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -190,6 +234,31 @@ void PreviewWindow::buildToolBar(QVBoxLayout *layout)
     bar->setObjectName(QStringLiteral("previewToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto *st = style();
+
+    // The two ways out of the preview come first, with their words beside the picture.
+    const auto command = [this, bar](const char *name, const QIcon &icon, TextId caption,
+                             TextId tip, const QKeySequence &key, bool (PreviewWindow::*run)()) {
+        auto *action = new QAction(icon, text(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(text(tip));
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->addWidget(button);
+        addAction(action);
+    };
+    command("previewPrint",
+        QIcon::fromTheme(
+            QStringLiteral("document-print"), st->standardIcon(QStyle::SP_FileDialogDetailedView)),
+        PrintText, PrintTip, QKeySequence::Print, &PreviewWindow::print);
+    command("previewSave",
+        QIcon::fromTheme(
+            QStringLiteral("document-save-as"), st->standardIcon(QStyle::SP_DialogSaveButton)),
+        SaveText, SaveTip, QKeySequence::Save, &PreviewWindow::saveAsPdf);
+    bar->addSeparator();
 
     m_first = bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), text(First), this,
         &PreviewWindow::firstPage);
@@ -301,6 +370,35 @@ void PreviewWindow::setZoom(double factor)
     m_fit = Fit::None;
     m_factor = qBound(kSteps.front(), factor, kSteps.back());
     applyZoom();
+}
+
+bool PreviewWindow::print()
+{
+    return replayTo(Destination::Printer);
+}
+
+bool PreviewWindow::saveAsPdf()
+{
+    return replayTo(Destination::File);
+}
+
+bool PreviewWindow::replayTo(Destination destination)
+{
+    const auto sink = makeSink(destination, m_format, m_setup);
+    const auto done = replayPages(*sink, m_title, m_pages);
+    if (done == PageSink::Opened::Cancelled)
+        return false;
+    if (done == PageSink::Opened::Failed) {
+        tell(this, sink->errorText(), true);
+        return false;
+    }
+    if (destination == Destination::File) {
+        const QFileInfo file(sink->target());
+        tell(this,
+            text(SavedIn).arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+            false);
+    }
+    return true;
 }
 
 void PreviewWindow::zoomChosen(int index)

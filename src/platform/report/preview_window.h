@@ -1,10 +1,15 @@
 // The preview of a report on the screen: a window of its own, not modal, that shows the recorded
-// pages one at a time with page navigation and zoom, and lives on until the user closes it.
+// pages one at a time with page navigation and zoom, prints them or saves them as a PDF file, and
+// lives on until the user closes it (Esc closes it too).
 #pragma once
+
+#include "platform/report/page_sink.h"
+#include "platform/report/report_types.h"
 
 #include <QList>
 #include <QPicture>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -20,13 +25,20 @@ class PageView;
 // Language of the preview's own texts ("spa" Spanish, "eng" English).
 void setPreviewLanguage(const QString &code);
 
+// How the preview tells the user what came of printing or saving: where the file was saved, or
+// why it could not be. The program sends it through its message service; an empty function puts
+// back a plain message box.
+using PreviewNotice = std::function<void(const QString &text, bool failure)>;
+void setPreviewNotice(PreviewNotice notice);
+
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // pageSize in output units; unitsPerInch maps them to screen pixels at 100 %.
-    PreviewWindow(const QString &title, const QList<QPicture> &pages, const QSize &pageSize,
-        int unitsPerInch = 96, QWidget *parent = nullptr);
+    // The pages in the output units of the format; the printer starts from the setup.
+    PreviewWindow(const QString &title, const QList<QPicture> &pages,
+        const PageFormat &format = PageFormat(), const PrinterSetup &setup = PrinterSetup(),
+        QWidget *parent = nullptr);
 
     // Preview windows now open (the program waits for them before it ends).
     static int openCount();
@@ -47,6 +59,10 @@ public slots:
     void fitWidth();
     void fitPage();
     void setZoom(double factor);
+    // Every page to the printer the user picks, or to a PDF file the user names; false when the
+    // user cancelled or it failed (which is told).
+    bool print();
+    bool saveAsPdf();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,8 +73,12 @@ private:
     void applyZoom();
     void updateControls();
     void zoomChosen(int index);
+    bool replayTo(Destination destination);
 
+    QString m_title;
     QList<QPicture> m_pages;
+    PageFormat m_format;
+    PrinterSetup m_setup;
     int m_current = 0;
     Fit m_fit = Fit::Width;
     double m_factor = 1.0;

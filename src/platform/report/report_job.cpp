@@ -3,6 +3,7 @@
 #include "platform/fonts/font_map.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -204,13 +205,31 @@ bool ReportJob::drawText(
     m_painter.scale(1.0 / kTextScale, 1.0 / kTextScale);
     const QRectF e = edges(box);
     const QRectF scaled(e.topLeft() * kTextScale, e.size() * kTextScale);
+    const int flags = qtTextFlags(alignment);
+    QRectF target = scaled;
+    // The faces that stand in for the forms' own run wider: a line wider than its box is set
+    // smaller until it fits, so that nothing printed leaves its box or touches its frame. It
+    // keeps its baseline, so that it still reads as one line with its neighbours.
+    if (!(flags & Qt::TextWordWrap)) {
+        const QFontMetricsF before(font, m_painter.device());
+        const auto width
+            = [&] { return QFontMetricsF(font, m_painter.device()).boundingRect(text).width(); };
+        for (qreal w = width(); w > scaled.width() && font.pixelSize() > 1; w = width())
+            font.setPixelSize(
+                qMax(1, qMin(font.pixelSize() - 1, int(font.pixelSize() * scaled.width() / w))));
+        const QFontMetricsF after(font, m_painter.device());
+        if (flags & Qt::AlignBottom)
+            target.translate(0, after.descent() - before.descent());
+        else if (!(flags & Qt::AlignVCenter))
+            target.translate(0, before.ascent() - after.ascent());
+    }
     m_painter.setFont(font);
     if (a.opaque) {
         m_painter.setBackgroundMode(Qt::OpaqueMode);
         m_painter.setBackground(a.back);
     }
     m_painter.setPen(a.fore);
-    m_painter.drawText(scaled, qtTextFlags(alignment), text);
+    m_painter.drawText(target, flags, text);
     m_painter.restore();
     return true;
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // Rounds n / d to the nearest whole number, halves to even. d > 0.
-int64_t divRoundHalfEven(__int128 n, __int128 d)
+__int128 divRoundHalfEven(__int128 n, __int128 d)
 {
     __int128 q = n / d;
     __int128 r = n % d;
@@ -14,18 +14,32 @@ int64_t divRoundHalfEven(__int128 n, __int128 d)
     const __int128 twice = r * 2;
     if (twice > d || (twice == d && (q % 2 != 0)))
         q += (n < 0) ? -1 : 1;
-    return int64_t(q);
+    return q;
+}
+
+// The overflow amount for a result beyond the range.
+Currency inRange(__int128 raw)
+{
+    if (raw > Currency::MaxRaw || raw < -Currency::MaxRaw)
+        return Currency::overflow();
+    return Currency::fromRaw(int64_t(raw));
 }
 
 } // namespace
 
 Currency Currency::fromDouble(double value)
 {
-    return Currency(int64_t(std::llround(value * Scale)));
+    const double scaled = std::round(value * Scale);
+    // 2^63 is the first double beyond the count; NaN fails both tests.
+    if (!(scaled < 9223372036854775808.0 && scaled > -9223372036854775808.0))
+        return overflow();
+    return inRange(__int128(int64_t(scaled)));
 }
 
-std::optional<Currency> Currency::fromText(const QString &text)
+std::optional<Currency> Currency::fromText(const QString &text, bool *beyondRange)
 {
+    if (beyondRange)
+        *beyondRange = false;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -35,25 +49,28 @@ std::optional<Currency> Currency::fromText(const QString &text)
         negative = t[i] == QLatin1Char('-');
         ++i;
     }
-    __int128 whole = 0;
+    // The whole count in ten-thousandths, with the decimals added before the range is judged;
+    // saturated far beyond the range so that any length of digits stays exact enough.
+    constexpr __int128 far = __int128(MaxRaw) * 10;
+    __int128 raw = 0;
     int digits = 0;
     while (i < t.size() && t[i].isDigit()) {
-        whole = whole * 10 + t[i].digitValue();
-        if (whole > __int128(INT64_MAX) / Scale)
-            return std::nullopt;
+        raw = std::min(raw * 10 + t[i].digitValue(), far);
         ++i;
         ++digits;
     }
-    int64_t frac = 0;
+    raw = std::min(raw * Scale, far);
     int fracDigits = 0;
-    bool roundUp = false;
     if (i < t.size() && t[i] == QLatin1Char('.')) {
         ++i;
+        __int128 unit = Scale;
         while (i < t.size() && t[i].isDigit()) {
-            if (fracDigits < 4)
-                frac = frac * 10 + t[i].digitValue();
-            else if (fracDigits == 4)
-                roundUp = t[i].digitValue() >= 5;
+            if (fracDigits < 4) {
+                unit /= 10;
+                raw += t[i].digitValue() * unit;
+            } else if (fracDigits == 4 && t[i].digitValue() >= 5) {
+                raw += 1;
+            }
             ++fracDigits;
             ++i;
             ++digits;
@@ -61,14 +78,24 @@ std::optional<Currency> Currency::fromText(const QString &text)
     }
     if (i != t.size() || digits == 0)
         return std::nullopt;
-    for (int k = std::min(fracDigits, 4); k < 4; ++k)
-        frac *= 10;
-    int64_t raw = int64_t(whole) * Scale + frac + (roundUp ? 1 : 0);
-    return Currency(negative ? -raw : raw);
+    if (raw > MaxRaw) {
+        if (beyondRange)
+            *beyondRange = true;
+        return std::nullopt;
+    }
+    return Currency(negative ? -int64_t(raw) : int64_t(raw));
+}
+
+double Currency::toDouble() const
+{
+    return isOverflow() ? std::nan("") : double(m_raw) / Scale;
 }
 
 QString Currency::toText() const
 {
+    // A word, so that no reader takes it for an amount.
+    if (isOverflow())
+        return QStringLiteral("Desbordamiento");
     const bool negative = m_raw < 0;
     const uint64_t a = negative ? uint64_t(0) - uint64_t(m_raw) : uint64_t(m_raw);
     QString s = QString::number(a / Scale);
@@ -84,7 +111,9 @@ QString Currency::toText() const
 
 Currency Currency::operator*(Currency o) const
 {
-    return Currency(divRoundHalfEven(__int128(m_raw) * o.m_raw, Scale));
+    if (isOverflow() || o.isOverflow())
+        return overflow();
+    return inRange(divRoundHalfEven(__int128(m_raw) * o.m_raw, Scale));
 }
 
 Currency Currency::dividedBy(Currency o, bool *divideByZero) const
@@ -96,11 +125,13 @@ Currency Currency::dividedBy(Currency o, bool *divideByZero) const
     }
     if (divideByZero)
         *divideByZero = false;
+    if (isOverflow() || o.isOverflow())
+        return overflow();
     __int128 n = __int128(m_raw) * Scale;
     __int128 d = o.m_raw;
     if (d < 0) {
         n = -n;
         d = -d;
     }
-    return Currency(divRoundHalfEven(n, d));
+    return inRange(divRoundHalfEven(n, d));
 }

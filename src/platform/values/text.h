@@ -11,3 +11,12 @@ inline QString trimRight(const QString &text)
         --n;
     return text.left(n);
 }
+
+// The text without its leading and trailing blanks (other white space stays).
+inline QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == QLatin1Char(' '))
+        ++first;
+    return trimRight(text.mid(first));
+}

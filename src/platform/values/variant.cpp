@@ -65,8 +65,12 @@ double Variant::toDouble() const
         return std::get<::Currency>(m_value);
     case Kind::Double:
         return ::Currency::fromDouble(std::get<double>(m_value));
-    case Kind::Text:
-        return ::Currency::fromText(std::get<QString>(m_value)).value_or(::Currency());
+    case Kind::Text: {
+        // A number beyond the range is an overflow, never a wrapped or a zero amount.
+        bool beyond = false;
+        const auto c = ::Currency::fromText(std::get<QString>(m_value), &beyond);
+        return c ? *c : (beyond ? ::Currency::overflow() : ::Currency());
+    }
     case Kind::Date:
         return ::Currency::fromDouble(std::get<::Date>(m_value).dayNumber());
     default:
