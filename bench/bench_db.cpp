@@ -51,7 +51,8 @@ struct Data
             "|| (i % 9), 10000000 + i * 37, 1 + i % 3, i % 2, 1000000000 + i * 91, 1500000 + i, "
             "i % 4, 3000 + i, 2020 + i % 5, '2022-11-0' || (1 + i % 9), 1 + i % 12, 1 + i % 12, "
             "'Observacion ' || i, 50000 + i % 100, 10000 + i, 2024, 500 + i, 2024, 250000 + i, "
-            "1500000 + i * 3, 0, 'S', i % 2, 'Alicuota 1,5% sobre base imponible ' || i FROM n")
+            "1500000 + i * 3, 0, 'S', i % 2, 'Alicuota 1,5% sobre base imponible ' || i, i % 4 "
+            "FROM n")
                                  .arg(Lines - 1)
                                  .arg(Lines - OtherAgentLines);
         if (!db->beginTrans(&e) || !db->execute(fill, {}, &e) || !db->commitTrans(&e)) {
