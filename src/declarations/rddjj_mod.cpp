@@ -1,21 +1,16 @@
 #include "declarations/rddjj_mod.h"
 
+#include "declarations/declaration_printout.h"
 #include "declarations/rdetalle_mod.h"
 #include "deeds/deed_store.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/form_printout.h"
 #include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
-
-#include <QScopeGuard>
 
 namespace RDDJJ_MOD {
 
 namespace {
 
-constexpr int LineHeight = 19;
 using form_printout::Left;
 using form_printout::Right;
 constexpr int Width = 724;
@@ -60,13 +55,7 @@ struct Form
     QList<Payment> paymentRows;
 };
 
-struct Run : form_printout::PageFlow
-{
-    QString foot;
-    form_printout::Run *printer = nullptr;
-};
-
-Run g_run;
+declaration_printout::Pages g_run;
 
 void font(const QString &name, int size, bool bold)
 {
@@ -322,10 +311,8 @@ bool readAgent(db::Database &data, const QString &code, Form *f, db::DbError *er
         place = localidad.text(QStringLiteral("LocDes")).trimmed();
     if (!deed_store::readOk(localidad, error))
         return false;
-    QString pattern = QStringLiteral("yyyy-mm-dd");
-    int flag = 0;
-    const Date today = qv_stdfu_mod::TextToDateAuto(qv_stdfu_mod::NowText(), pattern, flag);
-    f->placeAndDate = place + QStringLiteral(", ") + dateText(today, QStringLiteral("dd/mm/yy"));
+    f->placeAndDate = place + QStringLiteral(", ")
+        + dateText(declaration_printout::today(), QStringLiteral("dd/mm/yy"));
     return true;
 }
 
@@ -361,8 +348,6 @@ bool readPayments(db::Database &data, const QString &code, qint16 year, qint16 m
 bool readForm(db::Database &data, const QString &agent, qint16 year, qint16 month, qint16 sequence,
     Form *f, db::DbError *error)
 {
-    if (!LoadFootText(data, &g_run.foot, error))
-        return false;
     const QString code = trimRight(agent);
     db::TableCursor declara(data, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"), true);
     if (!declara.open(error))
@@ -394,19 +379,6 @@ bool readForm(db::Database &data, const QString &agent, qint16 year, qint16 mont
 }
 
 } // namespace
-
-bool LoadFootText(db::Database &database, QString *text, db::DbError *error)
-{
-    text->clear();
-    db::TableCursor sistema(database, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"), true);
-    if (!sistema.open(error))
-        return false;
-    sistema.seek(db::TableCursor::Seek::GreaterOrEqual, { Variant::integer(0) });
-    for (; !sistema.eof(); sistema.moveNext())
-        if (sistema.number(QStringLiteral("SistemaNro")) > 0)
-            *text = sistema.text(QStringLiteral("SistemaDescrip"));
-    return deed_store::readOk(sistema, error);
-}
 
 bool CountDeedsByProtocol(db::Database &database, const QString &MaeAgente, qint16 DecAno,
     qint16 DecMes, qint16 DecSec, ProtocolFigures *a, ProtocolFigures *b, db::DbError *error)
@@ -442,60 +414,39 @@ bool CountDeedsByProtocol(db::Database &database, const QString &MaeAgente, qint
 
 void EnsureRoom(int advance, bool final, int needed)
 {
-    g_run.step(
-        *g_run.printer, advance, final, needed,
-        [](int top) {
-            g_run.printer->line(0, top, Width, top);
-            font(Calibri, 8, false);
-            text(g_run.foot, 14, top + 3, 373, top + 15);
-            return 20;
-        },
-        [] {
-            pageHeader();
-            return 178;
-        });
+    g_run.ensureRoom(advance, final, needed);
 }
 
 void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
-    g_run = Run();
-    form_printout::Run printer(ReportViewer());
-    g_run.printer = &printer;
-    const auto forget = qScopeGuard([] { g_run.printer = nullptr; });
-    if (!printer.ask(Title))
-        return;
-    db::Database *data = AppDb();
-    if (!data)
-        return;
+    g_run = {};
+    g_run.header = [] {
+        pageHeader();
+        return 178;
+    };
+    g_run.foot = [](int top) {
+        g_run.printer->line(0, top, Width, top);
+        g_run.drawFootText(top, 14, 373);
+        return 20;
+    };
     Form form;
-    db::DbError error;
-    if (!readForm(*data, MaeAgente, DecAno, DecMes, DecSec, &form, &error)) {
-        printer.stop();
-        deed_store::showError(error);
-        return;
-    }
-    data->freeLocks();
-    if (!printer.open(LineHeight, 70, 67))
-        return;
-    g_run.pageLength = printer.pageLength();
-    g_run.y = g_run.pageLength + 3;
-    g_run.firstPage = true;
-
-    if (form.found) {
-        agentBlock(form, MaeAgente);
-        periodBlock(form, DecAno, DecMes, DecSec);
-        if (DecSec == 0 && form.deposit <= Currency())
-            noActivityBlock();
-        if (form.payments > Currency()) {
-            paymentsHeadingBlock();
-            for (const Payment &p : std::as_const(form.paymentRows))
-                paymentRowBlock(p);
+    const auto read = [&](db::Database &data, db::DbError *error) {
+        return readForm(data, MaeAgente, DecAno, DecMes, DecSec, &form, error);
+    };
+    declaration_printout::run(g_run, Title, read, [&] {
+        if (form.found) {
+            agentBlock(form, MaeAgente);
+            periodBlock(form, DecAno, DecMes, DecSec);
+            if (DecSec == 0 && form.deposit <= Currency())
+                noActivityBlock();
+            if (form.payments > Currency()) {
+                paymentsHeadingBlock();
+                for (const Payment &p : std::as_const(form.paymentRows))
+                    paymentRowBlock(p);
+            }
         }
-    }
-    closingBlock(form);
-    g_run.y = 0;
-    EnsureRoom(g_run.pageLength + 1, true, 0);
-    printer.finish();
+        closingBlock(form);
+    });
 }
 
 } // namespace RDDJJ_MOD

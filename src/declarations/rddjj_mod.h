@@ -35,7 +35,4 @@ struct ProtocolFigures
 bool CountDeedsByProtocol(db::Database &database, const QString &MaeAgente, qint16 DecAno,
     qint16 DecMes, qint16 DecSec, ProtocolFigures *a, ProtocolFigures *b, db::DbError *error);
 
-// The foot text of the printouts: SistemaDescrip of the last SISTEMA row numbered above 0.
-bool LoadFootText(db::Database &database, QString *text, db::DbError *error);
-
 } // namespace RDDJJ_MOD

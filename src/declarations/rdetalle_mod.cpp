@@ -1,30 +1,25 @@
 #include "declarations/rdetalle_mod.h"
 
+#include "declarations/declaration_printout.h"
 #include "deeds/deed_store.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/form_printout.h"
 #include "runtime/qv_stdfu_mod.h"
 #include "runtime/qvrview.h"
 
 #include <QList>
-#include <QScopeGuard>
 
 namespace RDETALLE_MOD {
 
 namespace {
 
-constexpr int LineHeight = 19;
 using form_printout::Left;
 using form_printout::Right;
 const QString Calibri = QStringLiteral("Calibri");
 const QString Title = QStringLiteral("Detalle de Operaciones");
 
-struct Run : form_printout::PageFlow
+struct Run : declaration_printout::Pages
 {
-    form_printout::Run *printer = nullptr;
-    QString footer;
     Date today = EmptyDate;
     QString agentName;
     qint32 deedCount = 0;
@@ -211,16 +206,6 @@ void totalsBand()
 bool readReport(db::Database &data, const QString &agent, qint16 year, qint16 month,
     qint16 sequence, QList<Deed> *deeds, db::DbError *error)
 {
-    db::TableCursor sistema(data, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"), true);
-    if (!sistema.open(error))
-        return false;
-    sistema.seek(db::TableCursor::Seek::GreaterOrEqual, { Variant::integer(0) });
-    for (; !sistema.eof(); sistema.moveNext())
-        if (sistema.number(QStringLiteral("SistemaNro")) > 0)
-            g_run.footer = sistema.text(QStringLiteral("SistemaDescrip"));
-    if (!deed_store::readOk(sistema, error))
-        return false;
-
     const QString code = trimRight(agent);
     db::TableCursor declara(data, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"), true);
     if (!declara.open(error))
@@ -319,71 +304,48 @@ QString operationDescription(const QString &PDetOperaDesc, qint16 PDetOperaNro, 
 
 void EnsureRoom(int advance, bool final, int needed)
 {
-    g_run.step(
-        *g_run.printer, advance, final, needed,
-        [](int top) {
-            rect(0, top, 729, top + 18);
-            font(Calibri, 8, false);
-            text(g_run.footer, 8, top + 3, 367, top + 15);
-            return 19;
-        },
-        [] {
-            pageHeader();
-            return 61;
-        });
+    g_run.ensureRoom(advance, final, needed);
 }
 
 void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
     g_run = Run();
-    form_printout::Run printer(ReportViewer());
-    g_run.printer = &printer;
-    const auto forget = qScopeGuard([] { g_run.printer = nullptr; });
-    if (!printer.ask(Title))
-        return;
-    db::Database *data = AppDb();
-    if (!data)
-        return;
+    g_run.header = [] {
+        pageHeader();
+        return 61;
+    };
+    g_run.foot = [](int top) {
+        rect(0, top, 729, top + 18);
+        g_run.drawFootText(top, 8, 367);
+        return 19;
+    };
     QList<Deed> deeds;
-    db::DbError error;
-    if (!readReport(*data, MaeAgente, DecAno, DecMes, DecSec, &deeds, &error)) {
-        printer.stop();
-        deed_store::showError(error);
-        return;
-    }
-    data->freeLocks();
-    if (!printer.open(LineHeight, 70, 67))
-        return;
-    g_run.pageLength = printer.pageLength();
-    g_run.y = g_run.pageLength + 3;
-    g_run.firstPage = true;
-    QString pattern = QStringLiteral("yyyy-mm-dd");
-    int flag = 0;
-    g_run.today = qv_stdfu_mod::TextToDateAuto(qv_stdfu_mod::NowText(), pattern, flag);
-
-    headingBand(MaeAgente, DecAno, DecMes, DecSec);
-    columnHeaderBand();
-    for (const Deed &d : std::as_const(deeds))
-        if (!d.annulled)
+    const auto read = [&](db::Database &data, db::DbError *error) {
+        return readReport(data, MaeAgente, DecAno, DecMes, DecSec, &deeds, error);
+    };
+    declaration_printout::run(g_run, Title, read, [&] {
+        g_run.today = declaration_printout::today();
+        headingBand(MaeAgente, DecAno, DecMes, DecSec);
+        columnHeaderBand();
+        for (const Deed &d : std::as_const(deeds))
+            if (!d.annulled)
+                for (const Line &l : d.lines)
+                    operationRow(d, l);
+        bool headingDrawn = false;
+        for (const Deed &d : std::as_const(deeds)) {
+            if (!d.annulled)
+                continue;
+            if (!headingDrawn) {
+                annulledHeadingBand();
+                headingDrawn = true;
+            }
+            if (d.lines.isEmpty())
+                deedRow(d);
             for (const Line &l : d.lines)
                 operationRow(d, l);
-    bool headingDrawn = false;
-    for (const Deed &d : std::as_const(deeds)) {
-        if (!d.annulled)
-            continue;
-        if (!headingDrawn) {
-            annulledHeadingBand();
-            headingDrawn = true;
         }
-        if (d.lines.isEmpty())
-            deedRow(d);
-        for (const Line &l : d.lines)
-            operationRow(d, l);
-    }
-    totalsBand();
-    g_run.y = 0;
-    EnsureRoom(g_run.pageLength + 1, true, 0);
-    printer.finish();
+        totalsBand();
+    });
 }
 
 } // namespace RDETALLE_MOD

@@ -47,6 +47,22 @@ operations::DeedKey DeedEntry::deedKey() const
     return deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
 }
 
+void DeedEntry::takeParameters(
+    const operations::DeedKey &deed, qint16 decAno, qint16 decMes, qint16 decSec)
+{
+    MaeAgente = deed.MaeAgente;
+    DecAno = decAno;
+    DecMes = decMes;
+    DecSec = decSec;
+    if (isNew())
+        return;
+    PCabEsAno = deed.PCabEsAno;
+    PCabEsBis = deed.PCabEsBis;
+    PCabEsNro = deed.PCabEsNro;
+    PCabEsPro = trimRight(deed.PCabEsPro);
+    PCabEsSec = deed.PCabEsSec;
+}
+
 void DeedEntry::start()
 {
     PTRAEMES_MOD::Execute(DecMes, Mesdesc, Mescara);

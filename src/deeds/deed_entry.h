@@ -86,6 +86,11 @@ public:
     // Percibido!" shows, and Grabar refuses.
     bool nameMissing() const { return totals.NameRequired == 1 && PCabPadNro == 0; }
 
+    // The panel's parameters: the agent and the declaration; a deed being modified, its key too
+    // (a new deed's key is the rules' to give).
+    void takeParameters(
+        const operations::DeedKey &deed, qint16 decAno, qint16 decMes, qint16 decSec);
+
     // The start: the month's texts; a new deed the next number of protocol "A" in the
     // declaration's sequence; a deed being modified its date and taxpayer as stored.
     void start();

@@ -1,10 +1,15 @@
 #include "deeds/deed_lines.h"
 
 #include "deeds/deed_store.h"
+#include "frame/panelgrid.h"
+#include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
+#include "runtime/qv_axfun_forms.h"
 #include "runtime/record_access.h"
+#include "runtime/work_table_model.h"
 
+#include <QHeaderView>
 #include <algorithm>
 
 namespace deed_lines {
@@ -152,6 +157,21 @@ QString subjectText(const Variant &key)
         if (item.key.toInt64() == key.toInt64())
             return item.caption;
     return QString();
+}
+
+void dressGrid(PanelGrid &lines)
+{
+    lines.model()->setColumnFormatter(SubjectCol, [](const Variant &v) { return subjectText(v); });
+    lines.grid()->horizontalHeader()->setStretchLastSection(false);
+}
+
+void paintRow(PanelGrid &lines, int row)
+{
+    if (lines.value(row, PerceivedCol).toText() != QLatin1String("N"))
+        return;
+    for (int c : notPerceivedColumns())
+        QV_AXFUN::SetCellColors(
+            lines.grid(), c, QStringLiteral("WHT0"), QStringLiteral("BLU"), White, Navy, row);
 }
 
 bool load(const operations::DeedKey &deed, Totals &totals,

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+class PanelGrid;
+
 namespace deed_lines {
 
 // The columns in grid order: caption, field, type, width in pixels, length, picture, shown.
@@ -38,6 +40,12 @@ inline constexpr qint32 Navy = 0x800000;
 
 // How the subject cell shows its key: the caption, nothing for a key without one, "0" for Null.
 QString subjectText(const Variant &key);
+
+// The grid once its work table is open: the subject shown by its caption, the columns keeping
+// their widths (the list scrolls sideways).
+void dressGrid(PanelGrid &lines);
+// A loaded row's cells white on navy when its tax was not perceived.
+void paintRow(PanelGrid &lines, int row);
 
 struct Totals
 {

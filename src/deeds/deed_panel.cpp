@@ -1,72 +1,23 @@
 #include "deeds/deed_panel.h"
 
 #include "agents/wpadron.h"
+#include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
-#include "platform/values/text.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_axfun_forms.h"
-#include "runtime/work_table_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace deeds {
-
-namespace {
-
-struct Openers
-{
-    OperationEntryOpener entry;
-    OperationViewOpener view;
-};
-
-Openers &openers()
-{
-    static Openers o;
-    return o;
-}
-
-const QString NotAvailable = QStringLiteral("Opcion no disponible");
-
-} // namespace
-
-void setOperationOpeners(OperationEntryOpener entry, OperationViewOpener view)
-{
-    openers() = { std::move(entry), std::move(view) };
-}
-
-} // namespace deeds
 
 namespace {
 
 const QString DatePicture = QStringLiteral("dd/mm/yyyy");
 const QString YearPicture = QStringLiteral("###0;-##0");
 const QString SixPicture = QStringLiteral("#####0;-####0");
-
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int w = 0)
-{
-    auto *l = new QLabel(text, parent);
-    l->adjustSize();
-    l->move(x, y + 3);
-    if (w > 0)
-        l->resize(w, l->height());
-    return l;
-}
-
-// A box that only shows a value.
-void showOnly(QLineEdit *edit, int x, int y)
-{
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->move(x, y);
-}
 
 } // namespace
 
@@ -84,29 +35,29 @@ void DeedPanel::buildControls()
     const bool isNew = e.isNew();
 
     // Row 1: the declared period and the deed date.
-    label(this, QStringLiteral("Periodo"), 12, 12);
-    label(this, QStringLiteral("Año"), 74, 12);
+    addCaption(QStringLiteral("Periodo"), 12, 12);
+    addCaption(QStringLiteral("Año"), 74, 12);
     showOnly(numberField(QStringLiteral("edtQVVDecano"), 4, &e.DecAno, YearPicture), 104, 12);
-    label(this, QStringLiteral("Mes"), 176, 12);
+    addCaption(QStringLiteral("Mes"), 176, 12);
     showOnly(textField(QStringLiteral("edtQVVMescara"), 2, &e.Mescara), 208, 12);
     showOnly(textField(QStringLiteral("edtQVVMesdesc"), 10, &e.Mesdesc), 254, 12);
-    label(this, isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420,
-        12);
+    addCaption(
+        isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420, 12);
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
     refuseInvalidDates(e.messageTitle());
     onLeave(m_date, [this] { dateLeft(); });
 
     // Row 2: the deed's key.
-    label(this, QStringLiteral("Protocolo"), 12, 46);
+    addCaption(QStringLiteral("Protocolo"), 12, 46);
     m_protocol = listField(QStringLiteral("cmbQVVPcabespro"), protocolList(),
         deed_frame::protocolItems(), &e.PCabEsPro);
     m_protocol->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192, 192, 192); }"));
     m_protocol->setGeometry(84, 46, 52, 24);
     onLeave(m_protocol, [this] { protocolLeft(); });
-    label(this, QStringLiteral("Nro Escritura"), 176, 46);
+    addCaption(QStringLiteral("Nro Escritura"), 176, 46);
     showOnly(numberField(QStringLiteral("edtQVVPcabesnro"), 6, &e.PCabEsNro, SixPicture), 270, 46);
-    label(this, QStringLiteral("-"), 346, 46);
+    addCaption(QStringLiteral("-"), 346, 46);
     showOnly(numberField(QStringLiteral("edtQVVPcabesano"), 4, &e.PCabEsAno, YearPicture), 356, 46);
     m_bis = new QCheckBox(QStringLiteral("Escritura Bis"), this);
     m_bis->setObjectName(QStringLiteral("chkQVVXbis"));
@@ -118,7 +69,7 @@ void DeedPanel::buildControls()
         560, 46);
 
     // Row 3: the operations grid, its buttons and the legend.
-    auto *caption = label(this, QStringLiteral("O P E R A C I O N E S"), 12, 74);
+    auto *caption = addCaption(QStringLiteral("O P E R A C I O N E S"), 12, 74);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -127,14 +78,19 @@ void DeedPanel::buildControls()
     m_grid->setObjectName(isNew ? QStringLiteral("ctrS14gs") : QStringLiteral("ctrS13gs"));
     m_grid->setGeometry(12, 96, 584, 180);
     m_lines = new PanelGrid(this, m_grid, gridColumns(deed_lines::columns()));
-    m_lines->setLoader([this](PanelGrid &g) { loadRows(g); });
-    connect(m_grid, &DataGrid::rowLoaded, this, [this](int row) { styleRow(row); });
+    m_lines->setLoader([this](PanelGrid &g) {
+        deed_lines::load(m_entry.deedKey(), m_entry.totals,
+            [&g](const QList<Variant> &row) { return g.add(row); });
+    });
+    connect(m_grid, &DataGrid::rowLoaded, this, [this](int row) {
+        if (!ExitRequested && m_lines->model())
+            deed_lines::paintRow(*m_lines, row);
+    });
 
     const auto side = [this](const char *name, const QString &text, int y,
                           std::function<void()> handler) {
         QPushButton *b = addButton(QString::fromLatin1(name),
             { .handler = std::move(handler), .text = text, .toolTip = QString(text).remove('&') });
-        b->setText(text);
         b->setGeometry(606, y, 116, 30);
         return b;
     };
@@ -150,11 +106,11 @@ void DeedPanel::buildControls()
     legend->setGeometry(606, 246, 116, 30);
 
     // Row 4: the counters.
-    label(this, QStringLiteral("Cantidad Operaciones"), 12, 288);
+    addCaption(QStringLiteral("Cantidad Operaciones"), 12, 288);
     QLineEdit *count = numberField(QStringLiteral("edtQVVXcant"), 6, &e.totals.Xcant, SixPicture);
     showOnly(count, 160, 288);
     count->setStyleSheet(QStringLiteral("color: blue;"));
-    label(this, QStringLiteral("Total Sellado"), 300, 288);
+    addCaption(QStringLiteral("Total Sellado"), 300, 288);
     QLineEdit *total = moneyField(QStringLiteral("edtQVVXtotal"), 10, &e.totals.Xtotal, 10, 2,
         QStringLiteral("######0.00;-#####0.00"));
     QFont big(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
@@ -172,7 +128,7 @@ void DeedPanel::buildControls()
     m_nameRequired->hide();
 
     // Row 6: the taxpayer.
-    label(this, QStringLiteral("Nombre Percibido"), 12, 350);
+    addCaption(QStringLiteral("Nombre Percibido"), 12, 350);
     QPushButton *search = addButton(QStringLiteral("Btn_bactividad"),
         { .handler = [this] { searchTaxpayer(); },
             .picture = QStringLiteral(".\\Buscar4.jpg"),
@@ -208,7 +164,6 @@ void DeedPanel::buildControls()
     QPushButton *annul = addButton(isNew ? QStringLiteral("qvBtn85") : QStringLiteral("qvBtn77"),
         { .handler = [this] { annulDeed(); },
             .text = isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto") });
-    annul->setText(isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto"));
     annul->setGeometry(606, 404, 116, 34);
     if (isNew)
         annul->setStyleSheet(QStringLiteral("QPushButton { background: rgb(128, 0, 0); "
@@ -220,29 +175,11 @@ void DeedPanel::initAll()
     m_line.clear();
 }
 
-void DeedPanel::copyParameters()
-{
-    deeds::DeedEntry &e = m_entry;
-    e.MaeAgente = params.MaeAgente;
-    e.DecAno = params.DecAno;
-    e.DecMes = params.DecMes;
-    e.DecSec = params.DecSec;
-    if (!e.isNew()) {
-        e.PCabEsAno = params.PCabEsAno;
-        e.PCabEsBis = params.PCabEsBis;
-        e.PCabEsNro = params.PCabEsNro;
-        e.PCabEsPro = trimRight(params.PCabEsPro);
-        e.PCabEsSec = params.PCabEsSec;
-    }
-}
-
 bool DeedPanel::openBaseTables()
 {
     if (!openGrid(m_lines, deed_lines::columns()))
         return false;
-    m_lines->model()->setColumnFormatter(
-        deed_lines::SubjectCol, [](const Variant &v) { return deed_lines::subjectText(v); });
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    deed_lines::dressGrid(*m_lines);
     // Every taxpayer of the roll in name order, keyed by roll number.
     m_roll.Clear();
     m_roll.FillFromTable(m_rollList, AppDb(), QStringLiteral("PADRON"), QStringLiteral("PadronNro"),
@@ -252,7 +189,10 @@ bool DeedPanel::openBaseTables()
 
 void DeedPanel::onStart()
 {
-    copyParameters();
+    const DeedPanelParams &p = params;
+    m_entry.takeParameters(
+        { p.MaeAgente, p.PCabEsAno, p.PCabEsBis, p.PCabEsNro, p.PCabEsPro, p.PCabEsSec }, p.DecAno,
+        p.DecMes, p.DecSec);
     m_entry.start();
     applyState();
 }
@@ -261,12 +201,6 @@ void DeedPanel::onRefresh()
 {
     m_entry.totals = {};
     m_nameRequired->hide();
-}
-
-void DeedPanel::loadRows(PanelGrid &grid)
-{
-    deed_lines::load(m_entry.deedKey(), m_entry.totals,
-        [&grid](const QList<Variant> &row) { return grid.add(row); });
 }
 
 void DeedPanel::reloadGrids()
@@ -286,17 +220,6 @@ void DeedPanel::applyState()
     deed_frame::lockControl(m_rollList, !e.isNew() && e.keyLocked());
     m_rollList->setVisible(!e.nameShown);
     m_name->setVisible(e.nameShown);
-}
-
-void DeedPanel::styleRow(int row)
-{
-    if (ExitRequested || !m_lines->model())
-        return;
-    if (m_lines->value(row, deed_lines::PerceivedCol).toText() != QLatin1String("N"))
-        return;
-    for (int c : deed_lines::notPerceivedColumns())
-        QV_AXFUN::SetCellColors(m_grid, c, QStringLiteral("WHT0"), QStringLiteral("BLU"),
-            deed_lines::White, deed_lines::Navy, row);
 }
 
 void DeedPanel::gridRowRead(PanelGrid *, const QList<Variant> &values)
@@ -334,29 +257,20 @@ void DeedPanel::addOperation()
         return;
     }
     applyState();
-    callAndReturn(
-        [this] {
-            const auto &open = deeds::openers().entry;
-            if (open)
-                open(m_entry.deedKey(), m_entry.PCabFecha);
-            else
-                messages::show(deeds::NotAvailable);
-        },
+    callAndReturn([this] { deeds::openOperationEntry(m_entry.deedKey(), m_entry.PCabFecha); },
         AfterCall::Refresh);
 }
 
 void DeedPanel::deleteOperation()
 {
-    ReadEditedFields();
-    ReadGridRow();
+    readScreen();
     callProcedure([this] { m_entry.deleteLine(currentLine()); });
     refresh();
 }
 
 void DeedPanel::viewOperation()
 {
-    ReadEditedFields();
-    ReadGridRow();
+    readScreen();
     const qint32 line = currentLine();
     if (!m_entry.canView(line)) {
         writeGridRow();
@@ -364,54 +278,30 @@ void DeedPanel::viewOperation()
         return;
     }
     callAndReturn(
-        [this, line] {
-            const auto &open = deeds::openers().view;
-            if (open)
-                open(m_entry.deedKey(), line, m_entry.PCabFecha);
-            else
-                messages::show(deeds::NotAvailable);
-        },
+        [this, line] { deeds::openOperationView(m_entry.deedKey(), line, m_entry.PCabFecha); },
         AfterCall::Redisplay);
 }
 
 void DeedPanel::saveDeed()
 {
-    ReadEditedFields();
-    ReadGridRow();
+    readScreen();
     bool closes = false;
     callProcedure([&] { closes = m_entry.save(); });
-    if (closes) {
-        requestExit();
-        return;
-    }
-    writeGridRow();
-    display();
+    closeOrRedisplay(closes);
 }
 
 void DeedPanel::annulDeed()
 {
-    ReadEditedFields();
-    ReadGridRow();
+    readScreen();
     bool closes = false;
     callProcedure([&] { closes = m_entry.annul(); });
-    if (closes) {
-        requestExit();
-        return;
-    }
-    writeGridRow();
-    display();
+    closeOrRedisplay(closes);
 }
 
 void DeedPanel::cancelNewDeed()
 {
-    ReadEditedFields();
-    ReadGridRow();
-    if (m_entry.cancel()) {
-        requestExit();
-        return;
-    }
-    writeGridRow();
-    display();
+    readScreen();
+    closeOrRedisplay(m_entry.cancel());
 }
 
 void DeedPanel::dateLeft()
@@ -431,8 +321,7 @@ void DeedPanel::protocolLeft()
 
 void DeedPanel::bisChanged()
 {
-    ReadEditedFields();
-    ReadGridRow();
+    readScreen();
     const qint16 before = m_entry.Xbis;
     m_entry.Xbis = m_bis->isChecked() ? 1 : 0;
     if (m_entry.Xbis == before || !m_entry.isNew() || m_entry.keyLocked()) {
@@ -460,8 +349,7 @@ void DeedPanel::taxpayerPicked()
 
 void DeedPanel::searchTaxpayer()
 {
-    ReadEditedFields();
-    ReadGridRow();
+    readScreen();
     qint16 picked = 0;
     qint16 selecting = 1;
     callPanel([&] { WPADRON::QVObjDsp(picked, selecting); });
@@ -477,14 +365,7 @@ WNUEVAPERCEPCION::WNUEVAPERCEPCION()
 
 int WNUEVAPERCEPCION::QVObjDsp(QString &MaeAgente, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec)
 {
-    return Panel::openInstance<WNUEVAPERCEPCION>(
-        [&](WNUEVAPERCEPCION &p) {
-            p.params.MaeAgente = MaeAgente;
-            p.params.DecAno = DecAno;
-            p.params.DecMes = DecMes;
-            p.params.DecSec = DecSec;
-        },
-        {});
+    return open<WNUEVAPERCEPCION>({ MaeAgente, 0, 0, 0, QString(), 0, DecAno, DecMes, DecSec });
 }
 
 WMODFICAPERCEPCION::WMODFICAPERCEPCION()
@@ -495,10 +376,6 @@ int WMODFICAPERCEPCION::QVObjDsp(QString &MaeAgente, qint16 &PCabEsAno, qint16 &
     qint32 &PCabEsNro, QString &PCabEsPro, qint16 &PCabEsSec, qint16 &DecAno, qint16 &DecMes,
     qint16 &DecSec)
 {
-    return Panel::openInstance<WMODFICAPERCEPCION>(
-        [&](WMODFICAPERCEPCION &p) {
-            p.params = { MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec, DecAno,
-                DecMes, DecSec };
-        },
-        {});
+    return open<WMODFICAPERCEPCION>({ MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro,
+        PCabEsSec, DecAno, DecMes, DecSec });
 }

@@ -8,27 +8,12 @@
 #include "operations/deed_panel_frame.h"
 #include "runtime/qvdcjet.h"
 
-#include <functional>
-
 class DataGrid;
 class PanelGrid;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-
-namespace deeds {
-
-// Operation entry (a new line of the deed, on the deed date) and the operation view, as the
-// operations subsystem provides them; while none is set the buttons answer "Opcion no
-// disponible".
-using OperationEntryOpener = std::function<void(const operations::DeedKey &deed, Date PCabFecha)>;
-using OperationViewOpener
-    = std::function<void(const operations::DeedKey &deed, qint32 PDetNro, Date PCabFecha)>;
-void setOperationOpeners(OperationEntryOpener entry, OperationViewOpener view);
-
-} // namespace deeds
 
 // The parameters of both panels; the new panel takes the agent and the declaration, the modify
 // panel the deed's key too. They come back unchanged: the result is in the database.
@@ -71,6 +56,12 @@ public:
     void searchTaxpayer();
 
 protected:
+    // Opens panel T modal with the parameters; returns 0 once it has closed.
+    template <class T> static int open(const DeedPanelParams &p)
+    {
+        return Panel::openInstance<T>([&p](T &panel) { panel.params = p; }, {});
+    }
+
     void initAll() override;
     bool openBaseTables() override;
     void onStart() override;
@@ -83,11 +74,8 @@ protected:
 
 private:
     void buildControls();
-    void copyParameters();
     // Locks, visibility and the name label as the deed's state says.
     void applyState();
-    void styleRow(int row);
-    void loadRows(PanelGrid &grid);
 
     deeds::DeedEntry m_entry;
     QList<Variant> m_line; // the grid's current row, empty without one

@@ -1,10 +1,49 @@
 #include "deeds/deeds_panels.h"
 
-#include "deeds/deed_panel.h"
 #include "operations/wnuevaopera.h"
 #include "operations/wvisualizaopera.h"
+#include "runtime/messages.h"
 
 namespace deeds {
+
+namespace {
+
+struct Openers
+{
+    OperationEntryOpener entry;
+    OperationViewOpener view;
+};
+
+Openers &openers()
+{
+    static Openers o;
+    return o;
+}
+
+void notAvailable()
+{
+    messages::show(QStringLiteral("Opcion no disponible"));
+}
+
+} // namespace
+
+void setOperationOpeners(OperationEntryOpener entry, OperationViewOpener view)
+{
+    openers() = { std::move(entry), std::move(view) };
+}
+
+void openOperationEntry(const operations::DeedKey &deed, Date PCabFecha)
+{
+    // A copy: the opener may set the openers again.
+    const OperationEntryOpener open = openers().entry;
+    open ? open(deed, PCabFecha) : notAvailable();
+}
+
+void openOperationView(const operations::DeedKey &deed, qint32 PDetNro, Date PCabFecha)
+{
+    const OperationViewOpener open = openers().view;
+    open ? open(deed, PDetNro, PCabFecha) : notAvailable();
+}
 
 void registerPanels()
 {

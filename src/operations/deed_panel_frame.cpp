@@ -135,6 +135,25 @@ QLabel *DeedPanelBase::addLabel(const QString &objectName, const QString &text, 
     return l;
 }
 
+QLabel *DeedPanelBase::addCaption(const QString &text, int x, int y, int width)
+{
+    auto *l = new QLabel(text, this);
+    l->adjustSize();
+    // Level with the text of a box at the same y.
+    l->move(x, y + 3);
+    if (width > 0)
+        l->resize(width, l->height());
+    return l;
+}
+
+QLineEdit *DeedPanelBase::showOnly(QLineEdit *box, int x, int y)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->move(x, y);
+    return box;
+}
+
 QFrame *DeedPanelBase::addBand(
     const QString &objectName, const QColor &colour, int left, int top, int width, int height)
 {
@@ -264,6 +283,22 @@ bool DeedPanelBase::openGrid(PanelGrid *grid, const QList<GridColumn> &columns)
             g->setColumnAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
     }
     return true;
+}
+
+void DeedPanelBase::readScreen()
+{
+    ReadEditedFields();
+    ReadGridRow();
+}
+
+void DeedPanelBase::closeOrRedisplay(bool closes)
+{
+    if (closes) {
+        requestExit();
+        return;
+    }
+    writeGridRow();
+    display();
 }
 
 void DeedPanelBase::unloadPanel()

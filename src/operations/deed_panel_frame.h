@@ -48,6 +48,7 @@ class DataGrid;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 
 namespace deed_frame {
 
@@ -131,6 +132,10 @@ protected:
     // height 0: as its text needs).
     QLabel *addLabel(const QString &objectName, const QString &text, int left, int top,
         int width = 0, int height = 0, const QString &style = QString());
+    // For a panel laid out in pixels: a caption at (x, y), as wide as its text or `width`, and a
+    // box that only shows its value (read-only, passed over by Tab) at (x, y).
+    QLabel *addCaption(const QString &text, int x, int y, int width = 0);
+    static QLineEdit *showOnly(QLineEdit *box, int x, int y);
     // A coloured band (a QFrame named objectName) behind controls, in twips.
     QFrame *addBand(
         const QString &objectName, const QColor &colour, int left, int top, int width, int height);
@@ -155,6 +160,12 @@ protected:
     // hidden columns applied (false when the work table could not be made).
     static QList<PanelGrid::Column> gridColumns(const QList<deed_frame::GridColumn> &columns);
     bool openGrid(PanelGrid *grid, const QList<deed_frame::GridColumn> &columns);
+
+    // Before a user event: the edited field and the grid's current row read back.
+    void readScreen();
+    // After a rule that may end the panel: closes it when the rule says so, else shows the row
+    // and the fields again.
+    void closeOrRedisplay(bool closes);
 
     void unloadPanel() override;
 

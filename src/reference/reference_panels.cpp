@@ -7,6 +7,16 @@
 #include "reference/wferiados.h"
 #include "reference/wvencimientos.h"
 
+void registerNomenclatorPanels()
+{
+    const auto browse = [] {
+        qint16 opcion = 1;
+        qint32 code = 0;
+        WCONSULTANOMENCLADOR::QVObjDsp(opcion, code);
+    };
+    QV_DISP_MOD::registerOpener(QStringLiteral("WCONSULTANOMENCLADOR"), browse);
+}
+
 namespace reference {
 
 void registerPanels()

@@ -3,14 +3,18 @@
 #include "agents/agents_support.h"
 #include "frame/workpanel.h"
 #include "runtime/app_database.h"
+#include "runtime/field_look.h"
 #include "runtime/record_access.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace reference_parts {
 
@@ -56,6 +60,47 @@ MonthYearFilter addMonthYearFilter(WorkPanel &panel, qint16 &month, qint16 &year
     f.countRow->addWidget(new QLabel(QStringLiteral("Cantidad"), &panel));
     f.countRow->addWidget(countEdit);
     return f;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLineEdit *entryBox(
+    const char *objectName, int chars, QWidget *parent, bool readOnly, Qt::Alignment alignment)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setMaxLength(chars);
+    e->setAlignment(alignment);
+    e->setReadOnly(readOnly);
+    if (readOnly)
+        field_look::showReadOnlyState(*e);
+    e->setMinimumWidth(field_look::widthForCharacters(*e, std::min(chars, 12)));
+    return e;
+}
+
+QPlainTextEdit *longTextBox(const char *objectName, int lines, QWidget *parent)
+{
+    auto *t = new QPlainTextEdit(parent);
+    t->setObjectName(QString::fromLatin1(objectName));
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Shown like the other read-only fields.
+    QPalette p = t->palette();
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
+    t->setPalette(p);
+    const int lineHeight = t->fontMetrics().lineSpacing();
+    t->setFixedHeight(lines * lineHeight + 2 * t->frameWidth() + 8);
+    return t;
 }
 
 void layOutBesideButtons(QWidget &panel, QLayout *content, const QList<QPushButton *> &buttons)

@@ -1,6 +1,6 @@
 // What the reference panels share: their grid columns and pictures, the month and year filter
-// with its counter, the column of buttons beside the lists, and the read-only walk over a table
-// that fills a list.
+// with its counter, captions and boxes of the laid-out panels, the column of buttons beside the
+// lists, and the read-only walk over a table that fills a list.
 #pragma once
 
 #include "platform/db/schema_def.h"
@@ -12,8 +12,10 @@
 
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 class WorkPanel;
@@ -35,6 +37,15 @@ struct MonthYearFilter
     int countField = 0;
 };
 MonthYearFilter addMonthYearFilter(WorkPanel &panel, qint16 &month, qint16 &year, qint16 &count);
+
+// A caption in bold.
+QLabel *boldLabel(const QString &text, QWidget *parent);
+// A one-line box named objectName for `chars` characters (as wide as 12 at the least shown),
+// read-only in the read-only look when asked.
+QLineEdit *entryBox(const char *objectName, int chars, QWidget *parent, bool readOnly,
+    Qt::Alignment alignment = Qt::AlignLeft);
+// A long text shown on `lines` wrapped lines, read-only like the read-only boxes.
+QPlainTextEdit *longTextBox(const char *objectName, int lines, QWidget *parent);
 
 // The panel's content: the lists on the left, the buttons in a column on the right with the
 // last one (the cancel button) at the bottom.

@@ -15,15 +15,6 @@ using namespace reference_parts;
 
 namespace {
 
-QLabel *fieldLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 constexpr int DateBound = 5;
 
 } // namespace
@@ -72,13 +63,13 @@ TVENAGENTE::TVENAGENTE()
     period->addWidget(year);
     period->addStretch(1);
     auto *grid = new QGridLayout;
-    grid->addWidget(fieldLabel(QStringLiteral("Periodo"), this), 0, 0);
+    grid->addWidget(boldLabel(QStringLiteral("Periodo"), this), 0, 0);
     grid->addLayout(period, 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("Dia Present."), this), 1, 0);
+    grid->addWidget(boldLabel(QStringLiteral("Dia Present."), this), 1, 0);
     grid->addWidget(group, 1, 1, Qt::AlignLeft);
-    grid->addWidget(fieldLabel(QStringLiteral("Fecha Venc."), this), 2, 0);
+    grid->addWidget(boldLabel(QStringLiteral("Fecha Venc."), this), 2, 0);
     grid->addWidget(date, 2, 1, Qt::AlignLeft);
-    grid->addWidget(fieldLabel(QStringLiteral("Descripción"), this), 3, 0);
+    grid->addWidget(boldLabel(QStringLiteral("Descripción"), this), 3, 0);
     grid->addWidget(desc, 3, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(confirm);

@@ -1,9 +1,9 @@
 #include "reference/wconsultanomenclador.h"
 
 #include "frame/panelgrid.h"
-#include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
+#include "reference/nomenclator_grid.h"
 #include "reference/nomenclator_row.h"
 #include "reference/pimportanomen_mod.h"
 #include "reference/reference_parts.h"
@@ -22,59 +22,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <tuple>
 
 using namespace reference_parts;
+using namespace nomenclator_grid;
 
 namespace {
-
-const QString CodePicture = QStringLiteral("###0;-##0");
-const QString AmountPicture = QStringLiteral("###0.00;-##0.00");
-const QString RatePicture = QStringLiteral("0.000;-.000");
-const QString DigitPicture = QStringLiteral("0");
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QLineEdit *edit(const char *name, int chars, QWidget *parent, bool readOnly,
-    Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(chars);
-    e->setAlignment(alignment);
-    e->setReadOnly(readOnly);
-    if (readOnly)
-        field_look::showReadOnlyState(*e);
-    e->setMinimumWidth(field_look::widthForCharacters(*e, std::min(chars, 12)));
-    return e;
-}
-
-// A long text shown on several lines, read-only.
-QPlainTextEdit *longText(const char *name, int lines, QWidget *parent)
-{
-    auto *t = new QPlainTextEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Shown like the other read-only fields.
-    QPalette p = t->palette();
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
-    t->setPalette(p);
-    const int lineHeight = t->fontMetrics().lineSpacing();
-    t->setFixedHeight(lines * lineHeight + 2 * t->frameWidth() + 8);
-    return t;
-}
 
 QString shownUpper(const QString &text)
 {
@@ -108,11 +61,11 @@ void WCONSULTANOMENCLADOR::buildControls()
     QFont searchFont = search->font();
     searchFont.setBold(true);
     search->setFont(searchFont);
-    m_code = edit("edtQVVOperanro", 4, search, false, Qt::AlignRight);
+    m_code = entryBox("edtQVVOperanro", 4, search, false, Qt::AlignRight);
     m_code->setFixedWidth(field_look::widthForCharacters(*m_code, 5));
-    m_concept = edit("edtQVVOperaconcepto", 40, search, false);
-    m_descrip = edit("edtQVVOperadescrip", 100, search, false);
-    auto *count = edit("edtQVVXson", 4, search, true, Qt::AlignRight);
+    m_concept = entryBox("edtQVVOperaconcepto", 40, search, false);
+    m_descrip = entryBox("edtQVVOperadescrip", 100, search, false);
+    auto *count = entryBox("edtQVVXson", 4, search, true, Qt::AlignRight);
     count->setFixedWidth(field_look::widthForCharacters(*count, 5));
     auto *find = addButton(QStringLiteral("Btn_bactividad"),
         { .handler = [this] { refresh(); },
@@ -137,10 +90,10 @@ void WCONSULTANOMENCLADOR::buildControls()
 
     // The detail of the current row.
     auto *detail = new QGridLayout;
-    m_descrip2 = longText("edtQVVOperadescrip2", 2, this);
-    m_calculo = longText("edtQVVOperacalculo", 3, this);
-    auto *norma1 = edit("edtQVVOperanorma1", 50, this, true);
-    auto *norma2 = edit("edtQVVOperanorma2", 65, this, true);
+    m_descrip2 = longTextBox("edtQVVOperadescrip2", 2, this);
+    m_calculo = longTextBox("edtQVVOperacalculo", 3, this);
+    auto *norma1 = entryBox("edtQVVOperanorma1", 50, this, true);
+    auto *norma2 = entryBox("edtQVVOperanorma2", 65, this, true);
     detail->addWidget(boldLabel(QStringLiteral("Descripción"), this), 0, 0);
     detail->addWidget(m_descrip2, 0, 1, 1, 7);
     detail->addWidget(boldLabel(QStringLiteral("Norma 1"), this), 1, 0);
@@ -150,8 +103,8 @@ void WCONSULTANOMENCLADOR::buildControls()
     detail->addWidget(boldLabel(QStringLiteral("Cálculo"), this), 2, 0);
     detail->addWidget(m_calculo, 2, 1, 1, 7);
 
-    auto *baseImp = edit("edtQVVOperabaseimp", 7, this, true, Qt::AlignRight);
-    auto *inmue = edit("edtQVVOperainmue", 1, this, true, Qt::AlignRight);
+    auto *baseImp = entryBox("edtQVVOperabaseimp", 7, this, true, Qt::AlignRight);
+    auto *inmue = entryBox("edtQVVOperainmue", 1, this, true, Qt::AlignRight);
     inmue->setFixedWidth(field_look::widthForCharacters(*inmue, 2));
     detail->addWidget(boldLabel(QStringLiteral("% Base Cálc"), this), 3, 0);
     detail->addWidget(baseImp, 3, 1);
@@ -185,7 +138,7 @@ void WCONSULTANOMENCLADOR::buildControls()
             QStringLiteral("Mínimo") + sep + year, QStringLiteral("Importe Fijo") + sep + year };
         for (int k = 0; k < 3; ++k) {
             const bool rate = k == 0;
-            auto *e = edit(p.names[k], rate ? 5 : 7, this, true, Qt::AlignRight);
+            auto *e = entryBox(p.names[k], rate ? 5 : 7, this, true, Qt::AlignRight);
             detail->addWidget(
                 boldLabel(captions[k], this), line, 2 * k + (k ? 1 : 0), Qt::AlignRight);
             detail->addWidget(e, line, 2 * k + 1 + (k ? 1 : 0));
@@ -235,35 +188,7 @@ void WCONSULTANOMENCLADOR::buildControls()
     bindInteger(inmue, &row.OperaInmue, 1, DigitPicture);
     connect(inmue, &QLineEdit::textChanged, inmue, [inmue] { inmue->selectAll(); });
 
-    using T = db::FieldType;
-    m_panelGrid = new PanelGrid(this, m_grid,
-        { { QStringLiteral("Código"), column("OperaNro", T::Integer), 6, 4, CodePicture },
-            { QStringLiteral("Concepto"), column("OperaConcepto", T::Text, 40), 30, 40, QString() },
-            { QStringLiteral("Descripción"), column("OperaDescrip", T::Text, 100), 30, 100,
-                QString() },
-            { QStringLiteral("Norma1"), column("OperaNorma1", T::Text, 50), 20, 50, QString() },
-            { QStringLiteral("Norma2"), column("OperaNorma2", T::Text, 65), 20, 65, QString() },
-            { QStringLiteral("Cálculo"), column("OperaCalculo", T::Text, 200), 30, 200, QString() },
-            { QStringLiteral("Base Imp"), column("OperaBaseImp", T::Currency), 8, 7,
-                AmountPicture },
-            { QStringLiteral("Tipo"), column("OperaTipo", T::Integer), 4, 1, DigitPicture },
-            { QStringLiteral("Alic"), column("OperaAlic", T::Currency), 6, 5, RatePicture },
-            { QStringLiteral("Mínimo"), column("OperaMinimo", T::Currency), 8, 7, AmountPicture },
-            { QStringLiteral("Imp Fijo"), column("OperaImpFijo", T::Currency), 8, 7,
-                AmountPicture },
-            { QStringLiteral("Alic2015"), column("OperaAlic2015", T::Currency), 8, 5, RatePicture },
-            { QStringLiteral("Min2015"), column("OperaMin2015", T::Currency), 8, 7, AmountPicture },
-            { QStringLiteral("Fijo2015"), column("OperaFijo2015", T::Currency), 8, 7,
-                AmountPicture },
-            { QStringLiteral("Alic2016"), column("OperaAlic2016", T::Currency), 8, 5, RatePicture },
-            { QStringLiteral("Min2016"), column("OperaMin2016", T::Currency), 8, 7, AmountPicture },
-            { QStringLiteral("Fijo2016"), column("OperaFijo2016", T::Currency), 8, 7,
-                AmountPicture },
-            { QStringLiteral("Alic2017"), column("OperaAlic2017", T::Currency), 8, 5, RatePicture },
-            { QStringLiteral("Min2017"), column("OperaMin2017", T::Currency), 8, 7, AmountPicture },
-            { QStringLiteral("Fijo2017"), column("OperaFijo2017", T::Currency), 8, 7,
-                AmountPicture },
-            { QStringLiteral("Inmueble"), column("OperaInmue", T::Integer), 8, 1, DigitPicture } });
+    m_panelGrid = new PanelGrid(this, m_grid, columns());
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
@@ -326,12 +251,7 @@ void WCONSULTANOMENCLADOR::loadRows(PanelGrid &g)
             return true;
         ++found;
         show(m_foundField - 1);
-        return g.add(
-            { Variant::integer(qint16(code)), v.OperaConcepto, v.OperaDescrip, v.OperaNorma1,
-                v.OperaNorma2, v.OperaCalculo, v.OperaBaseImp, Variant::integer(v.OperaTipo),
-                v.OperaAlic, v.OperaMinimo, v.OperaImpFijo, v.OperaAlic2015, v.OperaMin2015,
-                v.OperaFijo2015, v.OperaAlic2016, v.OperaMin2016, v.OperaFijo2016, v.OperaAlic2017,
-                v.OperaMin2017, v.OperaFijo2017, Variant::integer(v.OperaInmue) });
+        return g.add(nomenclator_grid::values(qint16(code), v));
     });
 }
 
@@ -345,25 +265,7 @@ void WCONSULTANOMENCLADOR::reloadGrids()
 
 void WCONSULTANOMENCLADOR::gridRowRead(PanelGrid *, const QList<Variant> &values)
 {
-    row = {};
-    OperaNro = 0;
-    if (values.size() >= 21) {
-        OperaNro = qint16(values[0].toInt64());
-        row.OperaConcepto = values[1].toText();
-        row.OperaDescrip = values[2].toText();
-        row.OperaNorma1 = values[3].toText();
-        row.OperaNorma2 = values[4].toText();
-        row.OperaCalculo = values[5].toText();
-        row.OperaBaseImp = values[6].toCurrency();
-        row.OperaTipo = qint16(values[7].toInt64());
-        Currency *amounts[]
-            = { &row.OperaAlic, &row.OperaMinimo, &row.OperaImpFijo, &row.OperaAlic2015,
-                  &row.OperaMin2015, &row.OperaFijo2015, &row.OperaAlic2016, &row.OperaMin2016,
-                  &row.OperaFijo2016, &row.OperaAlic2017, &row.OperaMin2017, &row.OperaFijo2017 };
-        for (int k = 0; k < 12; ++k)
-            *amounts[k] = values[8 + k].toCurrency();
-        row.OperaInmue = qint16(values[20].toInt64());
-    }
+    nomenclator_grid::read(values, OperaNro, row);
     showLongTexts();
 }
 
@@ -392,14 +294,4 @@ void WCONSULTANOMENCLADOR::importNomenclator()
 void WCONSULTANOMENCLADOR::printNomenclator()
 {
     callProcedure([] { RNOMENCLA_MOD::Execute(); });
-}
-
-void registerNomenclatorPanels()
-{
-    const auto browse = [] {
-        qint16 opcion = 1;
-        qint32 code = 0;
-        WCONSULTANOMENCLADOR::QVObjDsp(opcion, code);
-    };
-    QV_DISP_MOD::registerOpener(QStringLiteral("WCONSULTANOMENCLADOR"), browse);
 }

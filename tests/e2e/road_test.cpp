@@ -2,17 +2,13 @@
 // real panels with the user's answers scripted: a new agent, the reference imports, a declaration,
 // a deed with a real-estate operation and its parcels, its certificate, an advance-payment slip
 // and its payment, the declaration generated, its form printed and its presentation file written.
-#include "agents/agents_panels.h"
 #include "agents/wagentes.h"
 #include "agents/wdatos.h"
 #include "agents/wpadron.h"
-#include "declarations/declarations_panels.h"
 #include "declarations/wdeclaracionmensual.h"
 #include "declarations/wnuevadecla.h"
-#include "deedlist/deedlist_panels.h"
 #include "deedlist/woperaciones.h"
 #include "deeds/deed_panel.h"
-#include "deeds/deeds_panels.h"
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "operations/wcargapadron.h"
@@ -20,13 +16,11 @@
 #include "operations/wpartidainmobiliaria.h"
 #include "operations/wpercibe.h"
 #include "platform/grid/datagrid.h"
-#include "presentation/deed_certificates.h"
-#include "presentation/presentation_panels.h"
+#include "presentation/all_panels.h"
 #include "presentation/wcargapago.h"
 #include "presentation/wgenerar.h"
 #include "presentation/wpagosadelantados.h"
 #include "reference/reference_fixture.h"
-#include "reference/reference_panels.h"
 #include "reference/wconsultanomenclador.h"
 #include "reference/wferiados.h"
 #include "reference/wvencimientos.h"
@@ -115,13 +109,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(out.isValid());
-        agents::registerPanels();
-        reference::registerPanels();
-        deeds::registerPanels();
-        deedlist::registerPanels();
-        declarations::registerPanels();
-        presentation::registerDeedCertificates();
-        presentation::registerPanels();
+        presentation::registerAllPanels();
         frame.main().activateWindow();
         QApplication::processEvents();
         // The localities come with the program's data; the taxpayer is in the agent's roll.

@@ -3,7 +3,6 @@
 // menus and every message it shows are read; so are the dialogs the program opens (message
 // boxes, file and folder dialogs, the print prompt and the print dialog, the calculator, the
 // calendar, the about box). A word of English fails the test, with the panel that shows it.
-#include "agents/agents_panels.h"
 #include "agents/pgrabamae_mod.h"
 #include "agents/tlocalidad.h"
 #include "agents/wagentes.h"
@@ -12,13 +11,10 @@
 #include "agents/weliminaagente.h"
 #include "agents/wlocalidad.h"
 #include "agents/wpadron.h"
-#include "declarations/declarations_panels.h"
 #include "declarations/wdeclaracionmensual.h"
 #include "declarations/wnuevadecla.h"
-#include "deedlist/deedlist_panels.h"
 #include "deedlist/woperaciones.h"
 #include "deeds/deed_panel.h"
-#include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/mainform.h"
 #include "frame/ukolva.h"
@@ -30,12 +26,10 @@
 #include "operations/wpercibe.h"
 #include "operations/wvisualizaopera.h"
 #include "platform/report/output_choice.h"
-#include "presentation/deed_certificates.h"
-#include "presentation/presentation_panels.h"
+#include "presentation/all_panels.h"
 #include "presentation/wcargapago.h"
 #include "presentation/wgenerar.h"
 #include "presentation/wpagosadelantados.h"
-#include "reference/reference_panels.h"
 #include "reference/tvenagente.h"
 #include "reference/wconsultanomenclador.h"
 #include "reference/wferiados.h"
@@ -196,13 +190,7 @@ protected:
     {
         ASSERT_TRUE(language::useSpanish());
         qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
-        agents::registerPanels();
-        reference::registerPanels();
-        deeds::registerPanels();
-        deedlist::registerPanels();
-        declarations::registerPanels();
-        presentation::registerDeedCertificates();
-        presentation::registerPanels();
+        presentation::registerAllPanels();
         seed();
         frame.main().activateWindow();
         QApplication::processEvents();

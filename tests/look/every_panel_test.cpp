@@ -3,7 +3,6 @@
 // caption, no caption is cut off, no button shrinks its picture, and every picture a window names
 // is found in the pictures folder. With KOLVA_SHOT_DIR set, each window is saved there as a
 // picture to be looked at.
-#include "agents/agents_panels.h"
 #include "agents/tlocalidad.h"
 #include "agents/wagentes.h"
 #include "agents/wdatos.h"
@@ -11,13 +10,10 @@
 #include "agents/weliminaagente.h"
 #include "agents/wlocalidad.h"
 #include "agents/wpadron.h"
-#include "declarations/declarations_panels.h"
 #include "declarations/wdeclaracionmensual.h"
 #include "declarations/wnuevadecla.h"
-#include "deedlist/deedlist_panels.h"
 #include "deedlist/woperaciones.h"
 #include "deeds/deed_panel.h"
-#include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
 #include "frame/ukolva.h"
@@ -29,12 +25,10 @@
 #include "operations/wpercibe.h"
 #include "operations/wvisualizaopera.h"
 #include "platform/grid/datagrid.h"
-#include "presentation/deed_certificates.h"
-#include "presentation/presentation_panels.h"
+#include "presentation/all_panels.h"
 #include "presentation/wcargapago.h"
 #include "presentation/wgenerar.h"
 #include "presentation/wpagosadelantados.h"
-#include "reference/reference_panels.h"
 #include "reference/tvenagente.h"
 #include "reference/wconsultanomenclador.h"
 #include "reference/wferiados.h"
@@ -114,13 +108,7 @@ class Desk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        agents::registerPanels();
-        reference::registerPanels();
-        deeds::registerPanels();
-        deedlist::registerPanels();
-        declarations::registerPanels();
-        presentation::registerDeedCertificates();
-        presentation::registerPanels();
+        presentation::registerAllPanels();
         qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
         qv_stdfu_mod::SetImageLookupObserver([this](const QString &name, const QString &path) {
             if (path.isEmpty() && !m_window.isEmpty())
