@@ -546,7 +546,7 @@ bool TransactionForm::validateField(int toValid)
         return validateKey(*c);
     noteChanged(*c);
     WorkPanel::show(c->bound);
-    if (refuseInvalidDate(c->bound + 1) || !checkField(toValid))
+    if (tellRefusal(c->bound + 1) || !checkField(toValid))
         return false;
     next_to_vld = toValid + 1;
     LastErrorNumber = 0;

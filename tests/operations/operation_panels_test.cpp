@@ -230,6 +230,44 @@ TEST_F(OperationPanelsTest, ANumberFieldRefusesWhatItCannotTakeAndKeepsTheTextFo
     EXPECT_EQ(lines[0].stamped, C("60"));
 }
 
+TEST_F(OperationPanelsTest, AnInstrumentDateThatIsNoneIsRefusedAndGrabarWaitsForItsCorrection)
+{
+    addOpera(tdb.db(), { 8 }); // 1.2 % from 2015
+    bool asked = false;
+    FrameFixture::whenOpen<WPERCIBE>([&asked](WPERCIBE &) {
+        asked = true;
+        press<WPERCIBE>("Grabo");
+    });
+    withEntry(D(2015, 5, 11), [&] {
+        using P = WNUEVAOPERA;
+        codeAndInstrument("8", "31/04/2015");
+        QLineEdit *date = control<P>(ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(frame.messages().shown().value(0).title, "NuevaOpera");
+        EXPECT_EQ(shown(), QStringList { "Fecha inválida" });
+        EXPECT_EQ(date->text(), "31/04/2015");
+        EXPECT_TRUE(date->hasFocus());
+        // Grabar and the refresh are told the same and do nothing.
+        for (const char *button : { "Grabo", "Btn_refresh" }) {
+            SCOPED_TRACE(button);
+            press<P>(QString::fromLatin1(button));
+            EXPECT_EQ(shown(), QStringList { "Fecha inválida" });
+            ASSERT_NE(panel<P>(), nullptr);
+            EXPECT_EQ(date->text(), "31/04/2015");
+        }
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(storedLines(tdb.db()), 0);
+        type<P>(ctl::edtQVVPdetfecinst, "30/04/2015", ctl::cmbQVVPdetsujeto);
+        type<P>(ctl::edtQVVPdetbimp, "5000", ctl::cmbQVVPdetsujeto);
+        EXPECT_TRUE(shown().isEmpty());
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_TRUE(asked);
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].stamped, C("60"));
+}
+
 TEST_F(OperationPanelsTest, TheQuestionShowsTheGrantorsTaxAfterTheInstrumentIsCorrected)
 {
     addOpera(tdb.db(), { 20, 1, "0", "0", "50", "0", "0", "50", "0", "0", "50", "0", "0", "50" });
