@@ -22,18 +22,6 @@
 
 namespace {
 
-// A picture that puts separators between the digits ("##-########-0") must be read back
-// through it.
-bool insertsSeparators(const QString &picture)
-{
-    const QString first = picture.section(QLatin1Char(';'), 0, 0);
-    for (QChar c : first)
-        if (c != QLatin1Char('#') && c != QLatin1Char('0') && c != QLatin1Char('.')
-            && c != QLatin1Char(','))
-            return true;
-    return false;
-}
-
 bool g_validating = false;
 
 // Why a number field's text is refused, naming the field when it has a caption.
@@ -207,10 +195,10 @@ void WorkPanel::show(int index)
         break;
     case Field::Kind::Integer:
     case Field::Kind::Long:
-        t = qv_stdfu_mod::FormatPicture(Variant(double(f.whole())), f.picture);
+        t = QV_AXFUN::ShownNumber(Variant(double(f.whole())), f.picture);
         break;
     case Field::Kind::Currency:
-        t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
+        t = QV_AXFUN::ShownNumber(Variant(*f.money), f.picture);
         break;
     case Field::Kind::Date:
         t = qvdtfun_mod::DateToText(Variant(*f.date), f.picture);
@@ -291,7 +279,7 @@ bool WorkPanel::readNumber(int index, bool &changed)
     using Status = QV_AXFUN::FieldReading::Status;
     const bool money = f.kind == Field::Kind::Currency;
     QString t = f.edit->text();
-    if (insertsSeparators(f.picture))
+    if (QV_AXFUN::InsertsSeparators(f.picture))
         t = QString::number(
             QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', money ? f.decimals : 0);
     const QV_AXFUN::FieldReading r = money
@@ -664,7 +652,7 @@ void WorkPanel::rightClick(int index)
         bool ok = false;
         const double start = f.edit->text().trimmed().isEmpty()
             ? 0.0
-            : (insertsSeparators(f.picture)
+            : (QV_AXFUN::InsertsSeparators(f.picture)
                     ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
                     : f.edit->text().trimmed().toDouble(&ok));
         v = Variant(start);
