@@ -130,7 +130,7 @@ Result recompute(db::Database &database, const declaration_store::DeclarationKey
 Result Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
     const auto key = declaration_store::declarationKey(MaeAgente, DecAno, DecMes, DecSec);
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     Result result = Result::Failed;
     Totals totals;
     if (db::Database *database = AppDb()) {

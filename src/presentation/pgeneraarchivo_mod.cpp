@@ -496,7 +496,7 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
     Result r;
     db::Database *database = AppDb();
     if (!database) {
-        r.error = { db::ErrGeneral, QStringLiteral("The database is not open.") };
+        r.error = noAppDbError();
         show(r);
         return;
     }
