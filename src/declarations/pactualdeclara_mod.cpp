@@ -101,6 +101,12 @@ bool computeTotals(db::Database &database, const declaration_store::DeclarationK
     // below 0. Without a deed in effect nothing is perceived, so nothing is to deposit.
     if (t.DecTotalPercibido > t.DecPagosAdelan)
         t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan;
+    // An amount beyond the range is refused, never stored, printed or presented.
+    for (const Currency &amount : { t.DecPagosAdelan, t.DecTotalPercibido, t.DecMontoDepositar })
+        if (amount.isOverflow()) {
+            *error = db::overflowError();
+            return false;
+        }
     *totals = t;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "deeds/deed_store.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
+#include "runtime/messages.h"
 #include "runtime/record_access.h"
 
 #include <algorithm>
@@ -200,6 +201,10 @@ bool load(const operations::DeedKey &deed, Totals &totals,
         if (!add(row))
             break;
     }
+    // A total beyond the range is told, and the deed cannot be saved with it.
+    if (totals.Xtotal.isOverflow())
+        messages::warning(QStringLiteral("El Total Sellado excede el rango de los importes: "
+                                         "la escritura no se puede grabar así."));
     return true;
 }
 

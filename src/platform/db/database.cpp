@@ -35,11 +35,6 @@ QString cannotOpenText(const QString &path, const QString &engineWords)
     return engineWords.isEmpty() ? what : what + QLatin1Char('\n') + engineWords;
 }
 
-QString overflowText()
-{
-    return QStringLiteral("El valor excede el rango de los importes.");
-}
-
 QString readOnlyText(const QString &path)
 {
     return QStringLiteral("El archivo de base de datos %1 solo se puede leer: no se puede abrir "
@@ -62,6 +57,11 @@ QString sqlOf(const FieldDef &f)
 }
 
 } // namespace
+
+DbError overflowError()
+{
+    return { ErrNumericOverflow, QStringLiteral("El valor excede el rango de los importes.") };
+}
 
 std::unique_ptr<Database> Database::open(
     const QString &path, const QString &password, const OpenOptions &options, DbError *error)
@@ -225,11 +225,8 @@ DbError Database::errorFromEngine(int rc) const
         break;
     }
     // A sum of amounts beyond the range: the engine refuses to wrap it, as the program does.
-    if (rc == SQLITE_ERROR && text == QLatin1String("integer overflow")) {
-        e.number = ErrNumericOverflow;
-        e.text = overflowText();
-        return e;
-    }
+    if (rc == SQLITE_ERROR && text == QLatin1String("integer overflow"))
+        return overflowError();
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -317,8 +314,11 @@ bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
     if (field && check && !checkValue(value, *field, error))
         return false;
     // An amount beyond the range is never written, whatever column it is meant for.
-    if (value.kind() == Variant::Kind::Currency && value.toCurrency().isOverflow())
-        return fail(error, ErrNumericOverflow, overflowText());
+    if (value.kind() == Variant::Kind::Currency && value.toCurrency().isOverflow()) {
+        if (error)
+            *error = overflowError();
+        return false;
+    }
     const FieldType type = field ? field->type : FieldType::Memo;
     if (!field) {
         switch (value.kind()) {
