@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -589,6 +590,56 @@ TEST_F(OperationPanelsTest, TheViewShowsATypedLineWithItsStoredRate)
     });
     View::QVObjDsp(p);
     EXPECT_EQ(p.PDetNro, number);
+}
+
+TEST_F(OperationPanelsTest, TheViewLooksReadOnlyEverywhereAndShowsTheStoredGrantors)
+{
+    for (qint16 code : { 20, 22 })
+        addOpera(tdb.db(), { code });
+    const struct
+    {
+        int code;
+        qint16 grantors;
+    } cases[] = { { 20, 3 }, { 22, 5 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        PGRABADETALLE_MOD::Line l;
+        l.deed = Deed;
+        l.OperaNro = qint16(c.code);
+        l.PDetOtorga = c.grantors;
+        l.PDetImpCalc = C("150");
+        l.PDetImpSel = C("150");
+        l.PDetProvin = QStringLiteral("S");
+        l.PDetPercibe = QStringLiteral("S");
+        qint32 number = 0;
+        ASSERT_TRUE(PGRABADETALLE_MOD::Execute(l, &number));
+        using View = WVISUALIZAOPERA;
+        WVisualizaOperaParams p { Deed, number, D(2017, 3, 1) };
+        FrameFixture::whileOpen<View>([&](View &v) {
+            QApplication::processEvents();
+            EXPECT_TRUE(control<View>(ctl::edtQVVXotorga)->isVisible());
+            EXPECT_EQ(control<View>(ctl::edtQVVXotorga)->text(), QString::number(c.grantors));
+            // Every field is shown only: it takes neither the focus nor a change, and looks so.
+            for (QLineEdit *edit : v.findChildren<QLineEdit *>()) {
+                const std::string name = edit->objectName().toStdString();
+                EXPECT_TRUE(edit->isReadOnly()) << name;
+                EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus) << name;
+                EXPECT_EQ(
+                    edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window))
+                    << name;
+            }
+            for (QComboBox *list : v.findChildren<QComboBox *>())
+                EXPECT_EQ(list->focusPolicy(), Qt::NoFocus) << list->objectName().toStdString();
+            QWidget *focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused == nullptr || qobject_cast<QPushButton *>(focused))
+                << (focused ? focused->objectName().toStdString() : std::string());
+            // Typing changes nothing shown.
+            QTest::keyClicks(control<View>(ctl::edtQVVOperaimpfijo2), "99");
+            EXPECT_EQ(control<View>(ctl::edtQVVOperaimpfijo2)->text(), "0.00");
+            press<View>("Btn_cancel");
+        });
+        View::QVObjDsp(p);
+    }
 }
 
 TEST_F(OperationPanelsTest, ThePickerFillsTheCodeWhichIsCheckedWhenLeft)
