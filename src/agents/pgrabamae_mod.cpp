@@ -49,7 +49,7 @@ bool Execute(int &mode, Agent &row, record_access::WriteStatus *status)
     record_access::WriteStatus st;
     db::Database *dbase = AppDb();
     if (!dbase) {
-        st.error = { db::ErrGeneral, QStringLiteral("La base de datos no está abierta.") };
+        st.error = noAppDbError();
     } else if (mode == Insert || mode == Update || mode == Read) {
         db::TableCursor cursor(
             *dbase, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), mode == Read);

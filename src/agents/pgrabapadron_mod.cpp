@@ -46,7 +46,7 @@ bool Execute(int &mode, qint16 &PadronNro, Taxpayer &row, record_access::WriteSt
     record_access::WriteStatus st;
     db::Database *dbase = AppDb();
     if (!dbase) {
-        st.error = { db::ErrGeneral, QStringLiteral("La base de datos no está abierta.") };
+        st.error = noAppDbError();
     } else if (mode == Insert) {
         st = insertWithNextNumber(*dbase, PadronNro, row);
     } else if (mode == Update || mode == Delete || mode == Read) {

@@ -237,7 +237,7 @@ void WDATOS::declareChecks()
     onLeave(m_locPos, [this] { postalCodeLeft(); });
     onLeave(m_escAno, [&v] { agent_form::deedYearLeft(v.agent.MaeEscAno, QLatin1Char('A')); });
     onLeave(m_escBAno, [&v] { agent_form::deedYearLeft(v.agent.MAEESCBANO, QLatin1Char('B')); });
-    refuseInvalidDates(QStringLiteral("Datos"));
+    setDateRefusalTitle(QStringLiteral("Datos"));
 }
 
 void WDATOS::initAll()

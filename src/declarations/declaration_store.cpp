@@ -64,13 +64,14 @@ bool readOneRow(db::Dynaset &rows, db::DbError *error)
     db::DbError e;
     if (rows.open(&e) && !rows.eof())
         return true;
-    *error = e ? e : db::DbError { db::ErrGeneral, QStringLiteral("The query gave no row.") };
+    *error = e ? e
+               : db::DbError { db::ErrGeneral, QStringLiteral("La consulta no dio ninguna fila.") };
     return false;
 }
 
 bool runRead(const deed_store::Work &work)
 {
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     db::Database *database = AppDb();
     if (database) {
         error.clear();
@@ -80,7 +81,7 @@ bool runRead(const deed_store::Work &work)
             return true;
     }
     if (!error)
-        error = { db::ErrGeneral, QStringLiteral("The look-up failed.") };
+        error = { db::ErrGeneral, QStringLiteral("No se pudieron leer los datos.") };
     deed_store::showError(error);
     return false;
 }

@@ -101,6 +101,12 @@ bool computeTotals(db::Database &database, const declaration_store::DeclarationK
     // below 0. Without a deed in effect nothing is perceived, so nothing is to deposit.
     if (t.DecTotalPercibido > t.DecPagosAdelan)
         t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan;
+    // An amount beyond the range is refused, never stored, printed or presented.
+    for (const Currency &amount : { t.DecPagosAdelan, t.DecTotalPercibido, t.DecMontoDepositar })
+        if (amount.isOverflow()) {
+            *error = db::overflowError();
+            return false;
+        }
     *totals = t;
     return true;
 }
@@ -130,7 +136,7 @@ Result recompute(db::Database &database, const declaration_store::DeclarationKey
 Result Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
     const auto key = declaration_store::declarationKey(MaeAgente, DecAno, DecMes, DecSec);
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     Result result = Result::Failed;
     Totals totals;
     if (db::Database *database = AppDb()) {

@@ -553,11 +553,14 @@ void WDECLARACIONMENSUAL::generateDeclaration()
     Row r = current;
     const declaration_store::DeclarationKey key
         = declaration_store::declarationKey(r.MaeAgente, r.DecAno, r.DecMes, r.DecSec);
-    callProcedure([&r] { PACTUALDECLARA_MOD::Execute(r.MaeAgente, r.DecAno, r.DecMes, r.DecSec); });
-    // The amount checked and presented is the one just worked out, not the one listed before.
+    // The amount checked and presented is the one just worked out, not the one listed before:
+    // when the figures cannot be worked out (told already), nothing is presented or printed.
+    auto worked = PACTUALDECLARA_MOD::Result::Failed;
+    callProcedure(
+        [&] { worked = PACTUALDECLARA_MOD::Execute(r.MaeAgente, r.DecAno, r.DecMes, r.DecSec); });
     Currency amount;
     const declarations::PresentationLinks &links = declarations::presentationLinks();
-    if (storedAmount(key, &amount)) {
+    if (worked != PACTUALDECLARA_MOD::Result::Failed && storedAmount(key, &amount)) {
         if (!links.hasUnpaidSlips || !links.openPresentation) {
             messages::show(QStringLiteral("Opcion no disponible"));
         } else {

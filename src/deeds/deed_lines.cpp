@@ -5,6 +5,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
+#include "runtime/messages.h"
 #include "runtime/qv_axfun_forms.h"
 #include "runtime/record_access.h"
 #include "runtime/work_table_model.h"
@@ -220,6 +221,10 @@ bool load(const operations::DeedKey &deed, Totals &totals,
         if (!add(row))
             break;
     }
+    // A total beyond the range is told, and the deed cannot be saved with it.
+    if (totals.Xtotal.isOverflow())
+        messages::warning(QStringLiteral("El Total Sellado excede el rango de los importes: "
+                                         "la escritura no se puede grabar así."));
     return true;
 }
 

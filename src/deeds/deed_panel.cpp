@@ -45,7 +45,7 @@ void DeedPanel::buildControls()
         isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420, 12);
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
-    refuseInvalidDates(e.messageTitle());
+    setDateRefusalTitle(e.messageTitle());
     onLeave(m_date, [this] { dateLeft(); });
 
     // Row 2: the deed's key.
@@ -247,10 +247,7 @@ void DeedPanel::unloadPanel()
 
 void DeedPanel::addOperation()
 {
-    ReadEditedFields();
-    // Adding stores the header: never with a date that is none.
-    if (refuseInvalidDate())
-        return;
+    // Adding stores the header: a date that is none was refused before this runs.
     ReadGridRow();
     if (!m_entry.prepareAdd()) {
         display();

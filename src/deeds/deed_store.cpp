@@ -124,7 +124,7 @@ bool runWrite(db::Database &database, const Work &work, db::DbError *error)
 
 bool runWrite(const Work &work)
 {
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     db::Database *database = AppDb();
     if (database) {
         error.clear();

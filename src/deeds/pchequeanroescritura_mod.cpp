@@ -10,7 +10,7 @@ bool Execute(const QString &MaeAgente, const QString &PCabEsPro, qint16 PCabEsAn
     qint16 PCabEsBis, qint16 PCabEsSec, qint16 &found)
 {
     found = 0;
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     if (db::Database *database = AppDb()) {
         error.clear();
         db::TableCursor deeds(

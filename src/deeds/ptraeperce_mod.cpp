@@ -10,7 +10,7 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
     const QString &PCabEsPro, qint16 PCabEsSec, Date &PCabFecha, Currency &PCabPadCuit,
     qint16 &PCabPadNro)
 {
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     bool found = false;
     if (db::Database *database = AppDb()) {
         error.clear();

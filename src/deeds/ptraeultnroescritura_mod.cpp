@@ -94,7 +94,7 @@ bool Execute(const QString &MaeAgente, qint16 year, const QString &PCabEsPro, qi
     qint32 &PCabEsNro, qint16 bisMode, qint16 &PCabEsBis, qint16 PCabEsSec)
 {
     db::Database *database = AppDb();
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     qint32 number = PCabEsNro;
     qint16 bis = PCabEsBis;
     if (database) {

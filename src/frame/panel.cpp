@@ -263,7 +263,9 @@ void Panel::activate()
             FrameToolBar().ClearToolBar();
             CurrentToolbarName.clear();
         }
-        // The bars stay, empty, so that the windows below them keep their place.
+        // The menu bar stays, empty, so that the windows below it keep their place; the
+        // toolbar is hidden until the user shows it again from a panel with a menu.
+        main->toolBar()->hide();
         if (!otherPanelHasMenu())
             BQVM_MOD::BuildExitMenu(menu, main);
         menu.CurrentForm = m_name;

@@ -3,8 +3,8 @@
 #include "frame/workpanel.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/grid_rows.h"
+#include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
-#include "runtime/qv_stdfu_mod.h"
 #include "runtime/qvdtfun_mod.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ bool PanelGrid::create()
                     return QString();
                 if (type == db::FieldType::Date)
                     return qvdtfun_mod::DateToText(v, picture);
-                return qv_stdfu_mod::FormatPicture(v, picture);
+                return QV_AXFUN::ShownNumber(v, picture);
             });
         }
     }

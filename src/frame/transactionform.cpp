@@ -308,8 +308,10 @@ bool TransactionForm::reportError(int number, const QString &text)
 bool TransactionForm::openCursors()
 {
     db::Database *database = AppDb();
-    if (!database)
-        return reportError(db::ErrGeneral, QStringLiteral("La base de datos no está abierta."));
+    if (!database) {
+        const db::DbError e = noAppDbError();
+        return reportError(e.number, e.text);
+    }
     db::DbError e;
     for (CheckTable &check : m_checks) {
         check.cursor = std::make_unique<db::TableCursor>(*database, check.table, check.index, true);
@@ -546,7 +548,7 @@ bool TransactionForm::validateField(int toValid)
         return validateKey(*c);
     noteChanged(*c);
     WorkPanel::show(c->bound);
-    if (refuseInvalidDate(c->bound + 1) || !checkField(toValid))
+    if (tellRefusal(c->bound + 1) || !checkField(toValid))
         return false;
     next_to_vld = toValid + 1;
     LastErrorNumber = 0;

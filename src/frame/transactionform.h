@@ -151,8 +151,6 @@ protected:
     void unloadPanel() override;
     void activated() override;
     bool validField(int k) override { return validateField(k); }
-    // A date field is refused when it is validated, not when it is left.
-    bool refusesDatesOnLeave() const override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

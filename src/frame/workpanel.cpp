@@ -22,18 +22,6 @@
 
 namespace {
 
-// A picture that puts separators between the digits ("##-########-0") must be read back
-// through it.
-bool insertsSeparators(const QString &picture)
-{
-    const QString first = picture.section(QLatin1Char(';'), 0, 0);
-    for (QChar c : first)
-        if (c != QLatin1Char('#') && c != QLatin1Char('0') && c != QLatin1Char('.')
-            && c != QLatin1Char(','))
-            return true;
-    return false;
-}
-
 bool g_validating = false;
 
 // Why a number field's text is refused, naming the field when it has a caption.
@@ -185,10 +173,14 @@ QLineEdit *WorkPanel::dateField(const QString &objectName, Date *var, const QStr
 
 void WorkPanel::show(int index)
 {
-    const Field &f = m_fields[index];
-    // A refused text stays as typed, for correction.
-    if (!f.refusal.isEmpty())
-        return;
+    Field &f = m_fields[index];
+    // A refused text stays as typed, for correction, while the variable holds what the refused
+    // reading left in it; a value the program gives it ends the refusal.
+    if (!f.refusal.isEmpty()) {
+        if (variableOf(f) == f.refusedValue)
+            return;
+        f.refusal.clear();
+    }
     if (f.kind == Field::Kind::List) {
         if (f.control && f.showList)
             f.showList(f.whole());
@@ -203,16 +195,12 @@ void WorkPanel::show(int index)
         break;
     case Field::Kind::Integer:
     case Field::Kind::Long:
-        t = qv_stdfu_mod::FormatPicture(Variant(double(f.whole())), f.picture);
+        t = QV_AXFUN::ShownNumber(Variant(double(f.whole())), f.picture);
         break;
     case Field::Kind::Currency:
-        t = qv_stdfu_mod::FormatPicture(Variant(*f.money), f.picture);
+        t = QV_AXFUN::ShownNumber(Variant(*f.money), f.picture);
         break;
     case Field::Kind::Date:
-        // A text that was no date stays as typed until the variable is given a date.
-        if (f.readError && f.date->isEmpty())
-            return;
-        m_fields[index].readError = false;
         t = qvdtfun_mod::DateToText(Variant(*f.date), f.picture);
         break;
     case Field::Kind::List:
@@ -261,15 +249,16 @@ void WorkPanel::readBack(int index, bool touchFlags)
         const Date d = t.trimmed().isEmpty()
             ? EmptyDate
             : qv_stdfu_mod::TextToDate(t, f.picture, *f.date, error);
-        f.readError = error != 0;
         if (error != 0) {
-            // An impossible date is no date; the field keeps what was typed, for correction.
+            // An impossible date is no date.
             changed = !f.date->isEmpty();
             *f.date = EmptyDate;
+            refuse(f, QStringLiteral("Fecha inválida"));
             if (touchFlags && f.filter && changed)
                 FilterChanged = RefreshRequested = KeepPosition = true;
             return;
         }
+        f.refusal.clear();
         changed = d != *f.date;
         *f.date = d;
         break;
@@ -290,7 +279,7 @@ bool WorkPanel::readNumber(int index, bool &changed)
     using Status = QV_AXFUN::FieldReading::Status;
     const bool money = f.kind == Field::Kind::Currency;
     QString t = f.edit->text();
-    if (insertsSeparators(f.picture))
+    if (QV_AXFUN::InsertsSeparators(f.picture))
         t = QString::number(
             QV_AXFUN::PictureTextToNumber(t, f.picture), 'f', money ? f.decimals : 0);
     const QV_AXFUN::FieldReading r = money
@@ -316,7 +305,7 @@ bool WorkPanel::readNumber(int index, bool &changed)
         break;
     }
     if (!why.isEmpty()) {
-        f.refusal = refusalText(caption, why);
+        refuse(f, refusalText(caption, why));
         changed = false;
         return false;
     }
@@ -345,37 +334,79 @@ void WorkPanel::setFieldCaption(QWidget *control, std::function<QString()> capti
             f.caption = caption;
 }
 
+void WorkPanel::refuse(Field &f, const QString &why)
+{
+    f.refusal = why;
+    f.refusedValue = variableOf(f);
+}
+
+Variant WorkPanel::variableOf(const Field &f) const
+{
+    switch (f.kind) {
+    case Field::Kind::Currency:
+        return *f.money;
+    case Field::Kind::Date:
+        return *f.date;
+    case Field::Kind::Integer:
+    case Field::Kind::Long:
+        return Currency::fromInt(f.whole());
+    default:
+        return Variant();
+    }
+}
+
+bool WorkPanel::holdsRefusal(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        return false;
+    const Field &f = m_fields[index];
+    return !f.refusal.isEmpty() && f.edit && f.edit->isEnabled() && !f.edit->isReadOnly();
+}
+
 int WorkPanel::firstRefusedField() const
 {
     for (int i = 0; i < m_fields.size(); ++i)
-        if (!m_fields[i].refusal.isEmpty())
+        if (holdsRefusal(i))
             return i;
     return -1;
 }
 
-void WorkPanel::showRefusal(int index)
+bool WorkPanel::tellRefusal(int field)
 {
+    const int index = field - 1;
+    if (!holdsRefusal(index))
+        return false;
     Field &f = m_fields[index];
-    m_refusalJustShown = true;
-    messages::info(f.refusal);
-    if (QLineEdit *edit = f.edit) {
-        // The panel's own move: no field is left by it and no check runs.
-        PromptOpen = true;
-        edit->setFocus(Qt::OtherFocusReason);
-        PromptOpen = false;
-        edit->selectAll();
-        m_editMarker = index + 1;
+    if (!m_refusalTold) {
+        m_refusalTold = true;
+        // What the user does next is another attempt, whatever path this one took.
+        QMetaObject::invokeMethod(
+            this, [this] { m_refusalTold = false; }, Qt::QueuedConnection);
+        if (f.kind == Field::Kind::Date)
+            messages::show(f.refusal, m_dateRefusalTitle);
+        else
+            messages::info(f.refusal);
     }
+    // Leaving the field gives its refusal, not its check.
+    if (m_pendingLeave == index)
+        m_pendingLeave = -1;
+    // The panel's own move: no field is left by it and no check runs.
+    PromptOpen = true;
+    f.edit->setFocus(Qt::OtherFocusReason);
+    PromptOpen = false;
+    f.edit->selectAll();
+    m_editMarker = index + 1;
+    return true;
 }
 
 bool WorkPanel::acceptsUserEvent()
 {
     ReadEditedFields();
     const int index = firstRefusedField();
-    // Told once per attempt: not again when leaving the field just told it.
-    if (index >= 0 && !m_refusalJustShown)
-        showRefusal(index);
-    m_refusalJustShown = false;
+    if (index >= 0)
+        tellRefusal(index + 1);
+    // The user event was this attempt's last step.
+    m_refusalTold = false;
     return index < 0;
 }
 
@@ -496,39 +527,6 @@ void WorkPanel::onLeave(QWidget *control, std::function<void()> check)
             f.leaveCheck = std::move(check);
 }
 
-void WorkPanel::refuseInvalidDates(const QString &messageTitle)
-{
-    m_invalidDateTitle = messageTitle.isNull() ? QStringLiteral("") : messageTitle;
-}
-
-bool WorkPanel::refuseInvalidDate(int field)
-{
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const Field &f = m_fields[i];
-        if ((field > 0 && i != field - 1) || f.kind != Field::Kind::Date || !f.readError || !f.edit
-            || !f.edit->isEnabled() || f.edit->isReadOnly())
-            continue;
-        QLineEdit *edit = f.edit;
-        messages::show(QStringLiteral("Fecha inválida"), m_invalidDateTitle);
-        m_editMarker = i + 1;
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return true;
-    }
-    return false;
-}
-
-Panel::Action WorkPanel::saveAction(std::function<void()> handler, const QString &toolTip)
-{
-    return Panel::saveAction(
-        [this, handler = std::move(handler)] {
-            ReadEditedFields();
-            if (m_invalidDateTitle.isNull() || !refuseInvalidDate())
-                handler();
-        },
-        toolTip);
-}
-
 bool WorkPanel::userMovedFocus(const QEvent *event) const
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
@@ -543,10 +541,8 @@ bool WorkPanel::runPendingChecks()
         return true;
     const bool wasRunning = EventRunning;
     EventRunning = true;
-    const bool refused = refusesDatesOnLeave() && refuseInvalidDate(index + 1);
-    if (!refused && !m_fields[index].refusal.isEmpty())
-        showRefusal(index);
-    else if (!refused && m_fields[index].leaveCheck)
+    const bool refused = tellRefusal(index + 1);
+    if (!refused && m_fields[index].leaveCheck)
         m_fields[index].leaveCheck();
     EventRunning = wasRunning;
     if (!wasRunning)
@@ -656,7 +652,7 @@ void WorkPanel::rightClick(int index)
         bool ok = false;
         const double start = f.edit->text().trimmed().isEmpty()
             ? 0.0
-            : (insertsSeparators(f.picture)
+            : (QV_AXFUN::InsertsSeparators(f.picture)
                     ? QV_AXFUN::PictureTextToNumber(f.edit->text(), f.picture)
                     : f.edit->text().trimmed().toDouble(&ok));
         v = Variant(start);
@@ -676,10 +672,10 @@ void WorkPanel::rightClick(int index)
     show(index);
     f.edit->setFocus();
     PromptOpen = false;
-    if (!f.refusal.isEmpty()) {
-        showRefusal(index);
-        m_refusalJustShown = false;
-    }
+    // The answer is a reading of its own: what the field cannot take is told now.
+    m_refusalTold = false;
+    tellRefusal(index + 1);
+    m_refusalTold = false;
 }
 
 bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
@@ -721,16 +717,14 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         // While a called panel is open (Working) the focus moves because the panel is disabled
         // and enabled again, and a field locked under the focus hands it on: in neither case did
         // the user leave a field.
-        const bool refusedDate
-            = f.kind == Field::Kind::Date && f.readError && refusesDatesOnLeave();
-        if ((f.leaveCheck || refusedDate || !f.refusal.isEmpty()) && !Working && !m_passingFocus
-            && isOpenPanel() && !ExitRequested) {
+        if ((f.leaveCheck || !f.refusal.isEmpty()) && !Working && !m_passingFocus && isOpenPanel()
+            && !ExitRequested) {
             m_pendingLeave = index;
             QMetaObject::invokeMethod(
                 this,
                 [this] {
                     runPendingChecks();
-                    m_refusalJustShown = false;
+                    m_refusalTold = false;
                 },
                 Qt::QueuedConnection);
         }
@@ -753,10 +747,14 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && f.edit) {
             // A read-only display (a counter, the version) is not the user's to change. The
-            // check of the field the click left runs before the prompt, as before a user event.
-            if (!f.edit->isReadOnly()) {
-                runPendingChecks();
-                if (isOpenPanel() && !ExitRequested)
+            // check of the field the click left runs before the prompt, as before a user event,
+            // and a text refused elsewhere holds it; on the refused field itself the prompt is a
+            // way to correct it.
+            if (!f.edit->isReadOnly() && runPendingChecks() && isOpenPanel() && !ExitRequested) {
+                const int refused = firstRefusedField();
+                if (refused >= 0 && refused != index)
+                    tellRefusal(refused + 1);
+                else
                     rightClick(index);
             }
             return true;

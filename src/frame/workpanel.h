@@ -52,17 +52,17 @@ public:
         std::function<void(qint64)> setWhole;
         Currency *money = nullptr;
         Date *date = nullptr;
-        // The last read-back could not parse the text (a date that does not exist): the variable
-        // holds no date and the field keeps the text as typed, for correction, until the variable
-        // is given a date.
-        bool readError = false;
         std::function<void()> leaveCheck;
-        // Number fields: negatives refused; the field's name in its messages; the message of a
-        // text the last read-back refused (the text stays for correction, the variable keeps
-        // its value), empty when it was taken.
+        // Number fields: negatives refused, and the field's name in their refusals.
         bool refuseNegative = false;
         std::function<QString()> caption;
+        // Why the last read-back could not take the field's text (a date that does not exist, a
+        // number the field cannot hold); empty when it was taken. The text stays as typed, for
+        // correction, until it is read again or the program gives the variable another value
+        // than the refused reading left in it (a date that is none leaves no date, a number the
+        // value it had).
         QString refusal;
+        Variant refusedValue;
     };
 
     // Binds a text box to a panel variable (or a member of the row the panel edits); the
@@ -129,22 +129,21 @@ public:
     void onLeave(int field, std::function<void()> check);
     void onLeave(QWidget *control, std::function<void()> check);
 
-    // A date field whose text is no date is refused with "Fecha inválida" under this title, when
-    // the user leaves it (its own leave check then waits for a real date or an empty field) and
-    // before the panel's save: the field keeps the text and takes the focus back, and the action
-    // that was asked for does not run.
-    void refuseInvalidDates(const QString &messageTitle);
-    // The refusal: true, after the message, when a date field (the field given, or any) holds a
-    // text that is no date.
-    bool refuseInvalidDate(int field = 0);
+    // A field whose text it cannot take (a date that is none, a number it cannot hold) refuses
+    // it: the text stays as typed, the refusal is told when the field is left or a user event is
+    // asked for, the focus goes back to the field, and no user event but a cancel runs until the
+    // text is corrected. A date is refused with "Fecha inválida" under this title; a number
+    // with what it cannot be, naming the field.
+    void setDateRefusalTitle(const QString &title) { m_dateRefusalTitle = title; }
     const QList<Field> &fields() const { return m_fields; }
     // A number field that takes no negative value, and the name its refusals give it (a
     // function, for a field whose caption changes).
     void refuseNegative(QWidget *control);
     void setFieldCaption(QWidget *control, std::function<QString()> caption);
-    // A number field holds a text it refused: until it is corrected, no user event but a cancel
-    // runs.
     bool hasRefusedField() const { return firstRefusedField() >= 0; }
+    // True when the field (its number) holds a refused text: the refusal is told, unless this
+    // attempt of the user told it already, and the field has the focus again.
+    bool tellRefusal(int field);
     // The field narrows a list: a changed value asks for a reload.
     void markFilter(int field) { m_fields[field - 1].filter = true; }
 
@@ -211,14 +210,6 @@ protected:
     // The main panel's start runs the cycle without the display that follows it.
     virtual bool displayAfterStart() const { return true; }
 
-    // The save button's action: the field being edited is read back and an invalid date refused
-    // before the handler runs (in panels that refuse invalid dates).
-    Action saveAction(std::function<void()> handler, const QString &toolTip = QString());
-    // Whether leaving a date field refuses its invalid text (a transaction form refuses it when
-    // it validates the field instead).
-    virtual bool refusesDatesOnLeave() const { return !m_invalidDateTitle.isNull(); }
-    const QString &invalidDateTitle() const { return m_invalidDateTitle; }
-
     void startPanel() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -263,9 +254,11 @@ private:
     bool numericKey(QKeyEvent *event) const;
     // Number fields: the text read against the field, or why it is refused.
     bool readNumber(int index, bool &changed);
+    void refuse(Field &f, const QString &why);
+    Variant variableOf(const Field &f) const;
+    // The field holds a refused text and can still be corrected (it is not locked).
+    bool holdsRefusal(int index) const;
     int firstRefusedField() const;
-    // Shows why the field's text was refused and gives it the focus back, text selected.
-    void showRefusal(int index);
     // A field locked while it has the focus hands it to the next field that takes it.
     void passFocusOn(QWidget *locked);
 
@@ -274,7 +267,9 @@ private:
     int m_editMarker = 0;
     bool m_userEdited = false;
     int m_pendingLeave = -1;
-    QString m_invalidDateTitle;
-    bool m_refusalJustShown = false; // by the check that runs before the current user event
+    QString m_dateRefusalTitle;
+    // A refusal was told in this attempt (the field left, then the button pressed): once is
+    // enough.
+    bool m_refusalTold = false;
     bool m_passingFocus = false;
 };

@@ -21,6 +21,11 @@ bool lineTotals(
         return false;
     totals->count = int(sums.value(0).toInt64());
     totals->perceived = Currency::fromRaw(sums.value(1).toInt64());
+    // A total beyond the range is refused, never written or shown.
+    if (totals->perceived.isOverflow()) {
+        *error = db::overflowError();
+        return false;
+    }
     return true;
 }
 

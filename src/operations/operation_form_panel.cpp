@@ -118,7 +118,9 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
         QStringLiteral("color: #0000c0; font-weight: bold;"));
     w.impSel = moneyField(ctl::edtQVVPdetimpsel, 10, f.PDetImpSel, 10, 2, Amount10);
     place(w.impSel, MiddleField, 5695, 1650, 380);
-    w.impSel->setStyleSheet(QStringLiteral("QLineEdit { color: #0000c0; font-weight: bold; }"));
+    // A style of its own draws the background too: locked, it keeps the locked look.
+    w.impSel->setStyleSheet(QStringLiteral("QLineEdit { color: #0000c0; font-weight: bold; } "
+                                           "QLineEdit:read-only { background: palette(window); }"));
     for (QLineEdit *e : { w.alic, w.impCalc, w.impSel })
         keepLocked(e);
     return w;

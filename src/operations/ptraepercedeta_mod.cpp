@@ -43,6 +43,7 @@ bool Execute(const operations::DeedKey &deed, qint32 PDetNro, StoredLine &line)
     l.PDetProvin = c.text("PDetProvin");
     l.PDetOperaDesc = c.text("PDetOperaDesc");
     l.PDetOperaCalc = c.text("PDetOperaCalc");
+    l.PDetOtorga = qint16(c.number("PDetOtorga"));
     dbase->freeLocks();
     line = l;
     return true;

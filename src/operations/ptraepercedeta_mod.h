@@ -27,6 +27,7 @@ struct StoredLine
     QString PDetProvin;
     QString PDetOperaDesc;
     QString PDetOperaCalc;
+    qint16 PDetOtorga = 0; // the grantors of a code that counts them, else 0
 };
 
 // Fills line from the deed's line PDetNro (Null fields as 0, empty or the empty date) and

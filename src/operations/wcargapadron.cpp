@@ -133,7 +133,7 @@ void WCARGAPADRON::buildControls()
         parcel_line::kindLeft(m_line);
         redisplay();
     });
-    refuseInvalidDates(QStringLiteral("CargaPadron"));
+    setDateRefusalTitle(QStringLiteral("CargaPadron"));
 }
 
 void WCARGAPADRON::initAll()

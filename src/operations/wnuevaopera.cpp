@@ -150,6 +150,8 @@ void WNUEVAOPERA::declareExits()
         callProcedure([&] { out = code_gate::codeExit(x, *this); });
         return out;
     });
+    // An instrument date that is none is refused by the field, under the panel's title.
+    setDateRefusalTitle(QStringLiteral("NuevaOpera"));
     onLeave(m_fecInst, [this] {
         operations::Outcome out;
         callProcedure([&] { out = operation_save::instrumentDateLeft(m_e, m_fecInst->text()); });

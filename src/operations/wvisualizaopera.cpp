@@ -9,12 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace ctl = operations::ctl;
-using deed_frame::lockControl;
 
 namespace {
 
@@ -33,23 +31,21 @@ WVISUALIZAOPERA::~WVISUALIZAOPERA() = default;
 void WVISUALIZAOPERA::buildControls()
 {
     PTRAEPERCEDETA_MOD::StoredLine &l = m_line;
-    const Widgets w = buildOperationForm({ &m_deed, &l.PDetOperaNro, &m_descrip, &m_calculo,
-        &l.PDetFecInst, &l.PDetSujeto, &l.PDetTipExe, &l.PDetResNro, &l.PDetResAno, &l.PDetPorExe,
-        &l.PDetValFis, &l.PDetCantAno, &l.PDetBImp, &m_otorga, &l.PDetAlic, &l.PDetImpCalc,
-        &m_tipo2, &m_fijo2, &l.PDetImpSel, QStringLiteral("Por Art 112 Dec.Reg.") });
+    buildOperationForm({ &m_deed, &l.PDetOperaNro, &m_descrip, &m_calculo, &l.PDetFecInst,
+        &l.PDetSujeto, &l.PDetTipExe, &l.PDetResNro, &l.PDetResAno, &l.PDetPorExe, &l.PDetValFis,
+        &l.PDetCantAno, &l.PDetBImp, &l.PDetOtorga, &l.PDetAlic, &l.PDetImpCalc, &m_tipo2, &m_fijo2,
+        &l.PDetImpSel, QStringLiteral("Por Art 112 Dec.Reg.") });
     boldLabel(QStringLiteral("lbl53"), "Provincial", LabelLeft, 2850);
     boldLabel(QStringLiteral("lbl55"), "(S/N)", LabelLeft + 1100, 2850);
     auto *provin = textField(QStringLiteral("edtQVVPdetprovin"), 2, &l.PDetProvin, Upper);
     provin->setMaxLength(2);
     place(provin, FieldLeft, 2800, 500, 330);
-    connect(provin, &QLineEdit::textEdited, provin, [provin] { provin->selectAll(); });
     moreThanBox()->setEnabled(false);
-    // Shown only; the subject and the base follow the code's rules.
-    for (QWidget *c : std::initializer_list<QWidget *> { w.code, w.fecInst, w.tipExe, w.resNro,
-             w.resAno, w.porExe, w.valFis, w.cantAno, w.otorga })
-        keepLocked(c);
-    for (QWidget *c : std::initializer_list<QWidget *> { w.calculo, w.sujeto, w.bImp })
-        lockControl(c, true);
+    // A view changes nothing: every field is shown only, whatever the code's layout unlocks.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        keepLocked(edit);
+    for (QComboBox *list : findChildren<QComboBox *>())
+        keepLocked(list);
 
     auto *parcels = addButton(QStringLiteral("qvBtn60"),
         { .caption = QStringLiteral("Visualiza Inmue"),
@@ -67,7 +63,7 @@ void WVISUALIZAOPERA::initAll()
     m_line = PTRAEPERCEDETA_MOD::StoredLine();
     m_descrip.clear();
     m_calculo.clear();
-    m_tipo2 = m_otorga = 0;
+    m_tipo2 = 0;
     m_fijo2 = Currency();
 }
 

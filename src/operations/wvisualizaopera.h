@@ -38,7 +38,7 @@ private:
     operations::DeedKey m_deed;
     PTRAEPERCEDETA_MOD::StoredLine m_line;
     QString m_descrip, m_calculo;
-    // Shown and never filled: the line keeps none of them.
-    qint16 m_tipo2 = 0, m_otorga = 0;
+    // Shown and never filled: the line keeps neither.
+    qint16 m_tipo2 = 0;
     Currency m_fijo2;
 };

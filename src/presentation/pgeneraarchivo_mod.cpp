@@ -391,6 +391,11 @@ bool stage(db::Database &database, const QString &MaeAgente, qint16 DecAno, qint
     const presentation_layout::Heading heading { MaeAgente, DecAno, DecMes, DecSec, amount, {} };
     lines->clear();
     message->clear();
+    // An amount beyond the range is never written.
+    if (amount.isOverflow()) {
+        *error = db::overflowError();
+        return false;
+    }
     const bool staged = deed_store::runWrite(
         database,
         [&](db::Database &d, db::DbError *e) {
@@ -496,7 +501,7 @@ void Execute(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecS
     Result r;
     db::Database *database = AppDb();
     if (!database) {
-        r.error = { db::ErrGeneral, QStringLiteral("The database is not open.") };
+        r.error = noAppDbError();
         show(r);
         return;
     }

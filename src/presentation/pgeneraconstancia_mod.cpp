@@ -119,7 +119,7 @@ Outcome allocate(db::Database &database, const deed_store::DeedKey &key, qint32 
             if (!written.ok()) {
                 *e = written.error;
                 if (!*e)
-                    *e = { db::ErrNoCurrentRecord, QStringLiteral("No current record.") };
+                    *e = { db::ErrNoCurrentRecord, QStringLiteral("No hay un registro actual.") };
                 return false;
             }
             outcome = Outcome::Allocated;
@@ -145,7 +145,7 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
 {
     const auto key
         = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
-    db::DbError error { db::ErrGeneral, QStringLiteral("The database is not open.") };
+    db::DbError error = noAppDbError();
     Outcome outcome = Outcome::Failed;
     if (db::Database *database = AppDb()) {
         error.clear();

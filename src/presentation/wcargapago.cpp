@@ -51,7 +51,7 @@ WCARGAPAGO::WCARGAPAGO()
     addButton(QStringLiteral("Grabo"), store)->setGeometry(344, 12, 76, 38);
     addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(344, 58, 76, 38);
 
-    refuseInvalidDates(QStringLiteral("CargaPago"));
+    setDateRefusalTitle(QStringLiteral("CargaPago"));
     onLeave(m_date, [this] { dateLeft(); });
 }
 

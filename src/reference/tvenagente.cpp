@@ -47,7 +47,7 @@ TVENAGENTE::TVENAGENTE()
     keyField(2, QStringLiteral("VenMes"));
     keyField(3, QStringLiteral("VenDia"));
     field(DateBound, QStringLiteral("VenFecha"));
-    refuseInvalidDates(QStringLiteral("VenAgente"));
+    setDateRefusalTitle(QStringLiteral("VenAgente"));
     shownField(descField, QStringLiteral("VenDesc"));
 
     auto *confirm = new QPushButton(this);

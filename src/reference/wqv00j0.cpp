@@ -32,7 +32,7 @@ WQV00J0::WQV00J0()
     // Every filter narrows the list: a change reloads it.
     for (int k = 1; k <= fields().size(); ++k)
         markFilter(k);
-    refuseInvalidDates(QStringLiteral("Qv00J0"));
+    setDateRefusalTitle(QStringLiteral("Qv00J0"));
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS16gs"));

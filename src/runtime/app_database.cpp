@@ -13,3 +13,8 @@ void setAppDb(db::Database *database)
 {
     g_appDb = database;
 }
+
+db::DbError noAppDbError()
+{
+    return { db::ErrGeneral, QStringLiteral("La base de datos no está abierta.") };
+}

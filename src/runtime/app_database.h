@@ -5,5 +5,7 @@
 #include "platform/db/database.h"
 
 db::Database *AppDb();
+// The error of a procedure that finds no database open.
+db::DbError noAppDbError();
 // Not owned. Start-up sets it after opening and clears it before closing.
 void setAppDb(db::Database *database);

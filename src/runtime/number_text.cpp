@@ -172,6 +172,9 @@ bool fromVariant(const Variant &value, Decimal &out)
         out = fromInt(value.toInt64());
         return true;
     case Variant::Kind::Currency:
+        // An amount beyond the range is no number: it is never shown or written as one.
+        if (value.toCurrency().isOverflow())
+            return false;
         out = fromCurrency(value.toCurrency());
         return true;
     case Variant::Kind::Double:

@@ -1,8 +1,27 @@
 #include "runtime/qv_axfun.h"
 
+#include "platform/values/variant.h"
 #include "runtime/number_text.h"
+#include "runtime/qv_stdfu_mod.h"
 
 namespace QV_AXFUN {
+
+bool InsertsSeparators(const QString &picture)
+{
+    const QString first = picture.section(QLatin1Char(';'), 0, 0);
+    for (QChar c : first)
+        if (c != QLatin1Char('#') && c != QLatin1Char('0') && c != QLatin1Char('.')
+            && c != QLatin1Char(','))
+            return true;
+    return false;
+}
+
+QString ShownNumber(const Variant &value, const QString &picture)
+{
+    if (InsertsSeparators(picture) && value.isNumeric() && value.toCurrency() == Currency())
+        return QString();
+    return qv_stdfu_mod::FormatPicture(value, picture);
+}
 
 double PictureTextToNumber(const QString &text, const QString &picture)
 {

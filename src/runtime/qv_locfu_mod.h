@@ -45,6 +45,6 @@ inline const QString DuplicateText = QStringLiteral("Ya existe el registro");
 inline const QString ChangedText = QStringLiteral("Los datos fueron modificados por otro usuario");
 inline const QString DiscardText = QStringLiteral("Descarta modificaciones");
 inline const QString LogFullText
-    = QStringLiteral("Transaction Log Is Full, must commit or rollback");
+    = QStringLiteral("El registro de transacciones está lleno: confirme o deshaga los cambios");
 
 } // namespace QV_LOCFU_MOD

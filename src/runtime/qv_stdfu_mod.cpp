@@ -267,7 +267,9 @@ QString NumToTextLocal(const Variant &value, int length, int decimals)
 
 QString FixedNumberText(const Variant &value, int length, int decimals, int rewrite)
 {
-    if (value.kind() == Variant::Kind::Text)
+    // A text, and the word an amount beyond the range reads as, stand as they are.
+    if (value.kind() == Variant::Kind::Text
+        || (value.kind() == Variant::Kind::Currency && value.toCurrency().isOverflow()))
         return value.toText();
     if (length < 1)
         return QString();

@@ -178,7 +178,8 @@ bool CreateWorkIndex(db::Database &database, const QString &table, const QString
     }
     if (def.columns.isEmpty()) {
         if (error)
-            *error = { db::ErrGeneral, QStringLiteral("The index '%1' has no fields.").arg(index) };
+            *error
+                = { db::ErrGeneral, QStringLiteral("El índice '%1' no tiene campos.").arg(index) };
         return false;
     }
     database.dropIndex(def.name, nullptr);

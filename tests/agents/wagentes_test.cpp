@@ -405,6 +405,28 @@ TEST_F(AgentListTest, EmptyListStillOpensTheFormsWithAnEmptyAgent)
     EXPECT_EQ(shown(), QStringList { "Eliminado!" });
 }
 
+TEST_F(AgentListTest, ACuitNotGivenShowsEmptyInTheListTheFormAndTheDeletionPanel)
+{
+    addListedAgent(tdb.db(), "S-4", "SIN CUIT", 0);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(column(2), QStringList { "" });
+    QStringList cuits;
+    FrameFixture::whenOpen<WDATOS>([&](WDATOS &f) {
+        for (const char *name : { "edtQVVMaecuit", "edtQVVMaetcuit" })
+            cuits << child<QLineEdit>(&f, name)->text();
+        click(&f, "Btn_cancel");
+    });
+    click(l, "Btn_modificar");
+    FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+        cuits << child<QLineEdit>(&p, "edtQVVMaecuit")->text();
+        QTest::keyClick(&p, Qt::Key_Escape);
+    });
+    click(l, "Btn_eliminar");
+    EXPECT_EQ(cuits, QStringList(3, QString()));
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
+}
+
 TEST_F(AgentListTest, ColumnsStartAtTheirWidthsTheLastTakesTheRoomAndRowsAreSelectedWhole)
 {
     addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);

@@ -112,6 +112,9 @@ TEST_F(AgentFormTest, AgentCodeShowsTheHintAndClearsACodeWithoutItsPrefix)
 TEST_F(AgentFormTest, AWrongCuitShowsItsMessageAndIsClearedWhenLeft)
 {
     withForm(QString(), 1, [&] {
+        // A new agent has no CUIT yet: nothing shows.
+        EXPECT_EQ(field("edtQVVMaecuit")->text(), "");
+        EXPECT_EQ(field("edtQVVMaetcuit")->text(), "");
         struct Case
         {
             const char *field;
@@ -139,6 +142,8 @@ TEST_F(AgentFormTest, AWrongCuitShowsItsMessageAndIsClearedWhenLeft)
             } else {
                 EXPECT_EQ(cuit, Currency()) << c.typed.toStdString();
                 EXPECT_EQ(shown(), QStringList { c.message }) << c.typed.toStdString();
+                // Cleared: no CUIT, shown empty.
+                EXPECT_EQ(field(c.field)->text(), "") << c.typed.toStdString();
             }
         }
         // The valid one is shown with its dashes.

@@ -374,3 +374,27 @@ TEST_F(DeclarationsPanelTest, F1OnThePeriodColumnsOpensTheHelpPage)
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(declarations::HelpTopic.toLower()));
     EXPECT_TRUE(shown().isEmpty());
 }
+
+TEST_F(DeclarationsPanelTest, GeneraDdjjWhoseFiguresCannotBeWorkedOutPresentsNothing)
+{
+    // Two deeds whose perceived total lies beyond the range of money.
+    declaration(2024, 9, 0, { { "DecMontoDepositar", money("100") } });
+    for (int nro : { 1, 2 }) {
+        Deed d;
+        d.nro = nro;
+        insert(tdb.db(), "PERCABE",
+            d.key()
+                + Row { { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(0) },
+                    { "PCabTotalSel", money("500000000000000") } });
+    }
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        select(p, "2024/09-0");
+        click(&p, "Btn_genera");
+    });
+    const QStringList told = shown();
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].contains("El valor excede el rango de los importes."));
+    EXPECT_TRUE(presentations.isEmpty());
+    EXPECT_EQ(
+        declarationField(2024, 9, 0, "DecMontoDepositar").toCurrency(), Currency::fromInt(100));
+}

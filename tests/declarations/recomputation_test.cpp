@@ -252,4 +252,33 @@ TEST_F(Recomputation, AMissingDeclarationOrAFailureWritesNothing)
     EXPECT_FALSE(tdb.db().inTransaction());
 }
 
+TEST_F(Recomputation, AnAmountBeyondTheRangeIsToldAndNothingIsWritten)
+{
+    const struct
+    {
+        const char *what;
+        QList<DeedSpec> deeds;
+    } cases[] = {
+        { "the perceived total", { { "A", 1, "500000000000000" }, { "A", 2, "500000000000000" } } },
+        { "the advance payments",
+            { { "A", 1, "500000000000000", false, "2024-09-01", 1 },
+                { "A", 2, "500000000000000", false, "2024-09-02", 2 } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tdb.db().execute("DELETE FROM PERCABE");
+        tdb.db().execute("DELETE FROM DECLARA");
+        addDeeds(c.deeds);
+        addDeclaration(0);
+        const QString before = stored();
+        msgs.clear();
+        EXPECT_EQ(recompute(), PACTUALDECLARA_MOD::Result::Failed);
+        ASSERT_EQ(msgs.texts().size(), 1);
+        EXPECT_TRUE(msgs.texts()[0].contains("3349"));
+        EXPECT_TRUE(msgs.texts()[0].contains("El valor excede el rango de los importes."));
+        EXPECT_EQ(stored(), before);
+        EXPECT_FALSE(tdb.db().inTransaction());
+    }
+}
+
 } // namespace

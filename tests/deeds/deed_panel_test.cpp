@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -570,6 +571,34 @@ TEST_F(DeedPanels, AgregarRecordsAnOperationThroughOperationEntry)
         p.closePanel();
     });
     EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
+}
+
+TEST_F(DeedPanels, ATotalBeyondTheRangeIsToldNeverShownAsAnAmountAndNotSaved)
+{
+    const Deed d = Deed().withNro(77);
+    addHeader(data.db(), d,
+        { { "PCabFecha", *Date::fromYmd(2024, 9, 2) }, { "PCabTotalSel", Currency::fromInt(1) },
+            { "PCabCantOper", I(2) } });
+    for (int line : { 1, 2 })
+        addLine(data.db(), d, line, "500000000000000");
+    QString totalShown;
+    QStringList toldAtOpening, toldAtSave;
+    openModify(d, [&](WMODFICAPERCEPCION &p) {
+        toldAtOpening = frame.messages().texts();
+        frame.messages().clear();
+        totalShown = text(&p, "edtQVVXtotal");
+        click(&p, "Grabo");
+        toldAtSave = frame.messages().texts();
+        p.closePanel();
+    });
+    EXPECT_EQ(toldAtOpening,
+        QStringList { "El Total Sellado excede el rango de los importes: la escritura no se "
+                      "puede grabar así." });
+    // A word, never a number a reader could take for the amount.
+    EXPECT_FALSE(totalShown.contains(QRegularExpression("[0-9]"))) << totalShown.toStdString();
+    ASSERT_EQ(toldAtSave.size(), 1) << toldAtSave.join('|').toStdString();
+    EXPECT_TRUE(toldAtSave[0].contains("El valor excede el rango de los importes."));
+    EXPECT_EQ(headerField(data.db(), d, "PCabTotalSel").toCurrency(), Currency::fromInt(1));
 }
 
 } // namespace

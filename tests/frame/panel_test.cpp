@@ -244,18 +244,28 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
     EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
     EXPECT_NE(menu.itemById("Id_nuevo"), nullptr);
 
-    // A panel without a menu clears it; the empty bars keep their place.
+    // A panel without a menu clears the menu, which keeps its place, and hides the toolbar; back
+    // on a panel with the default menu the toolbar stays hidden until the user shows it.
     if (!frame.main().toolBar()->isVisible())
         frame.main().runAction(QStringLiteral("Qv_toolbar"));
     QApplication::processEvents();
     ASSERT_TRUE(frame.main().toolBar()->isVisible());
-    const QRect childArea = frame.main().mdiArea()->geometry();
+    const int menuHeight = frame.main().menuBar()->height();
     TestBare::QVObjDsp();
     QApplication::processEvents();
     EXPECT_TRUE(CurrentMenuName.isEmpty());
     EXPECT_TRUE(frame.main().menuBar()->actions().isEmpty());
-    EXPECT_TRUE(frame.main().toolBar()->actions().isEmpty());
-    EXPECT_EQ(frame.main().mdiArea()->geometry(), childArea);
+    EXPECT_EQ(frame.main().menuBar()->height(), menuHeight);
+    EXPECT_FALSE(frame.main().toolBar()->isVisible());
+    auto *bare = Panel::openedInstance<TestBare>();
+    bare->requestExit();
+    bare->checkExit();
+    QApplication::processEvents();
+    ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTLIST");
+    EXPECT_FALSE(frame.main().toolBar()->isVisible());
+    frame.main().runAction(QStringLiteral("Qv_toolbar"));
+    EXPECT_TRUE(frame.main().toolBar()->isVisible());
+    EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
 }
 
 TEST(MainFormDock, DropPointGivesTheEdge)

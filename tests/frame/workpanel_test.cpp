@@ -235,7 +235,7 @@ TEST(WorkPanel, ATextThatIsNoDateStaysAsTypedUntilTheVariableTakesADate)
     p->edits[0]->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_TRUE(p->fecha.isEmpty());
-    EXPECT_TRUE(p->fields()[3].readError);
+    EXPECT_TRUE(p->hasRefusedField());
     // Shown again (a refresh, a redisplay after a message): still what was typed.
     p->display();
     p->refresh();
@@ -244,7 +244,7 @@ TEST(WorkPanel, ATextThatIsNoDateStaysAsTypedUntilTheVariableTakesADate)
     p->fecha = *Date::fromYmd(2024, 2, 29);
     p->display();
     EXPECT_EQ(p->edits[3]->text(), "29/02/2024");
-    EXPECT_FALSE(p->fields()[3].readError);
+    EXPECT_FALSE(p->hasRefusedField());
     p->closePanel();
 }
 
@@ -264,7 +264,7 @@ public:
         save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save " + shown(); }));
         for (QWidget *w : std::initializer_list<QWidget *> { date, other, save })
             layout->addWidget(w);
-        refuseInvalidDates(QStringLiteral("Prueba"));
+        setDateRefusalTitle(QStringLiteral("Prueba"));
         onLeave(date, [this] { ran << "check " + shown(); });
     }
     static void open() { Panel::openInstance<DatedForm>({}, {}); }
@@ -451,6 +451,126 @@ TEST(WorkPanel, ANumberFieldRefusesTextItCannotTakeKeepsItAndHoldsEveryEventButC
     p->cancel->click();
     QApplication::processEvents();
     EXPECT_EQ(Panel::openedInstance<AmountForm>(), nullptr);
+}
+
+namespace {
+
+// A panel with a date, an amount, a look-up button, a save and a cancel: one rule for every text
+// a field cannot take, whatever its kind.
+class RefusingForm : public WorkPanel
+{
+public:
+    RefusingForm()
+        : WorkPanel(QStringLiteral("WTESTREFUSING"), Menu::None, false)
+    {
+        auto *layout = new QVBoxLayout(this);
+        date = dateField(QStringLiteral("edtQVVFecha"), &dateValue, QStringLiteral("dd/mm/yyyy"));
+        amount = moneyField(QStringLiteral("edtQVVImporte"), 10, &amountValue, 10, 2,
+            QStringLiteral("######0.00;-#####0.00"));
+        search
+            = addButton(QStringLiteral("Btn_buscar"), { .handler = [this] { ran << "search"; } });
+        save = addButton(QStringLiteral("Grabo"), saveAction([this] { ran << "save"; }));
+        cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
+        for (QWidget *w : std::initializer_list<QWidget *> { date, amount, search, save, cancel })
+            layout->addWidget(w);
+        setDateRefusalTitle(QStringLiteral("Prueba"));
+        setFieldCaption(amount, [] { return QStringLiteral("Importe"); });
+    }
+    static void open() { Panel::openInstance<RefusingForm>({}, {}); }
+
+    QLineEdit *date, *amount;
+    QPushButton *search, *save, *cancel;
+    Date dateValue = EmptyDate;
+    Currency amountValue = Currency::fromInt(5);
+    QStringList ran;
+};
+
+} // namespace
+
+TEST(WorkPanel, ARefusedTextOfAnyKindHoldsEveryUserEventButCancelUntilItIsCorrected)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    FrameFixture frame;
+    frame.main().activateWindow();
+    int prompts = 0; // calculators and calendars opened
+    modal::ScopedRunner prompt([&](QDialog &) {
+        ++prompts;
+        return int(QDialog::Rejected);
+    });
+    const struct
+    {
+        const char *kind;
+        QLineEdit *RefusingForm::*field;
+        QLineEdit *RefusingForm::*other;
+        const char *typed;
+        const char *message;
+        const char *title;
+        messages::Icon icon;
+        std::function<void(RefusingForm &)> programSets; // the program gives the field a value
+        const char *shownAfter;
+    } cases[] = {
+        { "date", &RefusingForm::date, &RefusingForm::amount, "31/02/2017", "Fecha inválida",
+            "Prueba", messages::Icon::None,
+            [](RefusingForm &p) { p.dateValue = *Date::fromYmd(2017, 2, 28); }, "28/02/2017" },
+        { "number", &RefusingForm::amount, &RefusingForm::date, "1..2",
+            "Importe: \"1..2\" no es un número.", "", messages::Icon::Information,
+            [](RefusingForm &p) { p.amountValue = Currency::fromInt(8); }, "8.00" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        RefusingForm::open();
+        RefusingForm *p = Panel::openedInstance<RefusingForm>();
+        ASSERT_NE(p, nullptr);
+        QLineEdit *field = p->*c.field;
+        QLineEdit *other = p->*c.other;
+        const auto toldOnce = [&] {
+            QApplication::processEvents();
+            EXPECT_EQ(frame.messages().texts(), QStringList { QString::fromUtf8(c.message) });
+            if (!frame.messages().shown().isEmpty()) {
+                EXPECT_EQ(frame.messages().shown().first().title, QString::fromUtf8(c.title));
+                EXPECT_EQ(frame.messages().shown().first().icon, c.icon);
+            }
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(field->hasFocus());
+            frame.messages().clear();
+        };
+        frame.messages().clear();
+        typeInto(field, QString());
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        leaveFor(other);
+        toldOnce();
+        // Another action, by mouse or from the field itself: told again, and it does not run.
+        QTest::mouseClick(p->search, Qt::LeftButton);
+        toldOnce();
+        p->search->click();
+        toldOnce();
+        QTest::keyClick(field, Qt::Key_Return);
+        toldOnce();
+        // A prompt on another field waits for the correction too.
+        QTest::mouseClick(other, Qt::RightButton);
+        toldOnce();
+        EXPECT_EQ(prompts, 0);
+        EXPECT_EQ(p->ran, QStringList());
+        // The program gives the variable a value: it shows, and the refusal is over.
+        c.programSets(*p);
+        p->display();
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shownAfter));
+        EXPECT_FALSE(p->hasRefusedField());
+        p->search->click();
+        EXPECT_EQ(p->ran, QStringList { "search" });
+        EXPECT_TRUE(frame.messages().texts().isEmpty());
+        // Refused again: a cancel still closes the panel.
+        typeInto(field, QString());
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        leaveFor(other);
+        frame.messages().clear();
+        p->cancel->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.messages().texts().isEmpty());
+        EXPECT_EQ(Panel::openedInstance<RefusingForm>(), nullptr);
+    }
 }
 
 TEST(WorkPanel, EnterOnAFocusedButtonPressesItAndInAFieldMovesOn)

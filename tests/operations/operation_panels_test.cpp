@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +228,44 @@ TEST_F(OperationPanelsTest, ANumberFieldRefusesWhatItCannotTakeAndKeepsTheTextFo
     const auto lines = storedLinesOf(tdb.db());
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].base, C("5000"));
+    EXPECT_EQ(lines[0].stamped, C("60"));
+}
+
+TEST_F(OperationPanelsTest, AnInstrumentDateThatIsNoneIsRefusedAndGrabarWaitsForItsCorrection)
+{
+    addOpera(tdb.db(), { 8 }); // 1.2 % from 2015
+    bool asked = false;
+    FrameFixture::whenOpen<WPERCIBE>([&asked](WPERCIBE &) {
+        asked = true;
+        press<WPERCIBE>("Grabo");
+    });
+    withEntry(D(2015, 5, 11), [&] {
+        using P = WNUEVAOPERA;
+        codeAndInstrument("8", "31/04/2015");
+        QLineEdit *date = control<P>(ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(frame.messages().shown().value(0).title, "NuevaOpera");
+        EXPECT_EQ(shown(), QStringList { "Fecha inválida" });
+        EXPECT_EQ(date->text(), "31/04/2015");
+        EXPECT_TRUE(date->hasFocus());
+        // Grabar and the refresh are told the same and do nothing.
+        for (const char *button : { "Grabo", "Btn_refresh" }) {
+            SCOPED_TRACE(button);
+            press<P>(QString::fromLatin1(button));
+            EXPECT_EQ(shown(), QStringList { "Fecha inválida" });
+            ASSERT_NE(panel<P>(), nullptr);
+            EXPECT_EQ(date->text(), "31/04/2015");
+        }
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(storedLines(tdb.db()), 0);
+        type<P>(ctl::edtQVVPdetfecinst, "30/04/2015", ctl::cmbQVVPdetsujeto);
+        type<P>(ctl::edtQVVPdetbimp, "5000", ctl::cmbQVVPdetsujeto);
+        EXPECT_TRUE(shown().isEmpty());
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_TRUE(asked);
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].stamped, C("60"));
 }
 
@@ -551,6 +590,56 @@ TEST_F(OperationPanelsTest, TheViewShowsATypedLineWithItsStoredRate)
     });
     View::QVObjDsp(p);
     EXPECT_EQ(p.PDetNro, number);
+}
+
+TEST_F(OperationPanelsTest, TheViewLooksReadOnlyEverywhereAndShowsTheStoredGrantors)
+{
+    for (qint16 code : { 20, 22 })
+        addOpera(tdb.db(), { code });
+    const struct
+    {
+        int code;
+        qint16 grantors;
+    } cases[] = { { 20, 3 }, { 22, 5 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        PGRABADETALLE_MOD::Line l;
+        l.deed = Deed;
+        l.OperaNro = qint16(c.code);
+        l.PDetOtorga = c.grantors;
+        l.PDetImpCalc = C("150");
+        l.PDetImpSel = C("150");
+        l.PDetProvin = QStringLiteral("S");
+        l.PDetPercibe = QStringLiteral("S");
+        qint32 number = 0;
+        ASSERT_TRUE(PGRABADETALLE_MOD::Execute(l, &number));
+        using View = WVISUALIZAOPERA;
+        WVisualizaOperaParams p { Deed, number, D(2017, 3, 1) };
+        FrameFixture::whileOpen<View>([&](View &v) {
+            QApplication::processEvents();
+            EXPECT_TRUE(control<View>(ctl::edtQVVXotorga)->isVisible());
+            EXPECT_EQ(control<View>(ctl::edtQVVXotorga)->text(), QString::number(c.grantors));
+            // Every field is shown only: it takes neither the focus nor a change, and looks so.
+            for (QLineEdit *edit : v.findChildren<QLineEdit *>()) {
+                const std::string name = edit->objectName().toStdString();
+                EXPECT_TRUE(edit->isReadOnly()) << name;
+                EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus) << name;
+                EXPECT_EQ(
+                    edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window))
+                    << name;
+            }
+            for (QComboBox *list : v.findChildren<QComboBox *>())
+                EXPECT_EQ(list->focusPolicy(), Qt::NoFocus) << list->objectName().toStdString();
+            QWidget *focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused == nullptr || qobject_cast<QPushButton *>(focused))
+                << (focused ? focused->objectName().toStdString() : std::string());
+            // Typing changes nothing shown.
+            QTest::keyClicks(control<View>(ctl::edtQVVOperaimpfijo2), "99");
+            EXPECT_EQ(control<View>(ctl::edtQVVOperaimpfijo2)->text(), "0.00");
+            press<View>("Btn_cancel");
+        });
+        View::QVObjDsp(p);
+    }
 }
 
 TEST_F(OperationPanelsTest, ThePickerFillsTheCodeWhichIsCheckedWhenLeft)

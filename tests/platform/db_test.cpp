@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -1188,4 +1189,87 @@ TEST(TableCursor, WritesOneAfterAnotherEachStoreOnlyTheirOwnFields)
                     .arg(c.number("LocProv"))
                     .arg(c.text("LocDes"), c.text("LocPos"));
     EXPECT_EQ(rows, (QStringList { "1 0 UNO 1000", "2 2 DOS 2000", "3 0 TRES 3000", "4 4  " }));
+}
+
+TEST(DatabaseErrors, EveryErrorOfTheLayerIsToldInSpanishWithItsNumberAndNeverThePassword)
+{
+    TestDatabase t;
+    const QString folder = t.folder();
+    QFile empty(folder + "/VACIO.MDB");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    using Mode = db::Database::OpenMode;
+    const auto opening = [](const QString &path, const QString &password, Mode mode) {
+        db::DbError e;
+        EXPECT_EQ(db::Database::open(path, password, mode, &e), nullptr) << path.toStdString();
+        return e;
+    };
+    const auto of = [](const std::function<bool(db::DbError *)> &action) {
+        db::DbError e;
+        EXPECT_FALSE(action(&e));
+        return e;
+    };
+    db::Database &d = t.db();
+    const Currency half = Currency::fromRaw(Currency::MaxRaw / 2 + 1);
+    const struct
+    {
+        const char *what;
+        db::DbError error;
+        int number;
+    } cases[] = {
+        { "a missing file",
+            opening(folder + "/NOESTA.MDB", TestDatabase::password(), Mode::ReadWrite),
+            db::ErrFileNotFound },
+        { "an empty file",
+            opening(folder + "/VACIO.MDB", TestDatabase::password(), Mode::ReadWrite),
+            db::ErrNotADatabase },
+        { "a wrong password", opening(t.path(), "clave-equivocada", Mode::ReadWrite),
+            db::ErrNotValidPassword },
+        { "a file in a folder that is not there",
+            opening(folder + "/no/hay/carpeta.MDB", TestDatabase::password(), Mode::Create),
+            db::ErrCannotOpen },
+        { "a commit with no transaction", of([&](db::DbError *e) { return d.commitTrans(e); }),
+            db::ErrGeneral },
+        { "a rollback with no transaction", of([&](db::DbError *e) { return d.rollbackTrans(e); }),
+            db::ErrGeneral },
+        { "a table that is not there",
+            of([&](db::DbError *e) { return d.tableDef("NOHAY", e) != nullptr; }),
+            db::ErrObjectNotFound },
+        { "a table name that is none", of([&](db::DbError *e) {
+             return d.createTable(db::TableDef { "mal;nombre", {}, {} }, e);
+         }),
+            db::ErrGeneral },
+        { "a table that exists", of([&](db::DbError *e) {
+             return d.createTable(db::TableDef { "SISTEMA", {}, {} }, e);
+         }),
+            db::ErrTableExists },
+        { "an index name that is none",
+            of([&](db::DbError *e) { return d.dropIndex("mal;indice", e); }), db::ErrGeneral },
+        { "an index the table lacks", of([&](db::DbError *e) {
+             TableCursor c(d, "MAESTRO", "INOHAY");
+             return c.open(e);
+         }),
+            db::ErrNotAnIndex },
+        { "a sum of amounts beyond the range", of([&](db::DbError *e) {
+             db::Dynaset sum(
+                 d, "SELECT SUM(x) FROM (SELECT ?1 AS x UNION ALL SELECT ?2)", { half, half });
+             return sum.open(e);
+         }),
+            db::ErrNumericOverflow },
+    };
+    // Words that only an English text has; the engine's own words may follow on a line of their
+    // own, for support.
+    const QStringList english { "the", "could", "cannot", "invalid", "isn't", "tried", "file",
+        "database", "already", "exists", "find", "empty", "locked", "only", "statement", "overflow",
+        "table", "index", "name" };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString told = c.error.text.section('\n', 0, 0);
+        EXPECT_EQ(c.error.number, c.number) << told.toStdString();
+        EXPECT_FALSE(told.isEmpty());
+        for (const QString &word : told.toLower().split(QRegularExpression("[^a-z'ñáéíóú]+")))
+            EXPECT_FALSE(english.contains(word)) << told.toStdString();
+        EXPECT_FALSE(c.error.text.contains(TestDatabase::password()));
+        EXPECT_FALSE(c.error.text.contains("clave-equivocada"));
+    }
 }

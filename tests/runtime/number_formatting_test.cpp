@@ -278,3 +278,26 @@ TEST_P(NumberFormatting, PictureTextToNumberFollowsThePicture)
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(QV_AXFUN::PictureTextToNumber(c.text, c.picture), c.expected) << c.text;
 }
+
+TEST_P(NumberFormatting, AFieldShowsNothingForAZeroItsPictureWouldWrapInSeparators)
+{
+    struct Case
+    {
+        Variant value;
+        const char *picture, *shown;
+    };
+    const Case cases[] = {
+        { Currency(), "##-########-0;-#-########-0", "" },
+        { Variant::longValue(0), "##-########-0", "" },
+        { Currency::fromInt(20123456789), "##-########-0;-#-########-0", "20-12345678-9" },
+        { Currency::fromInt(5), "##-########-0", "--5" },
+        // Pictures without separators show their zero.
+        { Currency(), "##########0;-#########0", "0" },
+        { Currency(), "######0.00;-#####0.00", "0.00" },
+        { Variant::longValue(0), "#,##0", "0" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QV_AXFUN::ShownNumber(c.value, QString::fromLatin1(c.picture)),
+            QString::fromLatin1(c.shown))
+            << c.picture << " " << c.value.toText().toStdString();
+}

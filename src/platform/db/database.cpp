@@ -15,7 +15,7 @@ namespace {
 
 QString engineText(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("sin memoria");
 }
 
 bool fail(DbError *out, int number, const QString &text)
@@ -27,10 +27,18 @@ bool fail(DbError *out, int number, const QString &text)
     return false;
 }
 
+// The engine's own words, when there are any, follow on a line of their own, for support.
+QString cannotOpenText(const QString &path, const QString &engineWords)
+{
+    const QString what
+        = QStringLiteral("No se puede abrir el archivo de base de datos %1.").arg(path);
+    return engineWords.isEmpty() ? what : what + QLatin1Char('\n') + engineWords;
+}
+
 QString readOnlyText(const QString &path)
 {
-    return QStringLiteral("The database file '%1' can only be read: it cannot be opened for "
-                          "writing.")
+    return QStringLiteral("El archivo de base de datos %1 solo se puede leer: no se puede abrir "
+                          "para escribir.")
         .arg(path);
 }
 
@@ -50,18 +58,24 @@ QString sqlOf(const FieldDef &f)
 
 } // namespace
 
+DbError overflowError()
+{
+    return { ErrNumericOverflow, QStringLiteral("El valor excede el rango de los importes.") };
+}
+
 std::unique_ptr<Database> Database::open(
     const QString &path, const QString &password, const OpenOptions &options, DbError *error)
 {
     const OpenMode mode = options.mode;
     const QFileInfo info(path);
     if (mode != OpenMode::Create && !info.exists()) {
-        fail(error, ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        fail(error, ErrFileNotFound, QStringLiteral("No se encuentra el archivo %1.").arg(path));
         return nullptr;
     }
     // The engine would take an empty file for a new database and start writing into it.
     if (mode != OpenMode::Create && info.isFile() && info.size() == 0) {
-        fail(error, ErrNotADatabase, QStringLiteral("The database file '%1' is empty.").arg(path));
+        fail(error, ErrNotADatabase,
+            QStringLiteral("El archivo de base de datos %1 está vacío.").arg(path));
         return nullptr;
     }
     if (mode == OpenMode::Create && !info.exists()) {
@@ -71,8 +85,9 @@ std::unique_ptr<Database> Database::open(
         if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                 QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             fail(error, ErrCannotOpen,
-                QStringLiteral("Cannot create the database file '%1': %2")
-                    .arg(path, made.errorString()));
+                QStringLiteral("No se puede crear el archivo de base de datos %1: la carpeta no "
+                               "existe o no admite escritura.")
+                    .arg(path));
             return nullptr;
         }
     }
@@ -82,17 +97,14 @@ std::unique_ptr<Database> Database::open(
     const QByteArray file = QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &d->m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        fail(error, ErrCannotOpen,
-            QStringLiteral("Cannot open the database file '%1': %2")
-                .arg(path, engineText(d->m_db)));
+        fail(error, ErrCannotOpen, cannotOpenText(path, engineText(d->m_db)));
         return nullptr;
     }
     sqlite3_extended_result_codes(d->m_db, 1);
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(d->m_db, key.constData(), key.size()) != SQLITE_OK) {
-            fail(error, ErrCannotOpen,
-                QStringLiteral("Cannot open the database file '%1'.").arg(path));
+            fail(error, ErrCannotOpen, cannotOpenText(path, QString()));
             return nullptr;
         }
     }
@@ -118,18 +130,17 @@ std::unique_ptr<Database> Database::open(
         const int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB)
             fail(error, ErrNotValidPassword,
-                QStringLiteral("The database file '%1' cannot be read with the password of this "
-                               "installation, or it is not a database of this program.")
+                QStringLiteral("El archivo de base de datos %1 no se puede leer con la contraseña "
+                               "de esta instalación, o no es una base de datos de este programa.")
                     .arg(path));
         else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             fail(error, ErrLocked,
-                QStringLiteral("The database file '%1' is locked by another program.").arg(path));
+                QStringLiteral("El archivo de base de datos %1 está bloqueado por otro programa.")
+                    .arg(path));
         else if (primary == SQLITE_READONLY)
             fail(error, ErrReadOnly, readOnlyText(path));
         else
-            fail(error, ErrCannotOpen,
-                QStringLiteral("Cannot open the database file '%1': %2")
-                    .arg(path, engineText(d->m_db)));
+            fail(error, ErrCannotOpen, cannotOpenText(path, engineText(d->m_db)));
         return nullptr;
     }
     // 8 MiB of pages (it grows only as pages are read): the taxpayer roll of a large office,
@@ -167,7 +178,8 @@ std::unique_ptr<Database> Database::openMemory(DbError *error)
     if (sqlite3_open_v2(":memory:", &d->m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
-        fail(error, ErrCannotOpen, QStringLiteral("Cannot create the work database."));
+        fail(
+            error, ErrCannotOpen, QStringLiteral("No se puede crear la base de datos de trabajo."));
         return nullptr;
     }
     sqlite3_extended_result_codes(d->m_db, 1);
@@ -213,6 +225,9 @@ DbError Database::errorFromEngine(int rc) const
     default:
         break;
     }
+    // A sum of amounts beyond the range: the engine refuses to wrap it, as the program does.
+    if (rc == SQLITE_ERROR && text == QLatin1String("integer overflow"))
+        return overflowError();
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -300,9 +315,11 @@ bool Database::bindValue(sqlite3_stmt *stmt, int position, const Variant &value,
     if (field && check && !checkValue(value, *field, error))
         return false;
     // An amount beyond the range is never written, whatever column it is meant for.
-    if (value.kind() == Variant::Kind::Currency && value.toCurrency().isOverflow())
-        return fail(
-            error, ErrNumericOverflow, QStringLiteral("El valor excede el rango de los importes."));
+    if (value.kind() == Variant::Kind::Currency && value.toCurrency().isOverflow()) {
+        if (error)
+            *error = overflowError();
+        return false;
+    }
     const FieldType type = field ? field->type : FieldType::Memo;
     if (!field) {
         switch (value.kind()) {
@@ -528,8 +545,8 @@ bool Database::commitTrans(DbError *error)
 {
     if (m_frames.empty() || m_frames.back().editOwner)
         return fail(error, ErrGeneral,
-            QStringLiteral("You tried to commit or rollback without first beginning a "
-                           "transaction."));
+            QStringLiteral("Se intentó confirmar o deshacer una transacción que no se había "
+                           "iniciado."));
     const QString sql = m_frames.size() == 1
         ? QStringLiteral("COMMIT")
         : QStringLiteral("RELEASE kolva_%1").arg(m_frames.size() - 1);
@@ -544,8 +561,8 @@ bool Database::rollbackTrans(DbError *error)
 {
     if (m_frames.empty() || m_frames.back().editOwner)
         return fail(error, ErrGeneral,
-            QStringLiteral("You tried to commit or rollback without first beginning a "
-                           "transaction."));
+            QStringLiteral("Se intentó confirmar o deshacer una transacción que no se había "
+                           "iniciado."));
     const QString sql = m_frames.size() == 1
         ? QStringLiteral("ROLLBACK")
         : QStringLiteral("ROLLBACK TO kolva_%1; RELEASE kolva_%1").arg(m_frames.size() - 1);
@@ -645,7 +662,7 @@ const TableDef *Database::tableDef(const QString &name, DbError *error)
     QString quoted;
     if (actual.isEmpty() || !quoteIdentifier(actual, &quoted)) {
         fail(error, ErrObjectNotFound,
-            QStringLiteral("The database engine could not find the object '%1'.").arg(name));
+            QStringLiteral("La base de datos no tiene el objeto '%1'.").arg(name));
         return nullptr;
     }
     TableDef def;
@@ -713,15 +730,17 @@ bool Database::createTable(const TableDef &def, DbError *error)
 {
     QString quoted;
     if (!quoteIdentifier(def.name, &quoted))
-        return fail(error, ErrGeneral, QStringLiteral("Invalid table name '%1'.").arg(def.name));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Nombre de tabla no válido: '%1'.").arg(def.name));
     if (hasTable(def.name))
         return fail(
-            error, ErrTableExists, QStringLiteral("Table '%1' already exists.").arg(def.name));
+            error, ErrTableExists, QStringLiteral("La tabla '%1' ya existe.").arg(def.name));
     QStringList cols;
     for (const auto &f : def.fields) {
         QString q;
         if (!quoteIdentifier(f.name, &q))
-            return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(f.name));
+            return fail(
+                error, ErrGeneral, QStringLiteral("Nombre de campo no válido: '%1'.").arg(f.name));
         cols << sqlOf(f);
     }
     if (!execute(
@@ -739,7 +758,8 @@ bool Database::dropTable(const QString &name, DbError *error)
 {
     QString quoted;
     if (!quoteIdentifier(name, &quoted))
-        return fail(error, ErrGeneral, QStringLiteral("Invalid table name '%1'.").arg(name));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Nombre de tabla no válido: '%1'.").arg(name));
     const bool ok = execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted), {}, error);
     invalidateSchema();
     return ok;
@@ -749,7 +769,7 @@ bool Database::addField(const QString &table, const FieldDef &field, DbError *er
 {
     QString qt, qf;
     if (!quoteIdentifier(table, &qt) || !quoteIdentifier(field.name, &qf))
-        return fail(error, ErrGeneral, QStringLiteral("Invalid name '%1'.").arg(field.name));
+        return fail(error, ErrGeneral, QStringLiteral("Nombre no válido: '%1'.").arg(field.name));
     FieldDef f = field;
     // A column added to rows that exist cannot be NOT NULL without a default.
     if (f.required && f.defaultValue.isEmpty())
@@ -764,12 +784,14 @@ bool Database::createIndex(const QString &table, const IndexDef &index, DbError 
 {
     QString qt, qi;
     if (!quoteIdentifier(table, &qt) || !quoteIdentifier(index.name, &qi))
-        return fail(error, ErrGeneral, QStringLiteral("Invalid index name '%1'.").arg(index.name));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Nombre de índice no válido: '%1'.").arg(index.name));
     QStringList cols;
     for (const auto &c : index.columns) {
         QString qc;
         if (!quoteIdentifier(c.field, &qc))
-            return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(c.field));
+            return fail(
+                error, ErrGeneral, QStringLiteral("Nombre de campo no válido: '%1'.").arg(c.field));
         if (!c.collation.isEmpty())
             qc += QStringLiteral(" COLLATE ") + c.collation;
         if (c.descending)
@@ -788,7 +810,8 @@ bool Database::dropIndex(const QString &name, DbError *error)
 {
     QString qi;
     if (!quoteIdentifier(name, &qi))
-        return fail(error, ErrGeneral, QStringLiteral("Invalid index name '%1'.").arg(name));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Nombre de índice no válido: '%1'.").arg(name));
     const bool ok = execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qi), {}, error);
     invalidateSchema();
     return ok;
@@ -799,7 +822,8 @@ bool Database::addCounter(const QString &table, const QString &field, DbError *e
     QString qt, qf, qtrig;
     if (!quoteIdentifier(table, &qt) || !quoteIdentifier(field, &qf)
         || !quoteIdentifier(table + QStringLiteral(" ") + field, &qtrig))
-        return fail(error, ErrGeneral, QStringLiteral("Invalid field name '%1'.").arg(field));
+        return fail(
+            error, ErrGeneral, QStringLiteral("Nombre de campo no válido: '%1'.").arg(field));
     return execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
                                   "UPDATE %2 SET %3 = (SELECT coalesce(max(%3), 0) + 1 FROM %2) "
                                   "WHERE rowid = NEW.rowid; END")

@@ -46,4 +46,7 @@ struct DbError
     static bool isLockError(int number);
 };
 
+// An amount or a sum beyond the range of money: never written, never shown wrapped.
+DbError overflowError();
+
 } // namespace db

@@ -143,7 +143,7 @@ Statement::Step Statement::step(DbError *error)
 {
     if (!m_stmt) {
         if (error)
-            *error = { ErrGeneral, QStringLiteral("The statement could not be prepared.") };
+            *error = { ErrGeneral, QStringLiteral("No se pudo preparar la consulta.") };
         return Step::Error;
     }
     const int rc = sqlite3_step(m_stmt);

@@ -136,7 +136,7 @@ bool TableCursor::setIndex(const QString &index, DbError *error)
         const IndexDef *ix = m_defCopy.index(index);
         if (!ix)
             return fail(error, ErrNotAnIndex,
-                QStringLiteral("'%1' isn't an index in this table.").arg(index));
+                QStringLiteral("'%1' no es un índice de la tabla %2.").arg(index, m_table));
         m_index = *ix;
     }
     dropRangeStatements();
