@@ -1,7 +1,5 @@
 #include "runtime/modal.h"
 
-#include "platform/shell/window_frame.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -18,7 +16,6 @@ void setDialogFrame(QDialog &dialog, Qt::WindowType kind)
 {
     dialog.setWindowFlags(
         kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    shell::closeButtonOnly(dialog);
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), titleWidth(dialog.windowTitle())));
 }
 
