@@ -5,12 +5,11 @@
 // side's run). The two run in turns; the medians and the median of the rounds' ratios are
 // printed. The recomputation must stay under 100 ms and within twice the statement's time.
 #include "declarations/pactualdeclara_mod.h"
-#include "frame/schema.h"
 #include "platform/db/engine.h"
 
+#include "bench_deeds_data.h"
 #include "bench_side_by_side.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -25,20 +24,9 @@ constexpr int Rounds = 9;
 
 const declaration_store::DeclarationKey Key { "S-1", 2024, 9, 0 };
 
-struct Data
+struct Data : bench::DeedsDatabase
 {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
     Data()
-    {
-        db::DbError e;
-        db = db::Database::open(
-            dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
-        schema::ensure(*db, &e);
-        fill();
-    }
-
-    void fill()
     {
         db::Transaction t(*db);
         t.begin();
@@ -50,14 +38,6 @@ struct Data
         header.open();
         line.open();
         certificate.open();
-        auto key = [](db::TableCursor &c, int nro, int sec) {
-            c.setValue("MaeAgente", "S-1");
-            c.setValue("PCabEsPro", nro % 7 == 0 ? "B" : "A");
-            c.setValue("PCabEsNro", Variant::longValue(nro));
-            c.setValue("PCabEsAno", Variant::integer(2024));
-            c.setValue("PCabEsBis", Variant::integer(0));
-            c.setValue("PCabEsSec", Variant::integer(int16_t(sec)));
-        };
         int certificateNumber = 0;
         for (int month = 9; month > 9 - OtherPeriods - 1; --month) {
             declaration.addNew();
@@ -66,38 +46,23 @@ struct Data
             declaration.setValue("DecMes", Variant::integer(int16_t(month)));
             declaration.setValue("DecSec", Variant::integer(0));
             declaration.update();
-            for (int i = 0; i < Deeds; ++i) {
-                const int nro = month * 10000 + i;
-                header.addNew();
-                key(header, nro, 0);
-                header.setValue("DecAno", Variant::integer(2024));
-                header.setValue("DecMes", Variant::integer(int16_t(month)));
-                header.setValue("DecSec", Variant::integer(0));
-                header.setValue("PCabTotalSel", Currency::fromRaw(1000000 + i * 37));
-                header.setValue("PCabAnula", i % 10 == 3 ? "S" : "");
-                header.setValue("PCabBolFPago",
+            // A third with a paid slip; four deeds in five with a certificate.
+            const auto deed = [&](db::TableCursor &h, int i) {
+                h.setValue("PCabBolFPago",
                     i % 3 == 0 ? *Date::fromYmd(2024, month, 1 + i % 28) : EmptyDate);
-                if (i % 5 != 4) {
-                    ++certificateNumber;
-                    header.setValue("PCabNroCons", Variant::longValue(certificateNumber));
-                    header.setValue("PCabAnoCons", Variant::integer(2024));
-                    certificate.addNew();
-                    key(certificate, nro, 0);
-                    certificate.setValue("ConstaAno", Variant::integer(2024));
-                    certificate.setValue("ConstaNro", Variant::longValue(certificateNumber));
-                    certificate.setValue("ConstaAnu", Variant::integer(i % 10 == 3 ? 1 : 0));
-                    certificate.update();
-                }
-                header.update();
-                for (int l = 1; l <= LinesPerDeed; ++l) {
-                    line.addNew();
-                    line.setValue("PDetNro", Variant::longValue(l));
-                    key(line, nro, 0);
-                    line.setValue("PDetImpSel", Currency::fromRaw(333333 + i));
-                    line.setValue("PDetPercibe", "S");
-                    line.update();
-                }
-            }
+                if (i % 5 == 4)
+                    return;
+                ++certificateNumber;
+                h.setValue("PCabNroCons", Variant::longValue(certificateNumber));
+                h.setValue("PCabAnoCons", Variant::integer(2024));
+                certificate.addNew();
+                bench::setDeedKey(certificate, month * 10000 + i);
+                certificate.setValue("ConstaAno", Variant::integer(2024));
+                certificate.setValue("ConstaNro", Variant::longValue(certificateNumber));
+                certificate.setValue("ConstaAnu", Variant::integer(i % 10 == 3 ? 1 : 0));
+                certificate.update();
+            };
+            bench::addDeeds(header, line, month, Deeds, LinesPerDeed, deed);
         }
         t.commit();
     }

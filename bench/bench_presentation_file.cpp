@@ -3,10 +3,9 @@
 // the bare engine doing the same rounds: emptying the staging table, reading the same rows,
 // staging one row per line in one transaction, reading them back and writing them in
 // Windows-1252 with CR LF through a temporary file. The generation must stay under 1 s.
+#include "bench_deeds_data.h"
 #include "bench_side_by_side.h"
-#include "frame/schema.h"
 #include "platform/db/engine.h"
-#include "platform/db/table_cursor.h"
 #include "presentation/pgeneraarchivo_mod.h"
 
 #include <QDir>
@@ -25,21 +24,29 @@ constexpr int Deeds = 5000;
 constexpr int LinesPerDeed = 3;
 constexpr int Taxpayers = 200;
 
-struct Data
+// One parcel set of three parcels on the deed.
+void addParcels(db::TableCursor &set, db::TableCursor &parcel, int nro)
 {
-    QTemporaryDir dir;
-    QTemporaryDir out;
-    std::unique_ptr<db::Database> db;
-    Data()
-    {
-        db::DbError e;
-        db = db::Database::open(
-            dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
-        schema::ensure(*db, &e);
-        fill();
+    set.addNew();
+    set.setValue("PPadNro", Variant::integer(1));
+    bench::setDeedKey(set, nro);
+    set.setValue("PPadOperaNro", Variant::integer(101));
+    set.update();
+    for (int lin = 0; lin <= 2; ++lin) {
+        parcel.addNew();
+        parcel.setValue("PPadNro", Variant::integer(1));
+        bench::setDeedKey(parcel, nro);
+        parcel.setValue("PPadLin", Variant::integer(int16_t(lin)));
+        parcel.setValue("PPadTInmue", "U");
+        parcel.setValue("PPadImporte", Currency::fromRaw(15000000));
+        parcel.update();
     }
+}
 
-    void fill()
+struct Data : bench::DeedsDatabase
+{
+    QTemporaryDir out;
+    Data()
     {
         db::Transaction t(*db);
         t.begin();
@@ -70,58 +77,23 @@ struct Data
             padron.setValue("PadronLocCod", Variant::integer(int16_t(i)));
             padron.update();
         }
-        auto key = [](db::TableCursor &c, int nro) {
-            c.setValue("MaeAgente", "S-1");
-            c.setValue("PCabEsPro", nro % 7 == 0 ? "B" : "A");
-            c.setValue("PCabEsNro", Variant::longValue(nro));
-            c.setValue("PCabEsAno", Variant::integer(2024));
-            c.setValue("PCabEsBis", Variant::integer(0));
-            c.setValue("PCabEsSec", Variant::integer(0));
-        };
         for (int month = 8; month <= 9; ++month)
-            for (int i = 0; i < Deeds; ++i) {
-                const int nro = month * 10000 + i;
-                header.addNew();
-                key(header, nro);
-                header.setValue("DecAno", Variant::integer(2024));
-                header.setValue("DecMes", Variant::integer(int16_t(month)));
-                header.setValue("DecSec", Variant::integer(0));
-                header.setValue("PCabFecha", *Date::fromYmd(2024, month, 1 + i % 28));
-                header.setValue("PCabTotalSel", Currency::fromRaw(1000000 + i * 37));
-                header.setValue("PCabCantOper", Variant::integer(LinesPerDeed));
-                header.setValue("PCabAnula", i % 10 == 3 ? "S" : "");
-                header.setValue("PCabPadNro", Variant::integer(int16_t(1 + i % Taxpayers)));
-                header.update();
-                for (int l = 1; l <= LinesPerDeed; ++l) {
-                    line.addNew();
-                    line.setValue("PDetNro", Variant::longValue(l));
-                    key(line, nro);
-                    line.setValue("PDetOperaNro", Variant::integer(int16_t(100 + l)));
-                    line.setValue("PDetOperaDesc", "COMPRAVENTA DE INMUEBLES CON HIPOTECA");
-                    line.setValue("PDetAlic", Currency::fromRaw(25000));
-                    line.setValue("PDetBImp", Currency::fromRaw(600000000 + i));
-                    line.setValue("PDetImpSel", Currency::fromRaw(333333 + i));
-                    line.setValue("PDetPercibe", "S");
-                    line.setValue("PDetOperaCalc", " ");
-                    line.update();
-                }
-                if (i % 10 == 0) {
-                    set.addNew();
-                    set.setValue("PPadNro", Variant::integer(1));
-                    key(set, nro);
-                    set.setValue("PPadOperaNro", Variant::integer(101));
-                    set.update();
-                    for (int lin = 0; lin <= 2; ++lin) {
-                        parcel.addNew();
-                        parcel.setValue("PPadNro", Variant::integer(1));
-                        key(parcel, nro);
-                        parcel.setValue("PPadLin", Variant::integer(int16_t(lin)));
-                        parcel.setValue("PPadTInmue", "U");
-                        parcel.setValue("PPadImporte", Currency::fromRaw(15000000));
-                        parcel.update();
-                    }
-                }
-            }
+            bench::addDeeds(
+                header, line, month, Deeds, LinesPerDeed,
+                [&](db::TableCursor &h, int i) {
+                    h.setValue("PCabFecha", *Date::fromYmd(2024, month, 1 + i % 28));
+                    h.setValue("PCabCantOper", Variant::integer(LinesPerDeed));
+                    h.setValue("PCabPadNro", Variant::integer(int16_t(1 + i % Taxpayers)));
+                    if (i % 10 == 0)
+                        addParcels(set, parcel, month * 10000 + i);
+                },
+                [](db::TableCursor &l, int i, int n) {
+                    l.setValue("PDetOperaNro", Variant::integer(int16_t(100 + n)));
+                    l.setValue("PDetOperaDesc", "COMPRAVENTA DE INMUEBLES CON HIPOTECA");
+                    l.setValue("PDetAlic", Currency::fromRaw(25000));
+                    l.setValue("PDetBImp", Currency::fromRaw(600000000 + i));
+                    l.setValue("PDetOperaCalc", " ");
+                });
         t.commit();
     }
 };

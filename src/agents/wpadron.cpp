@@ -214,12 +214,7 @@ void WPADRON::reloadGrids()
 {
     // After a change of the filter or of a taxpayer the same line stands where it stood; after
     // the other reloads the list starts at its first row.
-    const bool keep = KeepPosition;
-    const int oldRow = m_grid->currentRow();
-    const int oldTop = oldRow >= 0 ? m_grid->rowTop(oldRow) : -1;
-    m_list->reload(true);
-    if (keep && oldRow >= 0 && oldRow < m_list->rowCount())
-        m_grid->gotoBookmark(oldRow, oldTop);
+    m_list->reloadKeepingLine(KeepPosition);
     KeepPosition = false;
     clearGridRow();
     ReadGridRow();

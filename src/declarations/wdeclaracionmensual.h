@@ -4,7 +4,8 @@
 // presented and presented. Modal: its caller waits until it closes.
 #pragma once
 
-#include "frame/workpanel.h"
+#include "declarations/declaration_list.h"
+#include "frame/row_list_panel.h"
 #include "platform/values/currency.h"
 #include "runtime/qvdcjet.h"
 
@@ -46,8 +47,8 @@ struct WDeclaracionMensualParams
     QString frAV14Maeage;
 };
 
-class WDECLARACIONMENSUAL
-    : public ParamPanel<WDECLARACIONMENSUAL, WDeclaracionMensualParams, WorkPanel>
+class WDECLARACIONMENSUAL : public ParamPanel<WDECLARACIONMENSUAL, WDeclaracionMensualParams,
+                                RowListPanel<declaration_list::ListedDeclaration>>
 {
     Q_OBJECT
 public:
@@ -58,31 +59,7 @@ public:
     static int QVObjDsp(qint16 &frAV13Forma, QString &frAV14Maeage);
 
     // One listed declaration, in the order of the grid's columns.
-    struct Row
-    {
-        QString MaeAgente;
-        qint16 DecAno = 0;
-        qint16 DecMes = 0;
-        qint16 DecSec = 0;
-        qint16 DecPresentada = 0;
-        QString Periodo;
-        Currency DecTotalPercibido;
-        Currency DecPagosAdelan;
-        Currency DecMontoPagado;
-        Currency DecMontoDepositar;
-        qint32 DecCantEsc = 0;
-        qint16 DecCantEscAnu = 0;
-        qint16 DecConsEmitidas = 0;
-        qint16 DecConsAnuladas = 0;
-        qint16 DecCantPagosAdelan = 0;
-        qint32 DecEscNroP = 0;
-        qint32 DecEscNroU = 0;
-        qint32 DecNroConsP = 0;
-        qint32 DecNroConsU = 0;
-
-        QList<Variant> values() const;
-        static Row fromValues(const QList<Variant> &values);
-    };
+    using Row = declaration_list::ListedDeclaration;
 
     // Panel variables.
     QString Maeagente; // the agent listed
@@ -92,7 +69,6 @@ public:
     qint32 Totgenera = 0;
     qint32 Xpres = 0;
     Currency Decmontodepositar;
-    Row current; // the grid's current row
 
     PanelGrid *panelGrid() const { return m_list; }
 
@@ -111,22 +87,17 @@ protected:
     bool openBaseTables() override;
     void onStart() override;
     void onRefresh() override;
-    void reloadGrids() override;
-    void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
-    void writeGridRow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reloaded() override;
 
 private:
     void loadRows(PanelGrid &grid);
     void agentChosen();
     void filterToggled(bool checked);
-    bool hasRow() const;
 
     QComboBox *m_agent;
     QVDCJET m_agents;
     QLineEdit *m_agentCode;
     QCheckBox *m_filter;
     DataGrid *m_grid;
-    PanelGrid *m_list;
     int m_buttonsX = 0;
 };

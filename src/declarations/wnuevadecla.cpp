@@ -1,7 +1,6 @@
 #include "declarations/wnuevadecla.h"
 
-#include "declarations/square_button.h"
-
+#include "frame/form_parts.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
@@ -16,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void lock(QLineEdit *edit)
-{
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-}
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
@@ -53,7 +46,7 @@ WNUEVADECLA::WNUEVADECLA()
     auto *due = dateField(
         QStringLiteral("edtQVVVenfecha"), &m_period.Venfecha, QStringLiteral("dd/mm/yyyy"));
     for (QLineEdit *e : { name, code, sequence, due })
-        lock(e);
+        form_parts::showOnly(e);
     for (QLineEdit *e : { name, code, year, month, sequence, due })
         e->setParent(box);
 
@@ -90,7 +83,7 @@ WNUEVADECLA::WNUEVADECLA()
     buttonColumn->setContentsMargins(5, 5, 5, 5);
     for (QPushButton *b : { grabo, cancel }) {
         b->setParent(buttons);
-        declarations::makeSquare(b, 41);
+        form_parts::sizeButton(b, { 41, 41 });
         buttonColumn->addWidget(b);
     }
     setTabOrder(year, month);

@@ -35,13 +35,38 @@ Date toDate(const Variant &v)
     return v.isNull() || v.isEmpty() ? EmptyDate : v.toDate();
 }
 
-// The fields of the list's columns, in their order.
-const char *const ListFields[]
-    = { "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCabEsSec", "PCabFecha",
-          "PCabPadNro", "PCabCantOper", "PCabTotalSel", "PCabPadNom", "PCabPadCuit", "PCabNroCons",
-          "PCabAnoCons", "PCabBoleta", "PCabBolFPago", "PCabFecGraba", "PCabMes", "PCabAno",
-          "PCabImpreso", "PCabAnula", "DecAno", "DecMes", "DecSec", "PCabBolNLiq", "PCabBolALiq" };
-static_assert(std::size(ListFields) == ListedDeed::FieldCount);
+// The list's columns in the order of the row's fields; sizes in twips.
+const GridColumnSpec Columns[] = {
+    { "Agente", "MaeAgente", db::FieldType::Text, 10, 1170, false, "", 10 },
+    { "Protoc", "PCabEsPro", db::FieldType::Text, 1, 720, true, "", 1 },
+    { "Escritura", "PCabEsNro", db::FieldType::Long, 0, 975, true, "#####0;-####0", 6 },
+    { "Año", "PCabEsAno", db::FieldType::Integer, 0, 750, true, "###0;-##0", 4 },
+    { "Bis", "PCabEsBis", db::FieldType::Integer, 0, 450, true, "##0;-#0", 3 },
+    { "Sec", "PCabEsSec", db::FieldType::Integer, 0, 540, true, "0", 1 },
+    { "Fecha", "PCabFecha", db::FieldType::Date, 0, 1170, true, "dd/mm/yyyy", 10 },
+    { "Padron Nro", "PCabPadNro", db::FieldType::Integer, 0, 1110, false, "###0;-##0", 4 },
+    { "Cant Oper", "PCabCantOper", db::FieldType::Integer, 0, 1005, true, "###0;-##0", 4 },
+    { "Total Sellado", "PCabTotalSel", db::FieldType::Currency, 0, 1275, true,
+        "######0.00;-#####0.00", 10 },
+    { "Nombre", "PCabPadNom", db::FieldType::Text, 40, 4320, true, "", 40 },
+    { "Cuit", "PCabPadCuit", db::FieldType::Currency, 0, 1485, true, "##########0;-#########0",
+        11 },
+    { "Nro Cons", "PCabNroCons", db::FieldType::Long, 0, 930, true, "#####0;-####0", 6 },
+    { "Año Cons", "PCabAnoCons", db::FieldType::Integer, 0, 960, true, "###0;-##0", 4 },
+    { "Boleta", "PCabBoleta", db::FieldType::Long, 0, 810, true, "#####0;-####0", 6 },
+    { "Fecha Pago", "PCabBolFPago", db::FieldType::Date, 0, 1770, true, "dd/mm/yyyy", 10 },
+    { "Fecha Graba", "PCabFecGraba", db::FieldType::Date, 0, 1245, true, "dd/mm/yyyy", 10 },
+    { "Mes", "PCabMes", db::FieldType::Integer, 0, 495, true, "#0;-0", 2 },
+    { "Año", "PCabAno", db::FieldType::Integer, 0, 585, true, "###0;-##0", 4 },
+    { "Impreso", "PCabImpreso", db::FieldType::Integer, 0, 810, true, "0", 1 },
+    { "Anula", "PCabAnula", db::FieldType::Text, 1, 630, true, "", 1 },
+    { "Año DDJJ", "DecAno", db::FieldType::Integer, 0, 990, false, "###0;-##0", 4 },
+    { "Mes DDJJ", "DecMes", db::FieldType::Integer, 0, 1005, false, "#0;-0", 2 },
+    { "Secuencia DDJJ", "DecSec", db::FieldType::Integer, 0, 1560, false, "0", 1 },
+    { "Nro Liq", "PCabBolNLiq", db::FieldType::Long, 0, 1305, true, "#####0;-####0", 6 },
+    { "Año Liq", "PCabBolALiq", db::FieldType::Integer, 0, 1395, true, "###0;-##0", 4 },
+};
+static_assert(std::size(Columns) == ListedDeed::FieldCount);
 
 // Where the walk and the totals find their values among the columns.
 enum ListColumn {
@@ -141,6 +166,13 @@ RowStyle rowStyle(const QString &PCabAnula, qint32 PCabBoleta, const Date &PCabB
     return PCabAnula == QLatin1String("S") ? RowStyle::Annulled : RowStyle::None;
 }
 
+RowStyle rowStyle(const std::function<Variant(int column)> &cell)
+{
+    const Variant payment = cell(BolFPagoColumn);
+    return rowStyle(cell(AnulaColumn).toText(), qint32(cell(BoletaColumn).toInt64()),
+        payment.isNull() ? EmptyDate : payment.toDate());
+}
+
 StyleColours styleColours(RowStyle style)
 {
     const QString white = QStringLiteral("WHT0");
@@ -165,6 +197,11 @@ QString periodText(const Declaration &d)
         + NumToText(Variant::integer(d.DecSec), 1, 0);
 }
 
+std::span<const GridColumnSpec> columns()
+{
+    return Columns;
+}
+
 bool readDeeds(db::Database &database, const Declaration &declaration, const DeedVisitor &visit,
     db::DbError *error)
 {
@@ -172,8 +209,8 @@ bool readDeeds(db::Database &database, const Declaration &declaration, const Dee
     // sequence. Only the list's columns are read, by their places.
     db::TableCursor row(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE1"), true);
     QStringList names;
-    for (const char *f : ListFields)
-        names << QString::fromLatin1(f);
+    for (const GridColumnSpec &c : Columns)
+        names << QString::fromLatin1(c.field);
     row.selectFields(names);
     if (!row.open(error))
         return false;

@@ -1,8 +1,10 @@
-// The deeds of one monthly declaration as the deed list shows them: the row of each deed header,
+// The deeds of one monthly declaration as the deed list shows them: the row of each deed header
+// and the list's columns,
 // the totals counted while they are read, the colour a row takes from its annulment and its
 // advance-payment slip, and the header values of the list (period text, due date).
 #pragma once
 
+#include "frame/column_spec.h"
 #include "platform/db/database.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/currency.h"
@@ -12,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <span>
 
 namespace deedlist {
 
@@ -65,6 +68,9 @@ struct ListedDeed
     bool slipPaid() const;
 };
 
+// The list's columns in the order of ListedDeed's fields, sizes in twips.
+std::span<const GridColumnSpec> columns();
+
 // The two rows of totals under the list.
 struct DeedTotals
 {
@@ -80,6 +86,8 @@ struct DeedTotals
 // The colour of a row: a slip decides over the annulment.
 enum class RowStyle { None, Annulled, SlipUnpaid, SlipPaid };
 RowStyle rowStyle(const QString &PCabAnula, qint32 PCabBoleta, const Date &PCabBolFPago);
+// The colour of a line of the list, from its cells (the value of a column).
+RowStyle rowStyle(const std::function<Variant(int column)> &cell);
 inline RowStyle rowStyle(const ListedDeed &deed)
 {
     return rowStyle(deed.PCabAnula, deed.PCabBoleta, deed.PCabBolFPago);

@@ -3,13 +3,14 @@
 #include "deedlist/deedlist_links.h"
 #include "deeds/deed_store.h"
 #include "deeds/pactivaescritura_mod.h"
+#include "frame/form_parts.h"
 #include "frame/mainform.h"
 #include "frame/panelgrid.h"
+#include "operations/deed_panel_frame.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
 #include "runtime/messages.h"
-#include "runtime/qv_axfun_forms.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,96 +19,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <iterator>
-#include <type_traits>
-
 namespace {
 
 using deedlist::ListedDeed;
 
 const QString CountPicture = QStringLiteral("#####0;-####0");
 const QString AmountPicture = QStringLiteral("######0.00;-#####0.00");
-const QString DatePicture = QStringLiteral("dd/mm/yyyy");
 
-// The form was laid out in twips; 15 make a pixel at 96 dpi.
-constexpr int px(int twips)
+using deed_frame::px;
+using deed_frame::twipsRect;
+
+QLabel *label(QWidget *parent, const QString &text, int left, int top, const QString &colour = {})
 {
-    return (twips + 7) / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-using ColumnSpec = PanelGrid::ColumnSpec;
-
-// The list's columns in the order of the work table's fields; sizes in twips.
-const ColumnSpec Columns[] = {
-    { "Agente", "MaeAgente", db::FieldType::Text, 10, 1170, false, "", 10 },
-    { "Protoc", "PCabEsPro", db::FieldType::Text, 1, 720, true, "", 1 },
-    { "Escritura", "PCabEsNro", db::FieldType::Long, 0, 975, true, "#####0;-####0", 6 },
-    { "Año", "PCabEsAno", db::FieldType::Integer, 0, 750, true, "###0;-##0", 4 },
-    { "Bis", "PCabEsBis", db::FieldType::Integer, 0, 450, true, "##0;-#0", 3 },
-    { "Sec", "PCabEsSec", db::FieldType::Integer, 0, 540, true, "0", 1 },
-    { "Fecha", "PCabFecha", db::FieldType::Date, 0, 1170, true, "dd/mm/yyyy", 10 },
-    { "Padron Nro", "PCabPadNro", db::FieldType::Integer, 0, 1110, false, "###0;-##0", 4 },
-    { "Cant Oper", "PCabCantOper", db::FieldType::Integer, 0, 1005, true, "###0;-##0", 4 },
-    { "Total Sellado", "PCabTotalSel", db::FieldType::Currency, 0, 1275, true,
-        "######0.00;-#####0.00", 10 },
-    { "Nombre", "PCabPadNom", db::FieldType::Text, 40, 4320, true, "", 40 },
-    { "Cuit", "PCabPadCuit", db::FieldType::Currency, 0, 1485, true, "##########0;-#########0",
-        11 },
-    { "Nro Cons", "PCabNroCons", db::FieldType::Long, 0, 930, true, "#####0;-####0", 6 },
-    { "Año Cons", "PCabAnoCons", db::FieldType::Integer, 0, 960, true, "###0;-##0", 4 },
-    { "Boleta", "PCabBoleta", db::FieldType::Long, 0, 810, true, "#####0;-####0", 6 },
-    { "Fecha Pago", "PCabBolFPago", db::FieldType::Date, 0, 1770, true, "dd/mm/yyyy", 10 },
-    { "Fecha Graba", "PCabFecGraba", db::FieldType::Date, 0, 1245, true, "dd/mm/yyyy", 10 },
-    { "Mes", "PCabMes", db::FieldType::Integer, 0, 495, true, "#0;-0", 2 },
-    { "Año", "PCabAno", db::FieldType::Integer, 0, 585, true, "###0;-##0", 4 },
-    { "Impreso", "PCabImpreso", db::FieldType::Integer, 0, 810, true, "0", 1 },
-    { "Anula", "PCabAnula", db::FieldType::Text, 1, 630, true, "", 1 },
-    { "Año DDJJ", "DecAno", db::FieldType::Integer, 0, 990, false, "###0;-##0", 4 },
-    { "Mes DDJJ", "DecMes", db::FieldType::Integer, 0, 1005, false, "#0;-0", 2 },
-    { "Secuencia DDJJ", "DecSec", db::FieldType::Integer, 0, 1560, false, "0", 1 },
-    { "Nro Liq", "PCabBolNLiq", db::FieldType::Long, 0, 1305, true, "#####0;-####0", 6 },
-    { "Año Liq", "PCabBolALiq", db::FieldType::Integer, 0, 1395, true, "###0;-##0", 4 },
-};
-static_assert(std::size(Columns) == ListedDeed::FieldCount);
-
-// The "Sec" column and the hidden ones keep the grid's own colours.
-bool styledColumn(int column)
-{
-    return column != 0 && column != 5 && column != 7;
-}
-
-// Fields made by the frame come with a fixed width: the form's own size wins.
-void place(QWidget *w, const QRect &r)
-{
-    w->setFixedSize(r.size());
-    w->move(r.topLeft());
-}
-
-QLabel *label(QWidget *parent, const QString &text, int left, int top, bool bold = true)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    l->adjustSize();
-    l->move(px(left), px(top));
-    return l;
+    return form_parts::caption(parent, text, { px(left), px(top) }, true, colour);
 }
 
 QFrame *band(QWidget *parent, const QRect &r, const QColor &fill, const QColor &border = {})
 {
-    auto *b = new QFrame(parent);
-    b->setGeometry(r);
-    QString sheet = QStringLiteral("QFrame { background-color: %1;").arg(fill.name());
-    sheet += border.isValid() ? QStringLiteral(" border: 1px solid %1; }").arg(border.name())
-                              : QStringLiteral(" border: none; }");
-    b->setStyleSheet(sheet);
-    return b;
+    return form_parts::band(parent, r, fill.name(), border.isValid() ? border.name() : QString());
 }
 
 } // namespace
@@ -131,7 +60,7 @@ WOPERACIONES::WOPERACIONES()
     label(this, QStringLiteral("Periodo"), 6150, 300);
     m_periodEdit = textField(QStringLiteral("edtQVVPeriodo"), 9, &m_periodo);
     m_periodEdit->setReadOnly(true);
-    place(m_periodEdit, twipsRect(6960, 255, 1095, 330));
+    form_parts::place(m_periodEdit, twipsRect(6960, 255, 1095, 330));
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS10gs"));
@@ -140,12 +69,8 @@ WOPERACIONES::WOPERACIONES()
     band(this, twipsRect(10980, 885, 780, 5775), QColor(195, 195, 195), QColor(96, 96, 96));
     const auto button = [this](const char *name, const QRect &geometry, Action action) {
         QPushButton *b = addButton(QString::fromLatin1(name), std::move(action));
-        b->setGeometry(geometry);
-        // A picture wider than the square button (the close picture) is shown whole, smaller.
-        const int room = geometry.width() - 8;
-        if (!b->icon().isNull() && b->iconSize().width() > room)
-            b->setIconSize(b->iconSize().scaled(room, room, Qt::KeepAspectRatio));
-        return b;
+        form_parts::sizeButton(b, geometry.size());
+        b->move(geometry.topLeft());
     };
     button("Btn_nuevaop", twipsRect(11055, 945, 645, 645),
         { .handler = [this] { newDeed(); },
@@ -177,33 +102,27 @@ WOPERACIONES::WOPERACIONES()
     band(this, twipsRect(270, 5265, 6945, 465), QColor(78, 143, 243));
     band(this, twipsRect(270, 5715, 6945, 450), QColor(224, 224, 224));
     band(this, twipsRect(270, 6165, 6945, 450), QColor(224, 224, 224));
-    for (QLabel *l : { label(this, QStringLiteral("Totales"), 1065, 5370),
-             label(this, QStringLiteral("Cantidad"), 3210, 5370),
-             label(this, QStringLiteral("Importe Total"), 5355, 5370) })
-        l->setStyleSheet(QStringLiteral("color: white;"));
+    const QString white = QColor(Qt::white).name();
+    label(this, QStringLiteral("Totales"), 1065, 5370, white);
+    label(this, QStringLiteral("Cantidad"), 3210, 5370, white);
+    label(this, QStringLiteral("Importe Total"), 5355, 5370, white);
     band(this, twipsRect(2460, 5265, 15, 1350), Qt::black);
     band(this, twipsRect(4650, 5265, 15, 1350), Qt::black);
     label(this, QStringLiteral("Percepciones"), 660, 5820);
     label(this, QStringLiteral("Pago Anticipado"), 660, 6270);
 
-    const QFont fixed(QStringLiteral("Courier New"), 9);
-    const auto total
-        = [&](const char *name, int left, int top, int width, int chars, auto *var) -> QLineEdit * {
-        QLineEdit *e = nullptr;
-        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(var)>, Currency>)
-            e = moneyField(QString::fromLatin1(name), chars, var, chars, 2, AmountPicture);
-        else
-            e = numberField(QString::fromLatin1(name), chars, var, CountPicture);
-        e->setReadOnly(true);
-        e->setFont(fixed);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        place(e, twipsRect(left, top, width, 330));
-        return e;
+    using form_parts::showTotal;
+    const auto count = [this](const char *name, qint32 *var) {
+        return numberField(QString::fromLatin1(name), 6, var, CountPicture);
     };
-    total("edtQVVXperce", 3210, 5775, 1100, 6, &m_totals.Xperce);
-    total("edtQVVPcabtotalsel", 5325, 5775, 1500, 10, &m_totals.PCabTotalSel);
-    total("edtQVVXpagos", 3210, 6225, 1100, 6, &m_totals.Xpagos);
-    total("edtQVVXtotalpago", 5325, 6225, 1500, 10, &m_totals.Xtotalpago);
+    const auto amount = [this](const char *name, Currency *var) {
+        return moneyField(QString::fromLatin1(name), 10, var, 10, 2, AmountPicture);
+    };
+    showTotal(count("edtQVVXperce", &m_totals.Xperce), twipsRect(3210, 5775, 1100, 330));
+    showTotal(
+        amount("edtQVVPcabtotalsel", &m_totals.PCabTotalSel), twipsRect(5325, 5775, 1500, 330));
+    showTotal(count("edtQVVXpagos", &m_totals.Xpagos), twipsRect(3210, 6225, 1100, 330));
+    showTotal(amount("edtQVVXtotalpago", &m_totals.Xtotalpago), twipsRect(5325, 6225, 1500, 330));
 
     // The legend: the back colours of the row styles.
     const struct
@@ -227,7 +146,7 @@ WOPERACIONES::WOPERACIONES()
         text->adjustSize();
     }
 
-    m_list = new PanelGrid(this, m_grid, PanelGrid::columns(Columns));
+    m_list = new PanelGrid(this, m_grid, PanelGrid::columns(deedlist::columns()));
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
@@ -250,7 +169,7 @@ void WOPERACIONES::initAll()
     m_periodo.clear();
     m_dueDate = EmptyDate;
     m_totals = {};
-    m_current = {};
+    current = {};
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
 }
 
@@ -260,12 +179,8 @@ bool WOPERACIONES::openBaseTables()
         = { params.frAV11Maeage, params.frAV12Decano, params.frAV13Decmes, params.frAV14Decsec };
     if (!m_list->create())
         return false;
-    for (int c = 0; c < ListedDeed::FieldCount; ++c) {
-        m_grid->setColumnWidth(c, px(Columns[c].size));
-        m_grid->setColumnHidden(c, !Columns[c].shown);
-    }
-    // The columns keep their widths: the list scrolls sideways.
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_list->setColumnWidths(
+        deedlist::columns(), [](const GridColumnSpec &c) { return px(c.size); });
     connect(m_grid, &DataGrid::rowLoaded, this, &WOPERACIONES::applyRowStyles);
     addGrid(m_list);
     return true;
@@ -313,22 +228,8 @@ void WOPERACIONES::reloadGrids()
 {
     // A reload after a modification stands on the same line at the same height; one after a new
     // deed or a reactivation, or one whose line is gone, on the first line.
-    const bool keep = KeepPosition;
-    const int oldRow = m_grid->currentRow();
-    const int oldTop = oldRow >= 0 ? m_grid->rowTop(oldRow) : -1;
     m_totals = {};
-    m_list->reload(true);
-    if (keep && oldRow >= 0 && oldRow < m_list->rowCount())
-        m_grid->gotoBookmark(oldRow, oldTop);
-    KeepPosition = false;
-    m_current = {};
-    ReadGridRow();
-}
-
-void WOPERACIONES::gridRowRead(PanelGrid *, const QList<Variant> &values)
-{
-    if (values.size() >= ListedDeed::FieldCount)
-        m_current = ListedDeed::fromValues(values);
+    RowListPanel::reloadGrids();
 }
 
 void WOPERACIONES::writeGridRow()
@@ -336,7 +237,7 @@ void WOPERACIONES::writeGridRow()
     const int row = m_list->currentRow();
     if (row < 0)
         return;
-    ListedDeed shown = m_current;
+    ListedDeed shown = current;
     shown.MaeAgente = trimRight(shown.MaeAgente).toUpper();
     shown.PCabEsPro = trimRight(shown.PCabEsPro);
     shown.PCabPadNom = trimRight(shown.PCabPadNom);
@@ -356,25 +257,16 @@ void WOPERACIONES::applyRowStyles(int row)
 {
     if (row < 0 || row >= m_list->rowCount())
         return;
-    const Variant payment = m_list->value(row, 15);
-    paintRow(row,
-        deedlist::rowStyle(m_list->value(row, 20).toText(),
-            qint32(m_list->value(row, 14).toInt64()),
-            payment.isNull() ? EmptyDate : payment.toDate()));
+    paintRow(
+        row, deedlist::rowStyle([this, row](int column) { return m_list->value(row, column); }));
 }
 
 void WOPERACIONES::paintRow(int row, deedlist::RowStyle style)
 {
-    const deedlist::StyleColours colours = deedlist::styleColours(style);
-    for (int c = 0; c < ListedDeed::FieldCount; ++c) {
-        if (!styledColumn(c))
-            continue;
-        if (style == deedlist::RowStyle::None)
-            m_grid->applyCellStyle(row, c, QString());
-        else
-            QV_AXFUN::SetCellColors(
-                m_grid, c, colours.fore, colours.back, colours.foreRgb, colours.backRgb, row);
-    }
+    // The "Sec" column and the hidden ones keep the grid's own colours.
+    const deedlist::StyleColours c = deedlist::styleColours(style);
+    m_list->paintRow(row, style == deedlist::RowStyle::None ? QString() : c.fore, c.back, c.foreRgb,
+        c.backRgb, { 0, 5, 7 });
 }
 
 void WOPERACIONES::unloadPanel()
@@ -407,11 +299,8 @@ void WOPERACIONES::newDeed()
             const auto &open = deedlist::links().newDeed;
             if (unavailable(!open))
                 return;
-            QString agent = m_declaration.MaeAgente;
-            qint16 year = m_declaration.DecAno;
-            qint16 month = m_declaration.DecMes;
-            qint16 sequence = m_declaration.DecSec;
-            open(agent, year, month, sequence);
+            deedlist::Declaration d = m_declaration;
+            open(d.MaeAgente, d.DecAno, d.DecMes, d.DecSec);
         },
         AfterCall::Refresh);
 }
@@ -419,7 +308,7 @@ void WOPERACIONES::newDeed()
 void WOPERACIONES::modifyDeed()
 {
     ReadGridRow();
-    if (!m_current.PCabBolFPago.isEmpty()) {
+    if (!current.PCabBolFPago.isEmpty()) {
         messages::info(QStringLiteral("Ya tiene Cargado un Pago Anticipado. No puede Modificar"));
         redrawCurrent();
         return;
@@ -434,7 +323,7 @@ void WOPERACIONES::modifyDeed()
             const auto &open = deedlist::links().modifyDeed;
             if (unavailable(!open))
                 return;
-            ListedDeed d = m_current;
+            ListedDeed d = current;
             open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec,
                 d.DecAno, d.DecMes, d.DecSec);
         },
@@ -444,7 +333,7 @@ void WOPERACIONES::modifyDeed()
 void WOPERACIONES::printCertificate()
 {
     ReadGridRow();
-    if (m_current.PCabAnoCons <= 0) {
+    if (current.PCabAnoCons <= 0) {
         messages::info(QStringLiteral("No Imprime Constancia"));
         redrawCurrent();
         return;
@@ -454,14 +343,14 @@ void WOPERACIONES::printCertificate()
         redrawCurrent();
         return;
     }
-    ListedDeed d = m_current;
+    ListedDeed d = current;
     bool produced = false;
     callProcedure([&] {
         produced = calls.printCertificate(d.MaeAgente, d.PCabNroCons, d.PCabAnoCons, d.PCabEsSec);
     });
     // Only a certificate that reached its destination makes the next one a reprint.
     if (produced && calls.markCertificatePrinted) {
-        const ListedDeed k = m_current;
+        const ListedDeed k = current;
         callProcedure([&] {
             calls.markCertificatePrinted(
                 k.MaeAgente, k.PCabEsAno, k.PCabEsBis, k.PCabEsNro, k.PCabEsPro, k.PCabEsSec);
@@ -473,7 +362,7 @@ void WOPERACIONES::printCertificate()
 void WOPERACIONES::advancePayments()
 {
     ReadGridRow();
-    if (m_current.PCabTotalSel <= Currency()) {
+    if (current.PCabTotalSel <= Currency()) {
         redrawCurrent();
         return;
     }
@@ -482,7 +371,7 @@ void WOPERACIONES::advancePayments()
             const auto &open = deedlist::links().advancePayments;
             if (unavailable(!open))
                 return;
-            ListedDeed d = m_current;
+            ListedDeed d = current;
             Date due = m_dueDate;
             open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec, due,
                 d.PCabBoleta, d.PCabTotalSel, d.PCabBolFPago);
@@ -493,13 +382,13 @@ void WOPERACIONES::advancePayments()
 void WOPERACIONES::reactivateDeed()
 {
     ReadGridRow();
-    if (trimRight(m_current.PCabAnula) != QLatin1String("S")
+    if (trimRight(current.PCabAnula) != QLatin1String("S")
         || !messages::askYesNo(
             QStringLiteral("Esta por dejar Activar una Escritura Sin Efecto!. Confirma?"))) {
         redrawCurrent();
         return;
     }
-    const ListedDeed d = m_current;
+    const ListedDeed d = current;
     callProcedure([&] {
         PACTIVAESCRITURA_MOD::Execute(
             d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec);

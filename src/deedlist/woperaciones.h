@@ -5,7 +5,7 @@
 #pragma once
 
 #include "deedlist/deed_list_rows.h"
-#include "frame/workpanel.h"
+#include "frame/row_list_panel.h"
 #include "runtime/qvdcjet.h"
 
 class DataGrid;
@@ -22,7 +22,8 @@ struct WOPERACIONESParams
     qint16 frAV14Decsec = 0;
 };
 
-class WOPERACIONES : public ParamPanel<WOPERACIONES, WOPERACIONESParams, WorkPanel>
+class WOPERACIONES
+    : public ParamPanel<WOPERACIONES, WOPERACIONESParams, RowListPanel<deedlist::ListedDeed>>
 {
 public:
     WOPERACIONES();
@@ -44,7 +45,7 @@ public:
     QString periodo() const { return m_periodo; }
     Date dueDate() const { return m_dueDate; }
     const deedlist::DeedTotals &totals() const { return m_totals; }
-    const deedlist::ListedDeed &currentDeed() const { return m_current; }
+    const deedlist::ListedDeed &currentDeed() const { return current; }
     PanelGrid *list() const { return m_list; }
     DataGrid *grid() const { return m_grid; }
     // The row styles of a line, from its cells.
@@ -56,7 +57,6 @@ protected:
     void onStart() override;
     void onRefresh() override;
     void reloadGrids() override;
-    void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
     void writeGridRow() override;
     void unloadPanel() override;
 
@@ -70,7 +70,6 @@ private:
     QComboBox *m_agent;
     QLineEdit *m_periodEdit;
     DataGrid *m_grid;
-    PanelGrid *m_list;
     QVDCJET m_agents;
     QList<int> m_totalFields;
 
@@ -78,5 +77,4 @@ private:
     QString m_periodo;
     Date m_dueDate = EmptyDate;
     deedlist::DeedTotals m_totals;
-    deedlist::ListedDeed m_current;
 };

@@ -5,6 +5,8 @@
 #include "runtime/grid_rows.h"
 #include "runtime/qv_axfun.h"
 #include "runtime/qv_axfun_fields.h"
+#include "runtime/qv_axfun_forms.h"
+#include "runtime/qv_stdfu_mod.h"
 #include "runtime/qvdtfun_mod.h"
 
 #include <QApplication>
@@ -117,6 +119,15 @@ void PanelGrid::reload(bool toFirstRow)
     }
 }
 
+void PanelGrid::reloadKeepingLine(bool keepLine)
+{
+    const int oldRow = m_grid->currentRow();
+    const int oldTop = oldRow >= 0 ? m_grid->rowTop(oldRow) : -1;
+    reload(true);
+    if (keepLine && oldRow >= 0 && oldRow < rowCount())
+        m_grid->gotoBookmark(oldRow, oldTop);
+}
+
 bool PanelGrid::add(const QList<Variant> &values)
 {
     return add(values.constData(), int(values.size()));
@@ -170,6 +181,52 @@ QList<PanelGrid::Column> PanelGrid::columns(std::span<const ColumnSpec> specs)
             { QString::fromUtf8(c.caption), f, 10, c.length, QString::fromUtf8(c.picture), true });
     }
     return out;
+}
+
+void PanelGrid::setMarkColumn(int column, const QColor &colour, std::function<void()> onClick)
+{
+    m_rows->setColumnFormatter(column, [](const Variant &v) {
+        return !v.isNull() && v.toInt64() == 1 ? QStringLiteral("☑") : QStringLiteral("☐");
+    });
+    m_grid->setColumnAlignment(column, Qt::AlignCenter);
+    const QString style = QStringLiteral("Mark%1").arg(column);
+    m_grid->addStyleSet(style, GridStyleSet(colour, QColor()));
+    connect(m_grid, &DataGrid::rowLoaded, this,
+        [this, column, style](int row) { m_grid->applyCellStyle(row, column, style); });
+    connect(m_grid, &QAbstractItemView::clicked, this,
+        [this, column, onClick = std::move(onClick)](const QModelIndex &index) {
+            if (m_panel && index.column() == column)
+                m_panel->guarded(onClick);
+        });
+}
+
+void PanelGrid::paintRow(int row, const QString &fore, const QString &back, qint32 foreRgb,
+    qint32 backRgb, const QList<int> &plainColumns)
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (plainColumns.contains(c))
+            continue;
+        if (fore.isEmpty())
+            m_grid->applyCellStyle(row, c, QString());
+        else
+            QV_AXFUN::SetCellColors(m_grid, c, fore, back, foreRgb, backRgb, row);
+    }
+}
+
+void PanelGrid::setHelp(const QList<int> &columns, std::function<void()> help)
+{
+    m_helpColumns = columns;
+    m_help = std::move(help);
+}
+
+void PanelGrid::setColumnWidths(
+    std::span<const ColumnSpec> specs, const std::function<int(const ColumnSpec &)> &pixels)
+{
+    for (int c = 0; c < int(specs.size()); ++c) {
+        m_grid->setColumnWidth(c, pixels(specs[c]));
+        m_grid->setColumnHidden(c, !specs[c].shown);
+    }
+    m_grid->horizontalHeader()->setStretchLastSection(false);
 }
 
 QList<Variant> PanelGrid::currentValues() const
@@ -247,6 +304,11 @@ bool PanelGrid::eventFilter(QObject *watched, QEvent *event)
             if (m_panel && !m_panel->ExitRequested && m_grid->currentRow() >= 0
                 && m_grid->currentColumn() >= 0)
                 QV_AXFUN::PressTab();
+            return true;
+        }
+        if (ke->key() == Qt::Key_F1 && m_help) {
+            if (m_helpColumns.contains(m_grid->currentColumn()))
+                m_help();
             return true;
         }
     }

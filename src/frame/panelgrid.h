@@ -3,6 +3,7 @@
 // them, sorted on a header click, read back and written row by row, let go on close.
 #pragma once
 
+#include "frame/column_spec.h"
 #include "platform/db/schema_def.h"
 #include "platform/values/variant.h"
 #include "runtime/grid_rows.h"
@@ -31,19 +32,13 @@ public:
     };
 
     // One row of a panel's table of grid columns, in the order of the work table's fields.
-    struct ColumnSpec
-    {
-        const char *caption;
-        const char *field;
-        db::FieldType type;
-        int width; // field width of a text
-        int size; // the column's width on the form, in the panel's own unit
-        bool shown;
-        const char *picture;
-        int length;
-    };
+    using ColumnSpec = GridColumnSpec;
     // The locked grid columns of such a table.
     static QList<Column> columns(std::span<const ColumnSpec> specs);
+    // Gives the created grid's columns the table's widths (pixels from a row's size) and
+    // visibility. They keep those widths: a list wider than the grid scrolls sideways.
+    void setColumnWidths(
+        std::span<const ColumnSpec> specs, const std::function<int(const ColumnSpec &)> &pixels);
 
     PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns);
     ~PanelGrid() override;
@@ -56,12 +51,27 @@ public:
     void setLoader(Loader loader) { m_loader = std::move(loader); }
     // Reloads; with toFirstRow the grid then stands on the first loaded row.
     void reload(bool toFirstRow);
+    // Reloads from the first row; with keepLine the grid then stands again on the line it stood
+    // on, at the same height, when the list still has that line.
+    void reloadKeepingLine(bool keepLine);
     // One row in column order; false when it cannot be added (the reload stops).
     bool add(const QList<Variant> &values);
     bool add(const Variant *values, int count);
     // One row read straight from the cursor's current row (GridRows::FromCursor).
     bool add(const db::TableCursor &cursor, const GridRows::FromCursor *columns, int count);
     int loadedLines() const { return m_loadedLines; }
+
+    // A column of marks (after create()): 1 shows ☑, any other value ☐, centred and in the
+    // colour; a click on it runs the action under the panel's event guard.
+    void setMarkColumn(int column, const QColor &colour, std::function<void()> onClick);
+    // Colours the line's cells with a style set (fore and back names and colours, RGB with red
+    // in the low byte), but for the columns that keep the grid's own colours; an empty fore name
+    // gives every one of those cells back the grid's colours.
+    void paintRow(int row, const QString &fore, const QString &back, qint32 foreRgb, qint32 backRgb,
+        const QList<int> &plainColumns);
+    // F1 in the grid runs the help when the current column is one of these, and nothing
+    // elsewhere in the grid.
+    void setHelp(const QList<int> &columns, std::function<void()> help);
 
     DataGrid *grid() const { return m_grid; }
     const QList<Column> &columns() const { return m_columns; }
@@ -95,4 +105,6 @@ private:
     int m_loadedLines = -1;
     bool m_loading = false;
     bool m_detached = false;
+    QList<int> m_helpColumns;
+    std::function<void()> m_help;
 };
