@@ -1,5 +1,6 @@
 #include "operations/deed_panel_frame.h"
 
+#include "frame/form_parts.h"
 #include "frame/mainform.h"
 #include "platform/grid/datagrid.h"
 
@@ -148,8 +149,7 @@ QLabel *DeedPanelBase::addCaption(const QString &text, int x, int y, int width)
 
 QLineEdit *DeedPanelBase::showOnly(QLineEdit *box, int x, int y)
 {
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    form_parts::showOnly(box);
     box->move(x, y);
     return box;
 }
