@@ -9,10 +9,10 @@
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/text_match.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/record_access.h"
-#include "runtime/text_match.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "declarations/pactualdeclara_mod.h"
 
 #include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/record_access.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
 #include "runtime/form_printout.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/qvrview.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "deeds/pgrabaescanulada_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 #include "runtime/record_access.h"
 
 namespace PGRABAESCANULADA_MOD {

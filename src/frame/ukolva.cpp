@@ -9,8 +9,8 @@
 #include "frame/user_manual.h"
 #include "frame/wacerca.h"
 #include "runtime/app_database.h"
+#include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvrview.h"
 

@@ -4,7 +4,7 @@
 #include "frame/sistema_version.h"
 #include "runtime/app_database.h"
 #include "runtime/clsqvshell.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/qv_stdfu_mod_settings.h"
 
 #include <QFrame>

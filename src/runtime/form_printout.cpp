@@ -1,9 +1,9 @@
 #include "runtime/form_printout.h"
 
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 #include "runtime/qv_askm_mod.h"
 #include "runtime/qv_rprin_mod.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
 #include "runtime/qvrview.h"
 
 #include <QApplication>

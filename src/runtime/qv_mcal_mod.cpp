@@ -1,9 +1,9 @@
 #include "runtime/qv_mcal_mod.h"
 
 #include "platform/values/variant.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 #include "runtime/modal.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "platform/delimited/delimited_reader.h"
 #include "platform/delimited/delimited_writer.h"
 #include "runtime/busy_progress.h"
+#include "runtime/format/qvdtfun_mod.h"
 #include "runtime/messages.h"
-#include "runtime/qvdtfun_mod.h"
 
 #include <QFileInfo>
 

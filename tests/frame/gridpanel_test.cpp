@@ -2,9 +2,9 @@
 #include "frame/workpanel.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/text_match.h"
 #include "runtime/record_access.h"
-#include "runtime/text_match.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/date_parts.h"
+#include "runtime/format/date_parts.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "runtime/text_match.h"
+#include "runtime/format/text_match.h"
 
 #include <QVarLengthArray>
 

@@ -1,7 +1,7 @@
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
-#include "runtime/number_text.h"
-#include "runtime/qv_strf_mod.h"
+#include "runtime/format/number_text.h"
+#include "runtime/format/qv_strf_mod.h"
 #include "runtime/regional.h"
 
 #include <QVarLengthArray>

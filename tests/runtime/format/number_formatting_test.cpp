@@ -1,6 +1,6 @@
 #include "both_separators.h"
-#include "runtime/qv_axfun.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_axfun.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 #include <cmath>
 

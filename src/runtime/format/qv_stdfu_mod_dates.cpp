@@ -1,10 +1,10 @@
 // The date members of qv_stdfu_mod: reading typed dates and times against a pattern.
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
-#include "runtime/date_parts.h"
-#include "runtime/number_text.h"
-#include "runtime/qvdtfun_mod.h"
-#include "runtime/text_match.h"
+#include "runtime/format/date_parts.h"
+#include "runtime/format/number_text.h"
+#include "runtime/format/qvdtfun_mod.h"
+#include "runtime/format/text_match.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "runtime/number_text.h"
+#include "runtime/format/number_text.h"
 
 #include "platform/values/variant.h"
 #include "runtime/regional.h"

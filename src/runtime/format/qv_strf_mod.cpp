@@ -1,6 +1,6 @@
-#include "runtime/qv_strf_mod.h"
+#include "runtime/format/qv_strf_mod.h"
 
-#include "runtime/number_text.h"
+#include "runtime/format/number_text.h"
 
 namespace qv_strf_mod {
 

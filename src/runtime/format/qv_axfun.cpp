@@ -1,6 +1,6 @@
-#include "runtime/qv_axfun.h"
+#include "runtime/format/qv_axfun.h"
 
-#include "runtime/number_text.h"
+#include "runtime/format/number_text.h"
 
 namespace QV_AXFUN {
 

@@ -1,8 +1,8 @@
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
-#include "runtime/date_parts.h"
-#include "runtime/number_text.h"
-#include "runtime/qv_strf_mod.h"
+#include "runtime/format/date_parts.h"
+#include "runtime/format/number_text.h"
+#include "runtime/format/qv_strf_mod.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "both_separators.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_strf_mod.h"
-#include "runtime/text_match.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qv_strf_mod.h"
+#include "runtime/format/text_match.h"
 
 using namespace qv_stdfu_mod;
 using namespace qv_strf_mod;

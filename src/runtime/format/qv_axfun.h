@@ -1,5 +1,5 @@
-// Auxiliary functions of the panels; here the reading of a picture-formatted text (a tax
-// identifier shown as "##-########-0") back into its number.
+// Reads a picture-formatted text (a tax identifier shown as "##-########-0") back into its
+// number: what remains here of the panels' auxiliary functions.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "both_separators.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 using namespace qv_stdfu_mod;
 using namespace qvdtfun_mod;

@@ -1,9 +1,9 @@
 // The text members of qv_stdfu_mod: the search-box pattern, blank collapsing, long texts by
 // picture, Base64 and SQL literals.
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
-#include "runtime/number_text.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/number_text.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
