@@ -7,7 +7,7 @@
 #include "platform/db/table_cursor.h"
 #include "runtime/field_look.h"
 #include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>
 #include <QLabel>

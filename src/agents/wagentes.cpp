@@ -12,8 +12,8 @@
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/text_match.h"
 #include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/record_access.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "runtime/app_database.h"
 #include "runtime/messages.h"
 #include "runtime/qv_axfun_fields.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

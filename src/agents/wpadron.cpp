@@ -11,8 +11,8 @@
 #include "runtime/app_database.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/text_match.h"
-#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/record_access.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QLabel>
 #include <QLineEdit>

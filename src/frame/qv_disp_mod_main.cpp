@@ -14,12 +14,12 @@
 #include "platform/fonts/font_map.h"
 #include "runtime/app_database.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/language.h"
 #include "runtime/messages.h"
 #include "runtime/qv_axfun_forms.h"
-#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvrview.h"
-#include "runtime/regional.h"
+#include "runtime/settings/language.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "runtime/settings/regional.h"
 #include "runtime/wqvabout.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/qv_axfun_forms.h"
 #include "runtime/qv_locfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

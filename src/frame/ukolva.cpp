@@ -11,8 +11,8 @@
 #include "runtime/app_database.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod_settings.h"
 #include "runtime/qvrview.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "runtime/qv_rprin_mod.h"
 #include "runtime/qvrview.h"
 #include "runtime/record_access.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "runtime/field_look.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/text_match.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

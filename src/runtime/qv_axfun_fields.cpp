@@ -2,7 +2,7 @@
 
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/messages.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/fonts/font_map.h"
 #include "platform/report/report_types.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

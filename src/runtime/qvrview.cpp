@@ -3,7 +3,7 @@
 #include "platform/report/preview_window.h"
 #include "runtime/messages.h"
 #include "runtime/qv_draw_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 namespace {
 

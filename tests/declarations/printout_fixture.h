@@ -7,7 +7,7 @@
 #include "platform/report/preview_window.h"
 #include "runtime/askdia2.h"
 #include "runtime/qv_askm_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/pdf_tools.h"
 
 #include <QComboBox>

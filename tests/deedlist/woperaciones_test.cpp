@@ -6,7 +6,7 @@
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"

@@ -9,7 +9,7 @@
 #include "platform/report/page_sink.h"
 #include "platform/report/preview_window.h"
 #include "platform/shell/desktop.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "runtime/wqvabout.h"
 #include "support/frame_fixture.h"
 #include "support/pdf_tools.h"

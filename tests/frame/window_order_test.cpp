@@ -6,7 +6,7 @@
 #include "frame/ukolva.h"
 #include "runtime/messages.h"
 #include "runtime/modal.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

@@ -2,7 +2,7 @@
 #include "runtime/calc_engine.h"
 #include "runtime/modal.h"
 #include "runtime/qvcalc_mod.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 #include "support/scripted_messages.h"
 
 #include <QLabel>

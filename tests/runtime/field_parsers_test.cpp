@@ -1,6 +1,6 @@
 #include "runtime/enter_moves_on.h"
 #include "runtime/qv_axfun_fields.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "runtime/qv_grids.h"
-#include "runtime/qv_stdfu_mod_files.h"
 #include "runtime/qv_stdfu_mod_work.h"
+#include "runtime/settings/qv_stdfu_mod_files.h"
 #include "runtime/work_table.h"
 #include "runtime/work_table_model.h"
 #include "support/scripted_messages.h"

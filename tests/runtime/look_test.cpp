@@ -1,8 +1,8 @@
-#include "runtime/language.h"
 #include "runtime/messages.h"
 #include "runtime/modal.h"
 #include "runtime/qv_mcal_mod.h"
 #include "runtime/qvcmddlg_mod.h"
+#include "runtime/settings/language.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

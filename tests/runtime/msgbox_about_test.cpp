@@ -1,7 +1,7 @@
 #include "runtime/modal.h"
 #include "runtime/qv_msgbox.h"
-#include "runtime/qv_sysfn_mod.h"
-#include "runtime/qv_winf.h"
+#include "runtime/settings/qv_sysfn_mod.h"
+#include "runtime/settings/qv_winf.h"
 #include "runtime/wqvabout.h"
 #include "support/scripted_messages.h"
 

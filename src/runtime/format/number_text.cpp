@@ -1,7 +1,7 @@
 #include "runtime/format/number_text.h"
 
 #include "platform/values/variant.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "runtime/format/number_text.h"
 #include "runtime/format/qv_strf_mod.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 
 #include <QVarLengthArray>
 #include <cmath>

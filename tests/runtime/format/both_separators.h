@@ -2,7 +2,7 @@
 // handed to the program must not depend on it.
 #pragma once
 
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "runtime/qv_winf.h"
+#include "runtime/settings/qv_winf.h"
 
 namespace QV_WINF {
 

@@ -1,4 +1,4 @@
-#include "runtime/qv_stdfu_mod_files.h"
+#include "runtime/settings/qv_stdfu_mod_files.h"
 
 #include "runtime/app_database.h"
 #include "runtime/qv_stdfu_mod_work.h"

@@ -1,4 +1,4 @@
-// Reads and writes single values named by one key text such as
+// The registry stand-in: reads and writes single values named by one key text such as
 // "HKEY_CURRENT_USER\Software\Kolva\Value", kept in the program's own settings store in place of
 // a system registry.
 #pragma once

@@ -1,4 +1,4 @@
-#include "runtime/clsqvshell.h"
+#include "runtime/settings/clsqvshell.h"
 
 #include "platform/shell/desktop.h"
 #include "platform/shell/process.h"

@@ -1,4 +1,4 @@
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include "platform/delimited/windows1252.h"
 #include "platform/shell/ini_file.h"

@@ -1,4 +1,4 @@
-#include "runtime/qvregacc.h"
+#include "runtime/settings/qvregacc.h"
 
 #include "platform/shell/settings_store.h"
 #include "runtime/messages.h"

@@ -1,4 +1,4 @@
-#include "runtime/language.h"
+#include "runtime/settings/language.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "runtime/qv_sysfn_mod.h"
+#include "runtime/settings/qv_sysfn_mod.h"
 
 #include <QThread>
 
@@ -14,7 +14,7 @@ int SleepSeconds(qint32 seconds)
 
 } // namespace qv_sysfn_mod
 
-#include "runtime/qvregacc.h"
+#include "runtime/settings/qvregacc.h"
 
 namespace qv_sysfn_mod {
 

@@ -1,7 +1,7 @@
 #include "platform/shell/desktop.h"
 #include "platform/shell/settings_store.h"
-#include "runtime/clsqvshell.h"
-#include "runtime/qvregacc.h"
+#include "runtime/settings/clsqvshell.h"
+#include "runtime/settings/qvregacc.h"
 #include "support/scripted_messages.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 #include "runtime/qv_stdfu_mod_keys.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/scripted_messages.h"
 
 #include <QCoreApplication>
