@@ -4,7 +4,7 @@
 #include "ppostaltrae_mod.h"
 #include "ptraepostal_mod.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/record_access.h"
 
 namespace agent_form {

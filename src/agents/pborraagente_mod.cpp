@@ -3,7 +3,7 @@
 #include "agents_support.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/record_access.h"
 
 namespace PBORRAAGENTE_MOD {

@@ -2,7 +2,7 @@
 
 #include "agents_support.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 namespace PCUIT_MOD {
 

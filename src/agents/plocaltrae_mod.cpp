@@ -2,7 +2,7 @@
 
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <limits>
 

@@ -5,8 +5,8 @@
 #include "agents/wlocalidad.h"
 #include "frame/picture_box.h"
 #include "platform/db/table_cursor.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/field_look.h"
-#include "runtime/messages.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>

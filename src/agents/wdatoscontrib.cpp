@@ -5,7 +5,7 @@
 #include "agents/pgrabapadron_mod.h"
 #include "frame/picture_box.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/qv_axfun_fields.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 

@@ -2,8 +2,8 @@
 
 #include "agents/agents_support.h"
 #include "runtime/app_database.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/messages.h"
 
 namespace declaration_store {
 

@@ -1,7 +1,7 @@
 #include "declarations/pchequearectif_mod.h"
 
 #include "declarations/declaration_store.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/record_access.h"
 
 namespace PCHEQUEARECTIF_MOD {

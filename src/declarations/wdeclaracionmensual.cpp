@@ -15,7 +15,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/settings/clsqvshell.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "runtime/work_table_model.h"

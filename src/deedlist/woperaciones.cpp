@@ -8,7 +8,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/qv_axfun_forms.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "deeds/pactualcabecera_mod.h"
 
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/messages.h"
 #include "runtime/record_access.h"
 
 namespace PACTUALCABECERA_MOD {

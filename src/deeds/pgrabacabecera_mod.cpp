@@ -1,7 +1,7 @@
 #include "deeds/pgrabacabecera_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/record_access.h"
 
 #include <QDate>

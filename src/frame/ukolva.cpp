@@ -9,8 +9,8 @@
 #include "frame/user_manual.h"
 #include "frame/wacerca.h"
 #include "runtime/app_database.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/messages.h"
 #include "runtime/qvrview.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 

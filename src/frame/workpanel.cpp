@@ -3,15 +3,15 @@
 #include "frame/mainform.h"
 #include "frame/panelgrid.h"
 #include "platform/values/text.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qv_mcal_mod.h"
+#include "runtime/dialogs/qvcalc_mod.h"
 #include "runtime/field_look.h"
 #include "runtime/format/qv_axfun.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/messages.h"
 #include "runtime/qv_axfun_fields.h"
-#include "runtime/qv_mcal_mod.h"
 #include "runtime/qv_stdfu_mod_keys.h"
-#include "runtime/qvcalc_mod.h"
 #include "runtime/qvdcjet.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/record_access.h"
 
 namespace parcel_line {

@@ -1,8 +1,8 @@
 #include "operations/perceive_answer.h"
 
 #include "platform/values/text.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/messages.h"
 
 namespace perceive_answer {
 

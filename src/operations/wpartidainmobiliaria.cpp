@@ -5,7 +5,7 @@
 #include "operations/pgrabainmue_mod.h"
 #include "operations/wcargapadron.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QPushButton>
 

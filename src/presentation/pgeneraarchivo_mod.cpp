@@ -7,8 +7,8 @@
 #include "platform/values/text.h"
 #include "presentation/presentation_layout.h"
 #include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qvcmddlg_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 #include "runtime/record_access.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "presentation/pgeneraconstancia_mod.h"
 
 #include "runtime/app_database.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/messages.h"
 #include "runtime/record_access.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "deeds/deed_store.h"
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/form_printout.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/messages.h"
 #include "runtime/qvrview.h"
 #include "runtime/record_access.h"
 

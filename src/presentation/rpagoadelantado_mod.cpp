@@ -2,8 +2,8 @@
 
 #include "deeds/deed_store.h"
 #include "runtime/app_database.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/form_printout.h"
-#include "runtime/messages.h"
 #include "runtime/qvrview.h"
 #include "runtime/record_access.h"
 

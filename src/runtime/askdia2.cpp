@@ -1,5 +1,5 @@
 #include "runtime/askdia2.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 
 #include "platform/fonts/font_map.h"
 

@@ -1,7 +1,7 @@
 #include "runtime/qv_axfun_fields.h"
 
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/messages.h"
 #include "runtime/settings/regional.h"
 
 #include <QApplication>

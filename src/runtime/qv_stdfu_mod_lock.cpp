@@ -1,6 +1,6 @@
 #include "runtime/qv_stdfu_mod_lock.h"
 
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "runtime/qv_stdfu_mod_work.h"
 
-#include "runtime/messages.h"
-#include "runtime/qv_locfu_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "platform/values/text.h"
 
 #include "platform/db/dynaset.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/qvdctype_mod.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "platform/delimited/delimited_reader.h"
 #include "platform/delimited/delimited_writer.h"
-#include "runtime/busy_progress.h"
+#include "runtime/dialogs/busy_progress.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/messages.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "runtime/qvrview.h"
 
 #include "platform/report/preview_window.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/qv_draw_mod.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/record_access.h"
 
-#include "runtime/qv_locfu_mod.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 #include "runtime/qv_stdfu_mod_lock.h"
 
 namespace record_access {

@@ -2,7 +2,7 @@
 
 #include "platform/db/field_value.h"
 #include "platform/db/statement.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/qv_stdfu_mod_work.h"
 
 namespace {

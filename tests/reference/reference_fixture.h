@@ -4,7 +4,7 @@
 
 #include "platform/db/table_cursor.h"
 #include "runtime/app_database.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 #include "support/table_rows.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "platform/db/table_cursor.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 #include "runtime/qv_db_mod.h"
-#include "runtime/qv_locfu_mod.h"
 #include "runtime/qv_stdfu_mod_lock.h"
 #include "runtime/record_access.h"
 #include "support/scripted_messages.h"

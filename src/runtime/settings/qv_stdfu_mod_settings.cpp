@@ -3,7 +3,7 @@
 #include "platform/delimited/windows1252.h"
 #include "platform/shell/ini_file.h"
 #include "platform/shell/process.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "runtime/settings/qvregacc.h"
 
 #include "platform/shell/settings_store.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <limits>
 

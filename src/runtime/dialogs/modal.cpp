@@ -1,4 +1,4 @@
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 
 #include <QApplication>
 #include <QDialog>

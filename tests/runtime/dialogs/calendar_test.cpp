@@ -1,5 +1,5 @@
-#include "runtime/modal.h"
-#include "runtime/qv_mcal_mod.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/dialogs/qv_mcal_mod.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

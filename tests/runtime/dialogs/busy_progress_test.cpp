@@ -1,4 +1,4 @@
-#include "runtime/busy_progress.h"
+#include "runtime/dialogs/busy_progress.h"
 
 #include <QApplication>
 #include <QProgressDialog>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/values/variant.h"
-#include "runtime/calc_engine.h"
+#include "runtime/dialogs/calc_engine.h"
 
 #include <QDialog>
 

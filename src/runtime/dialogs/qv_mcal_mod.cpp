@@ -1,9 +1,9 @@
-#include "runtime/qv_mcal_mod.h"
+#include "runtime/dialogs/qv_mcal_mod.h"
 
 #include "platform/values/variant.h"
+#include "runtime/dialogs/modal.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/modal.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "runtime/modal.h"
-#include "runtime/qv_msgbox.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/dialogs/qv_msgbox.h"
+#include "runtime/dialogs/wqvabout.h"
 #include "runtime/settings/qv_sysfn_mod.h"
 #include "runtime/settings/qv_winf.h"
-#include "runtime/wqvabout.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "runtime/calc.h"
+#include "runtime/dialogs/calc.h"
 
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

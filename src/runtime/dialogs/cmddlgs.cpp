@@ -1,9 +1,9 @@
-#include "runtime/cmddlgs.h"
+#include "runtime/dialogs/cmddlgs.h"
 
 #include "platform/shell/file_dialogs.h"
-#include "runtime/messages.h"
-#include "runtime/modal.h"
-#include "runtime/qvcalc_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/dialogs/qvcalc_mod.h"
 
 #include <QApplication>
 #include <QColorDialog>

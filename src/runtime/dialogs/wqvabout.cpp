@@ -1,7 +1,7 @@
-#include "runtime/wqvabout.h"
+#include "runtime/dialogs/wqvabout.h"
 
-#include "runtime/messages.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/modal.h"
 #include "runtime/qv_axfun_forms.h"
 
 #include <QApplication>

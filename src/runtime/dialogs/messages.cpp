@@ -1,6 +1,6 @@
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "runtime/qv_locfu_mod.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 
 #include <cstdlib>
 

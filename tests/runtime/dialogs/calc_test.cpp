@@ -1,7 +1,7 @@
-#include "runtime/calc.h"
-#include "runtime/calc_engine.h"
-#include "runtime/modal.h"
-#include "runtime/qvcalc_mod.h"
+#include "runtime/dialogs/calc.h"
+#include "runtime/dialogs/calc_engine.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/dialogs/qvcalc_mod.h"
 #include "runtime/settings/regional.h"
 #include "support/scripted_messages.h"
 

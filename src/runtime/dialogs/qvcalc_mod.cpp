@@ -1,7 +1,7 @@
-#include "runtime/qvcalc_mod.h"
+#include "runtime/dialogs/qvcalc_mod.h"
 
-#include "runtime/calc.h"
-#include "runtime/calc_engine.h"
+#include "runtime/dialogs/calc.h"
+#include "runtime/dialogs/calc_engine.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "runtime/calc_engine.h"
+#include "runtime/dialogs/calc_engine.h"
 
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "runtime/qv_msgbox.h"
+#include "runtime/dialogs/qv_msgbox.h"
 
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 #include "runtime/qv_axfun_forms.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "runtime/cmddlgs.h"
-#include "runtime/modal.h"
-#include "runtime/qvcmddlg_mod.h"
+#include "runtime/dialogs/cmddlgs.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 #include "support/scripted_messages.h"
 
 #include <QColorDialog>

@@ -1,9 +1,9 @@
-#include "runtime/qvcmddlg_mod.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 
 #include "platform/shell/file_dialogs.h"
-#include "runtime/cmddlgs.h"
-#include "runtime/messages.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/cmddlgs.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/modal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "runtime/messages.h"
-#include "runtime/modal.h"
-#include "runtime/qv_mcal_mod.h"
-#include "runtime/qvcmddlg_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/dialogs/qv_mcal_mod.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 #include "runtime/settings/language.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/db/db_error.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QString>
 #include <functional>
