@@ -6,7 +6,7 @@
 #include "frame/picture_box.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/field_look.h"
+#include "runtime/fields/field_look.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "frame/picture_box.h"
 #include "runtime/app_database.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/qv_axfun_fields.h"
+#include "runtime/fields/qv_axfun_fields.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>

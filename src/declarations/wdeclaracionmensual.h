@@ -6,7 +6,7 @@
 
 #include "frame/workpanel.h"
 #include "platform/values/currency.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 #include <QString>
 #include <functional>

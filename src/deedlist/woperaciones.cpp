@@ -9,7 +9,7 @@
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/qv_axfun_forms.h"
+#include "runtime/fields/qv_axfun_forms.h"
 
 #include <QComboBox>
 #include <QFrame>

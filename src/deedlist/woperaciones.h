@@ -6,7 +6,7 @@
 
 #include "deedlist/deed_list_rows.h"
 #include "frame/workpanel.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 class DataGrid;
 class PanelGrid;

@@ -2,10 +2,10 @@
 
 #include "frame/workpanel.h"
 #include "platform/grid/datagrid.h"
+#include "runtime/fields/qv_axfun_fields.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
 #include "runtime/grid_rows.h"
-#include "runtime/qv_axfun_fields.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -6,13 +6,13 @@
 #include "runtime/dialogs/messages.h"
 #include "runtime/dialogs/qv_mcal_mod.h"
 #include "runtime/dialogs/qvcalc_mod.h"
-#include "runtime/field_look.h"
+#include "runtime/fields/field_look.h"
+#include "runtime/fields/qv_axfun_fields.h"
+#include "runtime/fields/qv_stdfu_mod_keys.h"
+#include "runtime/fields/qvdcjet.h"
 #include "runtime/format/qv_axfun.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/qv_axfun_fields.h"
-#include "runtime/qv_stdfu_mod_keys.h"
-#include "runtime/qvdcjet.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "reference/pimportanomen_mod.h"
 #include "reference/reference_parts.h"
 #include "reference/rnomencla_mod.h"
-#include "runtime/field_look.h"
+#include "runtime/fields/field_look.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/text_match.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"

@@ -1,7 +1,7 @@
 #include "frame/mainform.h"
 #include "frame/transactionform.h"
 #include "runtime/app_database.h"
-#include "runtime/qv_axfun_forms.h"
+#include "runtime/fields/qv_axfun_forms.h"
 #include "support/disk_faults.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"

@@ -1,7 +1,7 @@
 #include "runtime/dialogs/qv_msgbox.h"
 
 #include "runtime/dialogs/modal.h"
-#include "runtime/qv_axfun_forms.h"
+#include "runtime/fields/qv_axfun_forms.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "runtime/dialogs/messages.h"
 #include "runtime/dialogs/modal.h"
-#include "runtime/qv_axfun_forms.h"
+#include "runtime/fields/qv_axfun_forms.h"
 
 #include <QApplication>
 #include <QFile>

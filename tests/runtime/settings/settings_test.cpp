@@ -1,4 +1,4 @@
-#include "runtime/qv_stdfu_mod_keys.h"
+#include "runtime/fields/qv_stdfu_mod_keys.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/scripted_messages.h"
 

@@ -1,5 +1,5 @@
 #include "platform/grid/datagrid.h"
-#include "runtime/qv_axfun_forms.h"
+#include "runtime/fields/qv_axfun_forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "runtime/field_look.h"
+#include "runtime/fields/field_look.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

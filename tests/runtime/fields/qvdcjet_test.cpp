@@ -1,5 +1,5 @@
-#include "runtime/qvdcjet.h"
-#include "runtime/qvdctype_mod.h"
+#include "runtime/fields/qvdcjet.h"
+#include "runtime/fields/qvdctype_mod.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -1,5 +1,5 @@
-#include "runtime/enter_moves_on.h"
-#include "runtime/qv_axfun_fields.h"
+#include "runtime/fields/enter_moves_on.h"
+#include "runtime/fields/qv_axfun_fields.h"
 #include "runtime/settings/regional.h"
 #include "support/scripted_messages.h"
 

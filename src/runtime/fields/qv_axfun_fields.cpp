@@ -1,4 +1,4 @@
-#include "runtime/qv_axfun_fields.h"
+#include "runtime/fields/qv_axfun_fields.h"
 
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"

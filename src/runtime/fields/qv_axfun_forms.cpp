@@ -1,4 +1,4 @@
-#include "runtime/qv_axfun_forms.h"
+#include "runtime/fields/qv_axfun_forms.h"
 
 #include "platform/grid/datagrid.h"
 

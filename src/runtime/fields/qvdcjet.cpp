@@ -1,9 +1,9 @@
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 #include "platform/values/text.h"
 
 #include "platform/db/dynaset.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/qvdctype_mod.h"
+#include "runtime/fields/qvdctype_mod.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "runtime/enter_moves_on.h"
+#include "runtime/fields/enter_moves_on.h"
 
 #include <QAbstractButton>
 #include <QApplication>

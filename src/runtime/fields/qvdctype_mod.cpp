@@ -1,4 +1,4 @@
-#include "runtime/qvdctype_mod.h"
+#include "runtime/fields/qvdctype_mod.h"
 
 #include <QComboBox>
 #include <QListWidget>
