@@ -16,9 +16,9 @@
 #include "platform/values/text.h"
 #include "runtime/app_database.h"
 #include "runtime/dialogs/messages.h"
+#include "runtime/grids/work_table_model.h"
 #include "runtime/settings/clsqvshell.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
-#include "runtime/work_table_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>

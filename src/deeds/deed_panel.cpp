@@ -8,7 +8,7 @@
 #include "runtime/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/fields/qv_axfun_forms.h"
-#include "runtime/work_table_model.h"
+#include "runtime/grids/work_table_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "runtime/fields/qv_axfun_fields.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/grid_rows.h"
+#include "runtime/grids/grid_rows.h"
 
 #include <QApplication>
 #include <QHeaderView>

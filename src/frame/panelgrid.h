@@ -5,7 +5,7 @@
 
 #include "platform/db/schema_def.h"
 #include "platform/values/variant.h"
-#include "runtime/grid_rows.h"
+#include "runtime/grids/grid_rows.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "runtime/work_table_model.h"
+#include "runtime/grids/work_table_model.h"
 
 #include "platform/db/dynaset.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/qvsubor.h"
+#include "runtime/grids/qvsubor.h"
 
 #include "platform/db/statement.h"
 #include "runtime/qv_stdfu_mod_work.h"

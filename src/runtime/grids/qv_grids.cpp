@@ -1,6 +1,6 @@
-#include "runtime/qv_grids.h"
+#include "runtime/grids/qv_grids.h"
 
-#include "runtime/grid_model.h"
+#include "runtime/grids/grid_model.h"
 
 #include <QCoreApplication>
 #include <QDir>

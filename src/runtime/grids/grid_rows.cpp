@@ -1,4 +1,4 @@
-#include "runtime/grid_rows.h"
+#include "runtime/grids/grid_rows.h"
 
 #include "platform/db/field_value.h"
 

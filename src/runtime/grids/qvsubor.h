@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/db/table_cursor.h"
-#include "runtime/sort_turns.h"
+#include "runtime/grids/sort_turns.h"
 #include "runtime/work_table.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 // edits are written back to the work table.
 #pragma once
 
-#include "runtime/grid_model.h"
-#include "runtime/qvsubor.h"
+#include "runtime/grids/grid_model.h"
+#include "runtime/grids/qvsubor.h"
 #include "runtime/work_table.h"
 
 #include <QHash>

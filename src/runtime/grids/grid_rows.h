@@ -7,8 +7,8 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/grid_model.h"
-#include "runtime/sort_turns.h"
+#include "runtime/grids/grid_model.h"
+#include "runtime/grids/sort_turns.h"
 
 #include <QList>
 #include <memory>

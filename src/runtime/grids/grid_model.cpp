@@ -1,4 +1,4 @@
-#include "runtime/grid_model.h"
+#include "runtime/grids/grid_model.h"
 
 #include <QDate>
 #include <QLocale>
