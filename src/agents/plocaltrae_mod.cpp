@@ -1,7 +1,7 @@
 #include "plocaltrae_mod.h"
 
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 
 #include <limits>

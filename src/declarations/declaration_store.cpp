@@ -1,7 +1,7 @@
 #include "declarations/declaration_store.h"
 
 #include "agents/agents_support.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
 

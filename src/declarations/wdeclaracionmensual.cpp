@@ -14,7 +14,7 @@
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/grids/work_table_model.h"
 #include "runtime/settings/clsqvshell.h"

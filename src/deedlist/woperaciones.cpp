@@ -7,7 +7,7 @@
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/fields/qv_axfun_forms.h"
 

@@ -2,8 +2,8 @@
 
 #include "deeds/deed_store.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 #include <algorithm>
 

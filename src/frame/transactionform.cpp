@@ -3,7 +3,7 @@
 
 #include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/dialogs/qv_locfu_mod.h"
 #include "runtime/fields/qv_axfun_fields.h"

@@ -8,7 +8,7 @@
 #include "frame/sistema_version.h"
 #include "frame/user_manual.h"
 #include "frame/wacerca.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/qvrview.h"

@@ -4,7 +4,7 @@
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"

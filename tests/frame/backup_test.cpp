@@ -4,7 +4,7 @@
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/modal.h"
 #include "support/frame_fixture.h"
 

@@ -1,10 +1,10 @@
 #include "frame/panelgrid.h"
 #include "frame/workpanel.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/text_match.h"
-#include "runtime/record_access.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

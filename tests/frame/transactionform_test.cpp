@@ -1,6 +1,6 @@
 #include "frame/mainform.h"
 #include "frame/transactionform.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "runtime/fields/qv_axfun_forms.h"
 #include "support/disk_faults.h"
 #include "support/frame_fixture.h"

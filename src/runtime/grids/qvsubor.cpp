@@ -1,8 +1,8 @@
 #include "runtime/grids/qvsubor.h"
 
 #include "platform/db/statement.h"
-#include "runtime/qv_stdfu_mod_work.h"
-#include "runtime/work_table.h"
+#include "runtime/data/qv_stdfu_mod_work.h"
+#include "runtime/data/work_table.h"
 
 #include <QWidget>
 

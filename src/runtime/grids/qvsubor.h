@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/db/table_cursor.h"
+#include "runtime/data/work_table.h"
 #include "runtime/grids/sort_turns.h"
-#include "runtime/work_table.h"
 
 #include <QPointer>
 #include <QString>

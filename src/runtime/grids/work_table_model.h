@@ -3,9 +3,9 @@
 // edits are written back to the work table.
 #pragma once
 
+#include "runtime/data/work_table.h"
 #include "runtime/grids/grid_model.h"
 #include "runtime/grids/qvsubor.h"
-#include "runtime/work_table.h"
 
 #include <QHash>
 #include <QList>

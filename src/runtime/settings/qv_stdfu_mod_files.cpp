@@ -1,7 +1,7 @@
 #include "runtime/settings/qv_stdfu_mod_files.h"
 
-#include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod_work.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/qv_stdfu_mod_work.h"
 
 #include <QFile>
 #include <QFileInfo>

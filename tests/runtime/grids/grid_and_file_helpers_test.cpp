@@ -1,8 +1,8 @@
+#include "runtime/data/qv_stdfu_mod_work.h"
+#include "runtime/data/work_table.h"
 #include "runtime/grids/qv_grids.h"
 #include "runtime/grids/work_table_model.h"
-#include "runtime/qv_stdfu_mod_work.h"
 #include "runtime/settings/qv_stdfu_mod_files.h"
-#include "runtime/work_table.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -1,7 +1,7 @@
+#include "runtime/data/qv_stdfu_mod_work.h"
+#include "runtime/data/work_table.h"
 #include "runtime/grids/grid_rows.h"
 #include "runtime/grids/work_table_model.h"
-#include "runtime/qv_stdfu_mod_work.h"
-#include "runtime/work_table.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 namespace {
 db::Database *g_appDb = nullptr;

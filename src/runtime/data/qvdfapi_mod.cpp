@@ -1,4 +1,4 @@
-#include "runtime/qvdfapi_mod.h"
+#include "runtime/data/qvdfapi_mod.h"
 
 #include "platform/delimited/delimited_reader.h"
 #include "platform/delimited/delimited_writer.h"

@@ -1,4 +1,4 @@
-#include "runtime/qv_stdfu_mod_lock.h"
+#include "runtime/data/qv_stdfu_mod_lock.h"
 
 #include "runtime/dialogs/messages.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/qv_stdfu_mod_work.h"
+#include "runtime/data/qv_stdfu_mod_work.h"
 
 #include "runtime/dialogs/messages.h"
 #include "runtime/dialogs/qv_locfu_mod.h"

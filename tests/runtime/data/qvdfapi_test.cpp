@@ -1,4 +1,4 @@
-#include "runtime/qvdfapi_mod.h"
+#include "runtime/data/qvdfapi_mod.h"
 #include "support/scripted_messages.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "runtime/work_table.h"
+#include "runtime/data/work_table.h"
 
 #include "platform/db/field_value.h"
 #include "platform/db/statement.h"
+#include "runtime/data/qv_stdfu_mod_work.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/qv_stdfu_mod_work.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/qv_db_mod.h"
+#include "runtime/data/qv_db_mod.h"
 
 namespace qv_db_mod {
 

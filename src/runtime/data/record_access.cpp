@@ -1,7 +1,7 @@
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
+#include "runtime/data/qv_stdfu_mod_lock.h"
 #include "runtime/dialogs/qv_locfu_mod.h"
-#include "runtime/qv_stdfu_mod_lock.h"
 
 namespace record_access {
 

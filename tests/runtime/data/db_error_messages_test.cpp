@@ -1,8 +1,8 @@
 #include "platform/db/table_cursor.h"
+#include "runtime/data/qv_db_mod.h"
+#include "runtime/data/qv_stdfu_mod_lock.h"
+#include "runtime/data/record_access.h"
 #include "runtime/dialogs/qv_locfu_mod.h"
-#include "runtime/qv_db_mod.h"
-#include "runtime/qv_stdfu_mod_lock.h"
-#include "runtime/record_access.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
