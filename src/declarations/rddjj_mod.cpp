@@ -5,9 +5,9 @@
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
-#include "runtime/form_printout.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/form_printout.h"
+#include "runtime/report/qvrview.h"
 
 #include <QScopeGuard>
 

@@ -17,7 +17,7 @@
 #include "runtime/dialogs/wqvabout.h"
 #include "runtime/fields/qv_axfun_forms.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/qvrview.h"
 #include "runtime/settings/language.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "runtime/settings/regional.h"

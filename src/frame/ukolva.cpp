@@ -11,7 +11,7 @@
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/qvrview.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGroupBox>

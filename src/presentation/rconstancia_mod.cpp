@@ -5,9 +5,9 @@
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/form_printout.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/form_printout.h"
+#include "runtime/report/qvrview.h"
 
 #include <algorithm>
 

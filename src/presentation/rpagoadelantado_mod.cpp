@@ -4,8 +4,8 @@
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/form_printout.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/form_printout.h"
+#include "runtime/report/qvrview.h"
 
 namespace RPAGOADELANTADO_MOD {
 

@@ -6,9 +6,9 @@
 #include "runtime/data/record_access.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_rprin_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/qv_askm_mod.h"
+#include "runtime/report/qv_rprin_mod.h"
+#include "runtime/report/qvrview.h"
 #include "runtime/settings/regional.h"
 
 #include <QCoreApplication>

@@ -47,7 +47,7 @@
 #include "runtime/dialogs/qvcalc_mod.h"
 #include "runtime/dialogs/qvcmddlg_mod.h"
 #include "runtime/dialogs/wqvabout.h"
-#include "runtime/qv_askm_mod.h"
+#include "runtime/report/qv_askm_mod.h"
 #include "runtime/settings/language.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"

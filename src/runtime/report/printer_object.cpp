@@ -1,4 +1,4 @@
-#include "runtime/printer_object.h"
+#include "runtime/report/printer_object.h"
 
 #include "platform/fonts/font_map.h"
 

@@ -1,10 +1,10 @@
-#include "runtime/form_printout.h"
+#include "runtime/report/form_printout.h"
 
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_rprin_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/qv_askm_mod.h"
+#include "runtime/report/qv_rprin_mod.h"
+#include "runtime/report/qvrview.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "runtime/qv_askm_mod.h"
+#include "runtime/report/qv_askm_mod.h"
 
-#include "runtime/askdia2.h"
+#include "runtime/report/askdia2.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "runtime/qv_draw_mod.h"
+#include "runtime/report/qv_draw_mod.h"
 
 #include "platform/fonts/font_map.h"
 #include "platform/report/report_types.h"

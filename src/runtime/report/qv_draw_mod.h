@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/values/variant.h"
-#include "runtime/printer_object.h"
+#include "runtime/report/printer_object.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "runtime/askdia2.h"
+#include "runtime/report/askdia2.h"
 #include "runtime/dialogs/modal.h"
 
 #include "platform/fonts/font_map.h"

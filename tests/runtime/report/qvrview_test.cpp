@@ -1,8 +1,8 @@
 #include "platform/report/output_choice.h"
 #include "platform/report/page_sink.h"
 #include "platform/report/preview_window.h"
-#include "runtime/qv_rprin_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/qv_rprin_mod.h"
+#include "runtime/report/qvrview.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_messages.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/qv_draw_mod.h"
+#include "runtime/report/qv_draw_mod.h"
 #include "support/pdf_tools.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "runtime/qv_rprin_mod.h"
+#include "runtime/report/qv_rprin_mod.h"
 
-#include "runtime/qvrview.h"
+#include "runtime/report/qvrview.h"
 
 namespace QV_RPRIN_MOD {
 

@@ -1,5 +1,5 @@
-#include "runtime/askdia2.h"
-#include "runtime/qv_askm_mod.h"
+#include "runtime/report/askdia2.h"
+#include "runtime/report/qv_askm_mod.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "runtime/qvrview.h"
+#include "runtime/report/qvrview.h"
 
 #include "platform/report/preview_window.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/qv_draw_mod.h"
+#include "runtime/report/qv_draw_mod.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 namespace {
