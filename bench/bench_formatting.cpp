@@ -1,7 +1,7 @@
 // One million amounts through NumToText and FormatPicture, as a report or a presentation file
 // writes them; items_per_second gives the time of one value (the goal is under a microsecond).
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/regional.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/settings/regional.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

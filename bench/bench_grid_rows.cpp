@@ -4,7 +4,7 @@
 // rows: the cost of a row must not grow with the rows (beyond the log of a sort). The reloads
 // from the database are in bench_reload.
 #include "bench_side_by_side.h"
-#include "runtime/grid_rows.h"
+#include "runtime/grids/grid_rows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/ukolva.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <QApplication>
 #include <QFile>

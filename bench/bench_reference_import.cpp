@@ -7,8 +7,8 @@
 #include "platform/db/engine.h"
 #include "reference/pimportanomen_mod.h"
 #include "reference/pimportavenc_mod.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 #include "bench_side_by_side.h"
 

@@ -15,7 +15,7 @@
 #include "frame/qv_disp_mod.h"
 #include "platform/db/engine.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <QApplication>
 #include <QKeyEvent>

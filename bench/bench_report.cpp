@@ -1,7 +1,7 @@
 // Renders a 100-page report through the report-output object to a PDF file, as the nomenclator
 // and the declaration detail do: the whole run must stay under two seconds.
 #include "platform/report/output_choice.h"
-#include "runtime/qvrview.h"
+#include "runtime/report/qvrview.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "frame/schema.h"
 #include "frame/ukolva.h"
 #include "platform/db/statement.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include "bench_side_by_side.h"
 

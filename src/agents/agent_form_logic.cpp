@@ -3,9 +3,9 @@
 #include "agents_support.h"
 #include "ppostaltrae_mod.h"
 #include "ptraepostal_mod.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 
 namespace agent_form {
 

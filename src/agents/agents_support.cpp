@@ -1,9 +1,9 @@
 #include "agents_support.h"
 #include "platform/values/text.h"
 
-#include "runtime/qv_locfu_mod.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/text_match.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/text_match.h"
 
 namespace agents_support {
 

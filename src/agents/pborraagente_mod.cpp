@@ -2,9 +2,9 @@
 
 #include "agents_support.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 
 namespace PBORRAAGENTE_MOD {
 

@@ -1,8 +1,8 @@
 #include "pcuit_mod.h"
 
 #include "agents_support.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 namespace PCUIT_MOD {
 

@@ -1,7 +1,7 @@
 #include "pgrabamae_mod.h"
 
 #include "agents_support.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "agents_support.h"
 #include "ptraeultpadron_mod.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 namespace PGRABAPADRON_MOD {
 

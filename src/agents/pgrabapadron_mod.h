@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/values/currency.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 #include <QString>
 

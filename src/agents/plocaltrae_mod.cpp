@@ -1,8 +1,8 @@
 #include "plocaltrae_mod.h"
 
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 #include <limits>
 

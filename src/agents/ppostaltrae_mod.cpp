@@ -2,8 +2,8 @@
 
 #include "agents_support.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 namespace PPOSTALTRAE_MOD {
 

@@ -1,7 +1,7 @@
 #include "ptraecuitpadron_mod.h"
 
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 namespace PTRAECUITPADRON_MOD {
 

@@ -1,9 +1,9 @@
 #include "ptraeultpadron_mod.h"
 
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 
 #include <limits>
 

@@ -5,9 +5,9 @@
 #include "agents/wlocalidad.h"
 #include "frame/picture_box.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/field_look.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/fields/field_look.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>
 #include <QLabel>

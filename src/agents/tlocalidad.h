@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frame/transactionform.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 #include <QString>
 

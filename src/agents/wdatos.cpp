@@ -3,7 +3,7 @@
 #include "agents/agents_support.h"
 #include "agents/pcuit_mod.h"
 #include "agents/wlocalidad.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "agents/agent_form_logic.h"
 #include "frame/workpanel.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 #include <QString>
 

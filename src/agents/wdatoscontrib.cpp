@@ -4,10 +4,10 @@
 #include "agents/pcuit_mod.h"
 #include "agents/pgrabapadron_mod.h"
 #include "frame/picture_box.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_axfun_fields.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/fields/qv_axfun_fields.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

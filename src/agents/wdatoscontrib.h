@@ -5,7 +5,7 @@
 
 #include "frame/workpanel.h"
 #include "platform/values/currency.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include "agents/pborraagente_mod.h"
 #include "agents/wagentes.h"
 #include "frame/picture_box.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -8,11 +8,11 @@
 #include "frame/qv_disp_mod.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
-#include "runtime/text_match.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/text_match.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <iterator>
 

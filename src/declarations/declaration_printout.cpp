@@ -2,9 +2,9 @@
 
 #include "deeds/deed_store.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
+#include "runtime/data/app_database.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/report/qvrview.h"
 
 #include <QScopeGuard>
 

@@ -6,7 +6,7 @@
 
 #include "platform/db/database.h"
 #include "platform/values/date.h"
-#include "runtime/form_printout.h"
+#include "runtime/report/form_printout.h"
 
 #include <QString>
 

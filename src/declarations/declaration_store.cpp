@@ -1,9 +1,9 @@
 #include "declarations/declaration_store.h"
 
 #include "agents/agents_support.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 namespace declaration_store {
 

@@ -6,7 +6,7 @@
 #include "declarations/pgrabanuevaddjj_mod.h"
 #include "declarations/pvalidaperiodo_mod.h"
 #include "reference/ptraevenc_mod.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 namespace new_declaration {
 

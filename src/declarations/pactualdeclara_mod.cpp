@@ -1,8 +1,8 @@
 #include "declarations/pactualdeclara_mod.h"
 
-#include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 #include <algorithm>
 

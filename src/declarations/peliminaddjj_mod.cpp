@@ -1,8 +1,8 @@
 #include "declarations/peliminaddjj_mod.h"
 
 #include "declarations/declaration_store.h"
-#include "runtime/messages.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 
 namespace PELIMINADDJJ_MOD {
 

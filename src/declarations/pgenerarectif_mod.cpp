@@ -1,6 +1,6 @@
 #include "declarations/pgenerarectif_mod.h"
 
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PGENERARECTIF_MOD {
 

@@ -2,7 +2,7 @@
 
 #include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PGRABANUEVADDJJ_MOD {
 

@@ -1,7 +1,7 @@
 #include "declarations/pvalidaperiodo_mod.h"
 
 #include "declarations/declaration_store.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PVALIDAPERIODO_MOD {
 

@@ -11,8 +11,11 @@
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/grids/work_table_model.h"
+#include "runtime/settings/clsqvshell.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "declarations/declaration_list.h"
 #include "frame/row_list_panel.h"
 #include "platform/values/currency.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 #include <QString>
 #include <functional>

@@ -3,8 +3,8 @@
 #include "frame/form_parts.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 #include <QFrame>
 #include <QGridLayout>

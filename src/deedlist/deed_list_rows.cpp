@@ -2,7 +2,7 @@
 
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 #include <iterator>
 

@@ -9,8 +9,9 @@
 #include "operations/deed_panel_frame.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/fields/qv_axfun_forms.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -13,8 +13,8 @@
 #include "deeds/ptraeperce_mod.h"
 #include "deeds/ptraeultnroescritura_mod.h"
 #include "platform/values/text.h"
-#include "runtime/messages.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 namespace deeds {
 

@@ -4,11 +4,11 @@
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_axfun_forms.h"
-#include "runtime/record_access.h"
-#include "runtime/work_table_model.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/fields/qv_axfun_forms.h"
+#include "runtime/data/record_access.h"
+#include "runtime/grids/work_table_model.h"
 
 #include <QHeaderView>
 #include <algorithm>

@@ -5,7 +5,11 @@
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
+#include "platform/values/text.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/fields/qv_axfun_forms.h"
+#include "runtime/grids/work_table_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "deeds/deed_entry.h"
 #include "operations/deed_panel_frame.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 class DataGrid;
 class PanelGrid;

@@ -2,7 +2,7 @@
 
 #include "operations/wnuevaopera.h"
 #include "operations/wvisualizaopera.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 namespace deeds {
 

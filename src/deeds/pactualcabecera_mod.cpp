@@ -1,8 +1,8 @@
 #include "deeds/pactualcabecera_mod.h"
 
-#include "runtime/messages.h"
-#include "runtime/qvdtfun_mod.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 namespace PACTUALCABECERA_MOD {
 

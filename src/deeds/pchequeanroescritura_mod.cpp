@@ -1,8 +1,8 @@
 #include "deeds/pchequeanroescritura_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 namespace PCHEQUEANROESCRITURA_MOD {
 

@@ -1,7 +1,7 @@
 #include "deeds/peliminadetalle_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PELIMINADETALLE_MOD {
 

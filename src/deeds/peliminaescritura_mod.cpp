@@ -1,7 +1,7 @@
 #include "deeds/peliminaescritura_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PELIMINAESCRITURA_MOD {
 

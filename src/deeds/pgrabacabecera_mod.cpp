@@ -1,8 +1,8 @@
 #include "deeds/pgrabacabecera_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/messages.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QDate>
 

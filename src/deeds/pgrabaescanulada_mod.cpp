@@ -1,8 +1,8 @@
 #include "deeds/pgrabaescanulada_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/qvdtfun_mod.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 namespace PGRABAESCANULADA_MOD {
 

@@ -1,6 +1,6 @@
 #include "deeds/ptraemes_mod.h"
 
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 namespace PTRAEMES_MOD {
 

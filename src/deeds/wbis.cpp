@@ -5,8 +5,8 @@
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 #include <QFrame>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "frame/form_parts.h"
 
-#include "runtime/clsqvshell.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/clsqvshell.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "frame/panel.h"
 #include "frame/qvmenubar.h"
 #include "frame/qvtoolbar.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QCloseEvent>
 #include <QIcon>

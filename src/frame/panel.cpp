@@ -7,7 +7,7 @@
 #include "frame/qv_disp_mod.h"
 #include "frame/qvmenubar.h"
 #include "frame/qvtoolbar.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "frame/column_spec.h"
 #include "platform/db/schema_def.h"
 #include "platform/values/variant.h"
-#include "runtime/grid_rows.h"
+#include "runtime/grids/grid_rows.h"
 
 #include <QObject>
 #include <QPointer>

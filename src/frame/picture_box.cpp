@@ -1,6 +1,6 @@
 #include "frame/picture_box.h"
 
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "frame/schema.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PINICIO_MOD {
 

@@ -5,9 +5,9 @@
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
 #include "frame/schema.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qvcmddlg_mod.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "frame/qv_disp_mod.h"
 
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "frame/qv_disp_mod_main.h"
 
-#include "runtime/qv_locfu_mod.h"
-#include "runtime/qv_stdfu_mod_work.h"
+#include "runtime/data/qv_stdfu_mod_work.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 
 #include "frame/app_start.h"
 #include "frame/mainform.h"
@@ -12,15 +12,15 @@
 #include "frame/wacerca.h"
 #include "platform/delimited/windows1252.h"
 #include "platform/fonts/font_map.h"
-#include "runtime/app_database.h"
-#include "runtime/language.h"
-#include "runtime/messages.h"
-#include "runtime/qv_axfun_forms.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/qvrview.h"
-#include "runtime/regional.h"
-#include "runtime/wqvabout.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/wqvabout.h"
+#include "runtime/fields/qv_axfun_forms.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/report/qvrview.h"
+#include "runtime/settings/language.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "runtime/settings/regional.h"
 
 #include <QApplication>
 #include <QKeyEvent>

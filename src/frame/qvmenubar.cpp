@@ -1,6 +1,6 @@
 #include "frame/qvmenubar.h"
 
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QAction>
 #include <QMainWindow>

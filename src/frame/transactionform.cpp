@@ -3,12 +3,12 @@
 
 #include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_axfun_fields.h"
-#include "runtime/qv_axfun_forms.h"
-#include "runtime/qv_locfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
+#include "runtime/fields/qv_axfun_fields.h"
+#include "runtime/fields/qv_axfun_forms.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

@@ -8,11 +8,11 @@
 #include "frame/sistema_version.h"
 #include "frame/user_manual.h"
 #include "frame/wacerca.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/qvrview.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/report/qvrview.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "frame/picture_box.h"
 #include "frame/sistema_version.h"
-#include "runtime/app_database.h"
-#include "runtime/clsqvshell.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/data/app_database.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/settings/clsqvshell.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QFrame>
 #include <QLabel>

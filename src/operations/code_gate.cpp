@@ -3,9 +3,9 @@
 #include "agents/agents_support.h"
 #include "operations/operation_controls.h"
 #include "operations/stamp_tax.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "operations/deed_key.h"
 
 #include "agents/agents_support.h"
-#include "runtime/qv_locfu_mod.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 
 namespace operations {
 

@@ -34,7 +34,7 @@
 #include "operations/deed_key.h"
 #include "operations/panel_layout.h"
 #include "platform/db/schema_def.h"
-#include "runtime/qvdcjet.h"
+#include "runtime/fields/qvdcjet.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "operations/deed_totals.h"
 
 #include "platform/db/dynaset.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace deed_totals {
 

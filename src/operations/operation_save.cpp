@@ -7,8 +7,8 @@
 #include "operations/pgrabainmue_mod.h"
 #include "operations/stamp_tax.h"
 #include "reference/pcalculavenc_mod.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 namespace operation_save {
 

@@ -3,9 +3,9 @@
 #include "operations/parcel_rows.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 
 namespace parcel_line {
 

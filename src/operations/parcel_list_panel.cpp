@@ -3,8 +3,8 @@
 #include "operations/parcel_rows.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "operations/parcel_rows.h"
 
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 namespace parcel_rows {
 

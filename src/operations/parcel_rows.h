@@ -3,7 +3,7 @@
 #pragma once
 
 #include "operations/deed_key.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 #include <functional>
 

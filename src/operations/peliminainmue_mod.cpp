@@ -1,7 +1,7 @@
 #include "operations/peliminainmue_mod.h"
 
 #include "operations/parcel_rows.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 namespace PELIMINAINMUE_MOD {
 

@@ -1,8 +1,8 @@
 #include "operations/perceive_answer.h"
 
 #include "platform/values/text.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 namespace perceive_answer {
 

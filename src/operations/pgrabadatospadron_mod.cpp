@@ -1,7 +1,7 @@
 #include "operations/pgrabadatospadron_mod.h"
 
 #include "operations/parcel_rows.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "operations/deed_key.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PGRABADATOSPADRON_MOD {
 

@@ -1,7 +1,7 @@
 #include "operations/pgrabadetalle_mod.h"
 
 #include "operations/deed_totals.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <algorithm>
 

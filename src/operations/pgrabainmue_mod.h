@@ -4,7 +4,7 @@
 
 #include "operations/deed_key.h"
 #include "platform/values/currency.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PGRABAINMUE_MOD {
 

@@ -1,8 +1,8 @@
 #include "operations/ptraepercedeta_mod.h"
 
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 
 namespace PTRAEPERCEDETA_MOD {
 

@@ -1,8 +1,8 @@
 #include "operations/stamp_tax.h"
 
 #include "operations/operation_controls.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -6,7 +6,7 @@
 #include "operations/stamp_tax.h"
 #include "operations/wpartidainmobiliaria.h"
 #include "operations/wpercibe.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 #if __has_include("reference/wconsultanomenclador.h")
 #include "reference/wconsultanomenclador.h"

@@ -4,8 +4,8 @@
 #include "operations/peliminalineainmue_mod.h"
 #include "operations/pgrabainmue_mod.h"
 #include "operations/wcargapadron.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QPushButton>
 

@@ -5,7 +5,7 @@
 #include "operations/wpartidainmobi2.h"
 #include "platform/values/text.h"
 #include "reference/ptraenomencla_mod.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 #include <QCheckBox>
 #include <QComboBox>

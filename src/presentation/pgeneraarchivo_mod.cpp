@@ -6,10 +6,10 @@
 #include "platform/delimited/delimited_writer.h"
 #include "platform/values/text.h"
 #include "presentation/presentation_layout.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qvcmddlg_mod.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "presentation/pgeneraboleta_mod.h"
 
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "presentation/pgeneraconstancia_mod.h"
 
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "presentation/pgrabapagoboleta_mod.h"
 
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 namespace PGRABAPAGOBOLETA_MOD {
 

@@ -1,8 +1,8 @@
 #include "presentation/presentation_layout.h"
 
 #include "platform/values/text.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

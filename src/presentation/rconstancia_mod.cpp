@@ -2,12 +2,12 @@
 
 #include "deeds/deed_store.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/form_printout.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvrview.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/report/form_printout.h"
+#include "runtime/report/qvrview.h"
 
 #include <algorithm>
 

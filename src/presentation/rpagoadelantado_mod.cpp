@@ -1,11 +1,11 @@
 #include "presentation/rpagoadelantado_mod.h"
 
 #include "deeds/deed_store.h"
-#include "runtime/app_database.h"
-#include "runtime/form_printout.h"
-#include "runtime/messages.h"
-#include "runtime/qvrview.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/report/form_printout.h"
+#include "runtime/report/qvrview.h"
 
 namespace RPAGOADELANTADO_MOD {
 

@@ -1,7 +1,7 @@
 #include "presentation/wcargapago.h"
 
 #include "presentation/pgrabapagoboleta_mod.h"
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QLabel>
 #include <QLineEdit>

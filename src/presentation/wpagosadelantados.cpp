@@ -4,9 +4,9 @@
 #include "presentation/pgeneraboleta_mod.h"
 #include "presentation/rpagoadelantado_mod.h"
 #include "presentation/wcargapago.h"
-#include "runtime/messages.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "platform/db/table_cursor.h"
 #include "reference_import.h"
-#include "runtime/qvdfapi_mod.h"
+#include "runtime/data/qvdfapi_mod.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "nomenclator_row.h"
 #include "platform/db/table_cursor.h"
 #include "reference_import.h"
-#include "runtime/qvdfapi_mod.h"
+#include "runtime/data/qvdfapi_mod.h"
 
 #include <QMap>
 

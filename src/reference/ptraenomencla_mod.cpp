@@ -3,7 +3,7 @@
 #include "agents/agents_support.h"
 #include "nomenclator_row.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 namespace PTRAENOMENCLA_MOD {
 

@@ -2,8 +2,8 @@
 
 #include "agents/agents_support.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 namespace PTRAEVENC_MOD {
 

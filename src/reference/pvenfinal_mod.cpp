@@ -2,7 +2,7 @@
 
 #include "agents/agents_support.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 namespace PVENFINAL_MOD {
 

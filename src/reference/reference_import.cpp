@@ -2,9 +2,9 @@
 
 #include "agents/agents_support.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/messages.h"
-#include "runtime/qvcmddlg_mod.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qvcmddlg_mod.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -2,9 +2,9 @@
 
 #include "agents/agents_support.h"
 #include "frame/workpanel.h"
-#include "runtime/app_database.h"
-#include "runtime/field_look.h"
-#include "runtime/record_access.h"
+#include "runtime/data/app_database.h"
+#include "runtime/fields/field_look.h"
+#include "runtime/data/record_access.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,14 +2,14 @@
 
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/app_database.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_rprin_mod.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qvdtfun_mod.h"
-#include "runtime/qvrview.h"
-#include "runtime/record_access.h"
-#include "runtime/regional.h"
+#include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/qvdtfun_mod.h"
+#include "runtime/report/qv_askm_mod.h"
+#include "runtime/report/qv_rprin_mod.h"
+#include "runtime/report/qvrview.h"
+#include "runtime/settings/regional.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

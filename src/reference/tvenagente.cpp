@@ -2,7 +2,7 @@
 
 #include "reference/reference_parts.h"
 #include "reference/wqv00j0.h"
-#include "runtime/field_look.h"
+#include "runtime/fields/field_look.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

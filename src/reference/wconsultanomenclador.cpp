@@ -8,10 +8,10 @@
 #include "reference/pimportanomen_mod.h"
 #include "reference/reference_parts.h"
 #include "reference/rnomencla_mod.h"
-#include "runtime/field_look.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/text_match.h"
+#include "runtime/fields/field_look.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/text_match.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "platform/grid/datagrid.h"
 #include "reference/pimportaferiados_mod.h"
 #include "reference/reference_parts.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "reference/reference_parts.h"
-#include "runtime/qv_stdfu_mod.h"
-#include "runtime/text_match.h"
+#include "runtime/format/qv_stdfu_mod.h"
+#include "runtime/format/text_match.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "reference/pimportavenc_mod.h"
 #include "reference/reference_parts.h"
 #include "reference/tvenagente.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

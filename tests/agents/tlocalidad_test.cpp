@@ -1,5 +1,5 @@
 #include "agents/tlocalidad.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"

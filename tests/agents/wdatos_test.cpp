@@ -2,7 +2,7 @@
 #include "agents/wdatos.h"
 #include "agents/wlocalidad.h"
 #include "frame/panelgrid.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"

@@ -3,7 +3,7 @@
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"

@@ -7,7 +7,7 @@
 #include "panels_fixture.h"
 #include "platform/grid/datagrid.h"
 #include "platform/shell/desktop.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "platform/report/page_sink.h"
 #include "platform/report/preview_window.h"
 #include "printout_fixture.h"
-#include "runtime/askdia2.h"
-#include "runtime/qv_askm_mod.h"
+#include "runtime/report/askdia2.h"
+#include "runtime/report/qv_askm_mod.h"
 #include "support/pdf_tools.h"
 
 #include <QComboBox>

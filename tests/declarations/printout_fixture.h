@@ -5,9 +5,9 @@
 #include "declarations_fixture.h"
 #include "platform/report/output_choice.h"
 #include "platform/report/preview_window.h"
-#include "runtime/askdia2.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/report/askdia2.h"
+#include "runtime/report/qv_askm_mod.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/pdf_tools.h"
 
 #include <QComboBox>

@@ -24,7 +24,7 @@
 #include "reference/wconsultanomenclador.h"
 #include "reference/wferiados.h"
 #include "reference/wvencimientos.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"

@@ -4,8 +4,8 @@
 #include "frame/qv_disp_mod.h"
 #include "frame/qv_disp_mod_main.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/modal.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/modal.h"
 #include "support/frame_fixture.h"
 
 #include <QDialog>

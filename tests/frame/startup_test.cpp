@@ -4,8 +4,8 @@
 #include "frame/ukolva.h"
 #include "platform/db/table_cursor.h"
 #include "platform/report/preview_window.h"
-#include "runtime/app_database.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/data/app_database.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 

@@ -4,9 +4,9 @@
 #include "frame/mainform.h"
 #include "frame/panel.h"
 #include "frame/ukolva.h"
-#include "runtime/messages.h"
-#include "runtime/modal.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

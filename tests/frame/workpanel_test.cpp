@@ -1,7 +1,7 @@
 #include "frame/mainform.h"
 #include "frame/workpanel.h"
-#include "runtime/modal.h"
-#include "runtime/regional.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/settings/regional.h"
 #include "support/frame_fixture.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "operations/wpartidainmobiliaria.h"
 #include "operations/wpercibe.h"
 #include "presentation/deed_certificates.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"

@@ -11,8 +11,8 @@
 #include "operations/wpercibe.h"
 #include "operations/wvisualizaopera.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/qv_stdfu_mod_settings.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/test_database.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "operations/stamp_tax.h"
 #include "operations_fixture.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 

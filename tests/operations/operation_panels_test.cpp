@@ -11,7 +11,7 @@
 #include "operations/wvisualizaopera.h"
 #include "operations_fixture.h"
 #include "reference/wconsultanomenclador.h"
-#include "runtime/regional.h"
+#include "runtime/settings/regional.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

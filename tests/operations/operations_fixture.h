@@ -6,7 +6,7 @@
 #include "operations/operation_host.h"
 #include "operations/stamp_tax.h"
 #include "platform/db/table_cursor.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 #include <gtest/gtest.h>
 

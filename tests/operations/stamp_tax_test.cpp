@@ -1,7 +1,7 @@
 #include "operations/operation_controls.h"
 #include "operations/stamp_tax.h"
 #include "operations_fixture.h"
-#include "runtime/qv_stdfu_mod.h"
+#include "runtime/format/qv_stdfu_mod.h"
 #include "support/scripted_messages.h"
 
 #include <functional>

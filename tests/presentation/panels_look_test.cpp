@@ -3,7 +3,7 @@
 #include "presentation/wcargapago.h"
 #include "presentation/wgenerar.h"
 #include "presentation/wpagosadelantados.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

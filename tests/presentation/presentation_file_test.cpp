@@ -1,6 +1,6 @@
 #include "declarations/pactualdeclara_mod.h"
 #include "presentation/pgeneraarchivo_mod.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 #include "support/deed_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"

@@ -1,6 +1,6 @@
 #include "presentation/wgenerar.h"
 #include "printout_fixture.h"
-#include "runtime/modal.h"
+#include "runtime/dialogs/modal.h"
 #include "support/frame_fixture.h"
 
 #include <QDir>

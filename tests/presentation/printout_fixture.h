@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/report/output_choice.h"
-#include "runtime/askdia2.h"
-#include "runtime/qv_askm_mod.h"
-#include "runtime/qv_stdfu_mod_settings.h"
+#include "runtime/report/askdia2.h"
+#include "runtime/report/qv_askm_mod.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_messages.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/db/table_cursor.h"
-#include "runtime/app_database.h"
-#include "runtime/modal.h"
+#include "runtime/data/app_database.h"
+#include "runtime/dialogs/modal.h"
 #include "support/table_rows.h"
 
 #include <QDialog>

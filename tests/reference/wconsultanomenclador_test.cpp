@@ -3,8 +3,8 @@
 #include "platform/grid/datagrid.h"
 #include "reference/wconsultanomenclador.h"
 #include "reference_fixture.h"
-#include "runtime/askdia2.h"
-#include "runtime/qv_askm_mod.h"
+#include "runtime/report/askdia2.h"
+#include "runtime/report/qv_askm_mod.h"
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 

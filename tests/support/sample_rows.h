@@ -5,7 +5,7 @@
 #include "agents/pgrabamae_mod.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 #include "support/table_rows.h"
 
 #include <QPair>

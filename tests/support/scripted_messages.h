@@ -2,7 +2,7 @@
 // message and beep, so a test can assert the exact texts in their order.
 #pragma once
 
-#include "runtime/messages.h"
+#include "runtime/dialogs/messages.h"
 
 #include <QList>
 #include <deque>

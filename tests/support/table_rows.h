@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/db/table_cursor.h"
-#include "runtime/record_access.h"
+#include "runtime/data/record_access.h"
 
 #include <QPair>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "support/test_database.h"
 
 #include "frame/schema.h"
-#include "runtime/app_database.h"
+#include "runtime/data/app_database.h"
 
 #include <stdexcept>
 
