@@ -6,8 +6,8 @@
 
 #include "deedlist/deed_list_rows.h"
 #include "frame/row_list_panel.h"
-#include "runtime/fields/qvdcjet.h"
 #include "frame/workpanel.h"
+#include "runtime/fields/qvdcjet.h"
 
 class DataGrid;
 class PanelGrid;

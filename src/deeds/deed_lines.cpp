@@ -5,9 +5,9 @@
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
+#include "runtime/data/record_access.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/fields/qv_axfun_forms.h"
-#include "runtime/data/record_access.h"
 #include "runtime/grids/work_table_model.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "frame/form_parts.h"
 
-#include "runtime/settings/clsqvshell.h"
 #include "runtime/dialogs/messages.h"
+#include "runtime/settings/clsqvshell.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>

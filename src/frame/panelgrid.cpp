@@ -2,12 +2,12 @@
 
 #include "frame/workpanel.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/grids/grid_rows.h"
-#include "runtime/format/qv_axfun.h"
 #include "runtime/fields/qv_axfun_fields.h"
 #include "runtime/fields/qv_axfun_forms.h"
+#include "runtime/format/qv_axfun.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/format/qvdtfun_mod.h"
+#include "runtime/grids/grid_rows.h"
 
 #include <QApplication>
 #include <QHeaderView>

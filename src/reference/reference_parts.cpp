@@ -3,8 +3,8 @@
 #include "agents/agents_support.h"
 #include "frame/workpanel.h"
 #include "runtime/data/app_database.h"
-#include "runtime/fields/field_look.h"
 #include "runtime/data/record_access.h"
+#include "runtime/fields/field_look.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
