@@ -4,7 +4,7 @@
 #pragma once
 
 #include "declarations/declaration_store.h"
-#include "frame/column_spec.h"
+#include "frame/grid_column.h"
 #include "platform/db/database.h"
 #include "platform/values/currency.h"
 #include "platform/values/variant.h"

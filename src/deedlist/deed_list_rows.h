@@ -4,7 +4,7 @@
 // advance-payment slip, and the header values of the list (period text, due date).
 #pragma once
 
-#include "frame/column_spec.h"
+#include "frame/grid_column.h"
 #include "platform/db/database.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/currency.h"

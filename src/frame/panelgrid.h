@@ -3,7 +3,7 @@
 // them, sorted on a header click, read back and written row by row, let go on close.
 #pragma once
 
-#include "frame/column_spec.h"
+#include "frame/grid_column.h"
 #include "platform/db/schema_def.h"
 #include "platform/values/variant.h"
 #include "runtime/grids/grid_rows.h"
