@@ -1,5 +1,7 @@
 #include "agents/wlocalidad.h"
 
+#include "frame/form_parts.h"
+
 #include "agents/agents_support.h"
 #include "agents/plocaltrae_mod.h"
 #include "agents/tlocalidad.h"
@@ -48,16 +50,6 @@ db::FieldDef fieldDef(const char *name, db::FieldType type, int width = 0)
     return f;
 }
 
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setAutoFillBackground(false);
-    return l;
-}
-
 } // namespace
 
 WLOCALIDAD::WLOCALIDAD()
@@ -86,7 +78,7 @@ void WLOCALIDAD::buildControls()
     background->setGeometry(rect());
     background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
 
-    auto *filterLabel = boldLabel(QStringLiteral("Localidad"), this);
+    auto *filterLabel = form_parts::boldLabel(QStringLiteral("Localidad"), this);
     filterLabel->setGeometry(12, 14, 80, 24);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("edtQVVLocdes2"));
@@ -98,7 +90,7 @@ void WLOCALIDAD::buildControls()
     m_grid->setObjectName(QStringLiteral("ctrS14gs"));
     m_grid->setGeometry(12, 48, 555, 254);
 
-    auto *countLabel = boldLabel(QStringLiteral("Cantidad de Localidades"), this);
+    auto *countLabel = form_parts::boldLabel(QStringLiteral("Cantidad de Localidades"), this);
     countLabel->setGeometry(12, 318, 180, 24);
     m_count = new QLineEdit(this);
     m_count->setObjectName(QStringLiteral("edtQVVCantidad"));

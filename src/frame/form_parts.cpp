@@ -18,6 +18,15 @@ void place(QWidget *widget, const QRect &rect)
     widget->move(rect.topLeft());
 }
 
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 QLabel *caption(
     QWidget *parent, const QString &text, const QPoint &at, bool bold, const QString &colour)
 {

@@ -18,6 +18,8 @@ namespace form_parts {
 
 // The form's size and place win over the width a field was made with.
 void place(QWidget *widget, const QRect &rect);
+// A bold label, placed by its panel's layout.
+QLabel *boldLabel(const QString &text, QWidget *parent);
 // A caption, bold unless told otherwise, in a style-sheet colour when one is given.
 QLabel *caption(QWidget *parent, const QString &text, const QPoint &at, bool bold = true,
     const QString &colour = QString());

@@ -62,15 +62,6 @@ MonthYearFilter addMonthYearFilter(WorkPanel &panel, qint16 &month, qint16 &year
     return f;
 }
 
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 QLineEdit *entryBox(
     const char *objectName, int chars, QWidget *parent, bool readOnly, Qt::Alignment alignment)
 {

@@ -3,6 +3,7 @@
 // lists, and the read-only walk over a table that fills a list.
 #pragma once
 
+#include "frame/form_parts.h"
 #include "platform/db/schema_def.h"
 #include "platform/db/table_cursor.h"
 
@@ -38,8 +39,9 @@ struct MonthYearFilter
 };
 MonthYearFilter addMonthYearFilter(WorkPanel &panel, qint16 &month, qint16 &year, qint16 &count);
 
-// A caption in bold.
-QLabel *boldLabel(const QString &text, QWidget *parent);
+// A bold label, the frame's.
+using form_parts::boldLabel;
+
 // A one-line box named objectName for `chars` characters (as wide as 12 at the least shown),
 // read-only in the read-only look when asked.
 QLineEdit *entryBox(const char *objectName, int chars, QWidget *parent, bool readOnly,
