@@ -261,4 +261,26 @@ bool readDueDate(
     return true;
 }
 
+bool readAgent(db::Database &database, const Declaration &declaration, QString *key, QString *name,
+    db::DbError *error)
+{
+    key->clear();
+    name->clear();
+    db::TableCursor row(database, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
+    row.selectFields({ QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre") });
+    if (!row.open(error))
+        return false;
+    if (row.seek(db::TableCursor::Seek::Equal, { trimRight(declaration.MaeAgente) })) {
+        *key = row.text(QStringLiteral("MaeAgente"));
+        *name = row.text(QStringLiteral("MaeNombre"));
+        return true;
+    }
+    if (row.readError()) {
+        if (error)
+            *error = row.readError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace deedlist

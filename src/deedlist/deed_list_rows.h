@@ -118,4 +118,9 @@ bool readDeeds(db::Database &database, const Declaration &declaration, const Dee
 bool readDueDate(
     db::Database &database, const Declaration &declaration, Date *dueDate, db::DbError *error);
 
+// The declaration's agent as the agents' table holds it: its key and name; both empty when it
+// has no row.
+bool readAgent(db::Database &database, const Declaration &declaration, QString *key, QString *name,
+    db::DbError *error);
+
 } // namespace deedlist

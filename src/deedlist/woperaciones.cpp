@@ -189,10 +189,17 @@ bool WOPERACIONES::openBaseTables()
 
 void WOPERACIONES::onStart()
 {
+    // The agent's box is never opened: it holds the declaration's agent alone, not the whole
+    // table beside the list's rows.
+    m_agents.SourceControl(m_agent);
+    m_agents.Clear();
     if (db::Database *data = AppDb()) {
-        m_agents.FillFromTable(m_agent, data, QStringLiteral("MAESTRO"),
-            QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre"));
         db::DbError error;
+        QString key, name;
+        if (!deedlist::readAgent(*data, m_declaration, &key, &name, &error))
+            deed_store::showError(error);
+        else if (!key.isEmpty())
+            m_agents.AddItem(key, name);
         if (!deedlist::readDueDate(*data, m_declaration, &m_dueDate, &error))
             deed_store::showError(error);
     }

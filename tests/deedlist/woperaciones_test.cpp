@@ -206,6 +206,19 @@ TEST_F(DeedListTest, ListsTheDeclarationsDeedsWithTheirTotalsAndColours)
     });
 }
 
+TEST_F(DeedListTest, TheAgentShowsWhereverItsNameFallsAmongManyAgents)
+{
+    // More agents whose names come first than a drop-down list holds.
+    ASSERT_TRUE(data.db().execute(
+        "INSERT INTO MAESTRO (MaeAgente, MaeNombre) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 32999) SELECT 'X-' || i, 'ALVAREZ ' || i FROM n"));
+    withList([](WOPERACIONES &list) {
+        auto *agent = child<QComboBox>(&list, "dynQVVMaeagente");
+        EXPECT_EQ(agent->currentText(), "PEREZ JUAN");
+        EXPECT_EQ(list.list()->rowCount(), 6);
+    });
+}
+
 TEST_F(DeedListTest, AnEmptyDeclarationShowsNoDeedAndZeroTotals)
 {
     insert(data.db(), "DECLARA",
