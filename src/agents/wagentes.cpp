@@ -281,7 +281,7 @@ void WAGENTES::declarations()
         [this] {
             const agents::DeclarationsOpener &open = agents::declarationsOpener();
             if (!open) {
-                messages::show(QStringLiteral("Opcion no disponible"));
+                messages::unavailable();
                 return;
             }
             qint16 forma = 0;

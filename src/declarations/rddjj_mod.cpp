@@ -5,11 +5,7 @@
 #include "deeds/deed_store.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/data/app_database.h"
 #include "runtime/format/qv_stdfu_mod.h"
-#include "runtime/report/form_printout.h"
-#include "runtime/report/qvrview.h"
-#include <QScopeGuard>
 
 namespace RDDJJ_MOD {
 

@@ -13,9 +13,6 @@
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/grids/work_table_model.h"
-#include "runtime/settings/clsqvshell.h"
-#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -357,7 +354,7 @@ void WDECLARACIONMENSUAL::generateDeclaration()
     const declarations::PresentationLinks &links = declarations::presentationLinks();
     if (worked != PACTUALDECLARA_MOD::Result::Failed && storedAmount(key, &amount)) {
         if (!links.hasUnpaidSlips || !links.openPresentation) {
-            messages::show(QStringLiteral("Opcion no disponible"));
+            messages::unavailable();
         } else {
             const bool unpaid = links.hasUnpaidSlips(key.MaeAgente, r.DecAno, r.DecMes, r.DecSec);
             qint16 rectificationError = 0;

@@ -239,6 +239,15 @@ bool readDeeds(db::Database &database, const Declaration &declaration, const Dee
     return true;
 }
 
+ListedDeed asShown(ListedDeed deed)
+{
+    deed.MaeAgente = trimRight(deed.MaeAgente).toUpper();
+    deed.PCabEsPro = trimRight(deed.PCabEsPro);
+    deed.PCabPadNom = trimRight(deed.PCabPadNom);
+    deed.PCabAnula = trimRight(deed.PCabAnula);
+    return deed;
+}
+
 bool readDueDate(
     db::Database &database, const Declaration &declaration, Date *dueDate, db::DbError *error)
 {

@@ -88,6 +88,8 @@ enum class RowStyle { None, Annulled, SlipUnpaid, SlipPaid };
 RowStyle rowStyle(const QString &PCabAnula, qint32 PCabBoleta, const Date &PCabBolFPago);
 // The colour of a line of the list, from its cells (the value of a column).
 RowStyle rowStyle(const std::function<Variant(int column)> &cell);
+// A line as the list shows it: texts without trailing blanks, the agent in capitals.
+ListedDeed asShown(ListedDeed deed);
 inline RowStyle rowStyle(const ListedDeed &deed)
 {
     return rowStyle(deed.PCabAnula, deed.PCabBoleta, deed.PCabBolFPago);

@@ -11,7 +11,6 @@
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/fields/qv_axfun_forms.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -189,8 +188,7 @@ bool WOPERACIONES::openBaseTables()
 
 void WOPERACIONES::onStart()
 {
-    // The agent's box is never opened: it holds the declaration's agent alone, not the whole
-    // table beside the list's rows.
+    // The box is never opened: it holds the declaration's agent alone, not the whole table.
     m_agents.SourceControl(m_agent);
     m_agents.Clear();
     if (db::Database *data = AppDb()) {
@@ -245,11 +243,7 @@ void WOPERACIONES::writeGridRow()
     const int row = m_list->currentRow();
     if (row < 0)
         return;
-    ListedDeed shown = current;
-    shown.MaeAgente = trimRight(shown.MaeAgente).toUpper();
-    shown.PCabEsPro = trimRight(shown.PCabEsPro);
-    shown.PCabPadNom = trimRight(shown.PCabPadNom);
-    shown.PCabAnula = trimRight(shown.PCabAnula);
+    const ListedDeed shown = deedlist::asShown(current);
     m_list->setCurrentValues(shown.values());
     paintRow(row, deedlist::rowStyle(shown));
 }
@@ -288,24 +282,13 @@ void WOPERACIONES::unloadPanel()
     WorkPanel::unloadPanel();
 }
 
-namespace {
-
-bool unavailable(bool missing)
-{
-    if (missing)
-        messages::show(QStringLiteral("Opcion no disponible"));
-    return missing;
-}
-
-} // namespace
-
 void WOPERACIONES::newDeed()
 {
     ReadGridRow();
     callAndReturn(
         [this] {
             const auto &open = deedlist::links().newDeed;
-            if (unavailable(!open))
+            if (messages::unavailable(!open))
                 return;
             deedlist::Declaration d = m_declaration;
             open(d.MaeAgente, d.DecAno, d.DecMes, d.DecSec);
@@ -329,7 +312,7 @@ void WOPERACIONES::modifyDeed()
     callAndReturn(
         [this] {
             const auto &open = deedlist::links().modifyDeed;
-            if (unavailable(!open))
+            if (messages::unavailable(!open))
                 return;
             ListedDeed d = current;
             open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec,
@@ -347,7 +330,7 @@ void WOPERACIONES::printCertificate()
         return;
     }
     const deedlist::DeedListLinks &calls = deedlist::links();
-    if (unavailable(!calls.printCertificate)) {
+    if (messages::unavailable(!calls.printCertificate)) {
         redrawCurrent();
         return;
     }
@@ -377,7 +360,7 @@ void WOPERACIONES::advancePayments()
     callAndReturn(
         [this] {
             const auto &open = deedlist::links().advancePayments;
-            if (unavailable(!open))
+            if (messages::unavailable(!open))
                 return;
             ListedDeed d = current;
             Date due = m_dueDate;

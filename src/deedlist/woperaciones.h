@@ -6,7 +6,6 @@
 
 #include "deedlist/deed_list_rows.h"
 #include "frame/row_list_panel.h"
-#include "frame/workpanel.h"
 #include "runtime/fields/qvdcjet.h"
 
 class DataGrid;

@@ -5,11 +5,7 @@
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
-#include "platform/values/text.h"
 #include "runtime/data/app_database.h"
-#include "runtime/dialogs/messages.h"
-#include "runtime/fields/qv_axfun_forms.h"
-#include "runtime/grids/work_table_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>

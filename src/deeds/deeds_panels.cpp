@@ -22,7 +22,7 @@ Openers &openers()
 
 void notAvailable()
 {
-    messages::show(QStringLiteral("Opcion no disponible"));
+    messages::unavailable();
 }
 
 } // namespace

@@ -157,7 +157,7 @@ void MainForm::runAction(const QString &id)
     if (!p)
         return;
     if (!p->hasMenuHandler()) {
-        messages::show(QStringLiteral("Opcion no disponible"));
+        messages::unavailable();
         return;
     }
     p->QVDspMnu(id);

@@ -64,7 +64,7 @@ void OpenRegistered(const QString &name)
 {
     const auto it = openers().constFind(name);
     if (it == openers().constEnd()) {
-        messages::show(QStringLiteral("Opcion no disponible"));
+        messages::unavailable();
         return;
     }
     // A copy: the opener may register openers itself.

@@ -58,6 +58,14 @@ inline bool askYesNo(
 {
     return show(text, title, Buttons::YesNo, Icon::Question, defaultAnswer) == Answer::Yes;
 }
+// "Opcion no disponible" when what was asked for is missing (an opener or link not set yet);
+// gives back whether it was missing.
+inline bool unavailable(bool missing = true)
+{
+    if (missing)
+        show(QStringLiteral("Opcion no disponible"));
+    return missing;
+}
 void beep();
 
 } // namespace messages
