@@ -147,3 +147,13 @@ bool storedAmount(const declaration_store::DeclarationKey &key, Currency *amount
 }
 
 } // namespace declaration_list
+
+namespace declarations {
+
+PresentationLinks &presentationLinks()
+{
+    static PresentationLinks links;
+    return links;
+}
+
+} // namespace declarations

@@ -64,3 +64,21 @@ bool readDeclarations(db::Database &database, const QString &MaeAgente,
 bool storedAmount(const declaration_store::DeclarationKey &key, Currency *amount);
 
 } // namespace declaration_list
+
+namespace declarations {
+
+// What "Genera DDJJ" uses of the presentation subsystem above: the unpaid-slip check
+// (PCHEQUEAPAGOS_MOD, true when a deed of the declaration has a slip without payment date) and
+// the presentation panel (WGENERAR). That subsystem sets them when it registers its panels; while
+// they are unset "Genera DDJJ" answers "Opcion no disponible" after the recomputation.
+struct PresentationLinks
+{
+    std::function<bool(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec)>
+        hasUnpaidSlips;
+    std::function<void(QString &MaeAgente, qint16 &DecAno, qint16 &DecMes, qint16 &DecSec,
+        Currency &DecMontoDepositar)>
+        openPresentation;
+};
+PresentationLinks &presentationLinks();
+
+} // namespace declarations

@@ -23,16 +23,6 @@
 
 #include <algorithm>
 
-namespace declarations {
-
-PresentationLinks &presentationLinks()
-{
-    static PresentationLinks links;
-    return links;
-}
-
-} // namespace declarations
-
 namespace {
 
 using declaration_list::storedAmount;
