@@ -20,11 +20,6 @@ Openers &openers()
     return o;
 }
 
-void notAvailable()
-{
-    messages::unavailable();
-}
-
 } // namespace
 
 void setOperationOpeners(OperationEntryOpener entry, OperationViewOpener view)
@@ -36,13 +31,15 @@ void openOperationEntry(const operations::DeedKey &deed, Date PCabFecha)
 {
     // A copy: the opener may set the openers again.
     const OperationEntryOpener open = openers().entry;
-    open ? open(deed, PCabFecha) : notAvailable();
+    if (!messages::unavailable(!open))
+        open(deed, PCabFecha);
 }
 
 void openOperationView(const operations::DeedKey &deed, qint32 PDetNro, Date PCabFecha)
 {
     const OperationViewOpener open = openers().view;
-    open ? open(deed, PDetNro, PCabFecha) : notAvailable();
+    if (!messages::unavailable(!open))
+        open(deed, PDetNro, PCabFecha);
 }
 
 void registerPanels()
