@@ -166,7 +166,15 @@ void typedCodeExit(OperationEntry &e, Outcome &out)
     e.acceptedCode = stamp_tax::TypedCode;
     e.shownCode = stamp_tax::TypedCode;
     clearForOtherCode(e, otherCode);
+    // The earlier code's texts are not the typed operation's: its own are asked for.
+    if (otherCode) {
+        e.OperaDescrip.clear();
+        e.OperaCalculo.clear();
+    }
+    // No exemption applies to a typed operation: none is shown or stored (the subject stays).
+    e.PDetPorExe = Currency();
     PanelLayout &l = e.layout;
+    l.lock(ctl::edtQVVPdetporexe);
     l.show(ctl::edtQVVOperadescrip2);
     l.unlock(ctl::edtQVVOperadescrip2);
     l.unlock(ctl::edtQVVOperacalculo);
@@ -207,6 +215,9 @@ void acceptedCodeLayout(OperationEntry &e)
         l.show(ctl::cmbQVVPdetsujeto);
         l.unlock(ctl::cmbQVVPdetsujeto);
         l.show(ctl::Tit_sujeto);
+        // An exempt subject's percentage opens again after a typed operation locked it.
+        if (e.PDetSujeto >= 2 && e.PDetSujeto <= 4)
+            l.unlock(ctl::edtQVVPdetporexe);
         showBaseAndRate(l, true);
         l.show(ctl::Tit_impcalculado);
         l.show(ctl::edtQVVPdetimpcalc);
@@ -384,6 +395,8 @@ Outcome subjectClick(OperationEntry &e)
         else
             l.lock(c);
     }
+    if (e.shownCode == stamp_tax::TypedCode)
+        l.lock(ctl::edtQVVPdetporexe);
     show(l,
         { ctl::cmbQVVPdettipexe, ctl::edtQVVPdetresano, ctl::edtQVVPdetresnro,
             ctl::edtQVVPdetporexe, ctl::Cuadro1, ctl::Tit_exento, ctl::Tit_resol, ctl::Tit_barra,

@@ -101,10 +101,45 @@ bool storeLine(OperationEntry &e)
     return stored;
 }
 
-Outcome refuse(const QString &reason)
+Outcome refuse(const QString &reason, const QString &focus = {})
 {
     messages::info(reason);
     messages::info(NotStored);
+    Outcome out;
+    out.focus = focus;
+    return out;
+}
+
+// "Ingrese ..." naming the field of a value the tax is taken from as the panel captions it.
+Outcome refuseMissing(const OperationEntry &e, stamp_tax::TaxValue missing)
+{
+    using stamp_tax::TaxValue;
+    const auto named = [&e](const QString &label, const QString &designed) {
+        const QString caption = e.layout.caption(label);
+        return caption.isEmpty() ? designed : caption;
+    };
+    const auto ask = [](const QString &caption) {
+        return caption == QLatin1String("Valor Mayor") ? QStringLiteral("Ingrese el Valor Mayor")
+                                                       : QStringLiteral("Ingrese la ") + caption;
+    };
+    switch (missing) {
+    case TaxValue::Valuation:
+        return refuse(ask(named(ctl::Tit_valfiscal, QStringLiteral("Valuación Fiscal"))),
+            ctl::edtQVVPdetvalfis);
+    case TaxValue::Base:
+        return refuse(
+            ask(named(ctl::Tit_baseimp, QStringLiteral("Base Imponible"))), ctl::edtQVVPdetbimp);
+    case TaxValue::Years:
+        return refuse(QStringLiteral("Ingrese la Cantidad de Años"), ctl::edtQVVPdetcantano);
+    case TaxValue::Quantity:
+        return refuse(QStringLiteral("Ingrese la Cantidad"), ctl::edtQVVPdetcantano);
+    case TaxValue::Grantors:
+        return refuse(QStringLiteral("Ingrese la Cantidad de Otorgantes"), ctl::edtQVVXotorga);
+    case TaxValue::TypedRate:
+        return refuse(QStringLiteral("Ingrese la Alícuota"), ctl::edtQVVPdetalic2);
+    case TaxValue::None:
+        break;
+    }
     return {};
 }
 
@@ -210,6 +245,9 @@ Outcome save(OperationEntry &e, OperationHost &host)
         return refuse(AskProvincial);
     if (e.PDetPorExe > Currency::fromInt(100))
         return refuse(stamp_tax::ExemptionTooHigh);
+    // No tax of 0 for want of the value it is taken from.
+    if (const auto missing = stamp_tax::missingValue(e); missing != stamp_tax::TaxValue::None)
+        return refuseMissing(e, missing);
     if (!taxInRange)
         return refuse(stamp_tax::TaxOverflow);
 

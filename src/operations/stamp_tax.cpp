@@ -191,6 +191,37 @@ TaxResult compute(const OperationEntry &e)
     return r;
 }
 
+TaxValue missingValue(const OperationEntry &e)
+{
+    if (!isAccepted(e))
+        return TaxValue::None;
+    if (e.OperaNro == TypedCode) {
+        if (e.Operatipo2 == 2 || e.Operatipo2 == 3 || e.Operaimpfijo2 > Currency())
+            return TaxValue::None;
+        if (e.PDetBImp <= Currency())
+            return TaxValue::Base;
+        return e.Pdetalic2 > Currency() ? TaxValue::None : TaxValue::TypedRate;
+    }
+    const CodeFields f = fieldsOf(e.OperaNro, e.OperaTipo, e.PCabFecha);
+    const bool fullyExempt
+        = f.subject && e.PDetSujeto >= 2 && e.PDetSujeto <= 4 && e.PDetPorExe >= Hundred;
+    if (e.OperaTipo > 1 || fullyExempt)
+        return TaxValue::None;
+    if (f.grantors)
+        return e.Xotorga > 0 ? TaxValue::None : TaxValue::Grantors;
+    if (e.OperaImpFijo > Currency())
+        return f.quantity && e.PDetCantAno < 1 ? TaxValue::Quantity : TaxValue::None;
+    if (f.valuation && e.PDetValFis <= Currency())
+        return TaxValue::Valuation;
+    if (f.base && e.PDetBImp <= Currency())
+        return TaxValue::Base;
+    // Code 9 multiplies a twentieth of the valuation by the years; code 7 counts none as one
+    // block of ten.
+    if (e.OperaNro == 9 && e.PDetCantAno < 1)
+        return TaxValue::Years;
+    return TaxValue::None;
+}
+
 bool apply(OperationEntry &e)
 {
     const TaxResult r = compute(e);

@@ -49,6 +49,12 @@ struct TaxResult
 
 // The tax of the values now held.
 TaxResult compute(const OperationEntry &e);
+
+// The typed values a tax is taken from.
+enum class TaxValue { None, Valuation, Base, Years, Quantity, Grantors, TypedRate };
+// The value the code takes its tax from that the entry holds as 0; None when each is there or
+// the tax is 0 for a stated reason (a code or typed type without tax, a full exemption).
+TaxValue missingValue(const OperationEntry &e);
 // Works the tax out and writes it into the entry with its caption and locks; false on an
 // overflow, when both taxes show 0 and the entry is marked so that the save refuses.
 bool apply(OperationEntry &e);

@@ -9,6 +9,8 @@
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include <functional>
+
 using namespace operations_test;
 using operations::OperationEntry;
 namespace ctl = operations::ctl;
@@ -563,4 +565,105 @@ TEST(OperationSave, AGrantorOperationKeepsItsCountOfGrantors)
         stored << c.number("PDetOperaNro") << c.number("PDetOtorga");
     EXPECT_EQ(stored, (QList<qint64> { 20, 3, 23, 0 }));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+TEST(OperationSave, ALineWithoutTheValueItsCodeTakesItsTaxFromIsRefusedNamingItsField)
+{
+    TestDatabase tdb;
+    for (int code : { 3, 7, 8, 9, 17, 111 })
+        addOpera(tdb.db(), { qint16(code) });
+    Opera grantors { 20 };
+    grantors.fijo2017 = "50";
+    addOpera(tdb.db(), grantors);
+    Opera quantity { 140 };
+    quantity.fijo2015 = "150";
+    addOpera(tdb.db(), quantity);
+    addOpera(tdb.db(), { 23, 1, "0", "0", "80", "0", "0", "80", "0", "0", "80", "0", "0", "80" });
+    addOpera(tdb.db(), { 30, 2 }); // "No Gravada" in the nomenclator
+    using Step = std::function<void(OperationEntry &)>;
+    const Step nothing = [](OperationEntry &) {};
+    const auto valuation = [](const char *v) {
+        return [v](OperationEntry &e) {
+            e.PDetValFis = C(v);
+            stamp_tax::valuationExit(e);
+        };
+    };
+    const auto typed = [](int type, const char *base, const char *rate, const char *fixed) {
+        return [=](OperationEntry &e) {
+            e.Operadescrip2 = QStringLiteral("CESION");
+            e.OperaCalculo = QStringLiteral("PRECIO");
+            e.Operatipo2 = qint16(type);
+            stamp_tax::calculationType9999(e);
+            e.PDetBImp = C(base);
+            e.Pdetalic2 = C(rate);
+            e.Operaimpfijo2 = C(fixed);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        int code;
+        Date deed;
+        Step values;
+        const char *message; // nullptr: stored
+        QString field;
+    } cases[] = {
+        { "valuation", 3, D(2017, 2, 1), nothing, "Ingrese la Valuación Fiscal",
+            ctl::edtQVVPdetvalfis },
+        { "valuation captioned as a base", 111, D(2017, 2, 1), nothing, "Ingrese la Base Imponible",
+            ctl::edtQVVPdetvalfis },
+        { "base", 8, D(2017, 2, 1), nothing, "Ingrese la Base Imponible", ctl::edtQVVPdetbimp },
+        { "greater value", 17, D(2017, 2, 1), nothing, "Ingrese el Valor Mayor",
+            ctl::edtQVVPdetbimp },
+        { "years of code 9", 9, D(2017, 2, 1), valuation("50000"), "Ingrese la Cantidad de Años",
+            ctl::edtQVVPdetcantano },
+        { "quantity", 140, D(2015, 3, 2), nothing, "Ingrese la Cantidad", ctl::edtQVVPdetcantano },
+        { "grantors", 20, D(2017, 2, 1), nothing, "Ingrese la Cantidad de Otorgantes",
+            ctl::edtQVVXotorga },
+        { "9999 Gravada without base", 9999, D(2017, 2, 1), typed(1, "0", "1", "0"),
+            "Ingrese la Base Imponible", ctl::edtQVVPdetbimp },
+        { "9999 Gravada without rate", 9999, D(2017, 2, 1), typed(1, "500", "0", "0"),
+            "Ingrese la Alícuota", ctl::edtQVVPdetalic2 },
+        // Stored: the tax is 0 for a stated reason, or the code takes no typed value.
+        { "fully exempt", 3, D(2017, 2, 1),
+            [](OperationEntry &e) {
+                e.PDetSujeto = 2;
+                code_gate::subjectClick(e);
+                e.PDetPorExe = C("100");
+                stamp_tax::exemptionExit(e);
+            },
+            nullptr, {} },
+        { "9999 No Gravada", 9999, D(2017, 2, 1), typed(2, "0", "0", "0"), nullptr, {} },
+        { "9999 Exenta", 9999, D(2017, 2, 1), typed(3, "0", "0", "0"), nullptr, {} },
+        { "9999 with a fixed amount", 9999, D(2017, 2, 1), typed(1, "0", "0", "200"), nullptr, {} },
+        { "a code without tax", 30, D(2017, 2, 1), nothing, nullptr, {} },
+        { "a fixed amount", 23, D(2017, 2, 1), nothing, nullptr, {} },
+        // Up to ten years, none included, are one block.
+        { "code 7 without years", 7, D(2017, 2, 1), valuation("50000"), nullptr, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages msgs;
+        Host host;
+        OperationEntry e = opened(c.deed, c.deed);
+        enterCode(e, host, c.code);
+        operation_save::provincialExit(e);
+        operation_save::instrumentDateLeft(e, c.deed.toQDate().toString("dd/MM/yyyy"));
+        c.values(e);
+        msgs.clear();
+        const int before = storedLines(tdb.db());
+        const auto out = operation_save::save(e, host);
+        if (c.message) {
+            EXPECT_EQ(msgs.texts(),
+                (QStringList { QString::fromUtf8(c.message), operation_save::NotStored }));
+            EXPECT_FALSE(out.close);
+            EXPECT_EQ(out.focus, c.field);
+            EXPECT_EQ(host.questions, 0);
+            EXPECT_EQ(storedLines(tdb.db()), before);
+        } else {
+            EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+            EXPECT_TRUE(out.close);
+            EXPECT_EQ(storedLines(tdb.db()), before + 1);
+        }
+    }
 }

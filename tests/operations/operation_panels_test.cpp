@@ -663,3 +663,129 @@ TEST_F(OperationPanelsTest, ThePickerFillsTheCodeWhichIsCheckedWhenLeft)
         press<P>("Btn_cancel");
     });
 }
+
+TEST_F(OperationPanelsTest, A9999AfterAnotherCodeAsksForItsOwnBaseText)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    Opera contract { 8 };
+    contract.calculo = "MONTO DEL CONTRATO";
+    addOpera(tdb.db(), contract);
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        QLineEdit *calculo = control<P>(ctl::edtQVVOperacalculo);
+        codeAndInstrument("8", "09/05/2016");
+        EXPECT_EQ(calculo->text(), "MONTO DEL CONTRATO");
+        type<P>(ctl::edtQVVPdetbimp, "10000", ctl::cmbQVVPdetsujeto);
+        EXPECT_TRUE(shown().isEmpty());
+        // The code changed to a typed operation: nothing of code 8's texts stays.
+        type<P>(ctl::edtQVVOperanro, "9999", ctl::cmbQVVPdetprovin);
+        EXPECT_EQ(shown(), QStringList { code_gate::TypeDescription });
+        EXPECT_EQ(calculo->text(), "");
+        type<P>(ctl::edtQVVOperadescrip2, "CESION DE DERECHOS", ctl::cmbQVVPdetprovin);
+        choose<P>(ctl::cmbQVVOperatipo2, 0, ctl::edtQVVPdetbimp);
+        type<P>(ctl::edtQVVPdetbimp, "5000", ctl::edtQVVOperaimpfijo2);
+        type<P>(ctl::edtQVVOperaimpfijo2, "200", ctl::cmbQVVPdetsujeto);
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "200.00");
+        press<P>("Grabo");
+        EXPECT_EQ(shown(),
+            (QStringList { "Debe Ingresar Base de Cálculo de la Operación",
+                "Debe Ingresar Base de Calculo de la Operación", "No Graba!" }));
+        ASSERT_NE(panel<P>(), nullptr);
+        EXPECT_EQ(storedLines(tdb.db()), 0);
+
+        type<P>(ctl::edtQVVOperacalculo, "PRECIO DE LA CESION", ctl::cmbQVVPdetsujeto);
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "200.00");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 9999);
+    EXPECT_EQ(lines[0].description, "CESION DE DERECHOS");
+    EXPECT_EQ(lines[0].calculation, "PRECIO DE LA CESION");
+    EXPECT_EQ(lines[0].stamped, C("200"));
+}
+
+TEST_F(OperationPanelsTest, GrabarRefusesALineWithoutTheValueItsCodeTakesItsTaxFrom)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    addOpera(tdb.db(), { 8 }); // 1.5 % in 2016
+    addOpera(tdb.db(), { 3 });
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        type<P>(ctl::edtQVVOperanro, "8", ctl::edtQVVOperacalculo);
+        type<P>(ctl::edtQVVPdetbimp, "50000", ctl::cmbQVVPdetsujeto);
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "750.00");
+        // Code 3 takes its tax from the valuation, which the base typed for code 8 is not.
+        codeAndInstrument("3", "09/05/2016");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "0.00");
+        // Refused before any question: nothing is asked, nothing stored.
+        press<P>("Grabo");
+        EXPECT_EQ(shown(), (QStringList { "Ingrese la Valuación Fiscal", "No Graba!" }));
+        ASSERT_NE(panel<P>(), nullptr);
+        EXPECT_EQ(panel<WPERCIBE>(), nullptr);
+        EXPECT_TRUE(control<P>(ctl::edtQVVPdetvalfis)->hasFocus());
+        EXPECT_EQ(storedLines(tdb.db()), 0);
+
+        type<P>(ctl::edtQVVPdetvalfis, "50000", ctl::cmbQVVPdetsujeto);
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "525.00"); // 70 % of the valuation at 1.5 %
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 3);
+    EXPECT_EQ(lines[0].valuation, C("50000"));
+    EXPECT_EQ(lines[0].stamped, C("525"));
+}
+
+TEST_F(OperationPanelsTest, A9999LineShowsAndStoresNoExemption)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    Opera grantors { 20 };
+    grantors.fijo2016 = "100";
+    addOpera(tdb.db(), grantors);
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        QLineEdit *exemption = control<P>(ctl::edtQVVPdetporexe);
+        codeAndInstrument("20", "09/05/2016");
+        choose<P>(ctl::cmbQVVPdetsujeto, 1, ctl::edtQVVPdetporexe); // "Exento Comprador"
+        type<P>(ctl::edtQVVPdetporexe, "75", ctl::edtQVVXotorga);
+        EXPECT_EQ(exemption->text(), "75.00");
+
+        type<P>(ctl::edtQVVOperanro, "9999", ctl::cmbQVVPdetprovin);
+        EXPECT_EQ(shown(), QStringList { code_gate::TypeDescription });
+        EXPECT_EQ(exemption->text(), "0.00");
+        type<P>(ctl::edtQVVOperadescrip2, "CESION DE DERECHOS", ctl::cmbQVVPdetprovin);
+        type<P>(ctl::edtQVVOperacalculo, "PRECIO", ctl::cmbQVVPdetsujeto);
+        choose<P>(ctl::cmbQVVPdetsujeto, 2, ctl::cmbQVVOperatipo2); // "Exento Vendedor"
+        choose<P>(ctl::cmbQVVOperatipo2, 0, ctl::edtQVVPdetbimp); // "Gravada"
+        type<P>(ctl::edtQVVPdetbimp, "298170.77", ctl::edtQVVPdetalic2);
+        type<P>(ctl::edtQVVPdetalic2, "0.75", ctl::edtQVVOperaimpfijo2);
+        EXPECT_TRUE(shown().isEmpty());
+        // The subject stays; no percentage can be typed for a line it does not reduce.
+        auto *subjects = control<P, QComboBox>(ctl::cmbQVVPdetsujeto);
+        EXPECT_EQ(subjects->currentText(), "Exento Vendedor");
+        EXPECT_EQ(exemption->text(), "0.00");
+        EXPECT_TRUE(exemption->isReadOnly());
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "2236.28");
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "2236.28");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 9999);
+    EXPECT_EQ(lines[0].subject, 3);
+    EXPECT_EQ(lines[0].exemption, Currency());
+    EXPECT_EQ(lines[0].stamped, C("2236.2808"));
+}

@@ -60,6 +60,7 @@ struct Opera
     const char *alic2016 = "0.015", *min2016 = "0", *fijo2016 = "0";
     const char *alic2017 = "0.02", *min2017 = "0", *fijo2017 = "0";
     int inmue = 0;
+    const char *calculo = ""; // the text of its base of calculation
 };
 
 inline void addOpera(db::Database &db, const Opera &o)
@@ -80,7 +81,8 @@ inline void addOpera(db::Database &db, const Opera &o)
             && r.setValue("OperaAlic2017", C(o.alic2017))
             && r.setValue("OperaMin2017", C(o.min2017))
             && r.setValue("OperaFijo2017", C(o.fijo2017))
-            && r.setValue("OperaInmue", Variant::integer(qint16(o.inmue)));
+            && r.setValue("OperaInmue", Variant::integer(qint16(o.inmue)))
+            && r.setValue("OperaCalculo", QString::fromUtf8(o.calculo));
     });
     ASSERT_TRUE(st.ok()) << st.error.text.toStdString();
 }
@@ -189,4 +191,9 @@ inline QList<StoredLine> storedLinesOf(db::Database &db)
 inline void PrintTo(const Currency &c, std::ostream *os)
 {
     *os << c.toText().toStdString();
+}
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
 }
