@@ -667,3 +667,78 @@ TEST(OperationSave, ALineWithoutTheValueItsCodeTakesItsTaxFromIsRefusedNamingIts
         }
     }
 }
+
+TEST(CodeGate, ADeedOfTheFirstOfJanuary2015TakesThe2015Rules)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    Opera o { 140 };
+    o.fijo = "100";
+    o.fijo2015 = "150";
+    o.fijo2016 = "200";
+    addOpera(tdb.db(), o);
+    const struct
+    {
+        Date deed;
+        bool quantity;
+        const char *calculated, *stamped;
+    } cases[] = {
+        { D(2014, 12, 31), false, "100", "100" },
+        // The 2015 fixed amount, three of them for seven units in blocks of three.
+        { D(2015, 1, 1), true, "150", "450" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deed.toIso().toStdString());
+        Host host;
+        OperationEntry e = opened(c.deed, c.deed);
+        enterCode(e, host, 140);
+        EXPECT_EQ(e.layout.isVisible(ctl::edtQVVPdetcantano), c.quantity);
+        EXPECT_EQ(e.layout.isVisible(ctl::Tit_cantidad), c.quantity);
+        if (c.quantity) {
+            e.PDetCantAno = 7;
+            stamp_tax::yearsExit(e);
+        }
+        EXPECT_EQ(e.PDetImpCalc, C(c.calculated));
+        EXPECT_EQ(e.PDetImpSel, C(c.stamped));
+        operation_save::provincialExit(e);
+        operation_save::instrumentDateLeft(e, c.deed.toQDate().toString("dd/MM/yyyy"));
+        EXPECT_TRUE(operation_save::save(e, host).close) << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(storedLinesOf(tdb.db()).last().stamped, C(c.stamped));
+    }
+}
+
+TEST(CodeGate, AValueTypedForAnEarlierCodeIsNotTheNextCodesValue)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    for (qint16 code : { 1, 2, 8 })
+        addOpera(tdb.db(), { code }); // 2 % in 2017
+    Host host;
+    OperationEntry e = opened(D(2017, 2, 1), D(2017, 2, 1));
+    enterCode(e, host, 1);
+    e.PDetValFis = C("500");
+    stamp_tax::valuationExit(e);
+    ASSERT_EQ(e.PDetImpSel, C("9"));
+    // Code 2: no tax until its own valuation is typed.
+    enterCode(e, host, 2);
+    EXPECT_EQ(e.PDetValFis, Currency());
+    EXPECT_EQ(e.PDetBImp, Currency());
+    EXPECT_EQ(e.PDetImpSel, Currency());
+    e.PDetValFis = C("1000");
+    stamp_tax::valuationExit(e);
+    EXPECT_EQ(e.PDetImpSel, C("16"));
+    // Code 8 takes a base and no valuation: the valuation typed for code 2 is not stored.
+    enterCode(e, host, 8);
+    EXPECT_EQ(e.PDetImpSel, Currency());
+    e.PDetBImp = C("2000");
+    stamp_tax::baseExit(e);
+    operation_save::provincialExit(e);
+    operation_save::instrumentDateLeft(e, QStringLiteral("01/02/2017"));
+    EXPECT_TRUE(operation_save::save(e, host).close) << msgs.texts().join('|').toStdString();
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 8);
+    EXPECT_EQ(lines[0].valuation, Currency());
+    EXPECT_EQ(lines[0].base, C("2000"));
+    EXPECT_EQ(lines[0].stamped, C("40"));
+}

@@ -1,6 +1,7 @@
 #include "frame/panelgrid.h"
 #include "operations/operation_controls.h"
 #include "operations/parcel_line.h"
+#include "operations/peliminalineainmue_mod.h"
 #include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/wcargapadron.h"
@@ -788,4 +789,41 @@ TEST_F(OperationPanelsTest, A9999LineShowsAndStoresNoExemption)
     EXPECT_EQ(lines[0].subject, 3);
     EXPECT_EQ(lines[0].exemption, Currency());
     EXPECT_EQ(lines[0].stamped, C("2236.2808"));
+}
+
+TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOpened)
+{
+    // The deed's set stays after its only line was deleted.
+    qint16 set = 0, line = 0;
+    PGRABADATOSPADRON_MOD::ParcelLine l;
+    l.PPadImporte = C("400");
+    l.PPadTInmue = QStringLiteral("U");
+    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(Deed, set, l, line));
+    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(Deed, set, line));
+    const auto sets = [this] {
+        db::TableCursor c(tdb.db(), "PERPADRON", "IPERPADRON", true);
+        EXPECT_TRUE(c.open());
+        QList<qint64> numbers;
+        for (; !c.eof(); c.moveNext())
+            if (Deed.matches(c))
+                numbers << c.number("PPadNro");
+        return numbers;
+    };
+    ASSERT_EQ(sets(), (QList<qint64> { 1 }));
+
+    using Parcels = WPARTIDAINMOBILIARIA;
+    frame.messages().answer(messages::Answer::Yes);
+    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
+        storeParcel(Deed, "70");
+        panel<Parcels>()->refresh();
+        EXPECT_EQ(panel<Parcels>()->Xson, 1);
+        press<Parcels>("qvBtn46");
+        EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });
+    });
+    WPartidaParams p { Deed, QString(), 5, Currency(), Currency() };
+    Parcels::QVObjDsp(p);
+    EXPECT_EQ(sets(), (QList<qint64> { 1 }));
+    db::TableCursor lines(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
+    ASSERT_TRUE(lines.open());
+    EXPECT_TRUE(lines.eof());
 }

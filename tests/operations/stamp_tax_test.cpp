@@ -180,6 +180,21 @@ TEST(StampTax, RoundingOfSharesAndPercentagesIsHalfToEven)
     EXPECT_EQ(stamp_tax::scaled(C("-0.0125"), 0.5), C("-0.0062"));
     EXPECT_EQ(stamp_tax::lessExemption(C("10"), C("33.33")), C("6.667"));
     EXPECT_EQ(stamp_tax::lessExemption(C("10"), C("150")), C("0"));
+    // A reduction of exactly half the last unit: 5.00005 goes to 5.0000, 5.00015 to 5.0002.
+    const struct
+    {
+        const char *fixed, *left;
+    } halves[] = { { "10.0001", "5.0001" }, { "10.0003", "5.0001" } };
+    for (const auto &h : halves) {
+        SCOPED_TRACE(h.fixed);
+        EXPECT_EQ(stamp_tax::lessExemption(C(h.fixed), C("50")), C(h.left));
+        OperationEntry e = entry(23, "0", "0", h.fixed);
+        stamp_tax::apply(e);
+        subject(2)(e);
+        exemption("50")(e);
+        EXPECT_EQ(e.PDetImpCalc, C(h.left));
+        EXPECT_EQ(e.PDetImpSel, C(h.left));
+    }
 }
 
 TEST(StampTax, BlocksOfYearsAndQuantityFactors)

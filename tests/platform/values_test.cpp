@@ -85,6 +85,11 @@ TEST(Currency, EveryParseAndOperationBeyondTheRangeIsAnOverflowNeverAWrappedAmou
         { "difference", -max - Currency::fromRaw(1) },
         { "product", fixed9e14 * Currency::fromInt(2) },
         { "quotient", fixed9e14.dividedBy(*Currency::fromText(QStringLiteral("0.5"))) },
+        { "negative product", -fixed9e14 * Currency::fromInt(2) },
+        { "product by a negative", fixed9e14 * Currency::fromInt(-2) },
+        { "negative quotient", (-fixed9e14).dividedBy(*Currency::fromText(QStringLiteral("0.5"))) },
+        { "quotient by a negative",
+            fixed9e14.dividedBy(*Currency::fromText(QStringLiteral("-0.5"))) },
         { "whole amount", Currency::fromInt(922337203685478LL) },
         { "double", Currency::fromDouble(1e16) },
         { "not a number", Currency::fromDouble(std::nan("")) },
@@ -99,6 +104,10 @@ TEST(Currency, EveryParseAndOperationBeyondTheRangeIsAnOverflowNeverAWrappedAmou
     EXPECT_EQ(fixed13 * 92, Currency::fromInt(920000000000000LL));
     EXPECT_EQ(max - max, Currency());
     EXPECT_FALSE((max * Currency::fromInt(1)).isOverflow());
+    // The negative end is as far as the positive one.
+    EXPECT_EQ(-max * Currency::fromInt(1), -max);
+    EXPECT_EQ((-max).dividedBy(Currency::fromInt(1)), -max);
+    EXPECT_EQ(max * Currency::fromInt(-1), -max);
 }
 
 TEST(Date, DayNumbersEmptyDateAndIsoText)
