@@ -1,6 +1,8 @@
 // Opens one operation panel on a sample deed in a fresh database, with some of its fields filled
 // in, so that it can be tried by hand or photographed:
-//   operation_panels_harness entry|entry9999|parcels|parcelline|perceive|view [code]
+//   operation_panels_harness entry|entry9999|entrychange|parcels|parcelline|perceive|view [code]
+// entrychange enters code 20 for an exempt buyer, then changes the code to 9999 (its messages
+// are answered out of sight).
 #include "frame/mainform.h"
 #include "frame/qv_disp_mod.h"
 #include "operations/pgrabadatospadron_mod.h"
@@ -13,6 +15,7 @@
 #include "platform/db/table_cursor.h"
 #include "runtime/data/record_access.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -21,6 +24,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +66,17 @@ template <class T> void fill(const char *name, const QString &text)
         }
 }
 
+template <class T> void choose(const char *name, int index)
+{
+    if (T *p = Panel::openedInstance<T>())
+        if (auto *list = p->template findChild<QComboBox *>(QString::fromLatin1(name))) {
+            list->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        }
+}
+
 template <class T> void focus(const char *name)
 {
     if (T *p = Panel::openedInstance<T>())
@@ -82,6 +98,7 @@ int main(int argc, char **argv)
     addOpera(tdb.db(), 5, "HIPOTECAS SOBRE INMUEBLES", "Monto del crédito garantizado", 1, "0.012");
     addOpera(tdb.db(), 9, "USUFRUCTO", "5% de la valuación fiscal por año", 0, "0.01");
     addOpera(tdb.db(), 21, "PODERES GENERALES", "Importe fijo por otorgante", 0, "0");
+    addOpera(tdb.db(), 20, "MANDATOS", "Importe fijo por otorgante", 0, "0");
     for (const char *amount : { "45000", "12500.5" }) {
         qint16 set = 0, line = 0;
         PGRABADATOSPADRON_MOD::ParcelLine l;
@@ -142,8 +159,23 @@ int main(int argc, char **argv)
             WVisualizaOperaParams p { Deed, number, deedDate };
             WVISUALIZAOPERA::QVObjDsp(p);
         } else {
+            std::unique_ptr<ScriptedMessages> quiet;
+            if (what == QLatin1String("entrychange"))
+                quiet = std::make_unique<ScriptedMessages>();
             // The entry with a code typed and left, then the fields a user fills in, one by one.
-            const QList<std::function<void()>> steps = {
+            const QList<std::function<void()>> change = {
+                [] { fill<WNUEVAOPERA>("edtQVVOperanro", QStringLiteral("20")); },
+                [] { focus<WNUEVAOPERA>("cmbQVVPdetprovin"); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetfecinst", QStringLiteral("20/02/2017")); },
+                [] { choose<WNUEVAOPERA>("cmbQVVPdetsujeto", 1); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetporexe", QStringLiteral("75")); },
+                [] { fill<WNUEVAOPERA>("edtQVVOperanro", QStringLiteral("9999")); },
+                [] { fill<WNUEVAOPERA>("edtQVVOperadescrip2", QStringLiteral("CESION")); },
+                [] { choose<WNUEVAOPERA>("cmbQVVOperatipo2", 0); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetbimp", QStringLiteral("298170.77")); },
+                [] { fill<WNUEVAOPERA>("edtQVVPdetalic2", QStringLiteral("0.75")); },
+            };
+            const QList<std::function<void()>> entry = {
                 [code] { fill<WNUEVAOPERA>("edtQVVOperanro", QString::number(code)); },
                 [code] {
                     if (code == 9999)
@@ -156,6 +188,7 @@ int main(int argc, char **argv)
                 [] { fill<WNUEVAOPERA>("edtQVVPdetcantano", QStringLiteral("12")); },
                 [] { fill<WNUEVAOPERA>("edtQVVPdetbimp", QStringLiteral("45000")); },
             };
+            const auto &steps = quiet ? change : entry;
             for (int i = 0; i < steps.size(); ++i)
                 QTimer::singleShot(400 + 400 * i, steps[i]);
             QString agent = Deed.MaeAgente, protocol = Deed.PCabEsPro, inmue;
