@@ -26,7 +26,8 @@ Outcome instrumentDateExit(OperationEntry &e);
 // values are held.
 int lineState(OperationEntry &e);
 
-// The save: the tax of the values on the panel worked out and shown, the line checked, the agent
+// The save: the tax of the values on the panel worked out and shown, the line checked (a line
+// without the value its code takes its tax from is refused naming that field), the agent
 // asked whether that tax was perceived when there is tax, and exactly the line shown stored
 // (with the deed's parcel sets confirmed). close is set when the line was stored; otherwise the
 // panel stays open with everything as it was and the reason shown.
