@@ -95,14 +95,21 @@ bool DeedEntry::takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefor
         return false;
     }
     bisKey = choice;
+    // The picked deed gives number and bis; the new deed belongs to this declaration. Its
+    // versions in other sequences of the month are the same deed: only this sequence's copy,
+    // or a deed of another declaration, makes the number taken.
     qint16 found = 0;
+    QString refusal;
     if (!PCHEQUEANROESCRITURA_MOD::Execute(MaeAgente, choice.PCabEsPro, choice.PCabEsAno,
-            choice.PCabEsNro, choice.PCabEsBis, choice.PCabEsSec, found)) {
+            choice.PCabEsNro, choice.PCabEsBis, DecSec, found)
+        || (found == 0
+            && !PCHEQUEANROESCRITURA_MOD::usedElsewhere(MaeAgente, choice.PCabEsPro,
+                choice.PCabEsAno, choice.PCabEsNro, choice.PCabEsBis, DecAno, DecMes, refusal))) {
         Xbis = boxBefore;
         return false;
     }
-    if (found == 1) {
-        messages::info(BisExists, messageTitle());
+    if (found == 1 || !refusal.isEmpty()) {
+        messages::info(found == 1 ? BisExists : refusal, messageTitle());
         Xbis = boxBefore;
         return false;
     }
@@ -110,7 +117,7 @@ bool DeedEntry::takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefor
     PCabEsNro = choice.PCabEsNro;
     PCabEsAno = choice.PCabEsAno;
     PCabEsBis = choice.PCabEsBis;
-    PCabEsSec = choice.PCabEsSec;
+    PCabEsSec = DecSec;
     return true;
 }
 
@@ -166,11 +173,23 @@ bool DeedEntry::prepareAdd()
     return false;
 }
 
-void DeedEntry::deleteLine(qint32 PDetNro)
+bool DeedEntry::deleteLine(qint32 PDetNro)
 {
-    if (messages::askYesNo(AskDeleteLine, messageTitle()))
-        PELIMINADETALLE_MOD::Execute(
-            MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec, PDetNro);
+    const auto key = deedKey();
+    bool annuls = false;
+    if (!deed_store::runRead([&](db::Database &database, db::DbError *error) {
+            return PELIMINADETALLE_MOD::annulsInstead(database, key, PDetNro, &annuls, error);
+        }))
+        return false;
+    if (!messages::askYesNo(annuls ? AskNoEffectLastLine : AskDeleteLine, messageTitle()))
+        return false;
+    bool annulled = false;
+    PELIMINADETALLE_MOD::Execute(
+        MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec, PDetNro, &annulled);
+    // Like Anular: the deed stays, without effect.
+    if (annulled && isNew())
+        DeedSaved = 1;
+    return annulled;
 }
 
 bool DeedEntry::save()
@@ -179,10 +198,18 @@ bool DeedEntry::save()
         messages::info(NameRequired, messageTitle());
         return false;
     }
-    qint16 deleteIfEmpty = 0;
-    if (totals.Xcant == 0 && messages::askYesNo(AskDeleteEmpty, messageTitle()))
-        deleteIfEmpty = 1;
     const auto key = deedKey();
+    qint16 deleteIfEmpty = 0;
+    if (totals.Xcant == 0) {
+        // A deed with a certificate is left without effect rather than deleted: say so.
+        bool certified = false;
+        if (!deed_store::runRead([&](db::Database &database, db::DbError *error) {
+                return deed_store::hasCertificate(database, key, &certified, error);
+            }))
+            return false;
+        if (messages::askYesNo(certified ? AskNoEffectEmpty : AskDeleteEmpty, messageTitle()))
+            deleteIfEmpty = 1;
+    }
     const PACTUALCABECERA_MOD::HeaderValues values { PCabFecha, PCabPadCuit, PCabPadNom,
         PCabPadNro };
     deed_store::LineTotals stored;

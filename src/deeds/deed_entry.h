@@ -99,9 +99,10 @@ public:
     // chosen (the year the declaration's); with it, the picked key stays.
     void protocolLeft();
 
-    // The bis picker's answer: a deed picked becomes this deed's key unless that key is stored
-    // ("Ya existe Nro de Escritura Bis!"); nothing picked leaves the key and the box as they
-    // were. True when the key changed.
+    // The bis picker's answer: a deed picked gives this deed its protocol, number, year and bis,
+    // in the declaration's own sequence, unless that key is stored ("Ya existe Nro de Escritura
+    // Bis!") or a deed of another declaration has the number; nothing picked leaves the key and
+    // the box as they were. True when the key changed.
     bool takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefore);
 
     // The taxpayer picked in the roll list: its CUIT and name, kept when it is not in the roll.
@@ -117,12 +118,15 @@ public:
     // Agregar: stores the header on the first add (the deed date is required); false stops the
     // add (the reason was shown).
     bool prepareAdd();
-    // Borrar: asks, and deletes the line when the answer is Yes.
-    void deleteLine(qint32 PDetNro);
+    // Borrar: asks, and deletes the line when the answer is Yes; the last line of a deed that
+    // has a certificate leaves the deed without effect instead, after a question that says so.
+    // True when the deed was left without effect (the panel closes).
+    bool deleteLine(qint32 PDetNro);
     // Visualizar: whether the view opens for the line.
     bool canView(qint32 PDetNro) const { return !isNew() || PDetNro > 0; }
     // Grabar: the header, and for a perceived deed without one the certificate, in one
-    // transaction; true when the panel closes. A failure is shown and nothing is saved.
+    // transaction; true when the panel closes. A failure is shown and nothing is saved. A deed
+    // without lines is deleted on Yes, or left without effect when it has a certificate.
     bool save();
     // Anular (new) or Sin Efecto (modify): true when the panel closes.
     bool annul();
@@ -142,6 +146,12 @@ public:
         = QStringLiteral("Debe ingresar Nombre del Percibido!");
     static inline const QString AskDeleteLine = QStringLiteral("Esta seguro de Borrar Operación?");
     static inline const QString AskDeleteEmpty = QStringLiteral("Desea Borrar esta Operación?");
+    static inline const QString AskNoEffectLastLine
+        = QStringLiteral("Es la última Operación de una Escritura con Constancia. Esta por dejar "
+                         "Sin Efecto la Escritura!. Confirma?");
+    static inline const QString AskNoEffectEmpty
+        = QStringLiteral("La Escritura no tiene Operaciones y tiene Constancia. Esta por dejar "
+                         "Sin Efecto la Escritura!. Confirma?");
     static inline const QString AskAnnul
         = QStringLiteral("Esta por ANULAR la Escritura!. Confirma?");
     static inline const QString AskNoEffect

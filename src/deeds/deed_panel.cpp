@@ -261,8 +261,12 @@ void DeedPanel::addOperation()
 void DeedPanel::deleteOperation()
 {
     readScreen();
-    callProcedure([this] { m_entry.deleteLine(currentLine()); });
-    refresh();
+    bool closes = false;
+    callProcedure([&] { closes = m_entry.deleteLine(currentLine()); });
+    if (closes)
+        requestExit();
+    else
+        refresh();
 }
 
 void DeedPanel::viewOperation()

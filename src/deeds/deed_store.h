@@ -32,8 +32,38 @@ using deed_totals::refreshHeaderTotals;
 bool deleteParcels(
     db::Database &database, const DeedKey &key, std::optional<qint16> operaNro, db::DbError *error);
 
-// The annulled marks of the deed's lines (above 0), header and certificates: 1, "S" and 1 when
-// annulled, else 0, the empty text and 0.
+// A deed is one deed in every declaration sequence that holds a version of it: its versions are
+// the headers of its agent, protocol, number, year and bis in the declarations of one month (a
+// declaration and its rectifications), the month being that of the key's own header.
+// A certificate of the deed: carried on a version's header (PCabNroCons, PCabAnoCons) or issued
+// for a version's key (the key itself when it has no header).
+struct Certificate
+{
+    qint16 year = 0;
+    qint32 number = 0;
+    bool onHeader = false; // a version's header carries it
+    bool stored = false; // its CONSTANCIA row exists
+    bool annulled = false; // ConstaAnu 1
+};
+
+// The deed's certificates, each once, in ascending sequence of its versions.
+bool certificatesOf(db::Database &database, const DeedKey &key, QList<Certificate> *certificates,
+    db::DbError *error);
+
+// Whether the deed has any certificate, valid or annulled: such a deed is never deleted, since
+// its certificate's number must stay explained.
+bool hasCertificate(db::Database &database, const DeedKey &key, bool *has, db::DbError *error);
+
+// Whether the key's agent, protocol, number, year and bis are free for a deed of the month
+// DecAno/DecMes: no declaration outside that month (whose sequences hold the versions of one
+// deed) has a deed with them. False with *refusal, the text naming the declaration that has one,
+// or with the error when the read failed.
+bool numberFree(db::Database &database, const DeedKey &key, qint16 DecAno, qint16 DecMes,
+    QString *refusal, db::DbError *error);
+
+// The annulled marks of the deed's lines (above 0) and header: 1 and "S" when annulled, else 0
+// and the empty text; and the same mark on every certificate of the deed, whichever version it
+// was issued for.
 bool setAnnulled(db::Database &database, const DeedKey &key, bool annulled, db::DbError *error);
 
 // Whether the deed version's header is in effect and carries no certificate (PCabAnoCons 0);
@@ -51,6 +81,9 @@ using Work = std::function<bool(db::Database &, db::DbError *)>;
 bool runWrite(const Work &work);
 // The same on a given connection, the error handed back rather than shown.
 bool runWrite(db::Database &database, const Work &work, db::DbError *error);
+
+// Runs reads on the application's database; a failure is shown and false returned.
+bool runRead(const Work &work);
 
 // Shows a database failure in the program's error box.
 void showError(const db::DbError &error);

@@ -16,8 +16,16 @@ bool update(db::Database &database, const deed_store::DeedKey &key, const Header
         return false;
     if (!record_access::find(header, key.indexValues()))
         return deed_store::readOk(header, error);
-    if (totals->count == 0)
-        return deleteIfEmpty != 1 || header.remove(error);
+    if (totals->count == 0) {
+        if (deleteIfEmpty != 1)
+            return true;
+        // A deed with a certificate keeps its number, without effect.
+        bool certified = false;
+        if (!deed_store::hasCertificate(database, key, &certified, error))
+            return false;
+        return certified ? deed_store::setAnnulled(database, key, true, error)
+                         : header.remove(error);
+    }
     const Date date = values.PCabFecha;
     return header.edit(error)
         && header.setValue(QStringLiteral("PCabAno"), Variant::integer(qint16(date.year())), error)

@@ -1,5 +1,5 @@
-// Saves a deed's header with its date, taxpayer, line count and perceived total, or deletes the
-// header of a deed left without lines.
+// Saves a deed's header with its date, taxpayer, line count and perceived total, or removes a
+// deed left without lines (without effect when it has a certificate).
 #pragma once
 
 #include "deeds/deed_store.h"
@@ -23,8 +23,10 @@ struct HeaderValues
 // lines numbered above 0 (handed back in totals). With lines, a stored header gets PCabFecha
 // with its year and month, the taxpayer, PCabCantOper := the count, PCabFecGraba := today and
 // PCabTotalSel := the perceived total of the lines as stored, so the header never disagrees
-// with its lines; every other field keeps its value. Without lines the header is deleted when
-// deleteIfEmpty is 1. False with the error when the database refused.
+// with its lines; every other field keeps its value. Without lines, when deleteIfEmpty is 1,
+// the header is deleted, or, for a deed that has a certificate (deed_store::hasCertificate),
+// the deed is marked annulled with its certificates instead. False with the error when the
+// database refused.
 bool update(db::Database &database, const deed_store::DeedKey &key, const HeaderValues &values,
     qint16 deleteIfEmpty, deed_store::LineTotals *totals, db::DbError *error);
 

@@ -31,4 +31,22 @@ bool Execute(const QString &MaeAgente, const QString &PCabEsPro, qint16 PCabEsAn
     return false;
 }
 
+bool usedElsewhere(const QString &MaeAgente, const QString &PCabEsPro, qint16 PCabEsAno,
+    qint32 PCabEsNro, qint16 PCabEsBis, qint16 DecAno, qint16 DecMes, QString &refusal)
+{
+    refusal.clear();
+    db::DbError error = noAppDbError();
+    if (db::Database *database = AppDb()) {
+        error.clear();
+        const auto key
+            = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, 0);
+        deed_store::numberFree(*database, key, DecAno, DecMes, &refusal, &error);
+        database->freeLocks();
+    }
+    if (!error)
+        return true;
+    deed_store::showError(error);
+    return false;
+}
+
 } // namespace PCHEQUEANROESCRITURA_MOD

@@ -20,6 +20,7 @@ Result Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qin
     const auto key
         = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
     bool exists = false;
+    QString refusal;
     const bool inserted = deed_store::runWrite([&](db::Database &database, db::DbError *error) {
         db::TableCursor header(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
         if (!header.open(error))
@@ -29,6 +30,8 @@ Result Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qin
             exists = true;
             return false;
         }
+        if (!deed_store::numberFree(database, key, DecAno, DecMes, &refusal, error))
+            return false;
         const auto status = record_access::insertRow(header, [&](db::TableCursor &row) {
             return key.assignTo(row)
                 && row.setValue(QStringLiteral("DecAno"), Variant::integer(DecAno))
@@ -40,6 +43,8 @@ Result Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qin
     });
     if (inserted)
         return Result::Inserted;
+    if (!refusal.isEmpty())
+        messages::info(refusal);
     return exists ? Result::Exists : Result::Failed;
 }
 

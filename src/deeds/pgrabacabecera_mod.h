@@ -19,7 +19,8 @@ enum class Result {
 // Escritura!" (the date itself is stored when the deed is saved). An existing key is handed back
 // as Exists and never joined silently: a new deed must not go on to add lines to, and later
 // delete, a deed someone else stored under that number; the deed being modified already has its
-// header and takes Exists as expected.
+// header and takes Exists as expected. A number that a deed of another declaration has is
+// refused (deed_store::numberFree shows the declaration) and gives Failed.
 [[nodiscard]] Result Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis,
     qint32 PCabEsNro, const QString &PCabEsPro, qint16 PCabEsSec, Date PCabFecha, qint16 DecAno,
     qint16 DecMes, qint16 DecSec);

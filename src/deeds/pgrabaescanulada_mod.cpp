@@ -2,6 +2,7 @@
 
 #include "deeds/deed_store.h"
 #include "runtime/data/record_access.h"
+#include "runtime/dialogs/messages.h"
 #include "runtime/format/qvdtfun_mod.h"
 
 namespace PGRABAESCANULADA_MOD {
@@ -28,7 +29,8 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
 {
     const auto key
         = deed_store::deedKey(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
-    return deed_store::runWrite([&](db::Database &database, db::DbError *error) {
+    QString refusal;
+    const bool recorded = deed_store::runWrite([&](db::Database &database, db::DbError *error) {
         deed_store::LineTotals totals;
         if (!deed_store::lineTotals(database, key, &totals, error))
             return false;
@@ -43,7 +45,8 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
                 && header.setValue(QStringLiteral("PCabTotalSel"), Currency(), error)
                 && header.update(error);
         }
-        if (!deed_store::readOk(header, error))
+        if (!deed_store::readOk(header, error)
+            || !deed_store::numberFree(database, key, DecAno, DecMes, &refusal, error))
             return false;
         const auto status = record_access::insertRow(header, [&](db::TableCursor &row) {
             return key.assignTo(row)
@@ -55,6 +58,9 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
         *error = status.error;
         return status.ok();
     });
+    if (!refusal.isEmpty())
+        messages::info(refusal);
+    return recorded;
 }
 
 } // namespace PGRABAESCANULADA_MOD

@@ -12,8 +12,9 @@ namespace PGRABAESCANULADA_MOD {
 // gets PCabAno, PCabMes and PCabFecha of the date, PCabCantOper, PCabFecGraba := today,
 // PCabAnula "S", and its taxpayer and PCabTotalSel cleared; its declaration, certificate,
 // slip and printed fields keep their values. Without a stored header one is inserted with the
-// key, the declaration, the same date fields, the count, today and "S". A failure is shown,
-// nothing changes and false is returned.
+// key, the declaration, the same date fields, the count, today and "S", unless a deed of another
+// declaration has its number (deed_store::numberFree), which is refused with its text. A failure
+// is shown, nothing changes and false is returned.
 bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
     const QString &PCabEsPro, qint16 PCabEsSec, Date PCabFecha, qint16 DecAno, qint16 DecMes,
     qint16 DecSec);

@@ -13,24 +13,28 @@ struct Highest
 {
     bool found = false;
     qint32 number = 0;
-    qint16 bis = 0;
+    qint16 bis = 0; // the highest bis of that number
 };
 
-// The index runs from the highest number down: the first row of the sequence is the highest.
-bool highestOfSequence(db::Database &database, const QString &agent, const QString &protocol,
-    qint16 year, qint16 sequence, Highest *highest, db::DbError *error)
+// A deed number is the agent's in every declaration and sequence. The index runs from the
+// highest number down: the first row holds it, and the rows of that number follow it.
+bool highestOfYear(db::Database &database, const QString &agent, const QString &protocol,
+    qint16 year, Highest *highest, db::DbError *error)
 {
     db::TableCursor deeds(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABUSU1"), true);
     if (!deeds.open(error))
         return false;
     record_access::forEachMatching(
         deeds, { agent, protocol, Variant::integer(year) }, [&](db::TableCursor &row) {
-            if (row.number(QStringLiteral("PCabEsSec")) != sequence)
-                return true;
+            const qint32 number = qint32(row.number(QStringLiteral("PCabEsNro")));
+            const qint16 bis = qint16(row.number(QStringLiteral("PCabEsBis")));
+            if (highest->found && number != highest->number)
+                return false;
+            if (!highest->found || bis > highest->bis)
+                highest->bis = bis;
             highest->found = true;
-            highest->number = qint32(row.number(QStringLiteral("PCabEsNro")));
-            highest->bis = qint16(row.number(QStringLiteral("PCabEsBis")));
-            return false;
+            highest->number = number;
+            return true;
         });
     database.freeLocks();
     return deed_store::readOk(deeds, error);
@@ -62,13 +66,13 @@ bool startingNumbers(
 
 bool propose(db::Database &database, const QString &MaeAgente, qint16 year,
     const QString &PCabEsPro, qint32 &PCabEsNro, qint16 bisMode, qint16 &PCabEsBis,
-    qint16 PCabEsSec, db::DbError *error)
+    db::DbError *error)
 {
     // Trailing blanks do not count, and would not fit the key fields.
     const QString agent = trimRight(MaeAgente);
     const QString protocol = trimRight(PCabEsPro);
     Highest highest;
-    if (!highestOfSequence(database, agent, protocol, year, PCabEsSec, &highest, error))
+    if (!highestOfYear(database, agent, protocol, year, &highest, error))
         return false;
     if (bisMode != 0) {
         if (highest.found)
@@ -91,7 +95,7 @@ bool propose(db::Database &database, const QString &MaeAgente, qint16 year,
 } // namespace
 
 bool Execute(const QString &MaeAgente, qint16 year, const QString &PCabEsPro, qint16 &PCabEsAno,
-    qint32 &PCabEsNro, qint16 bisMode, qint16 &PCabEsBis, qint16 PCabEsSec)
+    qint32 &PCabEsNro, qint16 bisMode, qint16 &PCabEsBis, qint16 /*PCabEsSec*/)
 {
     db::Database *database = AppDb();
     db::DbError error = noAppDbError();
@@ -99,8 +103,7 @@ bool Execute(const QString &MaeAgente, qint16 year, const QString &PCabEsPro, qi
     qint16 bis = PCabEsBis;
     if (database) {
         error.clear();
-        if (propose(
-                *database, MaeAgente, year, PCabEsPro, number, bisMode, bis, PCabEsSec, &error)) {
+        if (propose(*database, MaeAgente, year, PCabEsPro, number, bisMode, bis, &error)) {
             PCabEsAno = year;
             PCabEsNro = number;
             PCabEsBis = bis;

@@ -18,31 +18,20 @@ struct Certificate
     qint16 year = 0;
 };
 
-// The first certificate, over the deed's versions in ascending sequence, that is not annulled.
+// The first certificate carried on a version's header, in ascending sequence, that is not
+// annulled; one without its row counts as valid.
 bool findValid(db::Database &database, const deed_store::DeedKey &key,
     std::optional<Certificate> *valid, db::DbError *error)
 {
-    db::TableCursor versions(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"), true);
-    db::TableCursor certificates(
-        database, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"), true);
-    if (!versions.open(error) || !certificates.open(error))
+    QList<deed_store::Certificate> certificates;
+    if (!deed_store::certificatesOf(database, key, &certificates, error))
         return false;
-    const QList<Variant> deed = key.indexValues().mid(0, 5);
-    record_access::forEachMatching(versions, deed, [&](db::TableCursor &row) {
-        const Certificate candidate { qint32(row.number(QStringLiteral("PCabNroCons"))),
-            qint16(row.number(QStringLiteral("PCabAnoCons"))) };
-        if (candidate.year == 0)
-            return true;
-        // A certificate without its row counts as valid.
-        const bool annulled = record_access::find(certificates,
-                                  { key.MaeAgente, Variant::integer(candidate.year),
-                                      Variant::longValue(candidate.number) })
-            && certificates.number(QStringLiteral("ConstaAnu")) == 1;
-        if (!annulled)
-            *valid = candidate;
-        return annulled;
-    });
-    return deed_store::readOk(versions, error) && deed_store::readOk(certificates, error);
+    for (const deed_store::Certificate &c : certificates)
+        if (c.onHeader && !c.annulled) {
+            *valid = Certificate { c.number, c.year };
+            break;
+        }
+    return true;
 }
 
 bool nextNumber(

@@ -18,10 +18,12 @@ enum class Outcome {
 // The work on one connection, in one write transaction: the number is read and stored while the
 // write lock is held, so two stations never take the same number. ConstaNro and ConstaAno are
 // set only when the outcome is Allocated or Existing.
-// A valid certificate is one on any version of the deed (any PCabEsSec) whose CONSTANCIA row is
-// not annulled. A new number is the highest of the agent in the deed's year, annulled ones
-// included, or MaeConsNro when MaeConsAno is that year and it is higher, plus 1; the CONSTANCIA
-// row and the header's PCabNroCons and PCabAnoCons are written together.
+// A valid certificate is one on the header of any version of the deed (its copies in the
+// sequences of the same month's declaration, deed_store::certificatesOf) whose CONSTANCIA row is
+// not annulled; a deed of the same number in another month is another deed. A new number is the
+// highest of the agent in the deed's year, annulled ones included, or MaeConsNro when MaeConsAno is
+// that year and it is higher, plus 1; the CONSTANCIA row and the header's PCabNroCons and
+// PCabAnoCons are written together.
 Outcome allocate(db::Database &database, const deed_store::DeedKey &key, qint32 &ConstaNro,
     qint16 &ConstaAno, db::DbError *error);
 

@@ -1,3 +1,4 @@
+#include "declarations/pactualdeclara_mod.h"
 #include "deeds/pactivaescritura_mod.h"
 #include "deeds/panulaescritura_mod.h"
 #include "deeds/pgrabaescanulada_mod.h"
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(Annulment, MarksTheDeedsLinesHeaderAndCertificatesAndReactivationUndoesIt)
 {
-    const QStringList neighbours = marks(bis) + marks(rectified) + marks(otherAgent);
+    const QStringList neighbours = marks(bis) + marks(otherAgent);
     Deed blanks = deed;
     blanks.agent = "S-1  ";
 
@@ -92,7 +93,10 @@ TEST_F(Annulment, MarksTheDeedsLinesHeaderAndCertificatesAndReactivationUndoesIt
     EXPECT_EQ(marks(deed),
         (QStringList {
             "line 0:0", "line 10:1", "line 11:1", "cert 13:1", "cert 2:1", "head:'S'" }));
-    EXPECT_EQ(marks(bis) + marks(rectified) + marks(otherAgent), neighbours);
+    EXPECT_EQ(marks(bis) + marks(otherAgent), neighbours);
+    // The rectification's version keeps its lines and header; a certificate issued for any
+    // version is the deed's.
+    EXPECT_EQ(marks(rectified), (QStringList { "line 12:0", "line 13:0", "cert 15:1", "head:''" }));
     // Annulment keeps the total and the taxpayer.
     EXPECT_EQ(
         headerField(tdb.db(), deed, "PCabTotalSel").toCurrency(), *Currency::fromText("125.50"));
@@ -106,7 +110,63 @@ TEST_F(Annulment, MarksTheDeedsLinesHeaderAndCertificatesAndReactivationUndoesIt
     // The empty text, never "N" and never Null.
     EXPECT_EQ(marks(deed),
         (QStringList { "line 0:0", "line 10:0", "line 11:0", "cert 13:0", "cert 2:0", "head:''" }));
-    EXPECT_EQ(marks(bis) + marks(rectified) + marks(otherAgent), neighbours);
+    EXPECT_EQ(marks(bis) + marks(otherAgent), neighbours);
+    EXPECT_EQ(marks(rectified), (QStringList { "line 12:0", "line 13:0", "cert 15:0", "head:''" }));
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// The deed's certificate as the recount of the declaration sees it: "emitted/annulled".
+QString certificateCounts(db::Database &d, int sec)
+{
+    PACTUALDECLARA_MOD::Totals t;
+    db::DbError error;
+    EXPECT_TRUE(PACTUALDECLARA_MOD::computeTotals(
+        d, declaration_store::declarationKey("S-1", 2024, 9, qint16(sec)), &t, &error))
+        << error.text.toStdString();
+    return QString("%1/%2 deeds %3/%4")
+        .arg(t.DecConsEmitidas)
+        .arg(t.DecConsAnuladas)
+        .arg(t.DecCantEsc)
+        .arg(t.DecCantEscAnu);
+}
+
+TEST(AnnulmentInARectification, MarksAndClearsTheCertificateIssuedForAnyVersion)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    // Deed 103 got certificate 4 when it was saved in sequence 0; sequences 1 and 2 copied it.
+    const Deed deed = Deed {}.withNro(103);
+    for (int sec : { 0, 1, 2 }) {
+        addHeader(tdb.db(), deed.withSec(sec),
+            { { "PCabAnula", "" }, { "PCabNroCons", L(4) }, { "PCabAnoCons", I(2024) } });
+        addLine(tdb.db(), deed.withSec(sec), 1, "10.00");
+    }
+    addCertificate(tdb.db(), deed, 2024, 4);
+    // The same number in another month's declaration is another deed, with its own certificate.
+    const Deed otherMonth = deed.withSec(3);
+    addHeader(tdb.db(), otherMonth,
+        { { "DecMes", I(10) }, { "PCabNroCons", L(9) }, { "PCabAnoCons", I(2024) } });
+    addCertificate(tdb.db(), otherMonth, 2024, 9);
+    const auto annulled = [&](int number) {
+        return field(
+            tdb.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(number) }, "ConstaAnu")
+            .toInt64();
+    };
+
+    ASSERT_TRUE(PANULAESCRITURA_MOD::Execute("S-1", 2024, 0, 103, "A", 2));
+    EXPECT_EQ(annulled(4), 1);
+    EXPECT_EQ(annulled(9), 0);
+    EXPECT_EQ(certificateCounts(tdb.db(), 2), "1/1 deeds 1/1");
+    EXPECT_EQ(headerField(tdb.db(), deed, "PCabAnula").toText(), "");
+
+    ASSERT_TRUE(PACTIVAESCRITURA_MOD::Execute("S-1", 2024, 0, 103, "A", 2));
+    EXPECT_EQ(annulled(4), 0);
+    EXPECT_EQ(certificateCounts(tdb.db(), 2), "1/0 deeds 1/0");
+
+    // The other month's deed marks only its own.
+    ASSERT_TRUE(PANULAESCRITURA_MOD::Execute("S-1", 2024, 0, 103, "A", 3));
+    EXPECT_EQ(annulled(9), 1);
+    EXPECT_EQ(annulled(4), 0);
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 

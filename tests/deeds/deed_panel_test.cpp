@@ -98,14 +98,17 @@ protected:
         deeds::setCertificateIssuer({});
     }
 
-    void openNew(std::function<void(WNUEVAPERCEPCION &)> steps)
+    void openNew(std::function<void(WNUEVAPERCEPCION &)> steps) { openNewIn(9, 0, steps); }
+    // A new deed of the declaration 2024 of that month and sequence.
+    void openNewIn(int month, int sequence, std::function<void(WNUEVAPERCEPCION &)> steps)
     {
         FrameFixture::whileOpen<WNUEVAPERCEPCION>(std::move(steps));
         QString agent = QStringLiteral("S-1");
-        qint16 ano = 2024, mes = 9, sec = 0;
+        qint16 ano = 2024, mes = qint16(month), sec = qint16(sequence);
         WNUEVAPERCEPCION::QVObjDsp(agent, ano, mes, sec);
         EXPECT_EQ(agent, "S-1");
-        EXPECT_EQ(mes, 9);
+        EXPECT_EQ(mes, month);
+        EXPECT_EQ(sec, sequence);
     }
     void openModify(const Deed &d, std::function<void(WMODFICAPERCEPCION &)> steps)
     {
@@ -182,6 +185,110 @@ TEST_F(DeedPanels, TheBisPickerGivesTheNextBisOrRefusesAStoredOne)
         EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "120");
         EXPECT_EQ(text(&p, "edtQVVPcabesbis"), "2");
         EXPECT_TRUE(child<QCheckBox>(&p, "chkQVVXbis")->isChecked());
+        p.closePanel();
+    });
+}
+
+// Picks the row of the bis picker when the deed's bis box is clicked.
+void pickBis(WNUEVAPERCEPCION &p, int row)
+{
+    FrameFixture::whileOpen<WBIS>([row](WBIS &bis) {
+        bis.list()->setCurrentRow(row);
+        click(&bis, "Btn_seleccionar");
+    });
+    child<QCheckBox>(&p, "chkQVVXbis")->click();
+}
+
+TEST_F(DeedPanels, ADeclarationAfterARectificationNumbersOnAndGetsItsOwnCertificates)
+{
+    // November: deeds 1501-1502 with certificates 41-42; its rectification copied them and
+    // added 1503 with certificate 43.
+    for (int nro : { 1501, 1502, 1503 })
+        for (int sec : { 0, 1 }) {
+            if (nro == 1503 && sec == 0)
+                continue;
+            const Deed d = Deed().withNro(nro).withSec(sec);
+            addHeader(data.db(), d,
+                { { "DecMes", I(11) }, { "PCabNroCons", L(nro - 1460) },
+                    { "PCabAnoCons", I(2024) } });
+            addLine(data.db(), d, 1, "10.00");
+            if (sec == 0 || nro == 1503)
+                addCertificate(data.db(), d, 2024, nro - 1460);
+        }
+
+    pending = { { 11, "100.00", "S" }, { 12, "20.00", "S" } };
+    for (int i = 0; i < 2; ++i)
+        openNewIn(12, 0, [this](WNUEVAPERCEPCION &p) {
+            setDate(p, "02/12/2024");
+            click(&p, "qvBtn70");
+            click(&p, "Grabo");
+        });
+    EXPECT_EQ(frame.messages().texts(), QStringList {});
+    // December goes on from November's highest number, each deed with a certificate of its own.
+    const Deed first = Deed().withNro(1504);
+    const Deed second = Deed().withNro(1505);
+    EXPECT_EQ(headerField(data.db(), first, "DecMes").toInt64(), 12);
+    EXPECT_EQ(headerField(data.db(), first, "PCabNroCons").toInt64(), 44);
+    EXPECT_EQ(headerField(data.db(), second, "DecMes").toInt64(), 12);
+    EXPECT_EQ(headerField(data.db(), second, "PCabNroCons").toInt64(), 45);
+    EXPECT_EQ(samples::count(data.db(), "CONSTANCIA"), 5);
+}
+
+TEST_F(DeedPanels, ABisDeedIsOfTheDeclarationsSequenceAndAnotherDeclarationsNumberIsRefused)
+{
+    // September's deed 120 and its rectification's copy; November's 121 bis 1, numbered before
+    // numbers were the agent's in every sequence, beside December's 121.
+    addHeader(data.db(), Deed().withNro(120), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    addHeader(data.db(), Deed().withNro(120).withSec(1));
+    addHeader(data.db(), Deed().withNro(121).withBis(1).withSec(1), { { "DecMes", I(11) } });
+    addHeader(data.db(), Deed().withNro(121), { { "DecMes", I(12) } });
+
+    // In the rectification, the bis of the original's row.
+    pending = { { 23, "10.00", "S" } };
+    openNewIn(9, 1, [this](WNUEVAPERCEPCION &p) {
+        pickBis(p, 0);
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "120");
+        EXPECT_EQ(text(&p, "edtQVVPcabesbis"), "1");
+        setDate(p, "04/09/2024");
+        click(&p, "qvBtn70");
+        click(&p, "Grabo");
+    });
+    EXPECT_EQ(frame.messages().texts(), QStringList {});
+    const Deed bis = Deed().withNro(120).withBis(1).withSec(1);
+    EXPECT_TRUE(hasHeader(data.db(), bis));
+    EXPECT_EQ(headerField(data.db(), bis, "DecSec").toInt64(), 1);
+    EXPECT_EQ(headerField(data.db(), bis, "PCabNroCons").toInt64(), 41);
+    EXPECT_EQ(
+        rowsOf(data.db(), "PERDETA", "PCabEsNro = 120 AND PCabEsBis = 1 AND PCabEsSec = 1").size(),
+        1);
+    EXPECT_EQ(rowsOf(data.db(), "CONSTANCIA", "PCabEsNro = 120 AND PCabEsBis = 1 AND PCabEsSec = 1")
+                  .size(),
+        1);
+
+    // The rectification has that bis now; the original's sequence has none, and another
+    // sequence's is the same deed.
+    openNewIn(9, 1, [this](WNUEVAPERCEPCION &p) {
+        pickBis(p, 0);
+        EXPECT_EQ(frame.messages().texts(), QStringList { "Ya existe Nro de Escritura Bis!" });
+        EXPECT_FALSE(child<QCheckBox>(&p, "chkQVVXbis")->isChecked());
+        p.closePanel();
+    });
+    frame.messages().clear();
+    openNewIn(9, 0, [this](WNUEVAPERCEPCION &p) {
+        pickBis(p, 0);
+        EXPECT_EQ(frame.messages().texts(), QStringList {});
+        EXPECT_EQ(text(&p, "edtQVVPcabesbis"), "1");
+        EXPECT_EQ(p.entry().PCabEsSec, 0);
+        p.closePanel();
+    });
+
+    // December's 121 bis 1 would repeat November's.
+    openNewIn(12, 0, [this](WNUEVAPERCEPCION &p) {
+        pickBis(p, 0);
+        EXPECT_EQ(frame.messages().texts(),
+            QStringList { "Ya existe Nro de Escritura en otra Declaración!. Periodo 2024/11-1" });
+        EXPECT_EQ(text(&p, "edtQVVPcabesnro"), "1501");
+        EXPECT_FALSE(child<QCheckBox>(&p, "chkQVVXbis")->isChecked());
         p.closePanel();
     });
 }
@@ -365,6 +472,103 @@ void addSavedDeed(db::Database &d, const Deed &deed)
             { "PCabPadNom", "GOMEZ ANA" } });
     addLine(d, deed, 1, "10.00");
     addCertificate(d, deed, 2024, 7);
+}
+
+TEST_F(DeedPanels, RemovingTheLastLineOfADeedWithACertificateLeavesItWithoutEffect)
+{
+    addSavedDeed(data.db(), Deed());
+    const auto certificateAnnulled = [this] {
+        return field(data.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(7) }, "ConstaAnu")
+            .toInt64();
+    };
+    const QString lastLine = "Es la última Operación de una Escritura con Constancia. Esta por "
+                             "dejar Sin Efecto la Escritura!. Confirma?";
+
+    // No keeps everything.
+    frame.messages().answer(Answer::No);
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "1");
+        p.closePanel();
+    });
+    EXPECT_EQ(frame.messages().texts(), QStringList { lastLine });
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabAnula").toText(), "");
+
+    frame.messages().clear();
+    frame.messages().answer(Answer::Yes);
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+    });
+    EXPECT_EQ(frame.messages().texts(), QStringList { lastLine });
+    EXPECT_EQ(Panel::openedInstance<WMODFICAPERCEPCION>(), nullptr);
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabAnula").toText(), "S");
+    EXPECT_EQ(
+        headerField(data.db(), Deed(), "PCabTotalSel").toCurrency(), *Currency::fromText("10.00"));
+    EXPECT_EQ(field(data.db(), "PERDETA", "IPERDETA", QList<Variant> { L(1) } + Deed().keyValues(),
+                  "PDetAnula")
+                  .toInt64(),
+        1);
+    EXPECT_EQ(certificateAnnulled(), 1);
+}
+
+TEST_F(DeedPanels, SavingADeedWithACertificateAndNoLinesLeavesItWithoutEffect)
+{
+    // A version whose lines went before this rule: its certificate was issued in the original.
+    addSavedDeed(data.db(), Deed());
+    const Deed version = Deed().withSec(1);
+    addHeader(data.db(), version,
+        { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabNroCons", L(7) },
+            { "PCabAnoCons", I(2024) } });
+    // A deed without certificate is deleted as before.
+    const Deed plain = Deed().withNro(101);
+    addHeader(data.db(), plain, { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    addLine(data.db(), plain, 1, "0.00", "N");
+
+    frame.messages().answer(Answer::Yes).answer(Answer::Yes);
+    openModify(version, [](WMODFICAPERCEPCION &p) { click(&p, "Grabo"); });
+    EXPECT_EQ(frame.messages().texts(),
+        (QStringList { "La Escritura no tiene Operaciones y tiene Constancia. Esta por dejar Sin "
+                       "Efecto la Escritura!. Confirma?",
+            "No tiene Operaciones Grabadas!" }));
+    EXPECT_EQ(headerField(data.db(), version, "PCabAnula").toText(), "S");
+    EXPECT_EQ(field(data.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(7) }, "ConstaAnu")
+                  .toInt64(),
+        1);
+
+    frame.messages().clear();
+    frame.messages().answer(Answer::Yes).answer(Answer::Yes);
+    openModify(plain, [](WMODFICAPERCEPCION &p) {
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "0");
+        click(&p, "Grabo");
+    });
+    EXPECT_EQ(frame.messages().texts(),
+        (QStringList { "Esta seguro de Borrar Operación?", "Desea Borrar esta Operación?",
+            "No tiene Operaciones Grabadas!" }));
+    EXPECT_FALSE(hasHeader(data.db(), plain));
+}
+
+TEST_F(DeedPanels, SinEfectoInARectificationAnnulsTheCertificateOfTheOriginal)
+{
+    addSavedDeed(data.db(), Deed());
+    const Deed version = Deed().withSec(2);
+    addHeader(data.db(), version,
+        { { "PCabFecha", *Date::fromYmd(2024, 9, 3) }, { "PCabNroCons", L(7) },
+            { "PCabAnoCons", I(2024) } });
+    addLine(data.db(), version, 1, "10.00");
+    frame.messages().answer(Answer::Yes);
+    openModify(version, [](WMODFICAPERCEPCION &p) { click(&p, "qvBtn77"); });
+    EXPECT_EQ(headerField(data.db(), version, "PCabAnula").toText(), "S");
+    EXPECT_EQ(headerField(data.db(), Deed(), "PCabAnula").toText(), "");
+    EXPECT_EQ(field(data.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(7) }, "ConstaAnu")
+                  .toInt64(),
+        1);
 }
 
 // Presses a button as the mouse does: the focus moves to it first, so the field left runs its

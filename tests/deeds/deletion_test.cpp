@@ -160,6 +160,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelsOfADeletedLine,
         ParcelCase { "bothLinesOfTheCode", true, { 4, 1 }, 0, { 0 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Deletion, TheLastLineOfADeedWithACertificateLeavesItWithoutEffect)
+{
+    // The rectification's version of a deed whose certificate was issued in the original.
+    const Deed version = deed.withNro(110).withSec(1);
+    addHeader(
+        tdb.db(), deed.withNro(110), { { "PCabNroCons", L(30) }, { "PCabAnoCons", I(2024) } });
+    addCertificate(tdb.db(), deed.withNro(110), 2024, 30);
+    addHeader(tdb.db(), version,
+        { { "PCabNroCons", L(30) }, { "PCabAnoCons", I(2024) }, { "PCabCantOper", I(1) },
+            { "PCabTotalSel", money("7.00") } });
+    addLine(tdb.db(), version, 1, "7.00", "S", 7);
+    addParcels(tdb.db(), version, 1, 7, 1);
+    // A deed without a certificate loses its last line as any other.
+    const Deed plain = deed.withNro(111);
+    addHeader(tdb.db(), plain);
+    addLine(tdb.db(), plain, 1, "3.00");
+
+    const auto annulsInstead = [&](const Deed &d, int line) {
+        bool annuls = false;
+        db::DbError error;
+        EXPECT_TRUE(PELIMINADETALLE_MOD::annulsInstead(tdb.db(),
+            deed_store::deedKey(d.agent, d.ano, d.bis, d.nro, d.pro, d.sec), line, &annuls,
+            &error));
+        return annuls;
+    };
+    EXPECT_TRUE(annulsInstead(version, 1));
+    EXPECT_FALSE(annulsInstead(version, 2)) << "no such line";
+    EXPECT_FALSE(annulsInstead(plain, 1));
+    EXPECT_FALSE(annulsInstead(deed, 1)) << "other lines stay";
+
+    bool annulled = false;
+    ASSERT_TRUE(PELIMINADETALLE_MOD::Execute(version.agent, version.ano, version.bis, version.nro,
+        version.pro, version.sec, 1, &annulled));
+    EXPECT_TRUE(annulled);
+    EXPECT_EQ(lineNumbers(version), QList<int> { 1 });
+    EXPECT_EQ(parcelSets(version), 1);
+    EXPECT_EQ(headerField(tdb.db(), version, "PCabAnula").toText(), "S");
+    EXPECT_EQ(headerField(tdb.db(), version, "PCabTotalSel").toCurrency(), money("7.00"));
+    EXPECT_EQ(field(tdb.db(), "PERDETA", "IPERDETA", QList<Variant> { L(1) } + version.keyValues(),
+                  "PDetAnula")
+                  .toInt64(),
+        1);
+    EXPECT_EQ(field(tdb.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(30) }, "ConstaAnu")
+                  .toInt64(),
+        1);
+
+    ASSERT_TRUE(deleteLine(plain, 1));
+    EXPECT_EQ(lineNumbers(plain), QList<int> {});
+    EXPECT_TRUE(hasHeader(tdb.db(), plain));
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
 TEST_F(Deletion, AFailureHalfWayIsShownAndLeavesEverythingAsItWas)
 {
     // Lines and header are gone before the parcel sets refuse.

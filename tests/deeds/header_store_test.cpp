@@ -1,5 +1,6 @@
 #include "deeds/pactualcabecera_mod.h"
 #include "deeds/pgrabacabecera_mod.h"
+#include "deeds/pgrabaescanulada_mod.h"
 #include "deeds/ptraemes_mod.h"
 #include "deeds/ptraeperce_mod.h"
 #include "support/deed_rows.h"
@@ -57,9 +58,36 @@ TEST_F(HeaderStore, AnExistingKeyIsHandedBackAndTheStoredHeaderStaysAsItWas)
     EXPECT_TRUE(msgs.texts().isEmpty());
     EXPECT_FALSE(tdb.db().inTransaction());
 
-    // Another bis or sequence of the same number is a deed of its own.
+    // Another bis of the same number is a deed of its own.
     EXPECT_EQ(insertHeader(deed.withBis(1)), PGRABACABECERA_MOD::Result::Inserted);
-    EXPECT_EQ(insertHeader(deed.withSec(1)), PGRABACABECERA_MOD::Result::Inserted);
+}
+
+TEST_F(HeaderStore, ANumberOfAnotherMonthsDeclarationIsRefusedInAnySequence)
+{
+    // August's deed 100, in its rectification.
+    addHeader(tdb.db(), deed.withSec(1), { { "DecMes", I(8) } });
+    const QStringList before = snapshot(tdb.db());
+    for (const Deed &d : { deed, deed.withSec(2) }) {
+        msgs.clear();
+        EXPECT_EQ(insertHeader(d), PGRABACABECERA_MOD::Result::Failed);
+        EXPECT_EQ(msgs.texts(),
+            QStringList { "Ya existe Nro de Escritura en otra Declaración!. Periodo 2024/08-1" });
+        EXPECT_EQ(snapshot(tdb.db()), before);
+    }
+    // Annulled on entry it is refused too: the number stays August's.
+    msgs.clear();
+    EXPECT_FALSE(PGRABAESCANULADA_MOD::Execute(
+        deed.agent, deed.ano, deed.bis, deed.nro, deed.pro, 0, Sept15, 2024, 9, 0));
+    EXPECT_EQ(msgs.texts(),
+        QStringList { "Ya existe Nro de Escritura en otra Declaración!. Periodo 2024/08-1" });
+    EXPECT_EQ(snapshot(tdb.db()), before);
+
+    // The month's own sequences hold versions of one deed: September's deed 101 in its
+    // rectification does not keep it from the original.
+    msgs.clear();
+    addHeader(tdb.db(), deed.withNro(101).withSec(1));
+    EXPECT_EQ(insertHeader(deed.withNro(101)), PGRABACABECERA_MOD::Result::Inserted);
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST_F(HeaderStore, ADeedWithoutADateTakesNoLines)
@@ -139,6 +167,28 @@ TEST_F(HeaderStore, ADeedWithoutLinesIsDeletedOnlyWhenAskedAndTheUserIsToldEithe
     Currency total;
     ASSERT_TRUE(save(deed.withNro(5), Sept15, total, 1));
     EXPECT_EQ(msgs.texts(), QStringList { "No tiene Operaciones Grabadas!" });
+}
+
+TEST_F(HeaderStore, ADeedWithACertificateAndNoLinesIsLeftWithoutEffectNotDeleted)
+{
+    // Its certificate was issued in the original; this is the rectification's version.
+    addHeader(tdb.db(), deed, { { "PCabNroCons", L(12) }, { "PCabAnoCons", I(2024) } });
+    addCertificate(tdb.db(), deed, 2024, 12);
+    const Deed version = deed.withSec(1);
+    addHeader(tdb.db(), version,
+        { { "PCabNroCons", L(12) }, { "PCabAnoCons", I(2024) },
+            { "PCabTotalSel", *Currency::fromText("10.00") }, { "PCabCantOper", I(1) } });
+    Currency total;
+    ASSERT_TRUE(save(version, Sept15, total, 1));
+    EXPECT_EQ(msgs.texts(), QStringList { "No tiene Operaciones Grabadas!" });
+    EXPECT_TRUE(hasHeader(tdb.db(), version));
+    EXPECT_EQ(head(version, "PCabAnula").toText(), "S");
+    EXPECT_EQ(head(version, "PCabNroCons").toInt64(), 12);
+    EXPECT_EQ(field(tdb.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(2024), L(12) }, "ConstaAnu")
+                  .toInt64(),
+        1);
+    // The original's version stays as it was.
+    EXPECT_EQ(head(deed, "PCabAnula").isNull(), true);
 }
 
 TEST_F(HeaderStore, AFailedSaveIsShownAndWritesNothing)

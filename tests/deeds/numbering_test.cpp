@@ -41,7 +41,7 @@ protected:
     ScriptedMessages msgs;
 };
 
-TEST_P(DeedNumbering, ProposesTheNextNumberOfTheProtocolYearAndSequence)
+TEST_P(DeedNumbering, ProposesTheNextNumberOfTheProtocolAndYearInEverySequence)
 {
     const NumberingCase &c = GetParam();
     insert(tdb.db(), "MAESTRO",
@@ -83,11 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeedNumbering,
         NumberingCase { "startOfAnotherYearIgnored", 2023, 1500, 0, 0, {}, "A", 2024, 0, 1 },
         NumberingCase {
             "deedsOfAnotherYearIgnored", 0, 0, 0, 0, { { "A", 80, 2023, 0 } }, "A", 2024, 0, 1 },
-        NumberingCase { "aLoneSequence", 0, 0, 0, 0, twelveAndFifteen, "A", 2024, 1, 1 },
+        // A number is the agent's in every declaration and sequence: a later month's declaration
+        // continues after a rectification's numbers, and a rectification after its original's.
         NumberingCase {
-            "aLoneSequenceFromTheStart", 2024, 20, 0, 0, twelveAndFifteen, "A", 2024, 1, 21 },
-        NumberingCase { "highestOfTheSequenceAmongOthers", 0, 0, 0, 0,
-            { { "A", 30, 2024, 0 }, { "A", 31, 2024, 1 }, { "A", 12, 2024, 1 } }, "A", 2024, 1,
+            "anotherSequencesNumbersCount", 0, 0, 0, 0, twelveAndFifteen, "A", 2024, 1, 16 },
+        NumberingCase { "theStartAboveAnotherSequencesNumbers", 2024, 20, 0, 0, twelveAndFifteen,
+            "A", 2024, 1, 21 },
+        NumberingCase { "aRectificationsNumbersCountInTheOriginal", 0, 0, 0, 0,
+            { { "A", 30, 2024, 0 }, { "A", 31, 2024, 1 }, { "A", 12, 2024, 1 } }, "A", 2024, 0,
             32 },
         NumberingCase {
             "protocolBDeedsDoNotNumberA", 0, 0, 0, 0, { { "B", 50, 2024, 0 } }, "A", 2024, 0, 1 }),
@@ -114,19 +117,25 @@ TEST_F(DeedNumberingMisc, AnAgentCodeWithTrailingBlanksIsTheSameAgent)
     EXPECT_EQ(nro, 8);
 }
 
-TEST_F(DeedNumberingMisc, BisModeGivesTheNextBisOfTheHighestDeed)
+TEST_F(DeedNumberingMisc, BisModeGivesTheNextBisOfTheHighestNumberInEverySequence)
 {
     addHeader(tdb.db(), Deed {}.withNro(40));
+    addHeader(tdb.db(), Deed {}.withNro(41).withBis(1));
+    addHeader(tdb.db(), Deed {}.withNro(41).withBis(3).withSec(1));
     addHeader(tdb.db(), Deed {}.withNro(41).withBis(2));
+    for (int sec : { 0, 1, 3 }) {
+        qint16 ano = 0, bis = 9;
+        qint32 nro = 5;
+        ASSERT_TRUE(
+            PTRAEULTNROESCRITURA_MOD::Execute("S-1", 2024, "A", ano, nro, 1, bis, qint16(sec)));
+        EXPECT_EQ(nro, 41) << sec;
+        EXPECT_EQ(bis, 4) << sec;
+    }
+
+    // No deed of that protocol: the number stays and the bis is 1.
     qint16 ano = 0, bis = 9;
     qint32 nro = 5;
-    ASSERT_TRUE(PTRAEULTNROESCRITURA_MOD::Execute("S-1", 2024, "A", ano, nro, 1, bis, 0));
-    EXPECT_EQ(nro, 41);
-    EXPECT_EQ(bis, 3);
-
-    // No deed of that sequence: the number stays and the bis is 1.
-    nro = 5;
-    ASSERT_TRUE(PTRAEULTNROESCRITURA_MOD::Execute("S-1", 2024, "A", ano, nro, 1, bis, 3));
+    ASSERT_TRUE(PTRAEULTNROESCRITURA_MOD::Execute("S-1", 2024, "B", ano, nro, 1, bis, 0));
     EXPECT_EQ(nro, 5);
     EXPECT_EQ(bis, 1);
 }
@@ -170,6 +179,38 @@ TEST_F(DeedNumberingMisc, TheExistenceCheckAnswersOnlyForTheExactKey)
             p.agent, p.pro, qint16(p.ano), p.nro, qint16(p.bis), qint16(p.sec), found));
         EXPECT_EQ(found, p.found) << p.agent.toStdString() << " " << p.pro.toStdString() << " "
                                   << p.ano << " " << p.nro << " " << p.bis << " " << p.sec;
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(DeedNumberingMisc, ANumberIsTakenOnlyByADeedOfAnotherMonthsDeclaration)
+{
+    // September's deed 100 bis 1 in its rectification; October's deed 200.
+    addHeader(tdb.db(), Deed {}.withNro(100).withBis(1).withSec(1));
+    addHeader(tdb.db(), Deed {}.withNro(200), { { "DecMes", I(10) } });
+    struct Probe
+    {
+        QString agent, pro;
+        int nro, bis, decMes;
+        QString refusal;
+    };
+    const QString taken = "Ya existe Nro de Escritura en otra Declaración!. Periodo ";
+    const QList<Probe> probes {
+        // The versions of one deed in the month's sequences are that deed.
+        { "S-1", "A", 100, 1, 9, "" },
+        { "S-1", "A", 100, 1, 10, taken + "2024/09-1" },
+        { "S-1 ", "A ", 200, 0, 9, taken + "2024/10-0" },
+        { "S-1", "A", 200, 1, 9, "" },
+        { "S-1", "B", 200, 0, 9, "" },
+        { "S-2", "A", 200, 0, 9, "" },
+        { "S-1", "A", 201, 0, 9, "" },
+    };
+    for (const Probe &p : probes) {
+        QString refusal = "(kept)";
+        EXPECT_TRUE(PCHEQUEANROESCRITURA_MOD::usedElsewhere(
+            p.agent, p.pro, 2024, p.nro, qint16(p.bis), 2024, qint16(p.decMes), refusal));
+        EXPECT_EQ(refusal, p.refusal)
+            << p.pro.toStdString() << p.nro << "/" << p.bis << " in " << p.decMes;
     }
     EXPECT_TRUE(msgs.texts().isEmpty());
 }

@@ -1,6 +1,7 @@
 // Opens the deed entry panels on a sample database in a real window, so that they can be looked
 // at: "new" records a deed with three operations (one not perceived, one with a base), "bis"
-// shows the bis picker over a new deed, "modify" opens a stored deed, "agregar" opens the real
+// shows the bis picker over a new deed, "modify" opens a stored deed, "lastline" presses Borrar
+// on the only operation of a stored deed that has a certificate, "agregar" opens the real
 // operation entry from a new deed's Agregar with a code typed.
 #include "deeds/deed_panel.h"
 #include "deeds/deeds_panels.h"
@@ -176,8 +177,21 @@ int main(int argc, char **argv)
         deeds::registerPanels();
     }
 
+    if (mode == QLatin1String("lastline")) {
+        const Deed deed = Deed().withNro(120);
+        g_pending = { { 101, "COMPRAVENTA DE INMUEBLES", "1250.00", "S", "83333.33" } };
+        storeOperation({ deed.agent, deed.ano, deed.bis, deed.nro, deed.pro, deed.sec });
+        addCertificate(data.db(), deed, 2024, 41);
+        QTimer::singleShot(700, [] {
+            if (auto *p = Panel::openedInstance<WMODFICAPERCEPCION>()) {
+                p->operations()->setCurrentRow(0);
+                clickIn(p, "qvBtn71");
+            }
+        });
+    }
+
     QTimer::singleShot(200, [mode] {
-        if (mode == QLatin1String("modify")) {
+        if (mode == QLatin1String("modify") || mode == QLatin1String("lastline")) {
             QString agent = QStringLiteral("S-1"), pro = QStringLiteral("A");
             qint16 ano = 2024, bis = 0, sec = 0, decAno = 2024, mes = 9, decSec = 0;
             qint32 nro = 120;

@@ -126,6 +126,25 @@ TEST_F(CertificateNumbering, AValidCertificateOfAnyVersionIsShownAndKept)
     EXPECT_EQ(snapshot(tdb.db()), before);
 }
 
+TEST_F(CertificateNumbering, ADeedOfTheSameNumberInAnotherMonthIsAnotherDeed)
+{
+    // November's deed 108 was added in its rectification and got certificate 9; December's
+    // declaration holds a deed 108 too (numbered before numbers were the agent's in every
+    // sequence): it is another deed and gets a certificate of its own.
+    deed.nro = 108;
+    addHeader(tdb.db(), deed.withSec(1),
+        { { "DecMes", I(11) }, { "PCabNroCons", L(9) }, { "PCabAnoCons", I(2024) } });
+    addCertificate(tdb.db(), deed.withSec(1), 2024, 9);
+    addHeader(tdb.db(), deed, { { "DecMes", I(12) } });
+
+    ASSERT_TRUE(generate(deed));
+    EXPECT_EQ(nro, 10);
+    EXPECT_EQ(headerCertificate(deed), "10/2024");
+    EXPECT_EQ(certificatesOf(deed), QStringList { "2024/10:-" });
+    EXPECT_EQ(headerCertificate(deed.withSec(1)), "9/2024");
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
 TEST_F(CertificateNumbering, TheExistingCertificateTextAlignsNumberAndYear)
 {
     EXPECT_EQ(PGENERACONSTANCIA_MOD::existingText(123456, 2024),
