@@ -1,9 +1,9 @@
 #include "declarations/declaration_store.h"
 
 #include "agents/agents_support.h"
+#include "deeds/declaration_period.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/format/qv_stdfu_mod.h"
 
 namespace declaration_store {
 
@@ -27,10 +27,7 @@ DeclarationKey declarationKey(const QString &MaeAgente, qint16 DecAno, qint16 De
 
 QString periodText(qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
-    using qv_stdfu_mod::NumToText;
-    return NumToText(Variant::integer(DecAno), 4, 0) + QLatin1Char('/')
-        + NumToText(Variant::integer(qint16(DecMes + 100)), 3, 0).right(2) + QLatin1Char('-')
-        + NumToText(Variant::integer(DecSec), 1, 0);
+    return declaration_period::periodText(DecAno, DecMes, DecSec);
 }
 
 qint32 periodNumber(qint16 DecAno, qint16 DecMes, qint16 DecSec)

@@ -14,13 +14,6 @@ const QString HeaderFields = QStringLiteral(
     "PCabImpreso, PCabBoleta, PCabBolFPago, PCabBolNLiq, PCabBolALiq, PCabNroCons, PCabAnoCons, "
     "PCabPadNro, PCabPadCuit, PCabPadNom");
 
-const QString LineFields = QStringLiteral(
-    "PDetOperaNro, PDetOperaDesc, PDetTipo, PDetAlic, PDetSujeto, PDetProvin, PDetFecInst, "
-    "PDetFecVen, PDetValFis, PDetCantAno, PDetMasDe, PDetBImp, PDetImpCalc, PDetTipExe, "
-    "PDetResNro, PDetResAno, PDetPorExe, PDetFecRes, PDetPerDes, PDetPerHas, PDetLiqNro, "
-    "PDetLiqAno, PDetPlanNro, PDetPlanAno, PDetImpDeu, PDetImpSel, PDetAnula, PDetObs, "
-    "PDetPercibe, PDetNoPerc, PDetOperaCalc, PDetOtorga");
-
 bool insertDeclaration(db::Database &database, const declaration_store::DeclarationKey &key,
     const Date &DecFecVenc, db::DbError *error)
 {
@@ -42,6 +35,35 @@ bool insertDeclaration(db::Database &database, const declaration_store::Declarat
     return status.ok();
 }
 
+// Copies the rows of a deed table (operation lines, parcel sets, parcel lines) that belong to
+// the headers of the earlier version, found by each header's own key, under the new sequence.
+// Every field the table has comes along.
+bool copyDeedRows(
+    db::Database &database, const QString &table, const QList<Variant> &params, db::DbError *error)
+{
+    const db::TableDef *def = database.tableDef(table, error);
+    if (!def)
+        return false;
+    QStringList fields, values;
+    for (const db::FieldDef &f : def->fields) {
+        fields << f.name;
+        values << (f.name.compare(QLatin1String("PCabEsSec"), Qt::CaseInsensitive) == 0
+                ? QStringLiteral("?4")
+                : QStringLiteral("t.") + f.name);
+    }
+    // The names come from the schema, never from outside.
+    const QString sql
+        = QStringLiteral(
+            "INSERT INTO %1 (%2) SELECT %3 FROM %1 t WHERE t.MaeAgente = ?1 AND EXISTS "
+            "(SELECT 1 FROM PERCABE h WHERE h.MaeAgente = t.MaeAgente "
+            "AND h.PCabEsPro = t.PCabEsPro AND h.PCabEsNro = t.PCabEsNro "
+            "AND h.PCabEsAno = t.PCabEsAno AND h.PCabEsBis = t.PCabEsBis "
+            "AND h.PCabEsSec = t.PCabEsSec "
+            "AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?5)")
+              .arg(table, fields.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    return database.execute(sql, params, error);
+}
+
 bool copyVersion(db::Database &database, const declaration_store::DeclarationKey &key,
     const Date &DecFecVenc, db::DbError *error)
 {
@@ -53,21 +75,13 @@ bool copyVersion(db::Database &database, const declaration_store::DeclarationKey
                          "SELECT %1, ?4, DecAno, DecMes, ?4, %2 FROM PERCABE "
                          "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?5")
               .arg(DeedKeyHead, HeaderFields);
-    // The lines of the headers just copied, found by the earlier header's own full key.
-    const QString copyLines
-        = QStringLiteral(
-            "INSERT INTO PERDETA (PDetNro, %1, PCabEsSec, %2) "
-            "SELECT l.PDetNro, l.MaeAgente, l.PCabEsPro, l.PCabEsNro, l.PCabEsAno, l.PCabEsBis, "
-            "?4, %3 FROM PERDETA l WHERE l.MaeAgente = ?1 AND l.PCabEsSec = ?5 AND EXISTS "
-            "(SELECT 1 FROM PERCABE h WHERE h.MaeAgente = l.MaeAgente "
-            "AND h.PCabEsPro = l.PCabEsPro AND h.PCabEsNro = l.PCabEsNro "
-            "AND h.PCabEsAno = l.PCabEsAno AND h.PCabEsBis = l.PCabEsBis AND h.PCabEsSec = ?5 "
-            "AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?5)")
-              .arg(DeedKeyHead, LineFields,
-                  QString(LineFields).replace(QLatin1String("PDet"), QLatin1String("l.PDet")));
-    return insertDeclaration(database, key, DecFecVenc, error)
-        && database.execute(copyHeaders, params, error)
-        && database.execute(copyLines, params, error);
+    if (!insertDeclaration(database, key, DecFecVenc, error)
+        || !database.execute(copyHeaders, params, error))
+        return false;
+    for (const char *table : { "PERDETA", "PERPADRON", "PERPADRON1" })
+        if (!copyDeedRows(database, QString::fromLatin1(table), params, error))
+            return false;
+    return true;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "deedlist/deed_list_rows.h"
 
+#include "deeds/declaration_period.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/format/qv_stdfu_mod.h"
 
 #include <iterator>
 
@@ -191,10 +191,7 @@ StyleColours styleColours(RowStyle style)
 
 QString periodText(const Declaration &d)
 {
-    using qv_stdfu_mod::NumToText;
-    return NumToText(Variant::integer(d.DecAno), 4, 0) + QLatin1Char('/')
-        + NumToText(Variant::integer(qint16(d.DecMes + 100)), 3, 0).right(2) + QLatin1Char('-')
-        + NumToText(Variant::integer(d.DecSec), 1, 0);
+    return declaration_period::periodText(d.DecAno, d.DecMes, d.DecSec);
 }
 
 std::span<const GridColumnSpec> columns()

@@ -1,6 +1,7 @@
 #include "deedlist/woperaciones.h"
 
 #include "deedlist/deedlist_links.h"
+#include "deeds/declaration_period.h"
 #include "deeds/deed_store.h"
 #include "deeds/pactivaescritura_mod.h"
 #include "frame/form_parts.h"
@@ -282,9 +283,20 @@ void WOPERACIONES::unloadPanel()
     WorkPanel::unloadPanel();
 }
 
+bool WOPERACIONES::mayChangeDeeds()
+{
+    const deedlist::Declaration &d = m_declaration;
+    if (declaration_period::mayChangeDeeds(d.MaeAgente, d.DecAno, d.DecMes, d.DecSec))
+        return true;
+    redrawCurrent();
+    return false;
+}
+
 void WOPERACIONES::newDeed()
 {
     ReadGridRow();
+    if (!mayChangeDeeds())
+        return;
     callAndReturn(
         [this] {
             const auto &open = deedlist::links().newDeed;
@@ -357,6 +369,9 @@ void WOPERACIONES::advancePayments()
         redrawCurrent();
         return;
     }
+    // A slip numbered or paid here would not reach the declaration that replaced this one.
+    if (!mayChangeDeeds())
+        return;
     callAndReturn(
         [this] {
             const auto &open = deedlist::links().advancePayments;
@@ -373,8 +388,13 @@ void WOPERACIONES::advancePayments()
 void WOPERACIONES::reactivateDeed()
 {
     ReadGridRow();
-    if (trimRight(current.PCabAnula) != QLatin1String("S")
-        || !messages::askYesNo(
+    if (trimRight(current.PCabAnula) != QLatin1String("S")) {
+        redrawCurrent();
+        return;
+    }
+    if (!mayChangeDeeds())
+        return;
+    if (!messages::askYesNo(
             QStringLiteral("Esta por dejar Activar una Escritura Sin Efecto!. Confirma?"))) {
         redrawCurrent();
         return;

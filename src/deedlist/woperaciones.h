@@ -62,6 +62,9 @@ protected:
 
 private:
     void loadRows(PanelGrid &grid);
+    // Asked before an action that changes the declaration's deeds: false, the user told which
+    // declaration to work in, when a later sequence of the month has replaced this one.
+    bool mayChangeDeeds();
     void showTotals();
     // An action that changed nothing: the current line written again and repainted.
     void redrawCurrent();

@@ -1,6 +1,7 @@
 #include "deeds/deed_panel.h"
 
 #include "agents/wpadron.h"
+#include "deeds/declaration_period.h"
 #include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
@@ -129,12 +130,12 @@ void DeedPanel::buildControls()
 
     // Row 6: the taxpayer.
     addCaption(QStringLiteral("Nombre Percibido"), 12, 350);
-    QPushButton *search = addButton(QStringLiteral("Btn_bactividad"),
+    m_search = addButton(QStringLiteral("Btn_bactividad"),
         { .handler = [this] { searchTaxpayer(); },
             .picture = QStringLiteral(".\\Buscar4.jpg"),
             .text = QStringLiteral("..."),
             .toolTip = QStringLiteral("Buscar en el Padrón") });
-    search->setGeometry(130, 347, 32, 30);
+    m_search->setGeometry(130, 347, 32, 30);
     m_rollList = new QComboBox(this);
     m_rollList->setObjectName(QStringLiteral("dynQVVPcabpadnro"));
     m_rollList->setGeometry(170, 350, 330, 24);
@@ -195,6 +196,27 @@ void DeedPanel::onStart()
         p.DecMes, p.DecSec);
     m_entry.start();
     applyState();
+    // A declaration replaced by a later sequence shows its deeds locked, and its actions refuse.
+    // The locks come with the first refresh, once the fields show the deed: a field locked under
+    // the focus hands it on and is read back.
+    m_replaced = false;
+    if (db::Database *data = AppDb()) {
+        QString latest;
+        db::DbError error;
+        m_replaced = declaration_period::replacedBy(
+                         *data, p.MaeAgente, p.DecAno, p.DecMes, p.DecSec, &latest, &error)
+            && !latest.isEmpty();
+    }
+}
+
+bool DeedPanel::mayChangeDeed()
+{
+    const deeds::DeedEntry &e = m_entry;
+    if (declaration_period::mayChangeDeeds(e.MaeAgente, e.DecAno, e.DecMes, e.DecSec))
+        return true;
+    writeGridRow();
+    display();
+    return false;
 }
 
 void DeedPanel::onRefresh()
@@ -213,11 +235,12 @@ void DeedPanel::applyState()
 {
     const deeds::DeedEntry &e = m_entry;
     m_nameRequired->setVisible(e.nameMissing());
-    deed_frame::lockControl(m_date, e.dateLocked());
-    deed_frame::lockControl(m_protocol, !e.isNew() || e.keyLocked());
-    m_bis->setEnabled(e.isNew() && !e.keyLocked());
+    deed_frame::lockControl(m_date, e.dateLocked() || m_replaced);
+    deed_frame::lockControl(m_protocol, !e.isNew() || e.keyLocked() || m_replaced);
+    m_bis->setEnabled(e.isNew() && !e.keyLocked() && !m_replaced);
     m_bis->setChecked(e.Xbis == 1);
-    deed_frame::lockControl(m_rollList, !e.isNew() && e.keyLocked());
+    deed_frame::lockControl(m_rollList, (!e.isNew() && e.keyLocked()) || m_replaced);
+    m_search->setEnabled(!m_replaced);
     m_rollList->setVisible(!e.nameShown);
     m_name->setVisible(e.nameShown);
 }
@@ -249,6 +272,8 @@ void DeedPanel::addOperation()
 {
     // Adding stores the header: a date that is none was refused before this runs.
     ReadGridRow();
+    if (!mayChangeDeed())
+        return;
     if (!m_entry.prepareAdd()) {
         display();
         return;
@@ -261,6 +286,8 @@ void DeedPanel::addOperation()
 void DeedPanel::deleteOperation()
 {
     readScreen();
+    if (!mayChangeDeed())
+        return;
     bool closes = false;
     callProcedure([&] { closes = m_entry.deleteLine(currentLine()); });
     if (closes)
@@ -286,6 +313,8 @@ void DeedPanel::viewOperation()
 void DeedPanel::saveDeed()
 {
     readScreen();
+    if (!mayChangeDeed())
+        return;
     bool closes = false;
     callProcedure([&] { closes = m_entry.save(); });
     closeOrRedisplay(closes);
@@ -294,6 +323,8 @@ void DeedPanel::saveDeed()
 void DeedPanel::annulDeed()
 {
     readScreen();
+    if (!mayChangeDeed())
+        return;
     bool closes = false;
     callProcedure([&] { closes = m_entry.annul(); });
     closeOrRedisplay(closes);

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The parameters of both panels; the new panel takes the agent and the declaration, the modify
 // panel the deed's key too. They come back unchanged: the result is in the database.
@@ -76,15 +77,20 @@ private:
     void buildControls();
     // Locks, visibility and the name label as the deed's state says.
     void applyState();
+    // Asked before an action that changes the deed: false, the user told which declaration to
+    // work in, when a later sequence of the month has replaced the deed's declaration.
+    bool mayChangeDeed();
 
     deeds::DeedEntry m_entry;
     QList<Variant> m_line; // the grid's current row, empty without one
+    bool m_replaced = false; // a later sequence of the month replaced the declaration
     QVDCJET m_roll;
 
     QLineEdit *m_date = nullptr;
     QComboBox *m_protocol = nullptr;
     QCheckBox *m_bis = nullptr;
     QComboBox *m_rollList = nullptr;
+    QPushButton *m_search = nullptr;
     QLineEdit *m_name = nullptr;
     QLabel *m_nameRequired = nullptr;
     DataGrid *m_grid = nullptr;

@@ -1,6 +1,9 @@
 #include "declarations/pactualdeclara_mod.h"
 #include "declarations/pgenerarectif_mod.h"
 #include "declarations_fixture.h"
+#include "operations/peliminalineainmue_mod.h"
+#include "operations/pgrabadatospadron_mod.h"
+#include "operations/pgrabainmue_mod.h"
 
 #include <functional>
 
@@ -68,20 +71,26 @@ protected:
         }
         return out;
     }
-    QString lineFields()
+    QString fieldsBut(const QString &table, const QString &left)
     {
         QStringList names;
-        for (const auto &f : tdb.db().tableDef("PERDETA")->fields)
-            if (f.name != "PCabEsSec")
+        for (const auto &f : tdb.db().tableDef(table)->fields)
+            if (f.name != left)
                 names << f.name;
         return names.join(", ");
+    }
+    // The rows of a deed table under that sequence, every field but the sequence.
+    QStringList deedRows(const QString &table, int sec)
+    {
+        return withoutSequences(table, fieldsBut(table, "PCabEsSec"), sec);
     }
     // Every row but those of later versions.
     QStringList earlier()
     {
         return rowsOf(tdb.db(), "DECLARA", "DecSec = 0") + rowsOf(tdb.db(), "PERCABE", "DecSec = 0")
-            + rowsOf(tdb.db(), "PERDETA", "PCabEsSec = 0") + rowsOf(tdb.db(), "PERPADRON")
-            + rowsOf(tdb.db(), "PERPADRON1") + rowsOf(tdb.db(), "CONSTANCIA");
+            + rowsOf(tdb.db(), "PERDETA", "PCabEsSec = 0")
+            + rowsOf(tdb.db(), "PERPADRON", "PCabEsSec = 0")
+            + rowsOf(tdb.db(), "PERPADRON1", "PCabEsSec = 0") + rowsOf(tdb.db(), "CONSTANCIA");
     }
     QStringList everything() { return rowsOf(tdb.db(), "DECLARA") + snapshot(tdb.db()); }
 
@@ -89,12 +98,16 @@ protected:
     Deed annulled = deed(0, "B", 7);
 };
 
-TEST_F(Rectification, CopiesEveryHeaderAndLineOfThePreviousVersion)
+TEST_F(Rectification, CopiesEveryHeaderLineAndParcelOfThePreviousVersion)
 {
     const QStringList before = earlier();
     const QStringList sourceHeaders = withoutSequences("PERCABE", HeaderFieldsButSequences, 0);
-    const QStringList sourceLines = withoutSequences("PERDETA", lineFields(), 0);
+    const QStringList sourceLines = deedRows("PERDETA", 0);
     ASSERT_EQ(sourceLines.size(), 3);
+    const QStringList sourceSets = deedRows("PERPADRON", 0);
+    const QStringList sourceParcels = deedRows("PERPADRON1", 0);
+    ASSERT_EQ(sourceSets.size(), 1);
+    ASSERT_EQ(sourceParcels.size(), 3);
 
     ASSERT_TRUE(PGENERARECTIF_MOD::Execute("S-1  ", 2024, 9, 1, Due));
     EXPECT_TRUE(msgs.texts().isEmpty());
@@ -106,9 +119,13 @@ TEST_F(Rectification, CopiesEveryHeaderAndLineOfThePreviousVersion)
     EXPECT_EQ(rowsOf(tdb.db(), "PERCABE", "PCabEsSec = 1 OR DecSec = 1").size(), 2);
     // Certificate, slip, printed and annulled marks and the lines' own marks come along.
     EXPECT_EQ(withoutSequences("PERCABE", HeaderFieldsButSequences, 1), sourceHeaders);
-    EXPECT_EQ(withoutSequences("PERDETA", lineFields(), 1), sourceLines);
+    EXPECT_EQ(deedRows("PERDETA", 1), sourceLines);
     EXPECT_EQ(rowsOf(tdb.db(), "PERDETA", "PCabEsSec = 1").size(), 3);
-    // Neither parcels nor certificates are copied, and the earlier version stays as it was.
+    // The deed's parcel sets and lines come with it, so its file carries them.
+    EXPECT_EQ(deedRows("PERPADRON", 1), sourceSets);
+    EXPECT_EQ(deedRows("PERPADRON1", 1), sourceParcels);
+    EXPECT_EQ(rowsOf(tdb.db(), "PERPADRON1", "PCabEsSec = 1").size(), 3);
+    // Certificates are not copied, and the earlier version stays as it was.
     EXPECT_EQ(earlier(), before);
 
     // The new version's figures come with its first recomputation.
@@ -124,13 +141,24 @@ TEST_F(Rectification, CopiesEveryHeaderAndLineOfThePreviousVersion)
 
 TEST_F(Rectification, CopiesOnlyTheVersionJustBefore)
 {
-    // A header filed under the declaration though its own sequence differs: copied, lines not.
+    // A header filed under the declaration though its own sequence differs: what hangs on its
+    // own key comes with it, so the copy keeps the lines and parcels its header counts.
     const Deed stray = deed(4, "A", 300);
-    addHeader(tdb.db(), stray, { { "DecSec", I(0) } });
+    addHeader(tdb.db(), stray, { { "DecSec", I(0) }, { "PCabCantOper", I(1) } });
     addLine(tdb.db(), stray, 1, "5.00");
+    addParcels(tdb.db(), stray, 1, 93, 1);
+    // Rows of the same deed number under other sequences hang on no header of the version.
+    addLine(tdb.db(), stray.withSec(0), 1, "6.00");
+    addParcels(tdb.db(), stray.withSec(2), 1, 93, 1);
     ASSERT_TRUE(PGENERARECTIF_MOD::Execute("S-1", 2024, 9, 1, Due));
     EXPECT_TRUE(hasHeader(tdb.db(), stray.withSec(1)));
-    EXPECT_TRUE(rowsOf(tdb.db(), "PERDETA", "PCabEsNro = 300 AND PCabEsSec = 1").isEmpty());
+    EXPECT_EQ(field(tdb.db(), "PERDETA", "IPERDETA",
+                  QList<Variant> { L(1) } + stray.withSec(1).keyValues(), "PDetImpSel")
+                  .toCurrency(),
+        *Currency::fromText("5.00"));
+    EXPECT_EQ(rowsOf(tdb.db(), "PERDETA", "PCabEsNro = 300 AND PCabEsSec = 1").size(), 1);
+    EXPECT_EQ(rowsOf(tdb.db(), "PERPADRON", "PCabEsNro = 300 AND PCabEsSec = 1").size(), 1);
+    EXPECT_EQ(rowsOf(tdb.db(), "PERPADRON1", "PCabEsNro = 300 AND PCabEsSec = 1").size(), 2);
     EXPECT_EQ(rowsOf(tdb.db(), "PERCABE", "DecSec = 1").size(), 3);
 
     // Sequence 3 follows 2, which has no deeds: only its row is made; version 1 is not copied.
@@ -138,6 +166,34 @@ TEST_F(Rectification, CopiesOnlyTheVersionJustBefore)
     ASSERT_TRUE(PGENERARECTIF_MOD::Execute("S-1", 2024, 9, 3, Due));
     EXPECT_EQ(snapshot(tdb.db()), deeds);
     EXPECT_EQ(rowsOf(tdb.db(), "DECLARA", "DecSec = 3").size(), 1);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(Rectification, TheCopysParcelsChangeWithoutTouchingTheEarlierVersion)
+{
+    ASSERT_TRUE(PGENERARECTIF_MOD::Execute("S-1", 2024, 9, 1, Due));
+    const QStringList before = earlier();
+    const operations::DeedKey copy
+        = deed_store::deedKey(first.agent, first.ano, first.bis, first.nro, first.pro, 1);
+
+    // A line changed, one deleted, one added and the set's total recorded, in sequence 1.
+    PGRABADATOSPADRON_MOD::ParcelLine line;
+    line.PPadImporte = *Currency::fromText("700.00");
+    line.PPadTInmue = "U";
+    qint16 set = 1, lin = 1;
+    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(copy, set, line, lin));
+    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(copy, 1, 2));
+    qint16 added = 0;
+    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(copy, set, line, added));
+    EXPECT_EQ(added, 2); // numbered after the copied lines
+    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(copy, 93, *Currency::fromText("1400.00"), 0));
+
+    EXPECT_EQ(earlier(), before);
+    EXPECT_EQ(rowsOf(tdb.db(), "PERPADRON1", "PCabEsSec = 1 AND PPadLin > 0").size(), 2);
+    EXPECT_EQ(field(tdb.db(), "PERPADRON", "IPERPADRON",
+                  QList<Variant> { I(1) } + first.withSec(1).keyValues(), "PPadTotal")
+                  .toCurrency(),
+        *Currency::fromText("1400.00"));
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
@@ -154,6 +210,12 @@ TEST_F(Rectification, IsOneWholeOrNothing)
         { "an eleventh declaration", [] {}, 10, { declaration_store::SequenceFullMessage } },
         { "a line refused half way", [&] { refuse("BEFORE INSERT", "PERDETA"); }, 1,
             table_rows::forcedFailureShown(tdb.path()) },
+        { "a parcel line refused half way",
+            [&] {
+                ASSERT_TRUE(tdb.db().execute("DROP TRIGGER refuse"));
+                refuse("BEFORE INSERT", "PERPADRON1");
+            },
+            1, table_rows::forcedFailureShown(tdb.path()) },
         { "a version already stored", [&] { addDeclaration(1); }, 1,
             { record_access::DuplicateMessage } },
     };

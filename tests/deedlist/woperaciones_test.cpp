@@ -469,3 +469,42 @@ TEST_F(DeedListTest, TheButtonsOpenTheDeedPanelsOfTheDeclaration)
         EXPECT_EQ(list.list()->currentRow(), 1);
     });
 }
+
+TEST_F(DeedListTest, AReplacedDeclarationListsItsDeedsButRefusesToChangeThem)
+{
+    // The month's rectification 2024/09-1 replaces the listed 2024/09-0.
+    insert(data.db(), "DECLARA",
+        { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(9) }, { "DecSec", I(1) } });
+    auto &links = deedlist::links();
+    links.newDeed = [this](QString &, qint16 &, qint16 &, qint16 &) { calls.log << "new"; };
+    links.modifyDeed
+        = [this](QString &, qint16 &, qint16 &, qint32 &nro, QString &, qint16 &, qint16 &,
+              qint16 &, qint16 &) { calls.log << QString("open %1").arg(nro); };
+    links.advancePayments = [this](QString &, qint16 &, qint16 &, qint32 &, QString &, qint16 &,
+                                Date &, qint32 &, Currency &, Date &) { calls.log << "pay"; };
+    links.printCertificate = [this](QString &, qint32 &nro, qint16 &, qint16 &) {
+        calls.log << QString("print %1").arg(nro);
+        return false;
+    };
+    frame.messages().answer(messages::Answer::Yes);
+    const QStringList before = snapshot(data.db());
+    withList([&](WOPERACIONES &list) {
+        click(&list, "Btn_nuevaop");
+        list.list()->setCurrentRow(1); // A-101, annulled
+        click(&list, "Btn_activa");
+        EXPECT_EQ(list.list()->currentRow(), 1);
+        list.list()->setCurrentRow(2); // A-102, a slip to pay
+        click(&list, "Btn_pago");
+        // The deed opens (read-only, in its own panel) and its certificate prints.
+        click(&list, "Btn_modifica");
+        list.list()->setCurrentRow(0); // A-100, with its certificate
+        click(&list, "Btn_emision");
+        click(&list, "Btn_cancel");
+    });
+    const QString refused
+        = "Declaración Jurada Rectificada. Trabaje con la DDJJ 2024/09-1. No puede Modificar!";
+    EXPECT_EQ(frame.messages().texts(), QStringList(3, refused));
+    EXPECT_EQ(frame.messages().pendingAnswers(), 1); // no question was asked
+    EXPECT_EQ(calls.log, (QStringList { "open 102", "print 7", "recompute S-1 2024/9-0" }));
+    EXPECT_EQ(snapshot(data.db()), before);
+}

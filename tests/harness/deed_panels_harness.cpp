@@ -1,7 +1,8 @@
 // Opens the deed entry panels on a sample database in a real window, so that they can be looked
 // at: "new" records a deed with three operations (one not perceived, one with a base), "bis"
 // shows the bis picker over a new deed, "modify" opens a stored deed, "lastline" presses Borrar
-// on the only operation of a stored deed that has a certificate, "agregar" opens the real
+// on the only operation of a stored deed that has a certificate, "replaced" the same deed of a
+// declaration a rectification replaced, with Grabar pressed, "agregar" opens the real
 // operation entry from a new deed's Agregar with a code typed.
 #include "deeds/deed_panel.h"
 #include "deeds/deeds_panels.h"
@@ -190,8 +191,18 @@ int main(int argc, char **argv)
         });
     }
 
+    if (mode == QLatin1String("replaced")) {
+        for (int sec : { 0, 1 })
+            insert(data.db(), "DECLARA",
+                { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(9) },
+                    { "DecSec", I(sec) } });
+        FrameFixture::whenOpen<WMODFICAPERCEPCION>(
+            [](WMODFICAPERCEPCION &p) { QTimer::singleShot(300, [&p] { clickIn(&p, "Grabo"); }); });
+    }
+
     QTimer::singleShot(200, [mode] {
-        if (mode == QLatin1String("modify") || mode == QLatin1String("lastline")) {
+        if (mode == QLatin1String("modify") || mode == QLatin1String("lastline")
+            || mode == QLatin1String("replaced")) {
             QString agent = QStringLiteral("S-1"), pro = QStringLiteral("A");
             qint16 ano = 2024, bis = 0, sec = 0, decAno = 2024, mes = 9, decSec = 0;
             qint32 nro = 120;

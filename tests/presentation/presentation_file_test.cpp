@@ -1,7 +1,11 @@
 #include "declarations/pactualdeclara_mod.h"
+#include "declarations/pgenerarectif_mod.h"
+#include "frame/panelgrid.h"
+#include "operations/wpartidainmobiliaria.h"
 #include "presentation/pgeneraarchivo_mod.h"
 #include "runtime/dialogs/modal.h"
 #include "support/deed_rows.h"
+#include "support/frame_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -9,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace deed_rows;
 
@@ -29,6 +36,16 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The parcel records (types 10 and 11) of a file, in order.
+std::vector<std::string> parcelRecords(const QByteArray &file)
+{
+    std::vector<std::string> out;
+    for (const QByteArray &line : file.split('\n'))
+        if (line.startsWith("10|") || line.startsWith("11|"))
+            out.push_back(line.trimmed().toStdString());
+    return out;
 }
 
 class PresentationFile : public ::testing::Test
@@ -389,6 +406,57 @@ TEST_F(PresentationFile, MoreLinesThanA16BitCounterHoldsAreAllWritten)
     EXPECT_TRUE(lines[5 + 1 + 16400 - 1].startsWith("8|A|     1|2016|  0| 400|"));
     EXPECT_TRUE(lines[5 + 1 + 2 * 16400 - 1].startsWith("9|A|     1|2016|  0| 400|"));
     EXPECT_EQ(staged().size(), 5 + 1 + 2 * 16400);
+}
+
+TEST_F(PresentationFile, ARectificationsFileCarriesItsDeedsParcelsWhichChangeOnlyThere)
+{
+    addFixture();
+    // The fixture's stand-in for a rectification goes: the rectification makes its own copy.
+    for (const char *t : { "PERCABE", "PERDETA", "PERPADRON", "PERPADRON1" })
+        ASSERT_TRUE(tdb.db().execute(QStringLiteral("DELETE FROM %1 WHERE PCabEsSec = 1").arg(t)));
+    db::DbError error;
+    ASSERT_TRUE(PGENERARECTIF_MOD::generate(tdb.db(),
+        declaration_store::declarationKey("A0123", 2016, 3, 1), *Date::fromYmd(2016, 4, 11),
+        &error))
+        << error.text.toStdString();
+
+    const auto original = generate();
+    const auto rectification = generate("A0123", 3, 1);
+    ASSERT_TRUE(original.written && rectification.written);
+    const QByteArray originalFile = readAll(original.path);
+    const auto parcels = parcelRecords(originalFile);
+    ASSERT_EQ(parcels.size(), 6); // a set and two lines under each of the deed's two operations
+    EXPECT_EQ(parcelRecords(readAll(rectification.path)), parcels);
+
+    // In the rectification the deed's parcels are there to change: the parcels panel lists
+    // them; one line goes and the total is stored.
+    FrameFixture frame;
+    using Parcels = WPARTIDAINMOBILIARIA;
+    const operations::DeedKey copy { first.agent, first.ano, first.bis, first.nro, first.pro, 1 };
+    WPartidaParams p { copy, QStringLiteral("COMPRAVENTA DE INMUEBLES"), 101, Currency(),
+        Currency() };
+    FrameFixture::whileOpen<Parcels>([&](Parcels &panel) {
+        EXPECT_EQ(panel.Xson, 3); // the fixture's line 0 is listed too
+        EXPECT_EQ(panel.Xtotal, *Currency::fromText("1500.50"));
+        panel.panelGrid()->setCurrentRow(2);
+        panel.findChild<QPushButton *>("qvBtn40")->click(); // Eliminar line 2
+        EXPECT_EQ(panel.Xson, 2);
+        panel.findChild<QPushButton *>("qvBtn43")->click(); // Grabar
+    });
+    Parcels::QVObjDsp(p);
+    EXPECT_EQ(p.PPadTotal, *Currency::fromText("1500.50"));
+    EXPECT_TRUE(frame.messages().texts().isEmpty());
+
+    // The rectification's file follows; the original's stays as it was.
+    const auto changed = generate("A0123", 3, 1);
+    ASSERT_TRUE(changed.written);
+    const auto now = parcelRecords(readAll(changed.path));
+    ASSERT_EQ(now.size(), 4);
+    EXPECT_EQ(now[0], "10|   1| 101|    150050");
+    EXPECT_EQ(now[1].rfind("11|   1|12345678|", 0), 0u) << now[1];
+    EXPECT_EQ(now[2], now[0]); // under each of the deed's two operations
+    EXPECT_EQ(now[3], now[1]);
+    EXPECT_EQ(readAll(generate().path), originalFile);
 }
 
 TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
