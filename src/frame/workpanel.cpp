@@ -527,6 +527,24 @@ void WorkPanel::onLeave(QWidget *control, std::function<void()> check)
             f.leaveCheck = std::move(check);
 }
 
+void WorkPanel::moveFocus(QWidget *target)
+{
+    if (!target || !target->isVisible() || !target->isEnabled())
+        return;
+    if (m_checking >= 0 && m_checking < m_fields.size() && target != m_fields[m_checking].control
+        && m_checkingReason != Qt::TabFocusReason && m_checkingReason != Qt::BacktabFocusReason) {
+        // A panel the check called may have taken the focus from the field clicked.
+        QWidget *clicked = m_focusAfterLeave;
+        if (clicked && clicked != QApplication::focusWidget() && isAncestorOf(clicked)
+            && clicked->isVisible() && clicked->isEnabled())
+            clicked->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(target))
+        edit->selectAll();
+}
+
 bool WorkPanel::userMovedFocus(const QEvent *event) const
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
@@ -542,8 +560,18 @@ bool WorkPanel::runPendingChecks()
     const bool wasRunning = EventRunning;
     EventRunning = true;
     const bool refused = tellRefusal(index + 1);
-    if (!refused && m_fields[index].leaveCheck)
+    if (!refused && m_fields[index].leaveCheck) {
+        const int outer = m_checking;
+        const Qt::FocusReason outerReason = m_checkingReason;
+        const QPointer<QWidget> outerFocus = m_focusAfterLeave;
+        m_checking = index;
+        m_checkingReason = m_pendingReason;
+        m_focusAfterLeave = QApplication::focusWidget();
         m_fields[index].leaveCheck();
+        m_checking = outer;
+        m_checkingReason = outerReason;
+        m_focusAfterLeave = outerFocus;
+    }
     EventRunning = wasRunning;
     if (!wasRunning)
         checkExit();
@@ -720,6 +748,7 @@ bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
         if ((f.leaveCheck || !f.refusal.isEmpty()) && !Working && !m_passingFocus && isOpenPanel()
             && !ExitRequested) {
             m_pendingLeave = index;
+            m_pendingReason = static_cast<QFocusEvent *>(event)->reason();
             QMetaObject::invokeMethod(
                 this,
                 [this] {

@@ -128,6 +128,11 @@ public:
     // event that comes first runs it before itself, and a cancel drops it.
     void onLeave(int field, std::function<void()> check);
     void onLeave(QWidget *control, std::function<void()> check);
+    // Gives a field the focus as a rule decided (a leave check's "next field", a handler's). In
+    // the check of a field left by a click or a shortcut the clerk chose where to go: only a
+    // move back to the field left (a refused value) stands, and the focus stays where the click
+    // put it. Tab, Backtab and Enter (which tabs on) leave the next field to the check.
+    void moveFocus(QWidget *target);
 
     // A field whose text it cannot take (a date that is none, a number it cannot hold) refuses
     // it: the text stays as typed, the refusal is told when the field is left or a user event is
@@ -267,6 +272,12 @@ private:
     int m_editMarker = 0;
     bool m_userEdited = false;
     int m_pendingLeave = -1;
+    // How the field of the pending check was left; while its check runs, the field and where
+    // the focus went.
+    Qt::FocusReason m_pendingReason = Qt::OtherFocusReason;
+    int m_checking = -1;
+    Qt::FocusReason m_checkingReason = Qt::OtherFocusReason;
+    QPointer<QWidget> m_focusAfterLeave;
     QString m_dateRefusalTitle;
     // A refusal was told in this attempt (the field left, then the button pressed): once is
     // enough.

@@ -2,6 +2,7 @@
 
 #include "agents/agents_support.h"
 #include "operations/operation_controls.h"
+#include "operations/parcel_rows.h"
 #include "operations/stamp_tax.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
@@ -105,16 +106,47 @@ void forgetParcelsValuation(OperationEntry &e, OperationHost &host)
     host.setStatusText(QString());
 }
 
+// The deed has one set of parcels. When a stored line of the deed already stands on them, this
+// line takes their total only when the clerk says so; asked once for each code entered.
+OperationEntry::SharedParcels sharedParcels(OperationEntry &e)
+{
+    using Shared = OperationEntry::SharedParcels;
+    if (e.sharedParcels != Shared::NotAsked && e.sharedParcelsCode == e.OperaNro)
+        return e.sharedParcels;
+    e.sharedParcelsCode = e.OperaNro;
+    e.sharedParcels = Shared::None;
+    parcel_rows::DeedParcels parcels;
+    if (!parcel_rows::readDeedParcels(e.deed, parcels) || !parcels.backStoredLine)
+        return e.sharedParcels;
+    e.sharedParcelsTotal = parcels.total;
+    const bool take = messages::askYesNo(sharedParcelsQuestion(
+        parcels.PPadOperaNro, parcels.total, e.layout.caption(ctl::Tit_valfiscal)));
+    e.sharedParcels = take ? Shared::Taken : Shared::Typed;
+    return e.sharedParcels;
+}
+
 // A real-estate code of a deed from 2017 takes the deed's parcels total as valuation and base:
 // the parcels panel opens until a total came back, and again whenever the values on the panel
 // are the parcels' (passing back through the code shows the parcels and keeps their total).
+// Parcels a stored line stands on are not listed again: their total is taken as it is, or the
+// valuation is typed.
 void parcelsStep(OperationEntry &e, OperationHost &host)
 {
+    using Shared = OperationEntry::SharedParcels;
     if (e.PCabFecha.year() < 2017 || e.OperaInmue <= 0) {
+        e.sharedParcels = Shared::NotAsked;
         forgetParcelsValuation(e, host);
         return;
     }
-    if (e.parcelsTaken == 0 || e.valuationFromParcels) {
+    const Shared shared = sharedParcels(e);
+    if (shared == Shared::Typed) {
+        forgetParcelsValuation(e, host);
+        return;
+    }
+    if (shared == Shared::Taken) {
+        e.PPadTotal = e.sharedParcelsTotal;
+        e.parcelsTaken = 1;
+    } else if (e.parcelsTaken == 0 || e.valuationFromParcels) {
         host.takeParcels(e);
         if (e.PPadTotal > Currency())
             e.parcelsTaken = 1;
@@ -373,6 +405,16 @@ Outcome codeExit(OperationEntry &e, OperationHost &host, const Lookup &lookup)
         out = stamp_tax::showTax(e, out, ctl::edtQVVOperanro);
     }
     return out;
+}
+
+QString sharedParcelsQuestion(qint16 storedCode, Currency total, const QString &caption)
+{
+    return QStringLiteral("Las Partidas Inmobiliarias de la Escritura ya están tomadas por la "
+                          "Operación %1!. Toma su Importe Total %2 como %3?")
+        .arg(storedCode)
+        .arg(qv_stdfu_mod::FormatPicture(
+                 Variant(total), QStringLiteral("#########0.00;-########0.00")),
+            caption.isEmpty() ? QStringLiteral("Valuación Fiscal") : caption);
 }
 
 QString baseStatus(const OperationEntry &e)

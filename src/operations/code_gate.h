@@ -32,6 +32,10 @@ void start(OperationEntry &e, const Date &today);
 // deed's parcels; then the tax of the values held is shown.
 Outcome codeExit(OperationEntry &e, OperationHost &host, const Lookup &lookup = {});
 
+// The question when the deed's parcels already stand behind the stored line of storedCode:
+// whether this line takes their total as its valuation (caption: the valuation's, as shown).
+QString sharedParcelsQuestion(qint16 storedCode, Currency total, const QString &caption);
+
 // The status bar's "BI:" while the valuation on the panel is the deed's parcels total, else
 // empty.
 QString baseStatus(const OperationEntry &e);

@@ -70,6 +70,12 @@ struct OperationEntry
     int parcelsTaken = 0;
     // The valuation and base on the panel are the parcels total.
     bool valuationFromParcels = false;
+    // The deed's parcels already stand behind a stored line: for the code asked about, whether
+    // the clerk took their total or types the valuation.
+    enum class SharedParcels { NotAsked, None, Taken, Typed };
+    SharedParcels sharedParcels = SharedParcels::NotAsked;
+    qint16 sharedParcelsCode = 0;
+    Currency sharedParcelsTotal;
     Date PDetFecVen = EmptyDate;
     qint32 daysLate = 0;
     int provincialChecked = 0;

@@ -239,14 +239,8 @@ void WNUEVAOPERA::apply(const operations::Outcome &out)
         requestExit();
         return;
     }
-    if (!out.focus.isEmpty()) {
-        auto *target = findChild<QWidget *>(out.focus);
-        if (target && target->isVisible() && target->isEnabled()) {
-            target->setFocus(Qt::OtherFocusReason);
-            if (auto *edit = qobject_cast<QLineEdit *>(target))
-                edit->selectAll();
-        }
-    }
+    if (!out.focus.isEmpty())
+        moveFocus(findChild<QWidget *>(out.focus));
     if (out.refresh)
         refresh();
 }

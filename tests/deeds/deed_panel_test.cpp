@@ -3,8 +3,10 @@
 #include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
 #include "frame/panelgrid.h"
+#include "operations/code_gate.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/wnuevaopera.h"
+#include "operations/wpartidainmobiliaria.h"
 #include "operations/wpercibe.h"
 #include "platform/grid/datagrid.h"
 #include "presentation/deed_certificates.h"
@@ -18,10 +20,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace deed_rows;
 using messages::Answer;
@@ -775,6 +781,112 @@ TEST_F(DeedPanels, AgregarRecordsAnOperationThroughOperationEntry)
         p.closePanel();
     });
     EXPECT_EQ(samples::count(data.db(), "PERDETA"), 0);
+}
+
+// Runs the step if the parcels panel opens while the context (operation entry) lives.
+void onParcels(QObject *context, std::function<void(WPARTIDAINMOBILIARIA &)> step)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
+        if (auto *parcels = Panel::openedInstance<WPARTIDAINMOBILIARIA>()) {
+            poll->stop();
+            step(*parcels);
+        }
+    });
+    poll->start(10);
+}
+
+TEST_F(DeedPanels, ASecondRealEstateOperationTakesTheDeedsParcelsOnlyWhenTheClerkSaysSo)
+{
+    for (int code : { 93, 2, 12 })
+        insert(data.db(), "OPERA",
+            { { "OperaNro", I(code) }, { "OperaDescrip", QStringLiteral("INMUEBLE %1").arg(code) },
+                { "OperaTipo", I(1) }, { "OperaInmue", I(1) },
+                { "OperaAlic2017", *Currency::fromText("0.01") } });
+    const Deed d;
+    addHeader(data.db(), d, { { "PCabFecha", *Date::fromYmd(2024, 9, 2) } });
+    insert(data.db(), "PERPADRON", d.key() + Row { { "PPadNro", I(1) } });
+    for (const auto &[line, amount] : { std::pair { 1, "1000" }, std::pair { 2, "250.5" } })
+        insert(data.db(), "PERPADRON1",
+            d.key()
+                + Row { { "PPadNro", I(1) }, { "PPadLin", I(line) },
+                    { "PPadImporte", *Currency::fromText(QString::fromLatin1(amount)) },
+                    { "PPadTInmue", "U" } });
+    deeds::registerPanels();
+    frame.main().activateWindow();
+    QApplication::processEvents();
+
+    const QString question = QStringLiteral(
+        "Las Partidas Inmobiliarias de la Escritura ya están tomadas por la Operación 93!. "
+        "Toma su Importe Total 1250.50 como Valuación Fiscal?");
+    struct Entry
+    {
+        const char *code;
+        std::optional<Answer> answer; // to the question, when it is to be asked
+        const char *typed; // the valuation typed, or nullptr
+        const char *shownValuation;
+    };
+    const Entry entries[] = {
+        { "93", std::nullopt, nullptr, "1250.50" }, // the parcels panel lists them
+        { "2", Answer::Yes, nullptr, "1250.50" },
+        { "12", Answer::No, "300", "0.00" },
+    };
+    QStringList listedFor, asked;
+    openModify(d, [&](WMODFICAPERCEPCION &p) {
+        for (const Entry &en : entries) {
+            SCOPED_TRACE(en.code);
+            frame.messages().clear();
+            if (en.answer)
+                frame.messages().answer(*en.answer);
+            FrameFixture::whenOpen<WNUEVAOPERA>([&](WNUEVAOPERA &op) {
+                onParcels(&op, [&](WPARTIDAINMOBILIARIA &parcels) {
+                    listedFor << QString::fromLatin1(en.code) + QStringLiteral(":")
+                            + text(&parcels, "edtQVVXtotal");
+                    click(&parcels, "qvBtn43");
+                });
+                typeInto(&op, "edtQVVOperanro", en.code, "edtQVVOperacalculo");
+                asked << frame.messages().texts();
+                QLineEdit *valuation = child<QLineEdit>(&op, "edtQVVPdetvalfis");
+                EXPECT_EQ(valuation->text(), QString::fromLatin1(en.shownValuation));
+                EXPECT_EQ(valuation->isReadOnly(), en.typed == nullptr);
+                child<QWidget>(&op, "cmbQVVPdetprovin")->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                typeInto(&op, "edtQVVPdetfecinst", "02/09/2024", "edtQVVPdetvalfis");
+                if (en.typed)
+                    typeInto(&op, "edtQVVPdetvalfis", en.typed, "cmbQVVPdetsujeto");
+                FrameFixture::whenOpen<WPERCIBE>([](WPERCIBE &answer) { click(&answer, "Grabo"); });
+                click(&op, "Grabo");
+            });
+            click(&p, "qvBtn70");
+            EXPECT_EQ(Panel::openedInstance<WNUEVAOPERA>(), nullptr);
+        }
+        EXPECT_EQ(text(&p, "edtQVVXcant"), "3");
+        p.closePanel();
+    });
+    // Listed and totalled once, for the operation that recorded them; asked about by the others.
+    EXPECT_EQ(listedFor, QStringList { "93:1250.50" });
+    EXPECT_EQ(asked, (QStringList { question, question }));
+    EXPECT_EQ(
+        code_gate::sharedParcelsQuestion(93, *Currency::fromText("1250.5"), "Valuación Fiscal"),
+        question);
+
+    QMap<qint64, std::pair<Currency, Currency>> stored; // code: valuation, base
+    db::TableCursor lines(data.db(), "PERDETA", "IPERDETA", true);
+    ASSERT_TRUE(lines.open());
+    for (; !lines.eof(); lines.moveNext())
+        stored[lines.number("PDetOperaNro")]
+            = { lines.currency("PDetValFis"), lines.currency("PDetBImp") };
+    const Currency parcelsTotal = *Currency::fromText("1250.5");
+    EXPECT_EQ(stored.value(93), std::pair(parcelsTotal, *Currency::fromText("625.25")));
+    EXPECT_EQ(stored.value(2), std::pair(parcelsTotal, *Currency::fromText("1000.4")));
+    EXPECT_EQ(stored.value(12), std::pair(Currency::fromInt(300), Currency::fromInt(150)));
+    // The deed keeps its one set, recorded for the operation that listed it.
+    EXPECT_EQ(samples::count(data.db(), "PERPADRON"), 1);
+    EXPECT_EQ(samples::count(data.db(), "PERPADRON1"), 2);
+    EXPECT_EQ(field(data.db(), "PERPADRON", "IPERPADRON",
+                  QList<Variant> { Variant::integer(1) } + d.keyValues(), "PPadOperaNro")
+                  .toInt64(),
+        93);
 }
 
 TEST_F(DeedPanels, ATotalBeyondTheRangeIsToldNeverShownAsAnAmountAndNotSaved)

@@ -1,12 +1,15 @@
 // Opens one operation panel on a sample deed in a fresh database, with some of its fields filled
 // in, so that it can be tried by hand or photographed:
-//   operation_panels_harness entry|entry9999|entrychange|parcels|parcelline|perceive|view [code]
+//   operation_panels_harness entry|entry9999|entrychange|parcels|parcelline|perceive|view|second
+//   [code]
 // entrychange enters code 20 for an exempt buyer, then changes the code to 9999 (its messages
-// are answered out of sight).
+// are answered out of sight); "second": the entry of another line on a deed whose parcels a
+// stored line of code 5 took.
 #include "frame/mainform.h"
 #include "frame/qv_disp_mod.h"
 #include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabadetalle_mod.h"
+#include "operations/pgrabainmue_mod.h"
 #include "operations/wcargapadron.h"
 #include "operations/wnuevaopera.h"
 #include "operations/wpartidainmobiliaria.h"
@@ -121,6 +124,15 @@ int main(int argc, char **argv)
     main.show();
     const Date deedDate = *Date::fromYmd(2017, 3, 1);
 
+    if (what == QLatin1String("second")) {
+        PGRABAINMUE_MOD::Execute(Deed, 5, money("172501.5"), PGRABAINMUE_MOD::RecordOperation);
+        PGRABADETALLE_MOD::Line l;
+        l.deed = Deed;
+        l.OperaNro = 5;
+        l.PDetValFis = money("172501.5");
+        PGRABADETALLE_MOD::Execute(l);
+    }
+
     QTimer::singleShot(200, [&] {
         if (what == QLatin1String("parcels")) {
             WPartidaParams p { Deed, QStringLiteral("HIPOTECAS SOBRE INMUEBLES"), 5, {}, {} };
@@ -189,7 +201,9 @@ int main(int argc, char **argv)
                 [] { fill<WNUEVAOPERA>("edtQVVPdetbimp", QStringLiteral("45000")); },
             };
             const auto &steps = quiet ? change : entry;
-            for (int i = 0; i < steps.size(); ++i)
+            // A second line stops at its question about the parcels.
+            const int shown = what == QLatin1String("second") ? 1 : int(steps.size());
+            for (int i = 0; i < shown; ++i)
                 QTimer::singleShot(400 + 400 * i, steps[i]);
             QString agent = Deed.MaeAgente, protocol = Deed.PCabEsPro, inmue;
             operations::DeedKey d = Deed;

@@ -2,6 +2,9 @@
 #include "operations/deed_key.h"
 #include "operations/operation_controls.h"
 #include "operations/operation_save.h"
+#include "operations/pgrabadatospadron_mod.h"
+#include "operations/pgrabadetalle_mod.h"
+#include "operations/pgrabainmue_mod.h"
 #include "operations/stamp_tax.h"
 #include "operations_fixture.h"
 #include "platform/db/table_cursor.h"
@@ -234,6 +237,79 @@ TEST(CodeGate, RealEstateCodesFrom2017AskForTheParcelsUntilATotalComesBack)
     enterCode(e, host, 1);
     EXPECT_EQ(host.parcelCalls, 4);
     EXPECT_EQ(e.PDetValFis, C("123456.78"));
+}
+
+TEST(CodeGate, ParcelsAStoredLineStandsOnAreTakenOnlyWhenTheClerkSaysSo)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    for (qint16 code : { 93, 2, 12 }) {
+        Opera o { code };
+        o.inmue = 1;
+        addOpera(tdb.db(), o);
+    }
+    addOpera(tdb.db(), { 8 });
+    const operations::DeedKey deed = opened(D(2017, 3, 1)).deed;
+    for (const char *amount : { "1000", "250.5" }) {
+        qint16 set = 0, line = 0;
+        PGRABADATOSPADRON_MOD::ParcelLine l;
+        l.PPadImporte = C(amount);
+        ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed, set, l, line));
+    }
+    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed, 93, C("1250.5"), PGRABAINMUE_MOD::RecordOperation));
+    Host host;
+    host.parcelsTotal = C("1250.5");
+
+    // Recorded for code 93, but no line of 93 stored: the parcels panel, as for the first line.
+    OperationEntry first = opened(D(2017, 3, 1));
+    enterCode(first, host, 2);
+    EXPECT_EQ(host.parcelCalls, 1);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+
+    PGRABADETALLE_MOD::Line stored;
+    stored.deed = deed;
+    stored.OperaNro = 93;
+    stored.PDetValFis = C("1250.5");
+    ASSERT_TRUE(PGRABADETALLE_MOD::Execute(stored));
+    const QString question = code_gate::sharedParcelsQuestion(93, C("1250.5"), "Valuación Fiscal");
+
+    // No: the valuation is typed, and passing back through the code keeps it without asking.
+    host = Host();
+    OperationEntry e = opened(D(2017, 3, 1));
+    msgs.answer(messages::Answer::No);
+    enterCode(e, host, 2);
+    EXPECT_EQ(msgs.texts(), QStringList { question });
+    EXPECT_EQ(e.PDetValFis, Currency());
+    EXPECT_FALSE(e.layout.isLocked(ctl::edtQVVPdetvalfis));
+    e.PDetValFis = C("300");
+    stamp_tax::valuationExit(e);
+    enterCode(e, host, 2);
+    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(e.PDetValFis, C("300"));
+    EXPECT_TRUE(host.status.isEmpty());
+
+    // Another code asks again; Yes takes the total without listing the parcels again.
+    msgs.answer(messages::Answer::Yes);
+    enterCode(e, host, 12);
+    EXPECT_EQ(msgs.texts(), (QStringList { question, question }));
+    EXPECT_EQ(e.PDetValFis, C("1250.5"));
+    EXPECT_EQ(e.PDetBImp, C("625.25"));
+    EXPECT_TRUE(e.layout.isLocked(ctl::edtQVVPdetvalfis));
+    EXPECT_EQ(host.status, QStringLiteral("BI:   1250.50"));
+    enterCode(e, host, 12);
+    EXPECT_EQ(msgs.texts().size(), 2);
+    EXPECT_EQ(e.PDetValFis, C("1250.5"));
+    EXPECT_EQ(host.parcelCalls, 0);
+
+    // A code without parcels forgets them; back to a real-estate code, the question again.
+    enterCode(e, host, 8);
+    EXPECT_EQ(e.PDetValFis, Currency());
+    msgs.answer(messages::Answer::No);
+    enterCode(e, host, 12);
+    EXPECT_EQ(msgs.texts().size(), 3);
+    EXPECT_EQ(e.PDetValFis, Currency());
+    EXPECT_FALSE(e.layout.isLocked(ctl::edtQVVPdetvalfis));
+    EXPECT_EQ(host.parcelCalls, 0);
 }
 
 TEST(CodeGate, SubjectAndExemptionKindLists)
