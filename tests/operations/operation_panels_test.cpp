@@ -778,203 +778,205 @@ TEST_F(OperationPanelsTest, A9999LineShowsAndStoresNoExemption)
         EXPECT_EQ(exemption->text(), "0.00");
         EXPECT_TRUE(exemption->isReadOnly());
         EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "2236.28");
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "2236.28");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 9999);
+    EXPECT_EQ(lines[0].subject, 3);
+    EXPECT_EQ(lines[0].exemption, Currency());
+    EXPECT_EQ(lines[0].stamped, C("2236.2808"));
+}
 
-        namespace {
+TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOpened)
+{
+    // The deed's set stays after its only line was deleted.
+    qint16 set = 0, line = 0;
+    PGRABADATOSPADRON_MOD::ParcelLine l;
+    l.PPadImporte = C("400");
+    l.PPadTInmue = QStringLiteral("U");
+    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(Deed, set, l, line));
+    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(Deed, set, line));
+    const auto sets = [this] {
+        db::TableCursor c(tdb.db(), "PERPADRON", "IPERPADRON", true);
+        EXPECT_TRUE(c.open());
+        QList<qint64> numbers;
+        for (; !c.eof(); c.moveNext())
+            if (Deed.matches(c))
+                numbers << c.number("PPadNro");
+        return numbers;
+    };
+    ASSERT_EQ(sets(), (QList<qint64> { 1 }));
 
-        // What the clerk does with the mouse and the keyboard: a click on a field, keys typed where
-        // the focus is, Tab, Shift+Tab or Enter; each waits until the exits have run.
-        template <class T> void clickOn(const QString &name)
+    using Parcels = WPARTIDAINMOBILIARIA;
+    frame.messages().answer(messages::Answer::Yes);
+    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
+        storeParcel(Deed, "70");
+        panel<Parcels>()->refresh();
+        EXPECT_EQ(panel<Parcels>()->Xson, 1);
+        press<Parcels>("qvBtn46");
+        EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });
+    });
+    WPartidaParams p { Deed, QString(), 5, Currency(), Currency() };
+    Parcels::QVObjDsp(p);
+    EXPECT_EQ(sets(), (QList<qint64> { 1 }));
+    db::TableCursor lines(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
+    ASSERT_TRUE(lines.open());
+    EXPECT_TRUE(lines.eof());
+}
+
+namespace {
+
+// What the clerk does with the mouse and the keyboard: a click on a field, keys typed where the
+// focus is, Tab, Shift+Tab or Enter; each waits until the exits have run.
+template <class T> void clickOn(const QString &name)
+{
+    QTest::mouseClick(control<T, QWidget>(name), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+void typeHere(const QString &text)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    QApplication::processEvents();
+}
+
+std::string focused()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName().toStdString() : std::string();
+}
+
+} // namespace
+
+TEST_F(OperationPanelsTest, AClickOnAnotherFieldKeepsTheFocusWhereTheClerkPutIt)
+{
+    Opera o { 7 };
+    o.alic2016 = "0.01";
+    o.min2016 = "15";
+    addOpera(tdb.db(), o);
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        // The panel opens on the code.
+        EXPECT_EQ(focused(), ctl::edtQVVOperanro.toStdString());
+        typeHere("7");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), ctl::cmbQVVPdetprovin.toStdString());
+        clickOn<P>(ctl::edtQVVPdetcantano);
+        typeHere("25");
+        clickOn<P>(ctl::edtQVVPdetvalfis);
+        EXPECT_EQ(focused(), ctl::edtQVVPdetvalfis.toStdString());
+        typeHere("80000");
+        // Left by a click: the valuation's exit works the tax out and moves nothing.
+        clickOn<P>(ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(focused(), ctl::edtQVVPdetfecinst.toStdString());
+        typeHere("09/05/2016");
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetcantano)->text(), "25");
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "480.00");
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "480.00");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].years, 25);
+    EXPECT_EQ(lines[0].valuation, C("80000"));
+    EXPECT_EQ(lines[0].base, C("48000"));
+    EXPECT_EQ(lines[0].stamped, C("480"));
+    EXPECT_EQ(lines[0].deadline.isEmpty(), false);
+}
+
+TEST_F(OperationPanelsTest, TabEnterAndBacktabStillMoveOnAndARefusalTakesTheFocusBack)
+{
+    Opera o { 7 };
+    o.alic2016 = "0.01";
+    addOpera(tdb.db(), o);
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        // The panel opens on the code.
+        EXPECT_EQ(focused(), ctl::edtQVVOperanro.toStdString());
+        typeHere("7");
+        key(Qt::Key_Return);
+        EXPECT_EQ(focused(), ctl::cmbQVVPdetprovin.toStdString());
+        // Each way the keyboard leaves the valuation goes on to the years.
+        const struct
         {
-            QTest::mouseClick(control<T, QWidget>(name), Qt::LeftButton);
-            QApplication::processEvents();
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } leaves[]
+            = { { "Tab", Qt::Key_Tab, Qt::NoModifier }, { "Enter", Qt::Key_Return, Qt::NoModifier },
+                  { "Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier } };
+        for (const auto &l : leaves) {
+            SCOPED_TRACE(l.name);
+            clickOn<P>(ctl::edtQVVPdetvalfis);
+            typeHere("1000");
+            key(l.key, l.modifiers);
+            EXPECT_EQ(focused(), ctl::edtQVVPdetcantano.toStdString());
         }
+        EXPECT_TRUE(shown().isEmpty());
 
-        void typeHere(const QString &text)
-        {
-            ASSERT_NE(QApplication::focusWidget(), nullptr);
-            QTest::keyClicks(QApplication::focusWidget(), text);
-        }
+        // A value refused by the field's exit, left by a click: the focus goes back to it.
+        choose<P>(ctl::cmbQVVPdetsujeto, 1, ctl::edtQVVPdetporexe);
+        clickOn<P>(ctl::edtQVVPdetporexe);
+        typeHere("150");
+        clickOn<P>(ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(shown(), QStringList { stamp_tax::ExemptionTooHigh });
+        EXPECT_EQ(focused(), ctl::edtQVVPdetporexe.toStdString());
+        // A value the field cannot take, left by a click: told, and the focus back on it.
+        clickOn<P>(ctl::edtQVVPdetvalfis);
+        typeHere("-5");
+        clickOn<P>(ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(shown(), QStringList { "Valuación Fiscal: el valor no puede ser negativo." });
+        EXPECT_EQ(focused(), ctl::edtQVVPdetvalfis.toStdString());
+        press<P>("Btn_cancel");
+    });
+    EXPECT_EQ(storedLines(tdb.db()), 0);
+}
 
-        void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-        {
-            ASSERT_NE(QApplication::focusWidget(), nullptr);
-            QTest::keyClick(QApplication::focusWidget(), k, modifiers);
-            QApplication::processEvents();
-        }
-
-        std::string focused()
-        {
-            QWidget *w = QApplication::focusWidget();
-            return w ? w->objectName().toStdString() : std::string();
-        }
-
-        } // namespace
-
-        TEST_F(OperationPanelsTest, AClickOnAnotherFieldKeepsTheFocusWhereTheClerkPutIt)
-        {
-            Opera o { 7 };
-            o.alic2016 = "0.01";
-            o.min2016 = "15";
-            addOpera(tdb.db(), o);
-            QString asked;
-            withEntry(D(2016, 5, 10), [&] {
-                using P = WNUEVAOPERA;
-                // The panel opens on the code.
-                EXPECT_EQ(focused(), ctl::edtQVVOperanro.toStdString());
-                typeHere("7");
-                key(Qt::Key_Tab);
-                EXPECT_EQ(focused(), ctl::cmbQVVPdetprovin.toStdString());
-                clickOn<P>(ctl::edtQVVPdetcantano);
-                typeHere("25");
-                clickOn<P>(ctl::edtQVVPdetvalfis);
-                EXPECT_EQ(focused(), ctl::edtQVVPdetvalfis.toStdString());
-                typeHere("80000");
-                // Left by a click: the valuation's exit works the tax out and moves nothing.
-                clickOn<P>(ctl::edtQVVPdetfecinst);
-                EXPECT_EQ(focused(), ctl::edtQVVPdetfecinst.toStdString());
-                typeHere("09/05/2016");
-                key(Qt::Key_Tab);
-                EXPECT_TRUE(shown().isEmpty());
-                EXPECT_EQ(control<P>(ctl::edtQVVPdetcantano)->text(), "25");
-                EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "480.00");
-                acceptQuestion(asked);
-                press<P>("Grabo");
-                EXPECT_EQ(panel<P>(), nullptr);
+TEST_F(OperationPanelsTest, TheParcelsOpenedByACodeLeftByAClickGiveTheFocusBackToTheClickedField)
+{
+    Opera o { 5 };
+    o.inmue = 1;
+    addOpera(tdb.db(), o);
+    storeParcel(Deed, "1000");
+    withEntry(D(2017, 3, 1), [&] {
+        using P = WNUEVAOPERA;
+        using Parcels = WPARTIDAINMOBILIARIA;
+        int listed = 0;
+        const auto storeParcels = [&listed] {
+            FrameFixture::whenOpen<Parcels>([&listed](Parcels &) {
+                ++listed;
+                press<Parcels>("qvBtn43");
             });
-            EXPECT_EQ(asked, "2236.28");
-            const auto lines = storedLinesOf(tdb.db());
-            ASSERT_EQ(lines.size(), 1);
-            EXPECT_EQ(lines[0].code, 9999);
-            EXPECT_EQ(lines[0].subject, 3);
-            EXPECT_EQ(lines[0].exemption, Currency());
-            EXPECT_EQ(lines[0].stamped, C("2236.2808"));
-        }
-
-        TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOpened)
-        {
-            // The deed's set stays after its only line was deleted.
-            qint16 set = 0, line = 0;
-            PGRABADATOSPADRON_MOD::ParcelLine l;
-            l.PPadImporte = C("400");
-            l.PPadTInmue = QStringLiteral("U");
-            ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(Deed, set, l, line));
-            ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(Deed, set, line));
-            const auto sets = [this] {
-                db::TableCursor c(tdb.db(), "PERPADRON", "IPERPADRON", true);
-                EXPECT_TRUE(c.open());
-                QList<qint64> numbers;
-                for (; !c.eof(); c.moveNext())
-                    if (Deed.matches(c))
-                        numbers << c.number("PPadNro");
-                return numbers;
-            };
-            ASSERT_EQ(sets(), (QList<qint64> { 1 }));
-
-            using Parcels = WPARTIDAINMOBILIARIA;
-            frame.messages().answer(messages::Answer::Yes);
-            FrameFixture::whileOpen<Parcels>([&](Parcels &) {
-                storeParcel(Deed, "70");
-                panel<Parcels>()->refresh();
-                EXPECT_EQ(panel<Parcels>()->Xson, 1);
-                press<Parcels>("qvBtn46");
-                EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });
-            });
-            WPartidaParams p { Deed, QString(), 5, Currency(), Currency() };
-            Parcels::QVObjDsp(p);
-            EXPECT_EQ(sets(), (QList<qint64> { 1 }));
-            db::TableCursor lines(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
-            ASSERT_TRUE(lines.open());
-            EXPECT_TRUE(lines.eof());
-
-            EXPECT_EQ(asked, "480.00");
-            const auto lines = storedLinesOf(tdb.db());
-            ASSERT_EQ(lines.size(), 1);
-            EXPECT_EQ(lines[0].years, 25);
-            EXPECT_EQ(lines[0].valuation, C("80000"));
-            EXPECT_EQ(lines[0].base, C("48000"));
-            EXPECT_EQ(lines[0].stamped, C("480"));
-            EXPECT_EQ(lines[0].deadline.isEmpty(), false);
-        }
-
-        TEST_F(OperationPanelsTest, TabEnterAndBacktabStillMoveOnAndARefusalTakesTheFocusBack)
-        {
-            Opera o { 7 };
-            o.alic2016 = "0.01";
-            addOpera(tdb.db(), o);
-            withEntry(D(2016, 5, 10), [&] {
-                using P = WNUEVAOPERA;
-                // The panel opens on the code.
-                EXPECT_EQ(focused(), ctl::edtQVVOperanro.toStdString());
-                typeHere("7");
-                key(Qt::Key_Return);
-                EXPECT_EQ(focused(), ctl::cmbQVVPdetprovin.toStdString());
-                // Each way the keyboard leaves the valuation goes on to the years.
-                const struct
-                {
-                    const char *name;
-                    Qt::Key key;
-                    Qt::KeyboardModifiers modifiers;
-                } leaves[] = { { "Tab", Qt::Key_Tab, Qt::NoModifier },
-                    { "Enter", Qt::Key_Return, Qt::NoModifier },
-                    { "Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier } };
-                for (const auto &l : leaves) {
-                    SCOPED_TRACE(l.name);
-                    clickOn<P>(ctl::edtQVVPdetvalfis);
-                    typeHere("1000");
-                    key(l.key, l.modifiers);
-                    EXPECT_EQ(focused(), ctl::edtQVVPdetcantano.toStdString());
-                }
-                EXPECT_TRUE(shown().isEmpty());
-
-                // A value refused by the field's exit, left by a click: the focus goes back to it.
-                choose<P>(ctl::cmbQVVPdetsujeto, 1, ctl::edtQVVPdetporexe);
-                clickOn<P>(ctl::edtQVVPdetporexe);
-                typeHere("150");
-                clickOn<P>(ctl::edtQVVPdetfecinst);
-                EXPECT_EQ(shown(), QStringList { stamp_tax::ExemptionTooHigh });
-                EXPECT_EQ(focused(), ctl::edtQVVPdetporexe.toStdString());
-                // A value the field cannot take, left by a click: told, and the focus back on it.
-                clickOn<P>(ctl::edtQVVPdetvalfis);
-                typeHere("-5");
-                clickOn<P>(ctl::edtQVVPdetfecinst);
-                EXPECT_EQ(
-                    shown(), QStringList { "Valuación Fiscal: el valor no puede ser negativo." });
-                EXPECT_EQ(focused(), ctl::edtQVVPdetvalfis.toStdString());
-                press<P>("Btn_cancel");
-            });
-            EXPECT_EQ(storedLines(tdb.db()), 0);
-        }
-
-        TEST_F(OperationPanelsTest,
-            TheParcelsOpenedByACodeLeftByAClickGiveTheFocusBackToTheClickedField)
-        {
-            Opera o { 5 };
-            o.inmue = 1;
-            addOpera(tdb.db(), o);
-            storeParcel(Deed, "1000");
-            withEntry(D(2017, 3, 1), [&] {
-                using P = WNUEVAOPERA;
-                using Parcels = WPARTIDAINMOBILIARIA;
-                int listed = 0;
-                const auto storeParcels = [&listed] {
-                    FrameFixture::whenOpen<Parcels>([&listed](Parcels &) {
-                        ++listed;
-                        press<Parcels>("qvBtn43");
-                    });
-                };
-                storeParcels();
-                typeHere("5");
-                key(Qt::Key_Tab);
-                EXPECT_EQ(listed, 1);
-                EXPECT_EQ(focused(), ctl::cmbQVVPdetprovin.toStdString());
-                // Back through the code, left by a click: the parcels show again, then the clicked
-                // field has the focus.
-                storeParcels();
-                clickOn<P>(ctl::edtQVVOperanro);
-                clickOn<P>(ctl::edtQVVPdetfecinst);
-                EXPECT_EQ(listed, 2);
-                EXPECT_EQ(panel<P>()->entry().PDetValFis, C("1000"));
-                EXPECT_EQ(focused(), ctl::edtQVVPdetfecinst.toStdString());
-                press<P>("Btn_cancel");
-            });
-        }
+        };
+        storeParcels();
+        typeHere("5");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(listed, 1);
+        EXPECT_EQ(focused(), ctl::cmbQVVPdetprovin.toStdString());
+        // Back through the code, left by a click: the parcels show again, then the clicked field
+        // has the focus.
+        storeParcels();
+        clickOn<P>(ctl::edtQVVOperanro);
+        clickOn<P>(ctl::edtQVVPdetfecinst);
+        EXPECT_EQ(listed, 2);
+        EXPECT_EQ(panel<P>()->entry().PDetValFis, C("1000"));
+        EXPECT_EQ(focused(), ctl::edtQVVPdetfecinst.toStdString());
+        press<P>("Btn_cancel");
+    });
+}
