@@ -54,6 +54,21 @@ bool deleteParcels(
     return readOk(sets, error);
 }
 
+bool moveParcels(db::Database &database, const DeedKey &key, qint16 fromOperaNro, qint16 toOperaNro,
+    db::DbError *error)
+{
+    db::TableCursor sets(database, QStringLiteral("PERPADRON"), QStringLiteral("IPERPADRON"));
+    if (!sets.open(error))
+        return false;
+    for (; !sets.eof(); sets.moveNext()) {
+        if (!key.matches(sets) || sets.number(QStringLiteral("PPadOperaNro")) != fromOperaNro)
+            continue;
+        if (!writeField(sets, QStringLiteral("PPadOperaNro"), Variant::integer(toOperaNro), error))
+            return false;
+    }
+    return readOk(sets, error);
+}
+
 namespace {
 
 struct Version

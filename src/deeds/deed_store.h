@@ -31,6 +31,9 @@ using deed_totals::refreshHeaderTotals;
 // go with their parcel lines numbered above 0.
 bool deleteParcels(
     db::Database &database, const DeedKey &key, std::optional<qint16> operaNro, db::DbError *error);
+// The deed's parcel sets recorded for one operation code are recorded for another.
+bool moveParcels(db::Database &database, const DeedKey &key, qint16 fromOperaNro, qint16 toOperaNro,
+    db::DbError *error);
 
 // A deed is one deed in every declaration sequence that holds a version of it: its versions are
 // the headers of its agent, protocol, number, year and bis in the declarations of one month (a

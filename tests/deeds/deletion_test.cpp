@@ -160,6 +160,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelsOfADeletedLine,
         ParcelCase { "bothLinesOfTheCode", true, { 4, 1 }, 0, { 0 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The parcels are the deed's: a second real-estate line may stand on those the first recorded.
+TEST_F(Deletion, ParcelsAnotherRealEstateLineStandsOnStayWithIt)
+{
+    for (const int code : { 7, 2 })
+        insert(tdb.db(), "OPERA", { { "OperaNro", I(code) }, { "OperaInmue", I(1) } });
+    addLine(tdb.db(), deed, 4, "10.00", "S", 2);
+    const auto setCodes = [this] {
+        QList<int> codes;
+        db::Dynaset rows(
+            tdb.db(), "SELECT PPadOperaNro FROM PERPADRON WHERE " + DeedWhere, deed.keyValues());
+        EXPECT_TRUE(rows.open());
+        for (; !rows.eof(); rows.moveNext())
+            codes << int(rows.value(0).toInt64());
+        return codes;
+    };
+    // A line of another code, real estate or not, leaves them where they are.
+    ASSERT_TRUE(deleteLine(deed, 3));
+    EXPECT_EQ(setCodes(), QList<int> { 7 });
+    // The line that recorded them goes: the other real-estate line keeps them, under its code.
+    ASSERT_TRUE(deleteLine(deed, 1));
+    EXPECT_EQ(setCodes(), QList<int> { 2 });
+    EXPECT_EQ(parcelLines(deed), (QList<int> { 0, 1, 2 }));
+    // The last line standing on them goes: so do they.
+    ASSERT_TRUE(deleteLine(deed, 4));
+    EXPECT_EQ(parcelSets(deed), 0);
+    EXPECT_EQ(parcelLines(deed), QList<int> { 0 });
+    EXPECT_EQ(parcelSets(deed.withSec(1)), 1);
+}
+
 TEST_F(Deletion, TheLastLineOfADeedWithACertificateLeavesItWithoutEffect)
 {
     // The rectification's version of a deed whose certificate was issued in the original.
