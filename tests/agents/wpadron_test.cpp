@@ -8,6 +8,7 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +108,44 @@ TEST_F(TaxpayerRollTest, ListsTheRollByNameWithItsColumnsAndCounter)
         const int actions = FrameMenuBar().GetLevel("Qv_actions");
         for (const char *id : { "Nuevo", "Modifica", "Elimina", "Seleccionar" })
             EXPECT_EQ(FrameMenuBar().itemById(QString::fromLatin1(id))->level, actions) << id;
+    });
+}
+
+TEST_F(TaxpayerRollTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
+{
+    const QString wide(40, QLatin1Char('W'));
+    addTaxpayer(data.db(), 12, wide, 20111111112LL);
+    pick(0, 0, [&](WPADRON &roll) {
+        QApplication::processEvents();
+        ASSERT_EQ(listedNames(roll).last(), wide);
+        auto *grid = child<DataGrid>(&roll, "ctrS6gs");
+        for (int column = 0; column < 4; ++column)
+            expectShownWhole(*grid, 3, column);
+    });
+}
+
+// The roll opens in the order of its index and a click on the name's header sorts the same way:
+// the Spanish alphabet, ñ after n, accents and case aside.
+TEST_F(TaxpayerRollTest, TheListOpensAndSortsInSpanishOrder)
+{
+    int nro = 20;
+    for (const char *name : { "ÑANDU JOSE", "OCAMPO RITA", "NUÑEZ ANA", "NUNEZ LUIS", "IBARRA EVA",
+             "ÁVILA PIA", "ÉCIJA SOL", "EZCURRA JUAN", "Ñandu Ana" })
+        addTaxpayer(data.db(), ++nro, QString::fromUtf8(name));
+    const QStringList spanish { "ALVAREZ LUIS", "ÁVILA PIA", "ÉCIJA SOL", "EZCURRA JUAN",
+        "GOMEZ ANA", "IBARRA EVA", "NUNEZ LUIS", "NUÑEZ ANA", "Ñandu Ana", "ÑANDU JOSE",
+        "OCAMPO RITA", "PEREZ JUAN" };
+    pick(0, 0, [&](WPADRON &roll) {
+        EXPECT_EQ(listedNames(roll), spanish);
+        auto *grid = child<DataGrid>(&roll, "ctrS6gs");
+        // First by number, then by name: the order the list opened in.
+        emit grid->headerClicked(0);
+        EXPECT_EQ(listedNames(roll).first(), "PEREZ JUAN");
+        emit grid->headerClicked(1);
+        EXPECT_EQ(listedNames(roll), spanish);
+        emit grid->headerClicked(1);
+        QStringList reversed(spanish.rbegin(), spanish.rend());
+        EXPECT_EQ(listedNames(roll), reversed);
     });
 }
 
