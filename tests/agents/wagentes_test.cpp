@@ -9,11 +9,13 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -462,7 +464,68 @@ TEST_F(AgentListTest, ColumnsStartAtTheirWidthsTheLastTakesTheRoomAndRowsAreSele
     EXPECT_TRUE(shown().isEmpty());
 }
 
-TEST_F(AgentListTest, TheDeletionPanelConfirmsWithTheDeletePicture)
+TEST_F(AgentListTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
+{
+    addListedAgent(tdb.db(), "S-1", QString(40, QLatin1Char('W')), 27111111115LL);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    QApplication::processEvents();
+    auto *grid = child<DataGrid>(l, "ctrS15gs");
+    ASSERT_EQ(column(1), QStringList { QString(40, QLatin1Char('W')) });
+    for (int c = 0; c < 4; ++c)
+        expectShownWhole(*grid, 0, c);
+}
+
+TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
+{
+    addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addListedAgent(tdb.db(), "S-10", "PEREZ JUAN", 20111111112LL);
+    const auto deed = [](const QString &agent, int nro) {
+        return Row { { "MaeAgente", agent }, { "PCabEsPro", "A" }, { "PCabEsNro", L(nro) },
+            { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) } };
+    };
+    // S-1: three deeds with five lines, two certificates, one declaration; S-10 has its own.
+    for (int nro = 1; nro <= 3; ++nro)
+        insert(tdb.db(), "PERCABE", deed("S-1", nro));
+    insert(tdb.db(), "PERCABE", deed("S-10", 1));
+    int line = 0;
+    for (const auto &[agent, nro] : QList<QPair<QString, int>> { { "S-1", 1 }, { "S-1", 1 },
+             { "S-1", 2 }, { "S-1", 3 }, { "S-1", 3 }, { "S-10", 1 } }) {
+        Row det = deed(agent, nro);
+        det << QPair<QString, Variant> { "PDetNro", L(++line) };
+        insert(tdb.db(), "PERDETA", det);
+    }
+    for (int nro = 1; nro <= 2; ++nro)
+        insert(tdb.db(), "CONSTANCIA",
+            { { "MaeAgente", "S-1" }, { "ConstaAno", I(2026) }, { "ConstaNro", L(nro) } });
+    insert(tdb.db(), "DECLARA",
+        { { "MaeAgente", "S-1" }, { "DecAno", I(2026) }, { "DecMes", I(3) }, { "DecSec", I(0) } });
+
+    WAGENTES *l = openList();
+    QStringList said;
+    QString focused;
+    for (const char *code : { "S-1", "S-10" }) {
+        selectAgent(code);
+        FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+            said << child<QLabel>(&p, "lbl5")->text();
+            if (QWidget *focus = QApplication::focusWidget())
+                focused = focus->objectName();
+            QTest::keyClick(&p, Qt::Key_Escape);
+        });
+        click(l, "Btn_eliminar");
+        EXPECT_EQ(focused, "Btn_cancel") << code;
+    }
+    EXPECT_EQ(said,
+        (QStringList {
+            "Se eliminarán 3 escrituras, 1 declaración jurada, 2 constancias y 5 líneas de "
+            "operaciones.",
+            "Se eliminarán 1 escritura, 0 declaraciones juradas, 0 constancias y 1 línea de "
+            "operaciones." }));
+    EXPECT_EQ(count(tdb.db(), "PERCABE"), 4);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(AgentListTest, TheDeletionPanelConfirmsWithItsOwnPictureNotTheCloseCross)
 {
     QTemporaryDir images;
     const QList<QPair<QString, QColor>> pictures
@@ -485,6 +548,8 @@ TEST_F(AgentListTest, TheDeletionPanelConfirmsWithTheDeletePicture)
     });
     click(l, "Btn_eliminar");
     qv_stdfu_mod::SetGraphPath(graphPath);
-    EXPECT_EQ(shownColour, QColor(Qt::blue));
+    // The picture of the confirmation (a JPEG, nearly red), not the cross of the delete buttons.
+    EXPECT_GT(shownColour.red(), 200);
+    EXPECT_LT(shownColour.blue(), 60);
     EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
 }
