@@ -260,6 +260,7 @@ TEST(TaxpayerStore, ATaxpayerThatDeedsNameStaysAndTheMessageSaysHowMany)
         EXPECT_TRUE(st.cancelled);
         EXPECT_FALSE(st.error);
         EXPECT_EQ(msgs.texts(), QStringList { c.message });
+        ASSERT_FALSE(msgs.shown().isEmpty());
         EXPECT_EQ(msgs.shown().first().icon, messages::Icon::Warning);
         EXPECT_FALSE(tdb.db().inTransaction());
     }

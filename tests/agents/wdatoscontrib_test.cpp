@@ -252,6 +252,7 @@ TEST_F(TaxpayerFormTest, EveryDeleteAsksFirstAndATaxpayerThatDeedsNameStays)
         EXPECT_FALSE(formOpen());
     });
     EXPECT_EQ(shown(), QStringList { "El contribuyente figura en 2 escrituras: no se elimina." });
+    ASSERT_FALSE(frame.messages().shown().isEmpty());
     EXPECT_EQ(frame.messages().shown().first().icon, messages::Icon::Warning);
     EXPECT_EQ(roll(data.db()).size(), 2);
 
@@ -266,6 +267,7 @@ TEST_F(TaxpayerFormTest, EveryDeleteAsksFirstAndATaxpayerThatDeedsNameStays)
             EXPECT_FALSE(formOpen());
         });
         EXPECT_EQ(shown(), QStringList { question });
+        ASSERT_FALSE(frame.messages().shown().isEmpty());
         EXPECT_EQ(frame.messages().shown().first().defaultAnswer, messages::Answer::No);
         EXPECT_EQ(roll(data.db()).size(), 2);
     }
@@ -329,6 +331,7 @@ TEST_F(TaxpayerFormTest, ANumberAnotherTaxpayerHasIsStoredOnlyWhenTheUserSaysSo)
         fill(form, "garcia luis", "20111111112");
         save(form);
         EXPECT_EQ(shown(), QStringList { question });
+        ASSERT_FALSE(frame.messages().shown().isEmpty());
         EXPECT_EQ(frame.messages().shown().first().defaultAnswer, messages::Answer::No);
         ASSERT_TRUE(formOpen());
         EXPECT_EQ(roll(data.db()).size(), 2);
