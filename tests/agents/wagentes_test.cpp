@@ -5,7 +5,7 @@
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
-#include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "support/coloured_pictures.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
@@ -14,11 +14,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -525,31 +523,19 @@ TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
     EXPECT_TRUE(shown().isEmpty());
 }
 
-TEST_F(AgentListTest, TheDeletionPanelConfirmsWithItsOwnPictureNotTheCloseCross)
+TEST_F(AgentListTest, TheDeletionPanelConfirmsWithItsOwnPictureNotTheDeleteButtonsOne)
 {
-    QTemporaryDir images;
-    const QList<QPair<QString, QColor>> pictures
-        = { { "Grabar.jpg", Qt::red }, { "Borrar2.bmp", Qt::blue } };
-    for (const auto &[name, colour] : pictures) {
-        QImage picture(16, 16, QImage::Format_RGB32);
-        picture.fill(colour);
-        ASSERT_TRUE(picture.save(images.filePath(name)));
-    }
-    const QString graphPath = qv_stdfu_mod::GraphPath();
-    qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
+    ColouredPictures pictures;
+    ASSERT_TRUE(pictures.ok());
     addListedAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
     WAGENTES *l = openList();
     selectAgent("S-5");
-    QColor shownColour;
+    QString shownPicture;
     FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
-        const QIcon icon = child<QPushButton>(&p, "Btn_borrar")->icon();
-        shownColour = icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+        shownPicture = ColouredPictures::shownOn(*child<QPushButton>(&p, "Btn_borrar"));
         QTest::keyClick(&p, Qt::Key_Escape);
     });
     click(l, "Btn_eliminar");
-    qv_stdfu_mod::SetGraphPath(graphPath);
-    // The picture of the confirmation (a JPEG, nearly red), not the cross of the delete buttons.
-    EXPECT_GT(shownColour.red(), 200);
-    EXPECT_LT(shownColour.blue(), 60);
+    EXPECT_EQ(shownPicture, "save");
     EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
 }

@@ -1,15 +1,13 @@
 #include "agents/pcuit_mod.h"
 #include "agents/wdatoscontrib.h"
-#include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "support/coloured_pictures.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -282,30 +280,19 @@ TEST_F(TaxpayerFormTest, EveryDeleteAsksFirstAndATaxpayerThatDeedsNameStays)
 
 TEST_F(TaxpayerFormTest, TheDeleteButtonShowsTheDeletePicture)
 {
-    QTemporaryDir images;
-    const QList<QPair<QString, QColor>> pictures
-        = { { "Grabar.jpg", Qt::red }, { "Borrar2.bmp", Qt::blue } };
-    for (const auto &[name, colour] : pictures) {
-        QImage picture(16, 16, QImage::Format_RGB32);
-        picture.fill(colour);
-        ASSERT_TRUE(picture.save(images.filePath(name)));
-    }
-    const QString graphPath = qv_stdfu_mod::GraphPath();
-    qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
+    ColouredPictures pictures;
+    ASSERT_TRUE(pictures.ok());
     insert(data.db(), "PADRON", { { "PadronNro", I(3) }, { "PadronNomCont", "GOMEZ ANA" } });
-    // The save picture is a JPEG: nearly red.
-    QStringList colours;
+    QStringList shownPictures;
     QStringList tips;
     for (qint16 mode : { 1, 2, 3 }) {
         runForm(3, mode, [&](WDATOSCONTRIB &form) {
             auto *button = form.findChild<QPushButton *>(QStringLiteral("Grabo"));
-            const QColor c = button->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
-            colours << (c.red() > 200 && c.blue() < 60 ? "red" : c.blue() > 200 ? "blue" : "?");
+            shownPictures << ColouredPictures::shownOn(*button);
             tips << button->toolTip();
         });
     }
-    qv_stdfu_mod::SetGraphPath(graphPath);
-    EXPECT_EQ(colours, (QStringList { "red", "red", "blue" }));
+    EXPECT_EQ(shownPictures, (QStringList { "save", "save", "delete" }));
     EXPECT_EQ(tips.last(), "Eliminar Contribuyente");
 }
 
