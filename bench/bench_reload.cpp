@@ -148,7 +148,7 @@ int main(int argc, char **argv)
 
     // The roll and the deed list are modal: the rounds run inside their wait, then they close.
     const RawRead rawRoll(
-        "PADRON", RollFields, "ORDER BY PadronNomCont COLLATE NOCASE, PadronNro, rowid", {}, Rows);
+        "PADRON", RollFields, "ORDER BY PadronNomCont COLLATE SPANISH, PadronNro, rowid", {}, Rows);
     QTimer::singleShot(0, [&] {
         WPADRON *panel = Panel::openedInstance<WPADRON>();
         if (!panel)

@@ -95,6 +95,11 @@ bmp 24x24 'Trabajar con DDJJ1.bmp' -fill '#f6f1e3' -stroke '#6b6b6b' \
 bmp 24x24 Nuevo1.bmp -fill white -stroke '#6b6b6b' -draw 'polygon 5,2 15,2 19,6 19,21 5,21' \
     -draw 'line 15,2 15,6 line 15,6 19,6' -fill '#2e8b57' -stroke none \
     -draw 'rectangle 10,9 13,18 rectangle 7,12 16,15'
+# The delete buttons: a waste bin, never to be taken for the close button's cross beside them.
+bmp 24x24 Borrar2.bmp -fill '#f6dcdc' -stroke '#b02828' -strokewidth 1 \
+    -draw 'polygon 6,8 18,8 16.5,21 7.5,21' -fill '#b02828' -stroke none \
+    -draw 'rectangle 4,5 19,6 rectangle 10,3 13,4' -stroke '#b02828' \
+    -draw 'line 10,11 10,18 line 13,11 13,18'
 
 # The deed list's certificate and advance-payment buttons, and the emblem of the printed detail
 # of operations.

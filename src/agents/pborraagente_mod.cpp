@@ -1,6 +1,7 @@
 #include "pborraagente_mod.h"
 
 #include "agents_support.h"
+#include "platform/db/statement.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
@@ -62,6 +63,46 @@ bool deleteAll(db::Database &dbase, const QString &code, db::DbError *error)
 }
 
 } // namespace
+
+bool measure(const QString &MaeAgente, Extent &extent)
+{
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::DbError error;
+    {
+        db::Statement counts(*dbase,
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM PERCABE WHERE MaeAgente = ?1), "
+                           "(SELECT COUNT(*) FROM DECLARA WHERE MaeAgente = ?1), "
+                           "(SELECT COUNT(*) FROM CONSTANCIA WHERE MaeAgente = ?1), "
+                           "(SELECT COUNT(*) FROM PERDETA WHERE MaeAgente = ?1)"),
+            &error);
+        if (counts.isValid() && counts.bind(1, Variant(trimRight(MaeAgente)), nullptr, &error)
+            && counts.step(&error) == db::Statement::Step::Row) {
+            extent = { counts.int64(0), counts.int64(1), counts.int64(2), counts.int64(3) };
+        } else if (!error) {
+            error = dbase->lastError();
+        }
+    }
+    dbase->freeLocks();
+    if (error) {
+        agents_support::showDbError(error);
+        return false;
+    }
+    return true;
+}
+
+QString describe(const Extent &extent)
+{
+    const auto counted = [](qint64 n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+    };
+    return QStringLiteral("Se eliminarán %1, %2, %3 y %4.")
+        .arg(counted(extent.deeds, "escritura", "escrituras"),
+            counted(extent.declarations, "declaración jurada", "declaraciones juradas"),
+            counted(extent.certificates, "constancia", "constancias"),
+            counted(extent.lines, "línea de operaciones", "líneas de operaciones"));
+}
 
 bool Execute(const QString &MaeAgente)
 {

@@ -13,4 +13,21 @@ bool Execute(const QString &MaeAgente);
 
 inline const QString DeletedMessage = QStringLiteral("Eliminado!");
 
+// What the deletion of an agent takes with it.
+struct Extent
+{
+    qint64 deeds = 0;
+    qint64 declarations = 0;
+    qint64 certificates = 0;
+    qint64 lines = 0;
+};
+
+// Counts the agent's rows as the deletion finds them; false, after the database error box, when
+// they cannot be counted.
+bool measure(const QString &MaeAgente, Extent &extent);
+
+// "Se eliminarán 38 escrituras, 5 declaraciones juradas, 14 constancias y 64 líneas de
+// operaciones."
+QString describe(const Extent &extent);
+
 } // namespace PBORRAAGENTE_MOD

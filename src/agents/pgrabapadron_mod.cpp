@@ -1,8 +1,10 @@
 #include "pgrabapadron_mod.h"
 
 #include "agents_support.h"
+#include "platform/db/statement.h"
 #include "ptraeultpadron_mod.h"
 #include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 namespace PGRABAPADRON_MOD {
 
@@ -39,7 +41,106 @@ record_access::WriteStatus insertWithNextNumber(
     return st;
 }
 
+// The delete, refused while a deed names the taxpayer; the count and the delete are one
+// transaction, so a deed saved at another station meanwhile is seen.
+record_access::WriteStatus deleteUnused(db::Database &dbase, qint16 PadronNro)
+{
+    record_access::WriteStatus st;
+    db::Transaction t(dbase);
+    if (!t.begin(&st.error))
+        return st;
+    const qint64 deeds = deedsNaming(dbase, PadronNro, &st.error);
+    if (st.error)
+        return st;
+    if (deeds > 0) {
+        messages::warning(UsedByDeeds(deeds));
+        st.cancelled = true;
+        return st;
+    }
+    db::TableCursor cursor(dbase, QStringLiteral("PADRON"), QStringLiteral("IPADRON"));
+    if (!cursor.open(&st.error))
+        return st;
+    st = record_access::deleteRow(cursor, { Variant::integer(PadronNro) });
+    cursor.close();
+    if (st.ok())
+        t.commit(&st.error);
+    return st;
+}
+
 } // namespace
+
+QString UsedByDeeds(qint64 deeds)
+{
+    return QStringLiteral("El contribuyente figura en %1 %2: no se elimina.")
+        .arg(deeds)
+        .arg(deeds == 1 ? QStringLiteral("escritura") : QStringLiteral("escrituras"));
+}
+
+qint64 deedsNaming(db::Database &database, qint16 PadronNro, db::DbError *error)
+{
+    db::DbError failed;
+    db::Statement count(
+        database, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE PCabPadNro = ?"), &failed);
+    qint64 deeds = -1;
+    if (count.isValid() && count.bindInt(1, PadronNro)
+        && count.step(&failed) == db::Statement::Step::Row)
+        deeds = count.int64(0);
+    else if (!failed)
+        failed = database.lastError();
+    if (failed && error)
+        *error = failed;
+    return failed ? -1 : deeds;
+}
+
+bool mayDelete(qint16 PadronNro)
+{
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::DbError error;
+    const qint64 deeds = deedsNaming(*dbase, PadronNro, &error);
+    dbase->freeLocks();
+    if (error) {
+        agents_support::showDbError(error);
+        return false;
+    }
+    if (deeds > 0) {
+        messages::warning(UsedByDeeds(deeds));
+        return false;
+    }
+    return true;
+}
+
+bool otherWithNumber(const Currency &PadronCuitCont, std::optional<qint16> self, QString &name)
+{
+    name.clear();
+    db::Database *dbase = AppDb();
+    if (!dbase)
+        return false;
+    db::DbError error;
+    const db::TableDef *roll = dbase->tableDef(QStringLiteral("PADRON"), &error);
+    const db::FieldDef *cuit = roll ? roll->field(QStringLiteral("PadronCuitCont")) : nullptr;
+    if (roll && !cuit)
+        error = { db::ErrGeneral, QStringLiteral("Falta el campo PadronCuitCont.") };
+    if (cuit) {
+        db::Statement same(*dbase,
+            QStringLiteral("SELECT PadronNomCont FROM PADRON WHERE PadronCuitCont = ? "
+                           "AND PadronNro IS NOT ? ORDER BY PadronNro LIMIT 1"),
+            &error);
+        if (same.isValid() && same.bind(1, Variant(PadronCuitCont), cuit, &error)
+            && (self ? same.bindInt(2, *self) : same.bindNull(2))) {
+            const db::Statement::Step step = same.step(&error);
+            if (step == db::Statement::Step::Row)
+                name = trimRight(same.text(0));
+        }
+    }
+    dbase->freeLocks();
+    if (error) {
+        agents_support::showDbError(error);
+        return false;
+    }
+    return true;
+}
 
 bool Execute(int &mode, qint16 &PadronNro, Taxpayer &row, record_access::WriteStatus *status)
 {
@@ -49,7 +150,9 @@ bool Execute(int &mode, qint16 &PadronNro, Taxpayer &row, record_access::WriteSt
         st.error = noAppDbError();
     } else if (mode == Insert) {
         st = insertWithNextNumber(*dbase, PadronNro, row);
-    } else if (mode == Update || mode == Delete || mode == Read) {
+    } else if (mode == Delete) {
+        st = deleteUnused(*dbase, PadronNro);
+    } else if (mode == Update || mode == Read) {
         db::TableCursor cursor(
             *dbase, QStringLiteral("PADRON"), QStringLiteral("IPADRON"), mode == Read);
         const QList<Variant> key { Variant::integer(PadronNro) };
@@ -58,8 +161,6 @@ bool Execute(int &mode, qint16 &PadronNro, Taxpayer &row, record_access::WriteSt
         } else if (mode == Update) {
             st = record_access::updateRow(
                 cursor, key, [&](db::TableCursor &c) { return assign(c, row); });
-        } else if (mode == Delete) {
-            st = record_access::deleteRow(cursor, key);
         } else if (record_access::find(cursor, key)) {
             row.MaeAgente = cursor.text("MaeAgente");
             row.PadronCuitCont = cursor.currency("PadronCuitCont");

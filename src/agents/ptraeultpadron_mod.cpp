@@ -1,6 +1,6 @@
 #include "ptraeultpadron_mod.h"
 
-#include "platform/db/table_cursor.h"
+#include "platform/db/statement.h"
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
 #include "runtime/dialogs/messages.h"
@@ -11,25 +11,25 @@ namespace PTRAEULTPADRON_MOD {
 
 qint16 nextNumber(db::Database &database, db::DbError *error)
 {
-    db::TableCursor cursor(database, QStringLiteral("PADRON"), QStringLiteral("IPADRON"), true);
-    if (!cursor.open(error))
-        return 0;
-    qint64 highest = 0;
-    // Ascending roll numbers: the last row at or above 1 holds the highest positive one.
-    if (cursor.seek(db::TableCursor::Seek::GreaterOrEqual, { Variant::integer(1) })) {
-        cursor.moveLast();
-        highest = cursor.number("PadronNro");
-    }
+    // Deeds keep the number of a taxpayer the roll may no longer hold: both count.
+    db::DbError failed;
+    db::Statement highest(database,
+        QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(PadronNro) AS n FROM PADRON "
+                       "UNION ALL SELECT MAX(PCabPadNro) FROM PERCABE)"),
+        &failed);
+    qint64 number = 0;
+    if (highest.isValid() && highest.step(&failed) == db::Statement::Step::Row
+        && !highest.isNull(0))
+        number = std::max<qint64>(highest.int64(0), 0);
     database.freeLocks();
-    db::DbError failed = cursor.readError();
-    if (!failed && highest >= std::numeric_limits<qint16>::max())
+    if (!failed && number >= std::numeric_limits<qint16>::max())
         failed = { db::ErrNumericOverflow, FullMessage };
     if (failed) {
         if (error)
             *error = failed;
         return 0;
     }
-    return qint16(highest + 1);
+    return qint16(number + 1);
 }
 
 bool Execute(qint16 &PadronNro)

@@ -150,8 +150,11 @@ int WAGENTES::QVObjDsp()
 
 QSize WAGENTES::sizeHint() const
 {
-    // Room for the four columns whole beside the buttons.
-    return QSize(760, 360);
+    // Room for the four columns whole beside the buttons, a name of forty letters included.
+    const int list = m_grid->widthAround(m_grid->widthForChars(10) + m_grid->widthForLetters(40)
+        + m_grid->widthForChars(13) + m_grid->widthForChars(15));
+    const int beside = layout() ? layout()->sizeHint().width() - m_grid->sizeHint().width() : 0;
+    return QSize(std::max(760, list + beside), 360);
 }
 
 void WAGENTES::initAll()
@@ -169,6 +172,7 @@ bool WAGENTES::openBaseTables()
 {
     if (!m_panelGrid->create())
         return false;
+    m_grid->setColumnWidthLetters(1, 40);
     addGrid(m_panelGrid);
     return true;
 }

@@ -98,7 +98,8 @@ WDATOSCONTRIB::WDATOSCONTRIB()
 
     Action save = saveAction([this] { this->save(); });
     save.caption = save.id = QStringLiteral("Grabar");
-    addButton(QStringLiteral("Grabo"), save)->setGeometry(586, 62, 96, 36);
+    m_saveButton = addButton(QStringLiteral("Grabo"), save);
+    m_saveButton->setGeometry(586, 62, 96, 36);
     addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(586, 106, 96, 36);
 
     m_types.SourceControl(m_typeList);
@@ -144,6 +145,8 @@ void WDATOSCONTRIB::initAll()
     m_padronNomCont.clear();
     m_padronTipo = 0;
     m_padronCuitCont = Currency();
+    m_storedName.clear();
+    m_storedCuit = Currency();
     setBackground(QStringLiteral(".\\fondokolva.JPG"));
     m_agents.FillFromTable(m_agentList, AppDb(), QStringLiteral("MAESTRO"),
         QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre"));
@@ -162,6 +165,13 @@ void WDATOSCONTRIB::onStart()
         m_padronCuitCont = row.PadronCuitCont;
         m_padronNomCont = row.PadronNomCont;
         m_padronTipo = row.PadronTipo;
+        m_storedName = trimRight(row.PadronNomCont);
+        m_storedCuit = row.PadronCuitCont;
+    }
+    // The button that deletes shows so.
+    if (mode == PGRABAPADRON_MOD::Delete) {
+        Panel::setButtonPicture(m_saveButton, Panel::deletePicture(), QStringLiteral("Eliminar"));
+        m_saveButton->setToolTip(QStringLiteral("Eliminar Contribuyente"));
     }
 }
 
@@ -206,6 +216,14 @@ void WDATOSCONTRIB::save()
         return;
 
     int mode = params.mode;
+    if (mode == PGRABAPADRON_MOD::Delete) {
+        if (!confirmDelete()) {
+            requestExit();
+            return;
+        }
+    } else if (!confirmNumber()) {
+        return;
+    }
     qint16 number = params.PadronNro;
     PGRABAPADRON_MOD::Taxpayer row { m_maeAgente, m_padronCuitCont, trimRight(m_padronNomCont),
         qint16(m_padronTipo) };
@@ -215,6 +233,26 @@ void WDATOSCONTRIB::save()
     if (status.error || status.cancelled)
         return;
     requestExit();
+}
+
+bool WDATOSCONTRIB::confirmDelete()
+{
+    return PGRABAPADRON_MOD::mayDelete(params.PadronNro)
+        && messages::askYesNo(DeleteQuestion.arg(m_storedName));
+}
+
+bool WDATOSCONTRIB::confirmNumber()
+{
+    // A modified taxpayer that keeps its own number is not asked about again.
+    if (params.mode == PGRABAPADRON_MOD::Update && m_padronCuitCont == m_storedCuit)
+        return true;
+    QString other;
+    const std::optional<qint16> self = params.mode == PGRABAPADRON_MOD::Update
+        ? std::optional<qint16>(params.PadronNro)
+        : std::nullopt;
+    if (!PGRABAPADRON_MOD::otherWithNumber(m_padronCuitCont, self, other))
+        return false;
+    return other.isEmpty() || messages::askYesNo(SameNumberQuestion.arg(other));
 }
 
 bool WDATOSCONTRIB::eventFilter(QObject *watched, QEvent *event)

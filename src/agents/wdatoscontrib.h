@@ -23,6 +23,12 @@ public:
     static inline const QString NameMissing = QStringLiteral("Ingrese Nombre de Contribuyente!");
     static inline const QString TypeMissing = QStringLiteral("Ingrese Tipo de Identificación!");
     static inline const QString NumberMissing = QStringLiteral("Ingrese Nro de Identificación!");
+    // Before a taxpayer leaves the roll; %1 is its name.
+    static inline const QString DeleteQuestion
+        = QStringLiteral("¿Realmente desea eliminar el contribuyente %1?");
+    // Before a taxpayer takes an identification number another one has; %1 is the other's name.
+    static inline const QString SameNumberQuestion
+        = QStringLiteral("Ya existe un contribuyente con ese CUIT: %1. ¿Graba igual?");
 
     WDATOSCONTRIB();
 
@@ -48,12 +54,17 @@ protected:
 
 private:
     void showAgent();
+    // The delete mode's own steps: the deeds' check and the question; false when nothing goes.
+    bool confirmDelete();
+    // A number another taxpayer has is stored only when the user says so.
+    bool confirmNumber();
 
     QLineEdit *m_titleEdit;
     QComboBox *m_agentList;
     QLineEdit *m_nameEdit;
     QComboBox *m_typeList;
     QLineEdit *m_numberEdit;
+    QPushButton *m_saveButton;
     QVDCJET m_agents;
     QVDCJET m_types;
     int m_typeField = 0;
@@ -63,4 +74,7 @@ private:
     QString m_padronNomCont;
     qint64 m_padronTipo = 0;
     Currency m_padronCuitCont;
+    // The row as read when the form opened (modify and delete).
+    QString m_storedName;
+    Currency m_storedCuit;
 };

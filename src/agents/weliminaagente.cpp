@@ -65,15 +65,27 @@ WELIMINAAGENTE::WELIMINAAGENTE()
         "QLabel { color: #c00000; background: #e4e4e4; font-weight: bold; border: 1px solid "
         "#808080; }"));
 
+    // The panel is the confirmation: it says how much goes with the agent.
+    m_extent = new QLabel(this);
+    m_extent->setObjectName(QStringLiteral("lbl5"));
+    m_extent->setWordWrap(true);
+    m_extent->setAlignment(Qt::AlignCenter);
+    QFont extentFont = m_extent->font();
+    extentFont.setBold(true);
+    m_extent->setFont(extentFont);
+    // Room for two lines, so that the panel keeps its size whatever the counts.
+    m_extent->setMinimumHeight(m_extent->fontMetrics().lineSpacing() * 2 + 4);
+
     // Enter presses the focused button: a reflex Enter must not delete the agent with all its
-    // declarations, so the cancel button comes first in the focus order.
+    // declarations, so the cancel button comes first in the focus order and starts with it.
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction("Cancela Eliminación"));
+    m_cancel = cancel;
     // The panel itself is the confirmation: the button deletes with no further question.
     auto *remove = addButton(QStringLiteral("Btn_borrar"),
         { .caption = QStringLiteral("Borra"),
             .id = QStringLiteral("Borra"),
             .handler = [this] { deleteAgent(); },
-            .picture = Panel::deletePicture(),
+            .picture = QStringLiteral(".\\Grabar.jpg"),
             .text = QStringLiteral("Eliminar"),
             .toolTip = QStringLiteral("Confirma Eliminación") });
     remove->setMinimumSize(72, 34);
@@ -87,6 +99,7 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     left->addLayout(fields);
     left->addSpacing(6);
     left->addWidget(warning);
+    left->addWidget(m_extent);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(14);
@@ -97,7 +110,7 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     bindText(name, &params.MaeNombre, QStringLiteral(">"));
     bindCurrency(cuit, &params.MaeCuit, 11, 0, QStringLiteral("##-########-0;-#-########-0"));
 
-    // 8955 x 2580 twips, widened for the name's forty characters.
+    // 8955 x 2580 twips, widened for the name's forty characters and the counts.
     setFixedSize(sizeHint().expandedTo(QSize(597, 172)));
 }
 
@@ -119,7 +132,12 @@ void WELIMINAAGENTE::initAll()
 
 void WELIMINAAGENTE::onStart()
 {
+    PBORRAAGENTE_MOD::Extent extent;
+    m_extent->setText(PBORRAAGENTE_MOD::measure(params.MaeAgente, extent)
+            ? PBORRAAGENTE_MOD::describe(extent)
+            : QString());
     display();
+    m_cancel->setFocus(Qt::OtherFocusReason);
 }
 
 void WELIMINAAGENTE::onRefresh()

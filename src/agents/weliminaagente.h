@@ -7,6 +7,9 @@
 
 #include <QString>
 
+class QLabel;
+class QPushButton;
+
 // The agent to delete; shown only, and handed back unchanged.
 struct WEliminaAgenteParams
 {
@@ -33,4 +36,8 @@ protected:
     void initAll() override;
     void onStart() override;
     void onRefresh() override;
+
+private:
+    QLabel *m_extent; // what the deletion takes with it
+    QPushButton *m_cancel;
 };

@@ -39,8 +39,6 @@ WPADRON::WPADRON()
     : ParamPanel(QStringLiteral("WPADRON"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Padron de Contribuyentes"));
-    // 10005 x 6030 twips.
-    setFixedSize(667, 402);
 
     auto *nameLabel = new QLabel(QStringLiteral("Nombre"), this);
     nameLabel->setObjectName(QStringLiteral("lbl3"));
@@ -52,8 +50,15 @@ WPADRON::WPADRON()
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS6gs"));
-    m_grid->setGeometry(12, 46, 530, 308);
+    // 10005 x 6030 twips, widened so that the four columns show whole, a name of forty letters
+    // included.
+    const int listWidth = std::max(530,
+        m_grid->widthAround(m_grid->widthForChars(8) + m_grid->widthForLetters(40)
+            + m_grid->widthForChars(12) + m_grid->widthForChars(5)));
+    m_grid->setGeometry(12, 46, listWidth, 308);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const int buttonsLeft = 12 + listWidth + 14;
+    setFixedSize(buttonsLeft + 111, 402);
 
     auto *countLabel = new QLabel(QStringLiteral("Cantidad"), this);
     countLabel->setObjectName(QStringLiteral("lbl4"));
@@ -71,31 +76,31 @@ WPADRON::WPADRON()
         b->setGeometry(geometry);
         return b;
     };
-    button("Btn_nuevo", QRect(556, 46, 100, 36),
+    button("Btn_nuevo", QRect(buttonsLeft, 46, 100, 36),
         { .caption = QStringLiteral("Nuevo"),
             .id = QStringLiteral("Nuevo"),
             .handler = [this] { newTaxpayer(); },
             .picture = QStringLiteral(".\\Nuevo1.bmp"),
             .toolTip = QStringLiteral("Nuevo Contribuyente") });
-    button("Btn_modificar", QRect(556, 88, 100, 36),
+    button("Btn_modificar", QRect(buttonsLeft, 88, 100, 36),
         { .caption = QStringLiteral("Modifica"),
             .id = QStringLiteral("Modifica"),
             .handler = [this] { changeTaxpayer(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
             .toolTip = QStringLiteral("Modificar Contribuyente") });
-    button("Btn_eliminar", QRect(556, 130, 100, 36),
+    button("Btn_eliminar", QRect(buttonsLeft, 130, 100, 36),
         { .caption = QStringLiteral("Elimina"),
             .id = QStringLiteral("Elimina"),
             .handler = [this] { deleteTaxpayer(); },
             .picture = QStringLiteral(".\\Borrar2.bmp"),
             .toolTip = QStringLiteral("Eliminar Contribuyente") });
-    m_select = button("Btn_seleccionar", QRect(556, 276, 100, 36),
+    m_select = button("Btn_seleccionar", QRect(buttonsLeft, 276, 100, 36),
         { .caption = QStringLiteral("Seleccionar"),
             .id = QStringLiteral("Seleccionar"),
             .handler = [this] { selectTaxpayer(); },
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
             .toolTip = QStringLiteral("Seleccionar") });
-    button("Btn_cancelar", QRect(556, 318, 100, 36), cancelAction());
+    button("Btn_cancelar", QRect(buttonsLeft, 318, 100, 36), cancelAction());
 
     bindText(m_filterEdit, &m_filter, QStringLiteral(">"), true);
     bindLong(m_countEdit, &m_count, 5, CountPicture);
@@ -157,6 +162,7 @@ bool WPADRON::openBaseTables()
 {
     if (!m_list->create())
         return false;
+    m_grid->setColumnWidthLetters(1, 40);
     m_list->model()->setColumnFormatter(3, [](const Variant &v) { return typeName(v); });
     m_grid->setColumnAlignment(3, Qt::AlignLeft | Qt::AlignVCenter);
     addGrid(m_list);

@@ -24,14 +24,14 @@ const MenuRow AppMenu[] = {
     { 5, 4, "&Padrón de Contribuyentes", "Id_contribuyentes" },
     { 6, 4, "&Nomenclador de Operaciones", "Id_nomenclador_de_actividades" },
     { 7, 0, "&Mantenimiento", "Id_mantenimiento" },
-    { 8, 7, "Tabla de Vencimientos", "Id_tabla_de_vencimientos" },
-    { 9, 7, "Tabla de Días No Laborables", "Id_tabla_de_das_no_laborables" },
-    { 10, 7, "Localidades", "Id_localidades" },
-    { 11, 7, "Salvar Datos del Sistema", "Id_salvar_datos_del_sistema" },
-    { 12, 7, "Restaurar Datos del Sistema", "Id_restaurar_datos_del_sistema" },
-    { 13, 0, "&Ayuda", "Qv_help" },
+    { 8, 7, "Tabla de &Vencimientos", "Id_tabla_de_vencimientos" },
+    { 9, 7, "Tabla de &Días No Laborables", "Id_tabla_de_das_no_laborables" },
+    { 10, 7, "&Localidades", "Id_localidades" },
+    { 11, 7, "&Salvar Datos del Sistema", "Id_salvar_datos_del_sistema" },
+    { 12, 7, "&Restaurar Datos del Sistema", "Id_restaurar_datos_del_sistema" },
+    { 13, 0, "A&yuda", "Qv_help" },
     { 14, 13, "&Acerca de", "Acerca" },
-    { 15, 13, "Manual del Usuario", "Id_manual_del_usuario" },
+    { 15, 13, "&Manual del Usuario", "Id_manual_del_usuario" },
 };
 
 struct ButtonRow

@@ -7,6 +7,42 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+
+// The access letter of a caption ("Cor&tar": t), lower case; a null character when it has none.
+QChar accessLetter(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i; // "&&" is a plain ampersand
+    }
+    return QChar();
+}
+
+} // namespace
+
+QString QVMenuBar::withAccessLetter(const QString &caption, int level) const
+{
+    if (!accessLetter(caption).isNull())
+        return caption;
+    QList<QChar> taken;
+    for (int k = 1; k <= itemCount(); ++k)
+        if (m_items[k].created && m_items[k].level == level && !m_items[k].separator)
+            taken << accessLetter(m_items[k].caption);
+    // The first letter of the caption that no other entry of the menu has.
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        if (c == QLatin1Char('\t'))
+            break;
+        if (c.isLetter() && !taken.contains(c.toLower()))
+            return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+    }
+    return caption;
+}
+
 QVMenuBar::QVMenuBar(QObject *parent)
     : QObject(parent)
 {
@@ -72,7 +108,8 @@ void QVMenuBar::AddMnu(int level, int index, const QString &caption, const QStri
 {
     if (index < 1 || index > itemCount() || !m_target || m_items[index].created)
         return;
-    QString text = caption;
+    // Every entry can be reached from the keyboard: one without its own letter gets a free one.
+    QString text = isSep ? caption : withAccessLetter(caption, level);
     if (!shortcutText.isEmpty())
         text += QLatin1Char('\t') + shortcutText;
     Item it;

@@ -80,6 +80,9 @@ signals:
     void actionTriggered(const QString &id);
 
 private:
+    // The caption with an access letter that no other entry at that level has, when it has none.
+    QString withAccessLetter(const QString &caption, int level) const;
+
     QVector<Item> m_items; // index 0 unused
     int m_itemTotal = 0;
     QPointer<QMainWindow> m_target;

@@ -1,6 +1,7 @@
 #include "frame/schema.h"
 
 #include "platform/db/table_cursor.h"
+#include "platform/values/spanish_order.h"
 
 namespace schema {
 
@@ -114,13 +115,14 @@ QList<TableDef> build()
             longf("PadronPuertaCont"), text("PadronPisoCont", 3), text("PadronDptoCont", 3),
             text("PadronOficCont", 3), integer("PadronLocCod") },
         { index("IPADRON", { "PadronNro" }, true), index("IPADRON2", { "PadronLocCod" }, false),
-            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0, "NOCASE") } };
+            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0,
+                spanish_order::CollationName) } };
     all << padron;
 
     TableDef localidad { QStringLiteral("LOCALIDAD"),
         { integer("LocCod"), integer("LocProv"), text("LocDes", 30), text("LocPos", 10) },
         { index("ILOCALIDAD", { "LocCod" }, true),
-            index("ILOC1", { "LocDes", "LocCod" }, false, 0, "NOCASE") } };
+            index("ILOC1", { "LocDes", "LocCod" }, false, 0, spanish_order::CollationName) } };
     all << localidad;
 
     TableDef opera { QStringLiteral("OPERA"),
@@ -132,7 +134,7 @@ QList<TableDef> build()
             money("OperaFijo2016"), money("OperaAlic2017"), money("OperaMin2017"),
             money("OperaFijo2017"), integer("OperaInmue") },
         { index("IOPERA", { "OperaNro" }, true),
-            index("IOPER1", { "OperaConcepto" }, false, 0, "NOCASE") } };
+            index("IOPER1", { "OperaConcepto" }, false, 0, spanish_order::CollationName) } };
     all << opera;
 
     TableDef venagente { QStringLiteral("VENAGENTE"),

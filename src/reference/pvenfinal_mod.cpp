@@ -70,11 +70,9 @@ bool Execute(const Date &start, const qint32 &days, Date &result)
     Date d = start;
     for (qint32 k = 1; k <= days; ++k) {
         d = pastWeekend(nextDay(d));
-        // A step moves past three non-working dates in a row at the most.
-        for (int check = 0; check < 3; ++check) {
-            if (nonWorking.contains(d))
-                d = pastWeekend(nextDay(d));
-        }
+        // A run of non-working dates is passed whole, however long it is.
+        while (nonWorking.contains(d))
+            d = pastWeekend(nextDay(d));
     }
     const db::DbError readError = cursor.lastError();
     cursor.close();

@@ -6,8 +6,9 @@
 
 namespace PVENFINAL_MOD {
 
-// result = start moved forward by days working days. Each step moves past at most three
-// non-working dates in a row; days of 0 or less give start unchanged, whatever day it is.
+// result = start moved forward by days working days. Each step moves past every non-working date
+// of a run (weekends between them not counted); days of 0 or less give start unchanged, whatever
+// day it is.
 // False, after the database error box, when the non-working dates cannot be read; result is
 // then left as it was.
 bool Execute(const Date &start, const qint32 &days, Date &result);

@@ -33,6 +33,26 @@ Taxpayer person(const QString &name)
     return { "S-2", Currency::fromInt(27111111115LL), name, 2 };
 }
 
+// Deeds of the agent naming the taxpayer, numbered from the first.
+void addDeeds(db::Database &d, const QString &agent, int first, int deeds, int taxpayer)
+{
+    for (int k = first; k < first + deeds; ++k)
+        insert(d, "PERCABE",
+            { { "MaeAgente", agent }, { "PCabEsPro", "A" }, { "PCabEsNro", L(k) },
+                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
+                { "PCabPadNro", I(taxpayer) } });
+}
+
+// Deletes through the store; the status tells what happened.
+record_access::WriteStatus remove(qint16 nro)
+{
+    int mode = PGRABAPADRON_MOD::Delete;
+    Taxpayer t;
+    record_access::WriteStatus st;
+    PGRABAPADRON_MOD::Execute(mode, nro, t, &st);
+    return st;
+}
+
 } // namespace
 
 TEST(TaxpayerNumber, NextIsTheHighestPositivePlusOne)
@@ -47,6 +67,25 @@ TEST(TaxpayerNumber, NextIsTheHighestPositivePlusOne)
     for (int n : { 1, 2, 7 })
         addTaxpayer(tdb.db(), n);
     EXPECT_EQ(nextNumber(), 8);
+}
+
+TEST(TaxpayerNumber, ANumberThatADeedNamesIsNeverGivenAgain)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    for (int n : { 1, 2, 3 })
+        addTaxpayer(tdb.db(), n);
+    // Taxpayer 9 left the roll long ago; two deeds still name it.
+    addDeeds(tdb.db(), "S-1", 1, 2, 9);
+    EXPECT_EQ(nextNumber(), 10);
+
+    int mode = PGRABAPADRON_MOD::Insert;
+    qint16 nro = 3;
+    Taxpayer t = person("GARCIA LUIS");
+    ASSERT_TRUE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+    EXPECT_EQ(nro, 10);
+    EXPECT_EQ(nextNumber(), 11);
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST(TaxpayerNumber, AFullRollIsRefusedWithAMessageAndNothingIsStored)
@@ -157,10 +196,7 @@ TEST(TaxpayerStore, ReadDeleteAndMissingNumbers)
     ScriptedMessages msgs;
     addTaxpayer(tdb.db(), 4, "CUATRO");
     addTaxpayer(tdb.db(), 6, "SEIS");
-    insert(tdb.db(), "PERCABE",
-        { { "MaeAgente", "S-1" }, { "PCabEsPro", "A" }, { "PCabEsNro", L(1) },
-            { "PCabEsAno", I(2024) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
-            { "PCabPadNro", I(4) } });
+    addDeeds(tdb.db(), "S-1", 1, 1, 4);
 
     int read = PGRABAPADRON_MOD::Read;
     qint16 nro = 4;
@@ -185,16 +221,83 @@ TEST(TaxpayerStore, ReadDeleteAndMissingNumbers)
     EXPECT_FALSE(PGRABAPADRON_MOD::Execute(update, nro, kept, &st));
     EXPECT_TRUE(st.notFound);
 
-    // Deleting a taxpayer that a deed names succeeds; the deed keeps the number.
-    int del = PGRABAPADRON_MOD::Delete;
-    nro = 4;
-    EXPECT_TRUE(PGRABAPADRON_MOD::Execute(del, nro, t));
+    // A taxpayer that no deed names leaves the roll.
+    EXPECT_TRUE(remove(6).ok());
     EXPECT_EQ(count(tdb.db(), "PADRON"), 1);
     EXPECT_EQ(count(tdb.db(), "PERCABE"), 1);
-
+    nro = 4;
     for (int other : { 0, 5 }) {
         EXPECT_FALSE(PGRABAPADRON_MOD::Execute(other, nro, t));
         EXPECT_EQ(count(tdb.db(), "PADRON"), 1);
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST(TaxpayerStore, ATaxpayerThatDeedsNameStaysAndTheMessageSaysHowMany)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    addTaxpayer(tdb.db(), 2, "DOS");
+    addTaxpayer(tdb.db(), 3, "TRES");
+    addTaxpayer(tdb.db(), 4, "CUATRO");
+    // Deeds of two agents name taxpayer 2; one deed names 3.
+    addDeeds(tdb.db(), "S-1", 1, 10, 2);
+    addDeeds(tdb.db(), "S-10", 1, 4, 2);
+    addDeeds(tdb.db(), "S-1", 20, 1, 3);
+    addDeeds(tdb.db(), "S-1", 30, 1, 0);
+    const struct
+    {
+        qint16 nro;
+        QString message;
+    } cases[] = {
+        { 2, "El contribuyente figura en 14 escrituras: no se elimina." },
+        { 3, "El contribuyente figura en 1 escritura: no se elimina." },
+    };
+    for (const auto &c : cases) {
+        msgs.clear();
+        const record_access::WriteStatus st = remove(c.nro);
+        EXPECT_FALSE(st.ok());
+        EXPECT_TRUE(st.cancelled);
+        EXPECT_FALSE(st.error);
+        EXPECT_EQ(msgs.texts(), QStringList { c.message });
+        ASSERT_FALSE(msgs.shown().isEmpty());
+        EXPECT_EQ(msgs.shown().first().icon, messages::Icon::Warning);
+        EXPECT_FALSE(tdb.db().inTransaction());
+    }
+    EXPECT_EQ(count(tdb.db(), "PADRON"), 3);
+    EXPECT_EQ(count(tdb.db(), "PERCABE"), 16);
+
+    msgs.clear();
+    EXPECT_TRUE(PGRABAPADRON_MOD::mayDelete(4));
+    EXPECT_FALSE(PGRABAPADRON_MOD::mayDelete(2));
+    EXPECT_EQ(msgs.texts(), QStringList { cases[0].message });
+    EXPECT_TRUE(remove(4).ok());
+    EXPECT_EQ(count(tdb.db(), "PADRON"), 2);
+}
+
+TEST(TaxpayerStore, AnotherTaxpayerWithTheSameNumberIsFoundByName)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    addTaxpayer(tdb.db(), 0, "CERO");
+    addTaxpayer(tdb.db(), 4, "CUATRO  ");
+    addTaxpayer(tdb.db(), 6, "SEIS");
+    const Currency shared = Currency::fromInt(20111111112LL);
+    const struct
+    {
+        Currency cuit;
+        std::optional<qint16> self;
+        QString other;
+    } cases[] = {
+        { shared, std::nullopt, "CERO" },
+        { shared, qint16(0), "CUATRO" },
+        { shared, qint16(4), "CERO" },
+        { Currency::fromInt(27111111115LL), std::nullopt, "" },
+    };
+    for (const auto &c : cases) {
+        QString name = "ANTES";
+        EXPECT_TRUE(PGRABAPADRON_MOD::otherWithNumber(c.cuit, c.self, name));
+        EXPECT_EQ(name, c.other);
     }
     EXPECT_TRUE(msgs.texts().isEmpty());
 }

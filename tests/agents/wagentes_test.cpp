@@ -5,18 +5,18 @@
 #include "frame/qv_disp_mod.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
-#include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "support/coloured_pictures.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -462,29 +462,80 @@ TEST_F(AgentListTest, ColumnsStartAtTheirWidthsTheLastTakesTheRoomAndRowsAreSele
     EXPECT_TRUE(shown().isEmpty());
 }
 
-TEST_F(AgentListTest, TheDeletionPanelConfirmsWithTheDeletePicture)
+TEST_F(AgentListTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
 {
-    QTemporaryDir images;
-    const QList<QPair<QString, QColor>> pictures
-        = { { "Grabar.jpg", Qt::red }, { "Borrar2.bmp", Qt::blue } };
-    for (const auto &[name, colour] : pictures) {
-        QImage picture(16, 16, QImage::Format_RGB32);
-        picture.fill(colour);
-        ASSERT_TRUE(picture.save(images.filePath(name)));
+    addListedAgent(tdb.db(), "S-1", QString(40, QLatin1Char('W')), 27111111115LL);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    QApplication::processEvents();
+    auto *grid = child<DataGrid>(l, "ctrS15gs");
+    ASSERT_EQ(column(1), QStringList { QString(40, QLatin1Char('W')) });
+    for (int c = 0; c < 4; ++c)
+        expectShownWhole(*grid, 0, c);
+}
+
+TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
+{
+    addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
+    addListedAgent(tdb.db(), "S-10", "PEREZ JUAN", 20111111112LL);
+    const auto deed = [](const QString &agent, int nro) {
+        return Row { { "MaeAgente", agent }, { "PCabEsPro", "A" }, { "PCabEsNro", L(nro) },
+            { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) } };
+    };
+    // S-1: three deeds with five lines, two certificates, one declaration; S-10 has its own.
+    for (int nro = 1; nro <= 3; ++nro)
+        insert(tdb.db(), "PERCABE", deed("S-1", nro));
+    insert(tdb.db(), "PERCABE", deed("S-10", 1));
+    int line = 0;
+    for (const auto &[agent, nro] : QList<QPair<QString, int>> { { "S-1", 1 }, { "S-1", 1 },
+             { "S-1", 2 }, { "S-1", 3 }, { "S-1", 3 }, { "S-10", 1 } }) {
+        Row det = deed(agent, nro);
+        det << QPair<QString, Variant> { "PDetNro", L(++line) };
+        insert(tdb.db(), "PERDETA", det);
     }
-    const QString graphPath = qv_stdfu_mod::GraphPath();
-    qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
+    for (int nro = 1; nro <= 2; ++nro)
+        insert(tdb.db(), "CONSTANCIA",
+            { { "MaeAgente", "S-1" }, { "ConstaAno", I(2026) }, { "ConstaNro", L(nro) } });
+    insert(tdb.db(), "DECLARA",
+        { { "MaeAgente", "S-1" }, { "DecAno", I(2026) }, { "DecMes", I(3) }, { "DecSec", I(0) } });
+
+    WAGENTES *l = openList();
+    QStringList said;
+    QString focused;
+    for (const char *code : { "S-1", "S-10" }) {
+        selectAgent(code);
+        FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+            said << child<QLabel>(&p, "lbl5")->text();
+            if (QWidget *focus = QApplication::focusWidget())
+                focused = focus->objectName();
+            QTest::keyClick(&p, Qt::Key_Escape);
+        });
+        click(l, "Btn_eliminar");
+        EXPECT_EQ(focused, "Btn_cancel") << code;
+    }
+    EXPECT_EQ(said,
+        (QStringList {
+            "Se eliminarán 3 escrituras, 1 declaración jurada, 2 constancias y 5 líneas de "
+            "operaciones.",
+            "Se eliminarán 1 escritura, 0 declaraciones juradas, 0 constancias y 1 línea de "
+            "operaciones." }));
+    EXPECT_EQ(count(tdb.db(), "PERCABE"), 4);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(AgentListTest, TheDeletionPanelConfirmsWithItsOwnPictureNotTheDeleteButtonsOne)
+{
+    ColouredPictures pictures;
+    ASSERT_TRUE(pictures.ok());
     addListedAgent(tdb.db(), "S-5", "RUIZ ANA", 20111111112LL);
     WAGENTES *l = openList();
     selectAgent("S-5");
-    QColor shownColour;
+    QString shownPicture;
     FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
-        const QIcon icon = child<QPushButton>(&p, "Btn_borrar")->icon();
-        shownColour = icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+        shownPicture = ColouredPictures::shownOn(*child<QPushButton>(&p, "Btn_borrar"));
         QTest::keyClick(&p, Qt::Key_Escape);
     });
     click(l, "Btn_eliminar");
-    qv_stdfu_mod::SetGraphPath(graphPath);
-    EXPECT_EQ(shownColour, QColor(Qt::blue));
+    EXPECT_EQ(shownPicture, "save");
     EXPECT_EQ(count(tdb.db(), "MAESTRO"), 1);
 }

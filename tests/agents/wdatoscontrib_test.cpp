@@ -1,5 +1,6 @@
 #include "agents/pcuit_mod.h"
 #include "agents/wdatoscontrib.h"
+#include "support/coloured_pictures.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
@@ -217,7 +218,8 @@ TEST_F(TaxpayerFormTest, ModifyAndDeleteWorkOnTheRowRead)
     EXPECT_EQ(roll(data.db())[0].second.agent, "S-GONE");
     EXPECT_EQ(roll(data.db())[0].second.name, "GOMEZ ANA MARIA");
 
-    // Delete: no question; what was typed does not change which row goes.
+    // Delete: what was typed does not change which row goes, nor the name asked about.
+    frame.messages().answer(messages::Answer::Yes);
     runForm(3, 3, [&](WDATOSCONTRIB &form) {
         EXPECT_EQ(edit(form, "edtQVVTitulo")->text(), "ELIMINA DATOS");
         EXPECT_TRUE(edit(form, "edtQVVPadronnomcont")->isEnabled());
@@ -226,7 +228,128 @@ TEST_F(TaxpayerFormTest, ModifyAndDeleteWorkOnTheRowRead)
         EXPECT_FALSE(formOpen());
     });
     EXPECT_TRUE(roll(data.db()).isEmpty());
+    EXPECT_EQ(
+        shown(), QStringList { "¿Realmente desea eliminar el contribuyente GOMEZ ANA MARIA?" });
+}
+
+TEST_F(TaxpayerFormTest, EveryDeleteAsksFirstAndATaxpayerThatDeedsNameStays)
+{
+    for (int nro : { 3, 4 })
+        insert(data.db(), "PADRON",
+            { { "PadronNro", I(nro) }, { "PadronNomCont", nro == 3 ? "GOMEZ ANA" : "ROSA LUZ" },
+                { "PadronTipo", I(3) }, { "PadronCuitCont", Currency::fromInt(555 + nro) } });
+    for (int deed : { 1, 2 })
+        insert(data.db(), "PERCABE",
+            { { "MaeAgente", "S-1" }, { "PCabEsPro", "A" }, { "PCabEsNro", L(deed) },
+                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
+                { "PCabPadNro", I(3) } });
+
+    // Named by two deeds: said so, not asked, kept.
+    runForm(3, 3, [&](WDATOSCONTRIB &form) {
+        save(form);
+        EXPECT_FALSE(formOpen());
+    });
+    EXPECT_EQ(shown(), QStringList { "El contribuyente figura en 2 escrituras: no se elimina." });
+    ASSERT_FALSE(frame.messages().shown().isEmpty());
+    EXPECT_EQ(frame.messages().shown().first().icon, messages::Icon::Warning);
+    EXPECT_EQ(roll(data.db()).size(), 2);
+
+    // No keeps it; the question's default is No.
+    const QString question = "¿Realmente desea eliminar el contribuyente ROSA LUZ?";
+    for (bool scripted : { true, false }) {
+        clearShown();
+        if (scripted)
+            frame.messages().answer(messages::Answer::No);
+        runForm(4, 3, [&](WDATOSCONTRIB &form) {
+            save(form);
+            EXPECT_FALSE(formOpen());
+        });
+        EXPECT_EQ(shown(), QStringList { question });
+        ASSERT_FALSE(frame.messages().shown().isEmpty());
+        EXPECT_EQ(frame.messages().shown().first().defaultAnswer, messages::Answer::No);
+        EXPECT_EQ(roll(data.db()).size(), 2);
+    }
+
+    clearShown();
+    frame.messages().answer(messages::Answer::Yes);
+    runForm(4, 3, [&](WDATOSCONTRIB &form) { save(form); });
+    EXPECT_EQ(shown(), QStringList { question });
+    ASSERT_EQ(roll(data.db()).size(), 1);
+    EXPECT_EQ(roll(data.db())[0].first, 3);
+}
+
+TEST_F(TaxpayerFormTest, TheDeleteButtonShowsTheDeletePicture)
+{
+    ColouredPictures pictures;
+    ASSERT_TRUE(pictures.ok());
+    insert(data.db(), "PADRON", { { "PadronNro", I(3) }, { "PadronNomCont", "GOMEZ ANA" } });
+    QStringList shownPictures;
+    QStringList tips;
+    for (qint16 mode : { 1, 2, 3 }) {
+        runForm(3, mode, [&](WDATOSCONTRIB &form) {
+            auto *button = form.findChild<QPushButton *>(QStringLiteral("Grabo"));
+            shownPictures << ColouredPictures::shownOn(*button);
+            tips << button->toolTip();
+        });
+    }
+    EXPECT_EQ(shownPictures, (QStringList { "save", "save", "delete" }));
+    EXPECT_EQ(tips.last(), "Eliminar Contribuyente");
+}
+
+TEST_F(TaxpayerFormTest, ANumberAnotherTaxpayerHasIsStoredOnlyWhenTheUserSaysSo)
+{
+    insert(data.db(), "PADRON",
+        { { "PadronNro", I(3) }, { "PadronNomCont", "PEREZ JUAN" }, { "PadronTipo", I(1) },
+            { "PadronCuitCont", Currency::fromInt(20111111112LL) } });
+    insert(data.db(), "PADRON",
+        { { "PadronNro", I(5) }, { "PadronNomCont", "ROSA LUZ" }, { "PadronTipo", I(1) },
+            { "PadronCuitCont", Currency::fromInt(27111111115LL) } });
+    const QString question = "Ya existe un contribuyente con ese CUIT: PEREZ JUAN. ¿Graba igual?";
+    const auto fill = [](WDATOSCONTRIB &form, const QString &name, const QString &number) {
+        typeInto(edit(form, "edtQVVPadronnomcont"), name);
+        chooseType(form, 0);
+        typeInto(edit(form, "edtQVVPadroncuitcont"), number);
+        leaveFor(edit(form, "edtQVVPadronnomcont"));
+    };
+
+    // New: No stores nothing and keeps the form with what was typed; Sí stores.
+    frame.messages().answer(messages::Answer::No).answer(messages::Answer::Yes);
+    runForm(6, 1, [&](WDATOSCONTRIB &form) {
+        fill(form, "garcia luis", "20111111112");
+        save(form);
+        EXPECT_EQ(shown(), QStringList { question });
+        ASSERT_FALSE(frame.messages().shown().isEmpty());
+        EXPECT_EQ(frame.messages().shown().first().defaultAnswer, messages::Answer::No);
+        ASSERT_TRUE(formOpen());
+        EXPECT_EQ(roll(data.db()).size(), 2);
+        EXPECT_EQ(edit(form, "edtQVVPadroncuitcont")->text(), "20111111112");
+        save(form);
+        EXPECT_FALSE(formOpen());
+    });
+    EXPECT_EQ(shown(), (QStringList { question, question }));
+    ASSERT_EQ(roll(data.db()).size(), 3);
+    EXPECT_EQ(roll(data.db())[2].second.name, "GARCIA LUIS");
+    EXPECT_EQ(roll(data.db())[2].second.cuit, Currency::fromInt(20111111112LL));
+
+    // Modify: a taxpayer that keeps its own number is not asked about; one that takes another's
+    // is.
+    clearShown();
+    runForm(5, 2, [&](WDATOSCONTRIB &form) {
+        typeInto(edit(form, "edtQVVPadronnomcont"), "ROSA LUZ MARIA");
+        save(form);
+        EXPECT_FALSE(formOpen());
+    });
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    frame.messages().answer(messages::Answer::No);
+    runForm(5, 2, [&](WDATOSCONTRIB &form) {
+        fill(form, "rosa luz", "20111111112");
+        save(form);
+        EXPECT_TRUE(formOpen());
+        form.findChild<QPushButton *>(QStringLiteral("Btn_cancel"))->click();
+    });
+    EXPECT_EQ(shown(), QStringList { question });
+    EXPECT_EQ(roll(data.db())[1].second.name, "ROSA LUZ MARIA");
+    EXPECT_EQ(roll(data.db())[1].second.cuit, Currency::fromInt(27111111115LL));
 }
 
 TEST_F(TaxpayerFormTest, CancelAndEscCloseWithoutSaving)

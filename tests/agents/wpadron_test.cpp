@@ -8,6 +8,7 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +108,44 @@ TEST_F(TaxpayerRollTest, ListsTheRollByNameWithItsColumnsAndCounter)
         const int actions = FrameMenuBar().GetLevel("Qv_actions");
         for (const char *id : { "Nuevo", "Modifica", "Elimina", "Seleccionar" })
             EXPECT_EQ(FrameMenuBar().itemById(QString::fromLatin1(id))->level, actions) << id;
+    });
+}
+
+TEST_F(TaxpayerRollTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
+{
+    const QString wide(40, QLatin1Char('W'));
+    addTaxpayer(data.db(), 12, wide, 20111111112LL);
+    pick(0, 0, [&](WPADRON &roll) {
+        QApplication::processEvents();
+        ASSERT_EQ(listedNames(roll).last(), wide);
+        auto *grid = child<DataGrid>(&roll, "ctrS6gs");
+        for (int column = 0; column < 4; ++column)
+            expectShownWhole(*grid, 3, column);
+    });
+}
+
+// The roll opens in the order of its index and a click on the name's header sorts the same way:
+// the Spanish alphabet, ñ after n, accents and case aside.
+TEST_F(TaxpayerRollTest, TheListOpensAndSortsInSpanishOrder)
+{
+    int nro = 20;
+    for (const char *name : { "ÑANDU JOSE", "OCAMPO RITA", "NUÑEZ ANA", "NUNEZ LUIS", "IBARRA EVA",
+             "ÁVILA PIA", "ÉCIJA SOL", "EZCURRA JUAN", "Ñandu Ana" })
+        addTaxpayer(data.db(), ++nro, QString::fromUtf8(name));
+    const QStringList spanish { "ALVAREZ LUIS", "ÁVILA PIA", "ÉCIJA SOL", "EZCURRA JUAN",
+        "GOMEZ ANA", "IBARRA EVA", "NUNEZ LUIS", "NUÑEZ ANA", "Ñandu Ana", "ÑANDU JOSE",
+        "OCAMPO RITA", "PEREZ JUAN" };
+    pick(0, 0, [&](WPADRON &roll) {
+        EXPECT_EQ(listedNames(roll), spanish);
+        auto *grid = child<DataGrid>(&roll, "ctrS6gs");
+        // First by number, then by name: the order the list opened in.
+        emit grid->headerClicked(0);
+        EXPECT_EQ(listedNames(roll).first(), "PEREZ JUAN");
+        emit grid->headerClicked(1);
+        EXPECT_EQ(listedNames(roll), spanish);
+        emit grid->headerClicked(1);
+        QStringList reversed(spanish.rbegin(), spanish.rend());
+        EXPECT_EQ(listedNames(roll), reversed);
     });
 }
 
@@ -237,7 +276,7 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
             auto *number = child<QLineEdit>(&form, "edtQVVPadroncuitcont");
             number->setFocus();
             QApplication::processEvents();
-            QTest::keyClicks(number, "20111111112");
+            QTest::keyClicks(number, "20222222223");
             child<QPushButton>(&form, "Grabo")->click();
         });
         child<QPushButton>(&roll, "Btn_nuevo")->click();
@@ -254,7 +293,7 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
             EXPECT_EQ(c.text("MaeAgente"), "S-100");
             EXPECT_EQ(c.text("PadronNomCont"), "DIAZ PEDRO");
             EXPECT_EQ(c.number("PadronTipo"), 2);
-            EXPECT_EQ(c.currency("PadronCuitCont"), Currency::fromInt(20111111112LL));
+            EXPECT_EQ(c.currency("PadronCuitCont"), Currency::fromInt(20222222223LL));
         }
 
         // Change: the form reads the row; afterwards the same line is current again.
@@ -265,7 +304,7 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
             EXPECT_EQ(child<QLineEdit>(&form, "edtQVVTitulo")->text(), "MODIFICA DATOS");
             EXPECT_EQ(child<QComboBox>(&form, "dynQVVMaeagente")->currentText(), "ESCRIBANIA UNO");
             EXPECT_EQ(child<QComboBox>(&form, "cmbQVVPadrontipo")->currentText(), "CUIL");
-            EXPECT_EQ(child<QLineEdit>(&form, "edtQVVPadroncuitcont")->text(), "20111111112");
+            EXPECT_EQ(child<QLineEdit>(&form, "edtQVVPadroncuitcont")->text(), "20222222223");
             auto *name = child<QLineEdit>(&form, "edtQVVPadronnomcont");
             EXPECT_EQ(name->text(), "DIAZ PEDRO");
             name->setFocus();
@@ -280,7 +319,8 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
         EXPECT_EQ(roll.list()->currentRow(), 1);
         EXPECT_EQ(roll.padronNomCont(), "GOMEZ ANA");
 
-        // Delete: no question; the list starts again at its top.
+        // Delete, once the user says so; the list starts again at its top.
+        frame.messages().answer(messages::Answer::Yes);
         roll.list()->setCurrentRow(4);
         FrameFixture::whileOpen<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
             EXPECT_EQ(form.params.PadronNro, 13);
@@ -293,8 +333,51 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
         EXPECT_EQ(roll.counter(), 4);
         EXPECT_EQ(roll.list()->currentRow(), 0);
     });
-    EXPECT_TRUE(frame.messages().texts().isEmpty())
-        << frame.messages().texts().join('|').toStdString();
+    EXPECT_EQ(frame.messages().texts(),
+        QStringList { "¿Realmente desea eliminar el contribuyente ZAPATA PEDRO?" });
+}
+
+// A clerk tidies the roll: the taxpayer of fourteen deeds stays, and a new taxpayer never takes
+// the number that deeds name.
+TEST_F(TaxpayerRollTest, ATaxpayerOfDeedsStaysAndItsNumberIsNotGivenAgain)
+{
+    // Fourteen deeds name GOMEZ ANA (5); an old deed names 11, who left the roll long ago.
+    for (int deed = 1; deed <= 15; ++deed)
+        insert(data.db(), "PERCABE",
+            { { "MaeAgente", "S-1" }, { "PCabEsPro", "A" }, { "PCabEsNro", L(100 + deed) },
+                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
+                { "PCabPadNro", I(deed == 15 ? 11 : 5) } });
+    pick(0, 0, [&](WPADRON &roll) {
+        const auto remove = [&](const QString &name) {
+            for (int r = 0; r < roll.list()->rowCount(); ++r)
+                if (roll.list()->value(r, 1).toText() == name)
+                    roll.list()->setCurrentRow(r);
+            FrameFixture::whileOpen<WDATOSCONTRIB>(
+                [](WDATOSCONTRIB &form) { child<QPushButton>(&form, "Grabo")->click(); });
+            child<QPushButton>(&roll, "Btn_eliminar")->click();
+        };
+        remove("GOMEZ ANA");
+        EXPECT_EQ(frame.messages().texts(),
+            QStringList { "El contribuyente figura en 14 escrituras: no se elimina." });
+        EXPECT_EQ(listedNames(roll), (QStringList { "ALVAREZ LUIS", "GOMEZ ANA", "PEREZ JUAN" }));
+
+        frame.messages().clear();
+        frame.messages().answer(messages::Answer::Yes);
+        remove("PEREZ JUAN");
+        EXPECT_EQ(frame.messages().texts(),
+            QStringList { "¿Realmente desea eliminar el contribuyente PEREZ JUAN?" });
+        EXPECT_EQ(listedNames(roll), (QStringList { "ALVAREZ LUIS", "GOMEZ ANA" }));
+
+        qint16 given = 0;
+        FrameFixture::whileOpen<WDATOSCONTRIB>([&](WDATOSCONTRIB &form) {
+            given = form.params.PadronNro;
+            form.findChild<QPushButton *>(QStringLiteral("Btn_cancel"))->click();
+        });
+        child<QPushButton>(&roll, "Btn_nuevo")->click();
+        EXPECT_EQ(given, 12);
+    });
+    // The deeds still find their taxpayer.
+    EXPECT_EQ(storedName(data.db(), 5), "GOMEZ ANA");
 }
 
 TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)

@@ -1,3 +1,5 @@
+#include "frame/bmnubar_mod.h"
+#include "frame/bqvm_mod.h"
 #include "frame/mainform.h"
 #include "frame/panel.h"
 #include "frame/qv_disp_mod.h"
@@ -7,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,6 +68,22 @@ public:
         }
     }
     QStringList ran;
+};
+
+// A panel whose own actions carry no access letters, and share letters with the default menu.
+class TestActions : public PlainPanel<TestActions>
+{
+public:
+    TestActions()
+        : PlainPanel(QStringLiteral("WTESTACTIONS"), Menu::Default, false)
+    {
+        resize(200, 100);
+        for (const char *caption : { "Nuevo", "Modifica", "Elimina", "Seleccionar", "Grabar",
+                 "Borra", "Confirmar", "Renovar" })
+            addAction({ .caption = QString::fromLatin1(caption),
+                .id = QStringLiteral("Id_") + QString::fromLatin1(caption),
+                .handler = [] {} });
+    }
 };
 
 class TestBare : public PlainPanel<TestBare>
@@ -190,6 +209,57 @@ TEST_F(PanelTest, WhenNoPanelWithAMenuIsLeftTheMenuStillOffersSalir)
     EXPECT_EQ(menuIds(), (QStringList { "&Archivo", "Sa&lir" }));
     frame.main().runAction(QStringLiteral("Qv_exit"));
     EXPECT_EQ(QV_DISP_MOD::openPanels(), 0);
+}
+
+namespace {
+
+// Every entry of the menu and of the menus below it, separators aside, has an access letter that
+// no other entry of its menu has.
+void expectOwnAccessLetters(const QList<QAction *> &entries, const QString &where)
+{
+    QMap<QChar, QString> taken;
+    for (QAction *a : entries) {
+        if (a->isSeparator())
+            continue;
+        const QString text = a->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        EXPECT_TRUE(at >= 0 && at + 1 < text.size() && text[at + 1].isLetter())
+            << where.toStdString() << ": " << text.toStdString();
+        if (at >= 0 && at + 1 < text.size()) {
+            const QChar letter = text[at + 1].toLower();
+            EXPECT_FALSE(taken.contains(letter))
+                << where.toStdString() << ": " << text.toStdString() << " and "
+                << taken.value(letter).toStdString();
+            taken.insert(letter, text);
+        }
+        if (a->menu())
+            expectOwnAccessLetters(a->menu()->actions(), text);
+    }
+}
+
+} // namespace
+
+TEST_F(PanelTest, EveryEntryOfEveryMenuHasItsOwnAccessLetter)
+{
+    // The menu left when no open panel carries one.
+    TestBare::QVObjDsp();
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentMenuName, BQVM_MOD::ExitMenuName);
+    expectOwnAccessLetters(frame.main().menuBar()->actions(), "exit menu");
+
+    // The default menu with a panel's own actions.
+    TestActions::QVObjDsp();
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentMenuName, BQVM_MOD::MenuName);
+    EXPECT_EQ(frame.main().menuBar()->actions().size(), 6);
+    expectOwnAccessLetters(frame.main().menuBar()->actions(), "default menu");
+
+    // The application menu of the main panel.
+    BMNUBAR_MOD::BuildAppMenu(FrameMenuBar(), &frame.main(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentMenuName, BMNUBAR_MOD::MenuName);
+    EXPECT_EQ(frame.main().menuBar()->actions().size(), 4);
+    expectOwnAccessLetters(frame.main().menuBar()->actions(), "application menu");
 }
 
 TEST_F(PanelTest, ActionsRouteToStandardSetOrToThePanel)

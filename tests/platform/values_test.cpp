@@ -1,5 +1,8 @@
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
+#include "platform/values/spanish_order.h"
 #include "platform/values/variant.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +161,33 @@ TEST(Variant, NullAndEmptyConvertToZeroEmptyTextAndEmptyDate)
     EXPECT_EQ(Variant(8.6).toInt64(), 9);
     EXPECT_TRUE(Variant(3) == Variant(Currency::fromInt(3)));
     EXPECT_FALSE(Variant::null() == Variant());
+}
+
+TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccentsAndTheEngineAgrees)
+{
+    // Each name sorts before the next one.
+    const QStringList ordered { "", " Z", "0 A", "A", "a b", "ABAD", "ábalos", "ABALOS B", "Abel",
+        "Canto", "CAÑA", "Cañas", "LLANOS", "LUNA", "NUNEZ Z", "NUÑEZ", "ÑANDU", "ñu", "OCAMPO",
+        "Perez", "PÉREZ", "PEREZA", "ÜBEDA", "URIBE", "ZAPATA", "{ROTULO}" };
+    for (qsizetype i = 0; i + 1 < ordered.size(); ++i) {
+        EXPECT_LT(spanish_order::compare(ordered[i], ordered[i + 1]), 0)
+            << ordered[i].toStdString() << " / " << ordered[i + 1].toStdString();
+        EXPECT_GT(spanish_order::compare(ordered[i + 1], ordered[i]), 0)
+            << ordered[i].toStdString() << " / " << ordered[i + 1].toStdString();
+    }
+    // Only case apart: the same name.
+    EXPECT_EQ(spanish_order::compare(u"Ñandú Pérez", u"ÑANDÚ PÉREZ"), 0);
+    EXPECT_NE(spanish_order::compare(u"ÑANDU", u"ÑANDÚ"), 0);
+
+    // The engine's collation gives the same order.
+    auto memory = db::Database::openMemory(nullptr);
+    ASSERT_TRUE(memory);
+    ASSERT_TRUE(memory->execute("CREATE TABLE T (N TEXT)"));
+    for (qsizetype i = ordered.size() - 1; i >= 0; --i)
+        ASSERT_TRUE(memory->execute("INSERT INTO T VALUES (?)", { Variant(ordered[i]) }));
+    db::Statement sorted(*memory, "SELECT N FROM T ORDER BY N COLLATE SPANISH");
+    QStringList fromEngine;
+    while (sorted.step() == db::Statement::Step::Row)
+        fromEngine << sorted.text(0);
+    EXPECT_EQ(fromEngine, ordered);
 }

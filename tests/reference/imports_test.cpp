@@ -60,7 +60,8 @@ TEST(NonWorkingDaysImport, ABadLineOrAnEmptyFileChangesNothing)
     };
     const Case cases[] = {
         { "an impossible date", "10/10/2017;Uno\r\n31/02/2017;Dos\r\n11/10/2017;Tres\r\n",
-            "Error de Importación en la línea 2: El campo 1 no es una fecha válida: 31/2/2017" },
+            "Error de Importación en la línea 2: El campo 1 no es una fecha válida: "
+            "\"31/02/2017\"" },
         { "no date", "10/10/2017;Uno\r\nFeriado;Dos\r\n", "Error de Importación en la línea 2" },
         { "an empty file", "", "El archivo no tiene días no laborables. La tabla no cambió." },
         { "blank lines only", "\r\n  \r\n",
@@ -278,9 +279,10 @@ TEST(NomenclatorImport, ABadLineOrAnEmptyFileChangesNothing)
         { "a negative code", operaLine(-7, "NEGATIVO"),
             "Error de Importación en la línea 3: El código -7 no es mayor que 0" },
         { "a rate beyond the range of amounts", operaLine(7, "ENORME", "922337203685477.9999"),
-            "Error de Importación en la línea 3: El campo 9 está fuera de rango" },
+            "Error de Importación en la línea 3: El campo 9 está fuera de rango: "
+            "\"922337203685477.9999\"" },
         { "a code out of range", operaLine(40000, "GRANDE"),
-            "Error de Importación en la línea 3: El campo 1 está fuera de rango" },
+            "Error de Importación en la línea 3: El campo 1 está fuera de rango: \"40000\"" },
         { "an empty file", QString(),
             "El archivo no tiene operaciones. El nomenclador no cambió." },
     };
@@ -398,6 +400,48 @@ TEST(ReferenceImports, AFileSavedAsUtf8IsStoredAsTyped)
             else
                 EXPECT_EQ(dump(c.table), c.rows);
         }
+    }
+}
+
+TEST(ReferenceImports, ARefusedLineIsQuotedAsTheFileHasItUnderTheErrorIcon)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &)> importFrom;
+        QString file;
+        QString message;
+    } cases[] = {
+        { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom,
+            "10/10/2026;Uno\r\n  31/02/2026 ;Dos\r\n",
+            "Error de Importación en la línea 2: El campo 1 no es una fecha válida: "
+            "\"31/02/2026\".\n\"  31/02/2026 ;Dos\"\nNo se importó nada." },
+        { "due dates", PIMPORTAVENC_MOD::ImportFrom,
+            "2026;1;8;09/02/2026;Enero\r\n2026;02;8;29/02/2026;Febrero\r\n",
+            "Error de Importación en la línea 2: El campo 4 no es una fecha válida: "
+            "\"29/02/2026\".\n\"2026;02;8;29/02/2026;Febrero\"\nNo se importó nada." },
+        { "due dates, a month out of range", PIMPORTAVENC_MOD::ImportFrom,
+            "2026;013.0;8;09/02/2026;Trece\r\n",
+            "Error de Importación en la línea 1: El mes 13 no está entre 1 y 12.\n"
+            "\"2026;013.0;8;09/02/2026;Trece\"\nNo se importó nada." },
+        { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, operaLine(1, "UNO") + "00040000|GRANDE\r\n",
+            "Error de Importación en la línea 2: El campo 1 está fuera de rango: \"00040000\".\n"
+            "\"00040000|GRANDE\"\nNo se importó nada." },
+        // A long line is quoted from its start.
+        { "nomenclator, a long line", PIMPORTANOMEN_MOD::ImportFrom,
+            "0|" + QString(130, QLatin1Char('X')) + "\r\n",
+            "Error de Importación en la línea 1: Falta el campo 3.\n\"0|"
+                + QString(118, QLatin1Char('X')) + "...\"\nNo se importó nada." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase tdb;
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        EXPECT_FALSE(c.importFrom(writeFile(dir, c.file)));
+        EXPECT_EQ(msgs.texts(), QStringList { c.message });
+        ASSERT_EQ(msgs.shown().size(), 1);
+        EXPECT_EQ(msgs.shown().first().icon, messages::Icon::Critical);
     }
 }
 

@@ -8,7 +8,7 @@
 
 using namespace reference_test;
 
-TEST(WorkingDays, StepsPastWeekendsAndAtMostThreeNonWorkingDatesInARow)
+TEST(WorkingDays, StepsPastWeekendsAndEveryNonWorkingDateOfARun)
 {
     struct Case
     {
@@ -23,9 +23,20 @@ TEST(WorkingDays, StepsPastWeekendsAndAtMostThreeNonWorkingDatesInARow)
         { "a non-working Monday", day(2017, 1, 6), 1, { day(2017, 1, 9) }, day(2017, 1, 10) },
         { "three in a row are passed", day(2017, 1, 6), 1,
             { day(2017, 1, 9), day(2017, 1, 10), day(2017, 1, 11) }, day(2017, 1, 12) },
-        { "a fourth in a row stays", day(2017, 1, 6), 1,
+        { "a fourth in a row is passed too", day(2017, 1, 6), 1,
             { day(2017, 1, 9), day(2017, 1, 10), day(2017, 1, 11), day(2017, 1, 12) },
-            day(2017, 1, 12) },
+            day(2017, 1, 13) },
+        { "a whole week and the next Monday", day(2017, 1, 6), 1,
+            { day(2017, 1, 9), day(2017, 1, 10), day(2017, 1, 11), day(2017, 1, 12),
+                day(2017, 1, 13), day(2017, 1, 16) },
+            day(2017, 1, 17) },
+        { "four in a row across a weekend", day(2017, 1, 11), 1,
+            { day(2017, 1, 12), day(2017, 1, 13), day(2017, 1, 16), day(2017, 1, 17) },
+            day(2017, 1, 18) },
+        { "a long run on the last step", day(2017, 1, 5), 3,
+            { day(2017, 1, 10), day(2017, 1, 11), day(2017, 1, 12), day(2017, 1, 13),
+                day(2017, 1, 16), day(2017, 1, 17), day(2017, 1, 18) },
+            day(2017, 1, 19) },
         { "a non-working Friday goes on past the weekend", day(2017, 1, 12), 1,
             { day(2017, 1, 13) }, day(2017, 1, 16) },
         { "weekends between non-working dates are not counted", day(2017, 1, 12), 1,
@@ -76,6 +87,45 @@ TEST(InstrumentDeadline, ProvincialFlagChoosesFifteenOrFortyFiveWorkingDays)
             PCALCULAVENC_MOD::Execute(day(2017, 1, 6), day(2017, 1, 6), c.flag, deadline, late));
         EXPECT_EQ(deadline.toIso(), c.deadline.toIso()) << '"' << c.flag.toStdString() << '"';
         EXPECT_EQ(late, 0);
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// The year-end holidays: runs of up to six non-working dates with weekends between them.
+TEST(InstrumentDeadline, LongHolidayRunsAreSkippedWholeAndTheDaysLateFollow)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    for (const Date &d : { day(2026, 12, 16), day(2026, 12, 17), day(2026, 12, 18),
+             day(2026, 12, 21), day(2026, 12, 24), day(2026, 12, 25), day(2026, 12, 31),
+             day(2027, 1, 1), day(2027, 1, 4), day(2027, 1, 5), day(2027, 1, 6), day(2027, 1, 7) })
+        addNonWorkingDay(d);
+    struct Case
+    {
+        Date instrument;
+        QString flag;
+        Date operation;
+        Date deadline;
+        qint32 late;
+    };
+    const Case cases[] = {
+        // The first working day after the 15th is the 22nd; the 15th is 21 January.
+        { day(2026, 12, 15), "S", day(2027, 1, 25), day(2027, 1, 21), 4 },
+        { day(2026, 12, 15), "S", day(2027, 1, 21), day(2027, 1, 21), 0 },
+        { day(2026, 12, 15), "N", day(2027, 3, 11), day(2027, 3, 4), 7 },
+        // An instrument dated in a run counts from the day after it.
+        { day(2026, 12, 17), "S", day(2027, 1, 20), day(2027, 1, 21), 0 },
+        // The last step meets the run of 31 December to 7 January.
+        { day(2026, 12, 2), "S", day(2027, 1, 11), day(2027, 1, 8), 3 },
+        // After the holidays only weekends count.
+        { day(2027, 1, 8), "S", day(2027, 1, 29), day(2027, 1, 29), 0 },
+    };
+    for (const Case &c : cases) {
+        Date deadline = EmptyDate;
+        qint32 late = -1;
+        EXPECT_TRUE(PCALCULAVENC_MOD::Execute(c.instrument, c.operation, c.flag, deadline, late));
+        EXPECT_EQ(deadline.toIso(), c.deadline.toIso()) << c.instrument.toIso().toStdString();
+        EXPECT_EQ(late, c.late) << c.instrument.toIso().toStdString();
     }
     EXPECT_TRUE(msgs.texts().isEmpty());
 }

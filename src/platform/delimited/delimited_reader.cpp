@@ -82,16 +82,19 @@ qsizetype firstNonText(const QString &line)
     return -1;
 }
 
-// A field quoted in a message: its start only, when it is long.
-QString quoted(const QString &field)
+} // namespace
+
+QString Reader::quote(const QString &text, qsizetype shown)
 {
-    constexpr qsizetype Shown = 30;
     return QLatin1Char('"')
-        + (field.size() > Shown ? field.left(Shown) + QStringLiteral("...") : field)
+        + (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text)
         + QLatin1Char('"');
 }
 
-} // namespace
+QString Reader::quotedField() const
+{
+    return quote(m_lastField);
+}
 
 Reader::Reader() = default;
 
@@ -167,6 +170,8 @@ Reader::NextResult Reader::next()
 {
     m_hasRecord = false;
     m_fields.clear();
+    m_lineText.clear();
+    m_lastField.clear();
     m_nextField = 0;
     m_field = 0;
     m_error.clear();
@@ -191,6 +196,7 @@ Reader::NextResult Reader::next()
             return NextResult::BadRecord;
         }
         splitFields(line);
+        m_lineText = line;
         m_hasRecord = true;
         return NextResult::Record;
     }
@@ -300,6 +306,7 @@ bool Reader::takeField(QString &field)
         return false;
     }
     field = m_fields.at(m_nextField++).trimmed();
+    m_lastField = field;
     return true;
 }
 
@@ -334,7 +341,7 @@ bool Reader::numberField(QString &field)
             break;
     }
     if (i < n || digits == 0) {
-        m_error = QStringLiteral("El campo %1 no es un número: %2").arg(m_field).arg(quoted(field));
+        m_error = QStringLiteral("El campo %1 no es un número: %2").arg(m_field).arg(quote(field));
         return false;
     }
     return true;
@@ -348,7 +355,7 @@ bool Reader::readNumber(double &value, QString *numberText)
     bool ok = false;
     const double v = field.toDouble(&ok);
     if (!ok) {
-        m_error = QStringLiteral("El campo %1 no es un número: %2").arg(m_field).arg(quoted(field));
+        m_error = QStringLiteral("El campo %1 no es un número: %2").arg(m_field).arg(quote(field));
         return false;
     }
     value = v;
@@ -397,7 +404,7 @@ bool Reader::readDate(
             y = v;
     }
     if (!ok) {
-        m_error = QStringLiteral("El campo %1 no es una fecha: %2").arg(m_field).arg(quoted(field));
+        m_error = QStringLiteral("El campo %1 no es una fecha: %2").arg(m_field).arg(quote(field));
         return false;
     }
     year = y;

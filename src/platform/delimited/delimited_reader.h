@@ -48,6 +48,13 @@ public:
     int fieldsLeft() const { return m_hasRecord ? int(m_fields.size()) - m_nextField : 0; }
     // Why the last open, next or read failed, in the program's language.
     QString errorText() const { return m_error; }
+    // The current record's line as it stands in the file (empty when none was read).
+    QString lineText() const { return m_hasRecord ? m_lineText : QString(); }
+    // The last field a read took, as in the file and quoted for a message (its start only, when
+    // it is long).
+    QString quotedField() const;
+    // A text quoted for a message, its start only when it is longer than shown.
+    static QString quote(const QString &text, qsizetype shown = 30);
 
     // At most width characters of the next field, blanks around it removed.
     bool readText(QString &text, int width);
@@ -77,6 +84,8 @@ private:
     QString m_fieldDelimiter;
     QString m_stringDelimiter;
     QStringList m_fields;
+    QString m_lineText;
+    QString m_lastField;
     int m_nextField = 0;
     bool m_hasRecord = false;
     int m_line = 0;

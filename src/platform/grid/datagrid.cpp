@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -189,12 +190,47 @@ QString DataGrid::columnCaption(int c) const
     return m_layer->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-void DataGrid::setColumnWidthChars(int c, int characters)
+namespace {
+
+// Room beside a cell's text.
+int cellMargins(const QFontMetrics &fm)
+{
+    return 2 * fm.horizontalAdvance(QLatin1Char(' ')) + 6;
+}
+
+} // namespace
+
+int DataGrid::widthForChars(int characters) const
 {
     // Digits and capitals are wider than the font's average character.
     const QFontMetrics fm = fontMetrics();
     const int perChar = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
-    setColumnWidth(c, perChar * characters + 2 * fm.horizontalAdvance(QLatin1Char(' ')) + 6);
+    return perChar * characters + cellMargins(fm);
+}
+
+int DataGrid::widthForLetters(int letters) const
+{
+    const QFontMetrics fm = fontMetrics();
+    int widest = 0;
+    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ"))
+        widest = qMax(widest, fm.horizontalAdvance(QString(letters, c)));
+    return widest + cellMargins(fm);
+}
+
+int DataGrid::widthAround(int columns) const
+{
+    return columns + verticalHeader()->maximumWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
+}
+
+void DataGrid::setColumnWidthChars(int c, int characters)
+{
+    setColumnWidth(c, widthForChars(characters));
+}
+
+void DataGrid::setColumnWidthLetters(int c, int letters)
+{
+    setColumnWidth(c, widthForLetters(letters));
 }
 
 void DataGrid::setFieldLength(int c, int length)

@@ -50,6 +50,15 @@ public:
     void setColumnCaption(int column, const QString &caption);
     QString columnCaption(int column) const;
     void setColumnWidthChars(int column, int characters);
+    // Wide enough for a text of that many of the font's widest capital letters, so that a name
+    // that fills its field shows whole.
+    void setColumnWidthLetters(int column, int letters);
+    // The width either of the two gives, for a panel that sizes itself around its columns.
+    int widthForChars(int characters) const;
+    int widthForLetters(int letters) const;
+    // The grid's width that shows columns of that total width whole, a vertical scroll bar
+    // included.
+    int widthAround(int columns) const;
     // Longest text an edited cell of the column takes; 0 for no limit.
     void setFieldLength(int column, int length);
     int fieldLength(int column) const;

@@ -59,8 +59,9 @@ template <typename T> int readWhole(T &value)
     const double rounded = whole ? double(n) : std::nearbyint(text.toDouble());
     if (rounded < double(std::numeric_limits<T>::min())
         || rounded > double(std::numeric_limits<T>::max())) {
-        return recordError(
-            QStringLiteral("El campo %1 está fuera de rango").arg(reader().fieldNumber()));
+        return recordError(QStringLiteral("El campo %1 está fuera de rango: %2")
+                               .arg(reader().fieldNumber())
+                               .arg(reader().quotedField()));
     }
     value = T(rounded);
     return 0;
@@ -172,8 +173,9 @@ int DfReadNumber(Currency &value)
     // From the digits, so money does not pass through a double.
     const auto c = Currency::fromText(text.startsWith(QLatin1Char('+')) ? text.mid(1) : text);
     if (!c) {
-        return recordError(
-            QStringLiteral("El campo %1 está fuera de rango").arg(reader().fieldNumber()));
+        return recordError(QStringLiteral("El campo %1 está fuera de rango: %2")
+                               .arg(reader().fieldNumber())
+                               .arg(reader().quotedField()));
     }
     value = *c;
     return 0;
@@ -186,12 +188,11 @@ int DfReadDate(Date &date, const QString &order, const QString &separator)
         return failed();
     bool yearOutOfRange = false;
     const Date built = qvdtfun_mod::YmdToDate(Variant(y), Variant(m), Variant(d), &yearOutOfRange);
+    // Quoted as the file has it, not as the program read it.
     if (yearOutOfRange || built.isEmpty()) {
-        return recordError(QStringLiteral("El campo %1 no es una fecha válida: %2/%3/%4")
+        return recordError(QStringLiteral("El campo %1 no es una fecha válida: %2")
                                .arg(reader().fieldNumber())
-                               .arg(d)
-                               .arg(m)
-                               .arg(y));
+                               .arg(reader().quotedField()));
     }
     date = built;
     return 0;
@@ -274,6 +275,7 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
         }
         outcome.errorFlag = 1;
         busy.reset();
+        const QString badText = reader().lineText();
         QVDFRClose();
         if (result == RecordResult::Unreadable) {
             outcome.badLine = QVDFRLineNumber();
@@ -281,7 +283,10 @@ ImportOutcome ImportFile(const QString &fileName, int recordLength, const QStrin
                 = QStringLiteral("Error de Importación en la línea %1").arg(outcome.badLine);
             if (!g_error.isEmpty())
                 text += QStringLiteral(": ") + g_error + QLatin1Char('.');
-            messages::info(text + QLatin1Char('\n') + NothingImported);
+            // The line as it stands in the file, for the user to find and mend it.
+            if (!badText.isEmpty())
+                text += QLatin1Char('\n') + delimited::Reader::quote(badText, 120);
+            messages::error(text + QLatin1Char('\n') + NothingImported);
         }
         return outcome;
     }

@@ -94,7 +94,8 @@ using StoreStep = std::function<std::optional<QString>()>;
 // the file, lets the import store what it read and shows the store step's message ("Proceso
 // Terminado" without a store step). An open failure shows "Error de Apertura" (the file cannot
 // be opened) or "Error de Importación"; an unreadable record shows "Error de Importación" with
-// its line number and why, and the loop stops there; a file without records shows emptyText
+// its line number, why and the line as the file has it, under the error icon, and the loop
+// stops there; a file without records shows emptyText
 // and stores nothing. After a refused record or a failed store the user is told that nothing
 // was imported.
 ImportOutcome ImportFile(const QString &fileName, int recordLength, const QString &fieldDelimiter,

@@ -1,6 +1,7 @@
 #include "runtime/grids/grid_rows.h"
 
 #include "platform/db/field_value.h"
+#include "platform/values/spanish_order.h"
 
 #include <algorithm>
 #include <bit>
@@ -108,26 +109,12 @@ struct TextView
     }
 };
 
-// Names sort as the engine's case-free order sorts them: letters A-Z without case, every other
-// character by its code point, and a text before a longer one that begins with it.
-int compareWithoutCase(const TextView &a, const TextView &b)
+// Names sort as the engine's indexes of names sort them.
+int compareNames(const TextView &a, const TextView &b)
 {
-    const quint32 n = std::min(a.length, b.length);
-    for (quint32 i = 0; i < n; ++i) {
-        int x = a.at(i), y = b.at(i);
-        if (x == y)
-            continue;
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
-        if (x == y)
-            continue;
-        // Code point order: the halves of a character beyond the first 65,536 go last.
-        auto fix = [](int c) { return c >= 0xD800 ? (c >= 0xE000 ? c - 0x800 : c + 0x2000) : c; };
-        return fix(x) < fix(y) ? -1 : 1;
-    }
-    return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+    return spanish_order::compare(
+        a.length, [&a](qsizetype i) { return a.at(quint32(i)); }, b.length,
+        [&b](qsizetype i) { return b.at(quint32(i)); });
 }
 
 } // namespace
@@ -689,7 +676,7 @@ int GridRows::compare(int a, int b, int column) const
     switch (m_columns[column].type) {
     case db::FieldType::Text:
     case db::FieldType::Memo:
-        return compareWithoutCase(s.text(a, column), s.text(b, column));
+        return compareNames(s.text(a, column), s.text(b, column));
     case db::FieldType::Integer:
     case db::FieldType::Long:
     case db::FieldType::Currency:

@@ -1,6 +1,7 @@
 #include "runtime/grids/qvsubor.h"
 
 #include "platform/db/statement.h"
+#include "platform/values/spanish_order.h"
 #include "runtime/data/qv_stdfu_mod_work.h"
 #include "runtime/data/work_table.h"
 
@@ -50,7 +51,7 @@ bool QVSUBOR::ensureIndex(
     c.field = field.name;
     // Names sort as a reader expects them, whatever their case.
     if (field.type == db::FieldType::Text)
-        c.collation = QStringLiteral("NOCASE");
+        c.collation = QString::fromLatin1(spanish_order::CollationName);
     ix.columns << c;
     if (cursor)
         cursor->close();
@@ -101,8 +102,9 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
     const bool descending = m_turns.take(column);
 
     const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    const QString collate
-        = f.type == db::FieldType::Text ? QStringLiteral(" COLLATE NOCASE") : QString();
+    const QString collate = f.type == db::FieldType::Text
+        ? QStringLiteral(" COLLATE ") + QString::fromLatin1(spanish_order::CollationName)
+        : QString();
     // Ties keep the order the index gives them; the way back reverses it.
     const QString bookmark = db::Database::bookmarkColumn();
     std::vector<qint64> bookmarks;

@@ -140,7 +140,7 @@ TEST(DelimitedImport, UnreadableRecordIsReportedWithItsLineAndStopsTheImport)
         EXPECT_TRUE(messages.texts().at(0).startsWith("Error de Importación en la línea 3"))
             << messages.texts().at(0).toStdString();
         EXPECT_TRUE(messages.texts().at(0).contains(c.why)) << messages.texts().at(0).toStdString();
-        EXPECT_TRUE(messages.texts().at(0).endsWith(".\nNo se importó nada."))
+        EXPECT_TRUE(messages.texts().at(0).endsWith("\nNo se importó nada."))
             << messages.texts().at(0).toStdString();
     }
 }
