@@ -1,5 +1,6 @@
 #include "declarations/pactualdeclara_mod.h"
 
+#include "deeds/declaration_period.h"
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
 #include "runtime/format/qv_stdfu_mod.h"
@@ -115,6 +116,7 @@ Result recompute(db::Database &database, const declaration_store::DeclarationKey
     Totals *totals, db::DbError *error)
 {
     bool notFound = false;
+    bool replaced = false;
     const bool committed = deed_store::runWrite(
         database,
         [&](db::Database &d, db::DbError *e) {
@@ -125,11 +127,21 @@ Result recompute(db::Database &database, const declaration_store::DeclarationKey
                 notFound = deed_store::readOk(row, e);
                 return false;
             }
+            QString latest;
+            if (!declaration_period::replacedBy(
+                    d, key.MaeAgente, key.DecAno, key.DecMes, key.DecSec, &latest, e))
+                return false;
+            if (!latest.isEmpty()) {
+                replaced = true;
+                return false;
+            }
             return computeTotals(d, key, totals, e) && storeTotals(row, *totals, e);
         },
         error);
     if (committed)
         return Result::Updated;
+    if (replaced)
+        return Result::Kept;
     return notFound ? Result::NotFound : Result::Failed;
 }
 

@@ -35,11 +35,16 @@ bool computeTotals(db::Database &database, const declaration_store::DeclarationK
 
 enum class Result {
     Updated, // the thirteen fields were stored
+    // A later sequence of the month replaced the declaration: its figures stand as they were
+    // declared, nothing written. Its deeds cannot change, and the certificates they share with
+    // the later sequences are those sequences' to annul.
+    Kept,
     NotFound, // no DECLARA row has the key: nothing written, nothing shown
     Failed, // the database refused: nothing written
 };
 
-// The row is read, computed and written in one write transaction on the connection.
+// The row is read, computed and written in one write transaction on the connection; the totals
+// are handed back when they were stored.
 Result recompute(db::Database &database, const declaration_store::DeclarationKey &key,
     Totals *totals, db::DbError *error);
 

@@ -211,7 +211,9 @@ TEST_F(Recomputation, TouchesOnlyItsThirteenFieldsAndGivesTheSameRowAgain)
     addDeclaration(0,
         { { "DecPeriodo", "2024/09-0" }, { "DecPeriNro", L(2024090) }, { "DecFecVenc", due },
             { "DecPresentada", I(1) }, { "DecMontoPagado", money("5.00") } });
-    addDeclaration(5, { { "DecCantEsc", L(44) } });
+    // Another month's declaration: a later sequence of the same month would keep this one's
+    // figures.
+    addDeclaration(5, { { "DecMes", I(8) }, { "DecCantEsc", L(44) } });
     addNeighbours();
     addDeeds({ { "A", 3, "10.00", false, "2024-09-02", 1 }, { "B", 12, "20.00" } });
     QString progress;
@@ -224,16 +226,47 @@ TEST_F(Recomputation, TouchesOnlyItsThirteenFieldsAndGivesTheSameRowAgain)
     EXPECT_EQ(rowsOf(tdb.db(), "DECLARA", "DecSec = 0"),
         QStringList {
             "S-1|2024|9|0|2024/09-0|2024090|2024-10-10|30|10|0|20|2|0|0|0|1|3|12|0|0|1" });
-    EXPECT_EQ(declarationField(5, "DecCantEsc").toInt64(), 44);
+    EXPECT_EQ(declarationField(5, "DecCantEsc", "S-1", 2024, 8).toInt64(), 44);
     EXPECT_EQ(progress, "Nro:    12");
 
     // A declaration without deeds shows no progress.
     progress.clear();
-    ASSERT_EQ(recompute(5), PACTUALDECLARA_MOD::Result::Updated);
-    EXPECT_EQ(declarationField(5, "DecCantEsc").toInt64(), 0);
+    ASSERT_EQ(PACTUALDECLARA_MOD::Execute("S-1", 2024, 8, 5), PACTUALDECLARA_MOD::Result::Updated);
+    EXPECT_EQ(declarationField(5, "DecCantEsc", "S-1", 2024, 8).toInt64(), 0);
     EXPECT_EQ(progress, "");
     PACTUALDECLARA_MOD::setProgressSink({});
     EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(Recomputation, ADeclarationALaterSequenceReplacedKeepsItsFigures)
+{
+    // The original: deeds 1 and 2 with their certificates 15 and 16, recounted as declared.
+    addDeclaration(0);
+    addDeed(deed(0, "A", 1), { "A", 1, "10.00", false, nullptr, 0, 15, 0 });
+    addDeed(deed(0, "A", 2), { "A", 2, "20.00", false, nullptr, 0, 16, 0 });
+    ASSERT_EQ(recompute(0), PACTUALDECLARA_MOD::Result::Updated);
+    const QString declared = stored(0);
+    EXPECT_EQ(declared,
+        "DecCantEsc=2 DecCantEscAnu=0 DecCantPagosAdelan=0 DecConsEmitidas=2 DecEscNroP=1 "
+        "DecEscNroU=2 DecMontoDepositar=30 DecMontoPagado=0 DecNroConsP=15 DecNroConsU=16 "
+        "DecPagosAdelan=0 DecTotalPercibido=30 DecConsAnuladas=0");
+
+    // Its rectification left deed 2 without effect, and the certificate with it.
+    addDeclaration(1);
+    addDeed(deed(1, "A", 1), { "A", 1, "10.00", false, nullptr, 0, 15, -1 }, 9, 1);
+    addDeed(deed(1, "A", 2), { "A", 2, "20.00", true, nullptr, 0, 16, -1 }, 9, 1);
+    ASSERT_TRUE(tdb.db().execute("UPDATE CONSTANCIA SET ConstaAnu = 1 WHERE ConstaNro = 16"));
+
+    // The original recounted again stands as declared; the rectification counts the annulment.
+    EXPECT_EQ(recompute(0), PACTUALDECLARA_MOD::Result::Kept);
+    EXPECT_EQ(stored(0), declared);
+    ASSERT_EQ(recompute(1), PACTUALDECLARA_MOD::Result::Updated);
+    EXPECT_EQ(stored(1),
+        "DecCantEsc=2 DecCantEscAnu=1 DecCantPagosAdelan=0 DecConsEmitidas=2 DecEscNroP=1 "
+        "DecEscNroU=2 DecMontoDepositar=10 DecMontoPagado=0 DecNroConsP=15 DecNroConsU=16 "
+        "DecPagosAdelan=0 DecTotalPercibido=10 DecConsAnuladas=1");
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_FALSE(tdb.db().inTransaction());
 }
 
 TEST_F(Recomputation, AMissingDeclarationOrAFailureWritesNothing)
