@@ -3,9 +3,11 @@
 #include "agents/agents_support.h"
 #include "agents/ptraeultpadron_mod.h"
 #include "agents/wdatoscontrib.h"
+#include "frame/mainform.h"
 #include "frame/panelgrid.h"
 #include "frame/picture_box.h"
 #include "frame/qv_disp_mod.h"
+#include "frame/qvmenubar.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
@@ -88,7 +90,7 @@ WPADRON::WPADRON()
             .handler = [this] { changeTaxpayer(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
             .toolTip = QStringLiteral("Modificar Contribuyente") });
-    button("Btn_eliminar", QRect(buttonsLeft, 130, 100, 36),
+    m_delete = button("Btn_eliminar", QRect(buttonsLeft, 130, 100, 36),
         { .caption = QStringLiteral("Elimina"),
             .id = QStringLiteral("Elimina"),
             .handler = [this] { deleteTaxpayer(); },
@@ -222,6 +224,11 @@ void WPADRON::reloadGrids()
     // the other reloads the list starts at its first row.
     m_list->reloadKeepingLine(KeepPosition);
     KeepPosition = false;
+    // An empty list has nothing to delete, by the button or by its menu entry.
+    const bool any = m_list->rowCount() > 0;
+    m_delete->setEnabled(any);
+    if (FrameMenuBar().CurrentForm == panelName())
+        FrameMenuBar().Enable(QStringLiteral("Elimina"), any);
     clearGridRow();
     ReadGridRow();
 }

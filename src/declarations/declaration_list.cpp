@@ -124,6 +124,24 @@ bool readDeclarations(db::Database &database, const QString &MaeAgente,
     return read;
 }
 
+void AmountToPay::add(const ListedDeclaration &d)
+{
+    const QPair<qint16, qint16> month { d.DecAno, d.DecMes };
+    const auto known = m_months.constFind(month);
+    if (known != m_months.constEnd() && known->DecSec > d.DecSec)
+        return;
+    m_months.insert(month, { d.DecSec, d.DecPresentada == 1, d.DecMontoDepositar });
+}
+
+Currency AmountToPay::total() const
+{
+    Currency sum;
+    for (const Latest &latest : m_months)
+        if (!latest.presented)
+            sum = sum + latest.amount;
+    return sum;
+}
+
 bool storedAmount(const declaration_store::DeclarationKey &key, Currency *amount)
 {
     db::Database *data = AppDb();

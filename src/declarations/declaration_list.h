@@ -10,6 +10,8 @@
 #include "platform/values/variant.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <span>
@@ -58,6 +60,25 @@ constexpr int PeriodColumn = 5;
 using DeclarationVisitor = std::function<bool(const ListedDeclaration &declaration)>;
 bool readDeclarations(db::Database &database, const QString &MaeAgente,
     const DeclarationVisitor &visit, db::DbError *error);
+
+// "Monto a Pagar" of a list of declarations: each month counts once, by its latest sequence listed
+// (a rectification replaces what the month declared before), and only when that one is not
+// presented. The order in which the declarations come does not matter.
+class AmountToPay
+{
+public:
+    void add(const ListedDeclaration &declaration);
+    Currency total() const;
+
+private:
+    struct Latest
+    {
+        qint16 DecSec = 0;
+        bool presented = false;
+        Currency amount;
+    };
+    QMap<QPair<qint16, qint16>, Latest> m_months;
+};
 
 // The declaration's amount to deposit as stored now, on the application's database; false when
 // the row is gone or unreadable (a failed read is shown).

@@ -98,6 +98,12 @@ QString whole(qint64 v, const QString &picture)
     return number(Variant::longValue(qint32(v)), picture);
 }
 
+// A number that says which one: none given (0) prints nothing.
+QString given(qint64 v, const QString &picture)
+{
+    return form_printout::givenNumber(Variant::longValue(qint32(v)), picture);
+}
+
 QString money(const Currency &c)
 {
     return number(Variant(c), Amount);
@@ -138,12 +144,13 @@ void agentBlock(const Form &f, const QString &agent)
     label(QStringLiteral("Nº Agente"), 14, y + 36, 84, y + 54);
     value(agent.toUpper(), 102, y + 36, 181, y + 54);
     label(QStringLiteral("CUIT"), 518, y + 36, 547, y + 54);
-    value(number(Variant(f.cuit), QStringLiteral("##-########-0;-#-########-0")), 596, y + 36, 699,
-        y + 54, Right);
+    value(
+        form_printout::givenNumber(Variant(f.cuit), QStringLiteral("##-########-0;-#-########-0")),
+        596, y + 36, 699, y + 54, Right);
     label(QStringLiteral("Apellido y Nombre"), 14, y + 64, 142, y + 82);
     value(f.name.toUpper(), 155, y + 64, 474, y + 82);
     label(QStringLiteral("Nº Registro"), 14, y + 92, 91, y + 110);
-    value(whole(f.registry, QStringLiteral("##0;-#0")), 102, y + 92, 125, y + 110, Right);
+    value(given(f.registry, QStringLiteral("##0;-#0")), 102, y + 92, 125, y + 110, Right);
     label(QStringLiteral("Titular/Adscripto"), 518, y + 92, 634, y + 110);
     value(f.titAds.toUpper(), 672, y + 92, 699, y + 110);
     g_run.y += 119;
@@ -161,8 +168,8 @@ void columnTitles(int top, int bottom, const QString &fourth, int fourthLeft, in
 void protocolRow(const QString &title, int titleRight, const ProtocolFigures &p, int top)
 {
     label(title, 78, top, titleRight, top + 18);
-    value(whole(p.first, Six), 145, top, 192, top + 18, Right);
-    value(whole(p.last, Six), 274, top, 321, top + 18, Right);
+    value(given(p.first, Six), 145, top, 192, top + 18, Right);
+    value(given(p.last, Six), 274, top, 321, top + 18, Right);
     value(whole(p.deeds, Six), 406, top, 453, top + 18, Right);
     value(whole(p.annulled, Four), 528, top, 559, top + 18, Right);
 }
@@ -193,8 +200,8 @@ void periodBlock(const Form &f, qint16 year, qint16 month, qint16 sequence)
     font(Tahoma, 12, true);
     text(QStringLiteral("Constancias de Percepción"), 255, y + 38, 470, y + 56);
     columnTitles(y + 70, y + 88, QStringLiteral("Anuladas"), 512, 574);
-    value(whole(f.consFirst, Six), 145, y + 101, 192, y + 119, Right);
-    value(whole(f.consLast, Six), 274, y + 101, 321, y + 119, Right);
+    value(given(f.consFirst, Six), 145, y + 101, 192, y + 119, Right);
+    value(given(f.consLast, Six), 274, y + 101, 321, y + 119, Right);
     value(whole(f.consIssued, Four), 406, y + 101, 437, y + 119, Right);
     value(whole(f.consAnnulled, Four), 528, y + 101, 559, y + 119, Right);
 
@@ -240,12 +247,12 @@ void paymentRowBlock(const Payment &p)
     const int t = y + 4;
     const int b = y + 22;
     value(p.deed.toUpper(), 12, t, 131, b);
-    value(whole(p.PCabBoleta, Six), 166, t, 213, b, Right);
+    value(given(p.PCabBoleta, Six), 166, t, 213, b, Right);
     value(money(p.PCabTotalSel), 268, t, 347, b, Right);
     value(dateText(p.PCabBolFPago), 405, t, 480, b);
-    value(whole(p.PCabBolNLiq, Six), 537, t, 584, b, Right);
+    value(given(p.PCabBolNLiq, Six), 537, t, 584, b, Right);
     label(QStringLiteral("/"), 588, t, 594, b);
-    value(whole(p.PCabBolALiq, Four), 597, t, 628, b, Right);
+    value(given(p.PCabBolALiq, Four), 597, t, 628, b, Right);
     g_run.y += 28;
 }
 

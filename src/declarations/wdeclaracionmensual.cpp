@@ -225,18 +225,19 @@ void WDECLARACIONMENSUAL::loadRows(PanelGrid &g)
     if (agent.isEmpty() || !data)
         return;
     db::DbError error;
+    declaration_list::AmountToPay toPay;
     const auto listed = [&](const Row &r) {
         if (Xfiltro == 1 && r.DecAno != Xano)
             return true;
         ++Totgenera;
         if (r.DecPresentada == 1)
             ++Xpres;
-        else
-            Decmontodepositar = Decmontodepositar + r.DecMontoDepositar;
+        toPay.add(r);
         return g.add(r.values());
     };
     if (!declaration_list::readDeclarations(*data, agent, listed, &error))
         deed_store::showError(error);
+    Decmontodepositar = toPay.total();
 }
 
 void WDECLARACIONMENSUAL::reloaded()

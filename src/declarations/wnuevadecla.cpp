@@ -86,9 +86,6 @@ WNUEVADECLA::WNUEVADECLA()
         form_parts::sizeButton(b, { 41, 41 });
         buttonColumn->addWidget(b);
     }
-    setTabOrder(year, month);
-    setTabOrder(month, cancel);
-    setTabOrder(cancel, grabo);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(13, 9, 13, 9);

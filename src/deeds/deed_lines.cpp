@@ -10,7 +10,6 @@
 #include "runtime/fields/qv_axfun_forms.h"
 #include "runtime/grids/work_table_model.h"
 
-#include <QHeaderView>
 #include <algorithm>
 
 namespace deed_lines {
@@ -163,7 +162,7 @@ QString subjectText(const Variant &key)
 void dressGrid(PanelGrid &lines)
 {
     lines.model()->setColumnFormatter(SubjectCol, [](const Variant &v) { return subjectText(v); });
-    lines.grid()->horizontalHeader()->setStretchLastSection(false);
+    lines.fitColumns(DescriptionCol);
 }
 
 void paintRow(PanelGrid &lines, int row)

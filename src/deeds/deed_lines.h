@@ -41,8 +41,8 @@ inline constexpr qint32 Navy = 0x800000;
 // How the subject cell shows its key: the caption, nothing for a key without one, "0" for Null.
 QString subjectText(const Variant &key);
 
-// The grid once its work table is open: the subject shown by its caption, the columns keeping
-// their widths (the list scrolls sideways).
+// The grid once its work table is open: the subject shown by its caption, the code, every amount
+// and the flags as wide as they need, the description the room left (the list fits the grid).
 void dressGrid(PanelGrid &lines);
 // A loaded row's cells white on navy when its tax was not perceived.
 void paintRow(PanelGrid &lines, int row);

@@ -77,7 +77,9 @@ void DeedPanel::buildControls()
     caption->adjustSize();
     m_grid = new DataGrid(this);
     m_grid->setObjectName(isNew ? QStringLiteral("ctrS14gs") : QStringLiteral("ctrS13gs"));
-    m_grid->setGeometry(12, 96, 584, 180);
+    // The buttons stand at the panel's right edge; the grid takes the width up to them.
+    const int sideX = width() - 127;
+    m_grid->setGeometry(12, 96, sideX - 22, 180);
     m_lines = new PanelGrid(this, m_grid, gridColumns(deed_lines::columns()));
     m_lines->setLoader([this](PanelGrid &g) {
         deed_lines::load(m_entry.deedKey(), m_entry.totals,
@@ -88,11 +90,11 @@ void DeedPanel::buildControls()
             deed_lines::paintRow(*m_lines, row);
     });
 
-    const auto side = [this](const char *name, const QString &text, int y,
+    const auto side = [this, sideX](const char *name, const QString &text, int y,
                           std::function<void()> handler) {
         QPushButton *b = addButton(QString::fromLatin1(name),
             { .handler = std::move(handler), .text = text, .toolTip = QString(text).remove('&') });
-        b->setGeometry(606, y, 116, 30);
+        b->setGeometry(sideX, y, 116, 30);
         return b;
     };
     side("qvBtn70", QStringLiteral("&Agregar"), 96, [this] { addOperation(); });
@@ -104,7 +106,7 @@ void DeedPanel::buildControls()
     legend->setAlignment(Qt::AlignCenter);
     legend->setStyleSheet(
         QStringLiteral("background: rgb(0, 0, 128); color: white; font-weight: bold;"));
-    legend->setGeometry(606, 246, 116, 30);
+    legend->setGeometry(sideX, 246, 116, 30);
 
     // Row 4: the counters.
     addCaption(QStringLiteral("Cantidad Operaciones"), 12, 288);
@@ -165,7 +167,7 @@ void DeedPanel::buildControls()
     QPushButton *annul = addButton(isNew ? QStringLiteral("qvBtn85") : QStringLiteral("qvBtn77"),
         { .handler = [this] { annulDeed(); },
             .text = isNew ? QStringLiteral("Anular") : QStringLiteral("Sin Efecto") });
-    annul->setGeometry(606, 404, 116, 34);
+    annul->setGeometry(sideX, 404, 116, 34);
     if (isNew)
         annul->setStyleSheet(QStringLiteral("QPushButton { background: rgb(128, 0, 0); "
                                             "color: white; font-weight: bold; }"));

@@ -132,7 +132,7 @@ void BuildDefaultToolbar(QVToolBar &tools, QToolBar *bar)
 
 void DefaultMenuKey(int, int, MainForm *, QVMenuBar &) { }
 
-void RunStandardAction(MainForm *form, QVMenuBar &menu, const QString &id)
+void RunStandardAction(MainForm *form, const QString &id)
 {
     if (!form)
         return;
@@ -172,13 +172,11 @@ void RunStandardAction(MainForm *form, QVMenuBar &menu, const QString &id)
     } else if (id == QLatin1String("Qv_last")) {
         move(3);
     } else if (id == QLatin1String("Qv_toolbar")) {
-        const bool visible = !form->toolBar()->isVisible();
-        form->toolBar()->setVisible(visible);
-        menu.Check(id, visible);
+        form->toolBar()->setVisible(!form->toolBar()->isVisibleTo(form));
+        form->showBarChecks();
     } else if (id == QLatin1String("Qv_statusbar")) {
-        const bool visible = !form->statusBar()->isVisible();
-        form->statusBar()->setVisible(visible);
-        menu.Check(id, visible);
+        form->statusBar()->setVisible(!form->statusBar()->isVisibleTo(form));
+        form->showBarChecks();
     } else if (id == QLatin1String("Qv_select")) {
         move(5);
     } else if (id == QLatin1String("Qv_refresh")) {

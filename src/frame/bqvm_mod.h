@@ -22,6 +22,6 @@ void BuildExitMenu(QVMenuBar &menu, MainForm *form);
 void BuildDefaultToolbar(QVToolBar &tools, QToolBar *bar);
 // The default key hook: binds no key.
 void DefaultMenuKey(int key, int shift, MainForm *form, QVMenuBar &menu);
-void RunStandardAction(MainForm *form, QVMenuBar &menu, const QString &id);
+void RunStandardAction(MainForm *form, const QString &id);
 
 } // namespace BQVM_MOD

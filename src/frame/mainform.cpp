@@ -74,6 +74,7 @@ MainForm::MainForm(QWidget *parent)
     m_menu = new QVMenuBar(this);
     m_tools = new QVToolBar(this);
     connect(m_menu, &QVMenuBar::actionTriggered, this, &MainForm::runAction);
+    connect(m_toolBar, &QToolBar::visibilityChanged, this, &MainForm::showBarChecks);
     connect(m_tools, &QVToolBar::actionTriggered, this, &MainForm::runAction);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::panelActivated);
 }
@@ -147,10 +148,16 @@ void MainForm::clearStatusTexts()
         l->clear();
 }
 
+void MainForm::showBarChecks()
+{
+    m_menu->Check(QStringLiteral("Qv_toolbar"), m_toolBar->isVisibleTo(this));
+    m_menu->Check(QStringLiteral("Qv_statusbar"), statusBar()->isVisibleTo(this));
+}
+
 void MainForm::runAction(const QString &id)
 {
     if (id.left(2).toUpper() == QLatin1String("QV")) {
-        BQVM_MOD::RunStandardAction(this, FrameMenuBar(), id);
+        BQVM_MOD::RunStandardAction(this, id);
         return;
     }
     Panel *p = activePanel();

@@ -45,6 +45,10 @@ public:
     QString statusText(int panel) const;
     void clearStatusTexts();
 
+    // The marks of "Barra de Botones" and "Barra de Estado" say whether the bars are shown,
+    // whatever showed or hid them.
+    void showBarChecks();
+
     // Routes an action id as a menu or toolbar click does.
     void runAction(const QString &id);
     bool closingAll() const { return m_closingAll; }

@@ -112,7 +112,8 @@ Panel::Action Panel::saveAction(std::function<void()> handler, const QString &to
     return { .handler = std::move(handler),
         .picture = QStringLiteral(".\\Grabar.jpg"),
         .text = QStringLiteral("Grabar"),
-        .toolTip = toolTip };
+        .toolTip = toolTip,
+        .accepts = true };
 }
 
 QList<Panel::Action> Panel::ownActions() const
@@ -217,12 +218,31 @@ void Panel::finishOpen()
     // Offscreen and before the window system answers, activation may not have come yet.
     if (FrameMenuBar().CurrentForm != m_name)
         activate();
+    acceptAfterLastField();
     startPanel();
     m_opening = false;
     // A panel that asked to close during its start closes now, its caller enabled again.
     Opened = true;
     if (ExitRequested)
         closePanel();
+}
+
+void Panel::acceptAfterLastField()
+{
+    // Whatever order the controls were made in, Tab from the last field goes to the button that
+    // takes the entry, so that Enter there takes it rather than closing the panel.
+    const auto accepting = std::find_if(m_actions.cbegin(), m_actions.cend(),
+        [](const Action &a) { return a.accepts && a.button; });
+    if (accepting == m_actions.cend())
+        return;
+    QWidget *lastField = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        const bool button = qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w);
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !button)
+            lastField = w;
+    }
+    if (lastField)
+        setTabOrder(lastField, accepting->button);
 }
 
 void Panel::waitUntilClosed()
@@ -285,6 +305,8 @@ void Panel::activate()
         menu.EventsForm = this;
         menu.UserForm = this;
         menu.LoadStatus(m_name);
+        // The bars are the window's, not the panel's: their marks follow them, not the panel.
+        main->showBarChecks();
         main->setUpdatesEnabled(false);
         if (m_menu == Menu::Default)
             BQVM_MOD::BuildDefaultToolbar(FrameToolBar(), main->toolBar());
@@ -317,7 +339,7 @@ void Panel::QVDspMnu(const QString &id)
         }
     }
     if (m_menu == Menu::Default)
-        BQVM_MOD::RunStandardAction(MainForm::instance(), FrameMenuBar(), id);
+        BQVM_MOD::RunStandardAction(MainForm::instance(), id);
     else
         BMNUBAR_MOD::AppMenuAction(this, FrameMenuBar(), id);
     checkExit();

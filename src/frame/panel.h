@@ -34,6 +34,7 @@ public:
         QString text = {}; // the button's text when its picture is missing
         QString toolTip = {};
         bool cancel = false; // Esc presses it; without a handler it closes the panel
+        bool accepts = false; // it takes what the fields hold: Tab from the last field comes here
     };
 
     Panel(const QString &name, Menu menu, bool modal, QWidget *parent = nullptr);
@@ -138,6 +139,7 @@ private:
     bool beginOpen();
     void finishOpen();
     void waitUntilClosed();
+    void acceptAfterLastField();
     bool otherPanelHasMenu() const;
     void unload();
     void disposeAfterWait();

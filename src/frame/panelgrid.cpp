@@ -10,8 +10,13 @@
 #include "runtime/grids/grid_rows.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+
+#include <cmath>
 
 PanelGrid::PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns)
     : QObject(panel)
@@ -103,6 +108,7 @@ void PanelGrid::reload(bool toFirstRow)
     if (!m_rows)
         return;
     const int oldRow = m_grid->currentRow();
+    const int across = m_grid->horizontalScrollBar()->value();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_loading = true;
     m_loadedLines = -1;
@@ -117,6 +123,7 @@ void PanelGrid::reload(bool toFirstRow)
         const int row = toFirstRow || oldRow < 0 ? 0 : std::min(oldRow, rows - 1);
         setCurrentRow(row);
     }
+    m_grid->horizontalScrollBar()->setValue(across);
 }
 
 void PanelGrid::reloadKeepingLine(bool keepLine)
@@ -227,6 +234,55 @@ void PanelGrid::setColumnWidths(
         m_grid->setColumnHidden(c, !specs[c].shown);
     }
     m_grid->horizontalHeader()->setStretchLastSection(false);
+}
+
+QStringList PanelGrid::widestTexts(const Column &c)
+{
+    using T = db::FieldType;
+    if (c.field.type == T::Date)
+        return { qvdtfun_mod::DateToText(Variant(*Date::fromYmd(2088, 12, 28)),
+            c.picture.isEmpty() ? QStringLiteral("dd/mm/yyyy") : c.picture) };
+    if (c.field.type == T::Text || c.field.type == T::Memo) {
+        const int n = c.fieldLength > 0 ? c.fieldLength : c.field.width;
+        return n <= 3 ? QStringList { QString(n, QLatin1Char('W')) } : QStringList();
+    }
+    if (c.picture.isEmpty())
+        return { QString(std::max(1, c.fieldLength), QLatin1Char('9')) };
+    QStringList out;
+    for (QString section : c.picture.split(QLatin1Char(';')).mid(0, 2)) {
+        for (QChar &ch : section)
+            if (ch == QLatin1Char('#') || ch == QLatin1Char('0'))
+                ch = QLatin1Char('9');
+        out << section;
+    }
+    return out;
+}
+
+void PanelGrid::fitColumns(int elasticColumn)
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    // The cell lays its text out in fractions of a pixel: a rounded-down width would cut it.
+    const QFontMetricsF values(m_grid->font());
+    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1)
+        + (m_grid->showGrid() ? 1 : 0);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_grid->isColumnHidden(c) || c == elasticColumn)
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = c;
+        option.text = m_grid->columnCaption(c);
+        int width = header->style()
+                        ->sizeFromContents(QStyle::CT_HeaderSection, &option, {}, header)
+                        .width();
+        for (const QString &text : widestTexts(m_columns[c]))
+            width = std::max(width, int(std::ceil(values.horizontalAdvance(text))) + margin);
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        m_grid->setColumnWidth(c, width);
+    }
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(elasticColumn, QHeaderView::Stretch);
+    m_grid->setTextElideMode(Qt::ElideRight);
 }
 
 QList<Variant> PanelGrid::currentValues() const

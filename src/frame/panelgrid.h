@@ -40,6 +40,15 @@ public:
     void setColumnWidths(
         std::span<const ColumnSpec> specs, const std::function<int(const ColumnSpec &)> &pixels);
 
+    // The widest texts a column can show: every digit place of its picture filled, in the
+    // positive and the negative section; a date of two-digit day and month; a code of up to
+    // three characters in wide letters. A longer text has none: it is cut like a name.
+    static QStringList widestTexts(const Column &column);
+    // Fits the shown columns into the grid's width, so that the list never scrolls sideways:
+    // each one as wide as its caption and the widest value its picture can show, the elastic
+    // one (a long text, cut short with "…") taking the room left.
+    void fitColumns(int elasticColumn);
+
     PanelGrid(WorkPanel *panel, DataGrid *grid, const QList<Column> &columns);
     ~PanelGrid() override;
 
@@ -49,7 +58,8 @@ public:
     // and stops when add() refuses a row (the grid then keeps the rows it had).
     using Loader = std::function<void(PanelGrid &)>;
     void setLoader(Loader loader) { m_loader = std::move(loader); }
-    // Reloads; with toFirstRow the grid then stands on the first loaded row.
+    // Reloads; with toFirstRow the grid then stands on the first loaded row. The list stays
+    // scrolled sideways as far as it was.
     void reload(bool toFirstRow);
     // Reloads from the first row; with keepLine the grid then stands again on the line it stood
     // on, at the same height, when the list still has that line.

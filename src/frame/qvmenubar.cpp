@@ -222,7 +222,7 @@ void QVMenuBar::SetCaption(const QString &id, const QString &caption)
     it.caption = caption;
     if (it.popup && it.menu)
         it.menu->setTitle(caption);
-    else if (it.action)
+    else if (it.action && !it.separator)
         it.action->setText(caption);
 }
 
@@ -286,11 +286,12 @@ void QVMenuBar::LoadStatus(const QString &name)
         }
         if (!it.created)
             continue;
-        // By item number: several items share an id ("Qv_sep").
+        // By item number: several items share an id ("Qv_sep"). A separator takes no text,
+        // which some styles would draw beside its line.
         it.caption = s.caption;
         if (it.popup && it.menu)
             it.menu->setTitle(s.caption);
-        else if (it.action)
+        else if (it.action && !it.separator)
             it.action->setText(s.caption);
         if (!it.popup && it.action && !it.separator) {
             it.action->setCheckable(it.action->isCheckable() || s.checked);

@@ -30,9 +30,10 @@ const Look Looks[] = {
     // Wider than designed: the kind list's hint and the VIR caption need the room.
     { QStringLiteral("WCARGAPADRON"), QStringLiteral("Carga Padron"), false, 7200, 5400,
         Panel::Menu::Default, true },
-    { QStringLiteral("WNUEVAPERCEPCION"), QStringLiteral("Nueva Percepción"), true, 10995, 6840,
+    // Wider than designed: the operations grid shows every amount and enough of the description.
+    { QStringLiteral("WNUEVAPERCEPCION"), QStringLiteral("Nueva Percepción"), true, 13395, 6840,
         Panel::Menu::None, true },
-    { QStringLiteral("WMODFICAPERCEPCION"), QStringLiteral("Modifica Percepción"), true, 10965,
+    { QStringLiteral("WMODFICAPERCEPCION"), QStringLiteral("Modifica Percepción"), true, 13365,
         6840, Panel::Menu::None, true },
     { QStringLiteral("WBIS"), QStringLiteral("Escritura Bis"), false, 7620, 3270,
         Panel::Menu::Default, true },

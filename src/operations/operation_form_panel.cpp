@@ -4,8 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace ctl = operations::ctl;
 using deed_frame::lockControl;
@@ -34,6 +37,23 @@ void OperationFormPanel::showMoreThan(qint16 value)
                                       : Qt::PartiallyChecked);
 }
 
+void OperationFormPanel::fitSubjectList(const Widgets &w, QLabel *caption, int exemptionLeft)
+{
+    // The list shows its longest subject ("Exento Comprador") whole. It ends before the exemption
+    // box, its caption just before it, and the date gives up what its text does not use.
+    constexpr int Gap = 6;
+    QComboBox *list = w.sujeto;
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = std::max(list->width(), list->sizeHint().width());
+    list->setFixedWidth(width);
+    list->move(exemptionLeft - Gap - width, list->y());
+    caption->move(list->x() - Gap - caption->width(), caption->y());
+    const int dateRoom = caption->x() - Gap - w.fecInst->x();
+    const QFontMetrics metrics = w.fecInst->fontMetrics();
+    const int dateText = metrics.horizontalAdvance(QStringLiteral("28/12/2088")) + 12;
+    w.fecInst->setFixedWidth(std::max(std::min(w.fecInst->width(), dateRoom), dateText));
+}
+
 OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields &f)
 {
     Widgets w {};
@@ -58,12 +78,14 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     boldLabel(ctl::Tit_fecha, "Fecha Instrumento", LabelLeft, 3330);
     w.fecInst = dateField(ctl::edtQVVPdetfecinst, f.PDetFecInst, QStringLiteral("dd/mm/yyyy"));
     place(w.fecInst, FieldLeft, 3280, 1300, 330);
-    boldLabel(ctl::Tit_sujeto, "Sujeto", 4300, 3330);
+    QLabel *subjectCaption = boldLabel(ctl::Tit_sujeto, "Sujeto", 4300, 3330);
     w.sujeto
         = listField(ctl::cmbQVVPdetsujeto, m_subjects, deed_frame::subjectItems(), f.PDetSujeto);
     place(w.sujeto, 5100, 3280, 1900, 330);
     // In front of the coloured panel, behind its own captions and fields made after it.
-    addBand(ctl::Cuadro1, QColor(192, 192, 192), 7100, 2800, 3500, 1380)->raise();
+    QFrame *exemptionBox = addBand(ctl::Cuadro1, QColor(192, 192, 192), 7100, 2800, 3500, 1380);
+    exemptionBox->raise();
+    fitSubjectList(w, subjectCaption, exemptionBox->x());
     boldLabel(ctl::Tit_exento, "Exento", 7200, 2900);
     w.tipExe = listField(ctl::cmbQVVPdettipexe, m_exemptionKinds,
         deed_frame::exemptionKindItems(f.articleCaption), f.PDetTipExe);

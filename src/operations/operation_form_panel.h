@@ -63,6 +63,8 @@ protected:
     QVDCJET &typeList() { return m_types; }
 
 private:
+    void fitSubjectList(const Widgets &w, QLabel *caption, int exemptionLeft);
+
     QVDCJET m_subjects, m_exemptionKinds, m_types;
     QCheckBox *m_masDe = nullptr;
 };

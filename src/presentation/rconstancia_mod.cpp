@@ -21,6 +21,7 @@ using form_printout::Right;
 
 const QString Calibri = QStringLiteral("Calibri");
 const QString Logo = QStringLiteral(".\\Logo11.jpg");
+const QString DoorPicture = QStringLiteral("####0;-###0");
 constexpr int LineHeight = 15;
 constexpr int HeaderHeight = 304;
 constexpr int LineBlockHeight = 71;
@@ -89,7 +90,7 @@ bool readTaxpayer(db::Database &database, Certificate &c)
     c.PadronCuitCont = roll.currency(QStringLiteral("PadronCuitCont"));
     // Empty parts keep their blanks, so the door number always stands in its place.
     c.address = QStringList { roll.text(QStringLiteral("PadronCalleCont")).trimmed(),
-        qv_stdfu_mod::NumToText(roll.value(QStringLiteral("PadronPuertaCont")), 5, 0).trimmed(),
+        form_printout::givenNumber(roll.value(QStringLiteral("PadronPuertaCont")), DoorPicture),
         roll.text(QStringLiteral("PadronPisoCont")).trimmed(),
         roll.text(QStringLiteral("PadronDptoCont")).trimmed(),
         roll.text(QStringLiteral("PadronOficCont")).trimmed() }
@@ -243,8 +244,8 @@ private:
             m_run.text(m_numberText, 98, 110, 174, 124);
             m_run.text(form_printout::date(c.PCabFecha), 295, 110, 360, 124);
             m_run.text(c.MaeAgente.toUpper(), 70, 137, 139, 151);
-            m_run.text(
-                form_printout::number(c.MaeCuit, QStringLiteral("##-########-0;-#-########-0")),
+            m_run.text(form_printout::givenNumber(
+                           c.MaeCuit, QStringLiteral("##-########-0;-#-########-0")),
                 259, 137, 349, 151, Right);
             m_run.text(QStringLiteral("CUIT"), 227, 137, 251, 151);
             m_run.text(QStringLiteral("Nombre"), 5, 157, 47, 171);
@@ -252,8 +253,8 @@ private:
             m_run.text(QStringLiteral("Nombre Contrib"), 5, 181, 91, 195);
             m_run.text(c.taxpayerName, 95, 181, 360, 195);
             m_run.text(QStringLiteral("CUIT/Nº Doc"), 5, 198, 70, 212);
-            m_run.text(
-                form_printout::number(c.PadronCuitCont, QStringLiteral("##########0;-#########0")),
+            m_run.text(form_printout::givenNumber(
+                           c.PadronCuitCont, QStringLiteral("##########0;-#########0")),
                 97, 199, 173, 213, Right);
             m_run.text(QStringLiteral("Domicilio"), 5, 218, 58, 232);
             m_run.text(c.address, 64, 218, 357, 232);

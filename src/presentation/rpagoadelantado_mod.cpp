@@ -85,8 +85,8 @@ void drawValues(form_printout::Run &run, const Slip &s)
     run.text(number(s.PCabBoleta, QStringLiteral("#####0;-####0")), 89, 237, 130, 251, Right);
     run.text(date(s.PCabFecha), 292, 237, 357, 251);
     run.text(s.key.MaeAgente.toUpper(), 107, 267, 176, 281);
-    run.text(number(s.MaeCuit, QStringLiteral("##-########-0;-#-########-0")), 267, 267, 357, 281,
-        Right);
+    run.text(form_printout::givenNumber(s.MaeCuit, QStringLiteral("##-########-0;-#-########-0")),
+        267, 267, 357, 281, Right);
     run.text(s.MaeNombre.toUpper(), 78, 288, 357, 302);
     run.text(s.key.PCabEsPro, 89, 317, 100, 331);
     run.text(number(s.key.PCabEsNro, QStringLiteral("#####0;-####0")), 210, 317, 251, 331, Right);

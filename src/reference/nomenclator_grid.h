@@ -12,7 +12,8 @@ namespace nomenclator_grid {
 
 inline const QString CodePicture = QStringLiteral("###0;-##0");
 inline const QString AmountPicture = QStringLiteral("###0.00;-##0.00");
-inline const QString RatePicture = QStringLiteral("0.000;-.000");
+// Rates are fractions stored to four decimals (0.0075 for 0.75 %): every one of them shows.
+inline const QString RatePicture = QStringLiteral("0.0000;-0.0000");
 inline const QString DigitPicture = QStringLiteral("0");
 
 QList<PanelGrid::Column> columns();

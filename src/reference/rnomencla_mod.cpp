@@ -1,5 +1,7 @@
 #include "reference/rnomencla_mod.h"
 
+#include "reference/nomenclator_grid.h"
+
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
@@ -23,7 +25,6 @@ constexpr int FooterStep = 19;
 constexpr int Left = 256;
 constexpr int Right = 258;
 
-const QString RatePicture = QStringLiteral("0.000;-.000");
 const QString AmountPicture = QStringLiteral("###0.00;-##0.00");
 
 // Numbers print with the locale's decimal separator.
@@ -159,8 +160,8 @@ public:
         const int tops[] = { 5, 23, 42, 62 };
         for (int k = 0; k < 4; ++k) {
             const int top = t + tops[k], bottom = top + 13;
-            text(localNumber(value(periods[k][0]).toCurrency(), RatePicture), 340, top, 369, bottom,
-                Right);
+            text(localNumber(value(periods[k][0]).toCurrency(), nomenclator_grid::RatePicture), 320,
+                top, 369, bottom, Right);
             text(localNumber(value(periods[k][1]).toCurrency(), AmountPicture), 441, top, 482,
                 bottom, Right);
             text(localNumber(value(periods[k][2]).toCurrency(), AmountPicture), 560, top, 601,

@@ -138,12 +138,12 @@ void WCONSULTANOMENCLADOR::buildControls()
             QStringLiteral("Mínimo") + sep + year, QStringLiteral("Importe Fijo") + sep + year };
         for (int k = 0; k < 3; ++k) {
             const bool rate = k == 0;
-            auto *e = entryBox(p.names[k], rate ? 5 : 7, this, true, Qt::AlignRight);
+            auto *e = entryBox(p.names[k], rate ? 6 : 7, this, true, Qt::AlignRight);
             detail->addWidget(
                 boldLabel(captions[k], this), line, 2 * k + (k ? 1 : 0), Qt::AlignRight);
             detail->addWidget(e, line, 2 * k + 1 + (k ? 1 : 0));
             amounts.append(
-                { e, p.values[k], rate ? 5 : 7, rate ? 3 : 2, rate ? RatePicture : AmountPicture });
+                { e, p.values[k], rate ? 6 : 7, rate ? 4 : 2, rate ? RatePicture : AmountPicture });
         }
         ++line;
     }

@@ -10,6 +10,7 @@
 #include "support/test_database.h"
 #include "whole_cells.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -397,6 +398,32 @@ TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)
     EXPECT_TRUE(checked);
     EXPECT_TRUE(main->subWindow()->isEnabled());
     EXPECT_EQ(frame.main().activePanel(), main);
+    EXPECT_TRUE(frame.messages().texts().isEmpty())
+        << frame.messages().texts().join('|').toStdString();
+}
+
+TEST_F(TaxpayerRollTest, DeleteIsOfferedOnlyWithATaxpayerToDelete)
+{
+    // The button and its menu entry, as the clerk finds them.
+    const auto offered = [](WPADRON &roll) {
+        const bool button = child<QPushButton>(&roll, "Btn_eliminar")->isEnabled();
+        const QVMenuBar::Item *entry = FrameMenuBar().itemById(QStringLiteral("Elimina"));
+        EXPECT_TRUE(entry && entry->action);
+        EXPECT_EQ(entry && entry->action && entry->action->isEnabled(), button);
+        return button;
+    };
+    pick(0, 0, [&](WPADRON &roll) {
+        EXPECT_TRUE(offered(roll));
+        typeFilter(roll, QStringLiteral("XYZ"));
+        EXPECT_EQ(roll.list()->rowCount(), 0);
+        EXPECT_FALSE(offered(roll));
+        typeFilter(roll, QStringLiteral("GOMEZ"));
+        EXPECT_TRUE(offered(roll));
+    });
+
+    // A roll with nobody in it: nothing opens an empty form in delete mode.
+    data.db().execute(QStringLiteral("DELETE FROM PADRON"));
+    pick(0, 0, [&](WPADRON &roll) { EXPECT_FALSE(offered(roll)); });
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();
 }

@@ -119,8 +119,8 @@ TEST_F(DeclarationsPanelTest, ListsTheAgentsDeclarationsInPeriodOrderWithTheFoot
         EXPECT_EQ(combo->currentText().trimmed(), "Perez Juan");
         EXPECT_EQ(fieldText(&p, "edtQVVMaeagente2"), "S-1");
         EXPECT_EQ(periods(p), (QStringList { "2023/12-0", "2024/09-0", "2024/09-1", "2024/10-0" }));
-        // 100 + 25 + 10: the presented rectification is not to pay.
-        EXPECT_EQ(footer(p), (QStringList { "4", "1", "135.00" }));
+        // 25 + 10: September's presented rectification replaces its original, and is paid.
+        EXPECT_EQ(footer(p), (QStringList { "4", "1", "35.00" }));
         EXPECT_EQ(p.panelGrid()->grid()->cellText(2, 4), "☑");
         EXPECT_EQ(p.panelGrid()->grid()->cellText(1, 4), "☐");
 
@@ -128,7 +128,7 @@ TEST_F(DeclarationsPanelTest, ListsTheAgentsDeclarationsInPeriodOrderWithTheFoot
         typeAndTab(&p, "edtQVVXano", "2024");
         QTest::keyClick(p.panelGrid()->grid(), Qt::Key_F5);
         EXPECT_EQ(periods(p), (QStringList { "2024/09-0", "2024/09-1", "2024/10-0" }));
-        EXPECT_EQ(footer(p), (QStringList { "3", "1", "125.00" }));
+        EXPECT_EQ(footer(p), (QStringList { "3", "1", "25.00" }));
         typeAndTab(&p, "edtQVVXano", "0");
         p.panelGrid()->grid()->setFocus();
         QApplication::processEvents();
@@ -138,6 +138,40 @@ TEST_F(DeclarationsPanelTest, ListsTheAgentsDeclarationsInPeriodOrderWithTheFoot
         QTest::keyClick(p.panelGrid()->grid(), Qt::Key_F5);
         EXPECT_EQ(periods(p).size(), 4);
     });
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(DeclarationsPanelTest, MontoAPagarCountsEachMonthOnceByItsLatestSequence)
+{
+    // November with no, one and two rectifications, December alone: each month's latest
+    // sequence is what it leaves to pay.
+    struct Case
+    {
+        QStringList novemberAmounts;
+        bool latestPresented;
+        const char *toPay;
+    };
+    const Case cases[] = {
+        { { "5751.50" }, false, "5851.50" },
+        { { "5751.50", "6179.50" }, false, "6279.50" },
+        { { "5751.50", "6179.50", "6200.25" }, false, "6300.25" },
+        { { "5751.50", "6179.50" }, true, "100.00" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.novemberAmounts.join(' ').toStdString());
+        tdb.db().execute(QStringLiteral("DELETE FROM DECLARA"));
+        declaration(2026, 12, 0, { { "DecMontoDepositar", money("100") } });
+        for (int sec = 0; sec < c.novemberAmounts.size(); ++sec) {
+            const bool latest = sec == c.novemberAmounts.size() - 1;
+            declaration(2026, 11, sec,
+                { { "DecMontoDepositar", money(qPrintable(c.novemberAmounts[sec])) },
+                    { "DecPresentada", I(latest && c.latestPresented ? 1 : 0) } });
+        }
+        inPanel([&](WDECLARACIONMENSUAL &p) {
+            EXPECT_EQ(footer(p).last(), c.toPay);
+            EXPECT_EQ(periods(p).size(), c.novemberAmounts.size() + 1);
+        });
+    }
     EXPECT_TRUE(shown().isEmpty());
 }
 
@@ -225,12 +259,13 @@ TEST_F(DeclarationsPanelTest, APresentedDeclarationIsNeitherWorkedOnNorDeletedAn
         frame.messages().answer(messages::Answer::Yes);
         clickCell(p, "2024/09-1", 4);
         EXPECT_EQ(declarationField(2024, 9, 1, "DecPresentada").toInt64(), 0);
-        EXPECT_EQ(footer(p), (QStringList { "4", "0", "185.00" }));
+        // September counts by its rectification: 50 + 25 + 10.
+        EXPECT_EQ(footer(p), (QStringList { "4", "0", "85.00" }));
         EXPECT_EQ(p.current.Periodo, "2024/09-1"); // the same line stays current
         frame.messages().answer(messages::Answer::Yes);
         clickCell(p, "2024/10-0", 4);
         EXPECT_EQ(declarationField(2024, 10, 0, "DecPresentada").toInt64(), 1);
-        EXPECT_EQ(footer(p), (QStringList { "4", "1", "160.00" }));
+        EXPECT_EQ(footer(p), (QStringList { "4", "1", "60.00" }));
         EXPECT_EQ(shown(), (QStringList { unmark, mark }));
         // A click in another column changes nothing and asks nothing.
         clickCell(p, "2024/09-0", 6);
@@ -257,7 +292,7 @@ TEST_F(DeclarationsPanelTest, WorkingWithADeclarationOpensItsDeedListThenShowsIt
         EXPECT_EQ(p.current.Periodo, "2024/10-0");
         EXPECT_EQ(p.current.DecCantEsc, 1);
         EXPECT_EQ(p.current.DecMontoDepositar, Currency::fromInt(300));
-        EXPECT_EQ(footer(p), (QStringList { "4", "1", "410.00" }));
+        EXPECT_EQ(footer(p), (QStringList { "4", "1", "310.00" }));
     });
     EXPECT_EQ(deedListCalls, QStringList { "0 S-1 2024/10-0" });
 }

@@ -145,6 +145,44 @@ TEST_F(FormPrintoutTest, PrintsTheAgentThePeriodTheCountersThePaymentsAndTheAmou
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
+TEST_F(FormPrintoutTest, NumbersNotGivenPrintNothingWhereCountsAndAmountsPrintZero)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler tools missing";
+    // An agent without CUIT or registry, a month without certificates nor protocol B deeds, a
+    // slip whose payment was not recorded.
+    ASSERT_TRUE(tdb.db().execute(QStringLiteral("UPDATE MAESTRO SET MaeNroReg = 0, MaeCuit = 0")));
+    addDeclaration(0,
+        { { "DecFecVenc", *Date::fromYmd(2024, 10, 9) }, { "DecTotalPercibido", money("34") },
+            { "DecPagosAdelan", money("34") }, { "DecMontoDepositar", money("0") } });
+    addHeader(
+        tdb.db(), deed(0, "A", 31), { { "PCabBoleta", L(13) }, { "PCabTotalSel", money("34") } });
+
+    print();
+    // Each line of the page with its blanks collapsed.
+    QStringList lines;
+    for (const QString &line : pdftools::layoutText(pdf).split(QLatin1Char('\n')))
+        lines << words(line);
+    const auto lineWith = [&lines](const QString &start) {
+        for (const QString &line : std::as_const(lines))
+            if (line.startsWith(start))
+                return line;
+        return QStringLiteral("(no line %1)").arg(start);
+    };
+    EXPECT_EQ(lineWith(QStringLiteral("Nº Agente")), QStringLiteral("Nº Agente S-1 CUIT"));
+    EXPECT_EQ(
+        lineWith(QStringLiteral("Nº Registro")), QStringLiteral("Nº Registro Titular/Adscripto T"));
+    // Certificates: none numbered, none issued or annulled.
+    EXPECT_EQ(
+        lines.at(lines.indexOf(lineWith(QStringLiteral("Primer Nº"))) + 1), QStringLiteral("0 0"));
+    EXPECT_EQ(lineWith(QStringLiteral("Prot. A")), QStringLiteral("Prot. A 31 31 1 0"));
+    EXPECT_EQ(lineWith(QStringLiteral("Prot. B")), QStringLiteral("Prot. B 0 0"));
+    EXPECT_TRUE(lineWith(QStringLiteral("A-31-2024-0"))
+                    .contains(QRegularExpression(QStringLiteral("^A-31-2024-0 13 34[.,]00 /$"))))
+        << lineWith(QStringLiteral("A-31-2024-0")).toStdString();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
 // The pages drawn, kept as pictures.
 class KeptPages : public report::PageSink
 {

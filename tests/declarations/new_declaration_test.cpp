@@ -45,6 +45,33 @@ TEST_F(NewDeclarationTest, ANewPeriodShowsItsDueDateAndGraboCreatesTheOriginal)
     EXPECT_EQ(declarationField(2016, 3, 0, "DecFecVenc").toDate(), *Date::fromYmd(2016, 4, 11));
 }
 
+TEST_F(NewDeclarationTest, YearTabMonthTabThenEnterCreatesIt)
+{
+    dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));
+    QString focusAfterMonth;
+    bool closedByEnter = false;
+    inDialog([&](WNUEVADECLA &d) {
+        // As the clerk types: the dialog opens on the year, Tab goes from field to field.
+        auto *year = child<QLineEdit>(&d, "edtQVVDecano");
+        year->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2016"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        focusAfterMonth = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closedByEnter = Panel::openedInstance<WNUEVADECLA>() == nullptr;
+    });
+    EXPECT_EQ(focusAfterMonth, "Grabo");
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(declarationField(2016, 3, 0, "DecPeriodo").toText(), "2016/03-0");
+}
+
 TEST_F(NewDeclarationTest, AnExistingPeriodOffersTheNextRectificationWhichCopiesTheDeeds)
 {
     dueDate(2016, 3, *Date::fromYmd(2016, 4, 11));

@@ -1,4 +1,5 @@
 #include "agents/wpadron.h"
+#include "deeds/deed_lines.h"
 #include "deeds/deed_panel.h"
 #include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
@@ -23,6 +24,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -918,3 +920,80 @@ TEST_F(DeedPanels, ATotalBeyondTheRangeIsToldNeverShownAsAnAmountAndNotSaved)
 }
 
 } // namespace
+
+namespace {
+
+// Where the operations grid stands: every shown column inside the grid's width, nothing to
+// scroll sideways, the code in the first place.
+void expectOperationsFit(DeedPanel &p)
+{
+    DataGrid *grid = p.operations()->grid();
+    QApplication::processEvents();
+    const int viewport = grid->viewport()->width();
+    // The room a cell keeps on either side of its text, and the grid line.
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    int shown = 0;
+    for (int c = 0; c < p.operations()->columns().size(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        ++shown;
+        const int left = grid->columnViewportPosition(c);
+        EXPECT_GE(left, 0) << grid->columnCaption(c).toStdString();
+        EXPECT_LE(left + grid->columnWidth(c), viewport) << grid->columnCaption(c).toStdString();
+        // The amounts, dates and flags whole; only the description may be cut.
+        if (c == deed_lines::DescriptionCol)
+            continue;
+        for (const QString &t : PanelGrid::widestTexts(p.operations()->columns()[c])) {
+            EXPECT_LE(
+                QFontMetricsF(grid->font()).horizontalAdvance(t) + margin, grid->columnWidth(c))
+                << grid->columnCaption(c).toStdString();
+        }
+    }
+    EXPECT_EQ(shown, 9);
+    // Enough of the description to tell the operations apart.
+    EXPECT_GE(grid->columnWidth(deed_lines::DescriptionCol),
+        grid->fontMetrics().horizontalAdvance(QStringLiteral("COMPRAVENTA DE INMUEBLES")));
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->columnViewportPosition(deed_lines::CodeCol), 0);
+}
+
+} // namespace
+
+TEST_F(DeedPanels, TheOperationsFitTheGridAndStayInPlaceAfterBorrar)
+{
+    const Deed d;
+    addHeader(data.db(), d, { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    for (int n = 1; n <= 3; ++n)
+        insert(data.db(), "PERDETA",
+            d.key()
+                + Row { { "PDetNro", L(n) }, { "PDetOperaNro", I(9999) },
+                    { "PDetOperaDesc",
+                        QStringLiteral("COMPRAVENTA DE INMUEBLES Y CESION DE DERECHOS %1").arg(n) },
+                    { "PDetImpSel", *Currency::fromText("9999999.99") },
+                    { "PDetBImp", *Currency::fromText("99999999.99") },
+                    { "PDetImpCalc", *Currency::fromText("9999999.99") },
+                    { "PDetAlic", *Currency::fromText("1.5") },
+                    { "PDetFecInst", *Date::fromYmd(2024, 9, 2) }, { "PDetPercibe", "S" },
+                    { "PDetAnula", I(0) } });
+    frame.messages().answer(Answer::Yes);
+    openModify(d, [](WMODFICAPERCEPCION &p) {
+        expectOperationsFit(p);
+        // The clerk stands on the description of the last line and deletes it.
+        DataGrid *grid = p.operations()->grid();
+        grid->setCurrentCell(2, deed_lines::DescriptionCol);
+        click(&p, "qvBtn71");
+        EXPECT_EQ(p.operations()->rowCount(), 2);
+        expectOperationsFit(p);
+        click(&p, "Btn_cancel");
+    });
+
+    // The new deed's grid is the same.
+    pending = { { 11, "10.00", "S" } };
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, QStringLiteral("02/09/2024"));
+        click(&p, "qvBtn70");
+        EXPECT_EQ(p.operations()->rowCount(), 1);
+        expectOperationsFit(p);
+    });
+}

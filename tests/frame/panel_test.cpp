@@ -283,7 +283,7 @@ TEST_F(PanelTest, ActionsRouteToStandardSetOrToThePanel)
     EXPECT_EQ(QV_DISP_MOD::openPanels(), 0);
 }
 
-TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
+TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndTheBarsMarksFollowTheBars)
 {
     TestList::QVObjDsp();
     auto *list = Panel::openedInstance<TestList>();
@@ -299,10 +299,12 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
     frame.main().runAction(QStringLiteral("Qv_toolbar"));
     EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
 
-    // A second default-menu panel: same menu, its own state.
+    // A second default-menu panel: the same menu, without the first one's actions; the bar is
+    // the window's, so its mark is the bar's wherever it was hidden.
     TestPicker::onStart = [&](TestPicker &p) {
         FrameFixture::later([&] {
             EXPECT_EQ(menu.itemById("Id_nuevo"), nullptr);
+            EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
             frame.main().runAction(QStringLiteral("Qv_toolbar"));
             EXPECT_FALSE(menu.itemById("Qv_toolbar")->checked);
             p.requestExit();
@@ -311,7 +313,8 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
     };
     Choice c;
     list->callPanel([&] { TestPicker::QVObjDsp(c); });
-    EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
+    EXPECT_FALSE(frame.main().toolBar()->isVisible());
+    EXPECT_FALSE(menu.itemById("Qv_toolbar")->checked);
     EXPECT_NE(menu.itemById("Id_nuevo"), nullptr);
 
     // A panel without a menu clears the menu, which keeps its place, and hides the toolbar; back
@@ -333,9 +336,54 @@ TEST_F(PanelTest, DefaultMenuCarriesThePanelsActionsAndEachPanelKeepsItsChecks)
     QApplication::processEvents();
     ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTLIST");
     EXPECT_FALSE(frame.main().toolBar()->isVisible());
+    EXPECT_FALSE(menu.itemById("Qv_toolbar")->checked);
     frame.main().runAction(QStringLiteral("Qv_toolbar"));
     EXPECT_TRUE(frame.main().toolBar()->isVisible());
     EXPECT_TRUE(menu.itemById("Qv_toolbar")->checked);
+    // Hidden by other means than the menu (the window's own bar menu), the mark follows.
+    frame.main().toolBar()->toggleViewAction()->trigger();
+    EXPECT_FALSE(frame.main().toolBar()->isVisible());
+    EXPECT_FALSE(menu.itemById("Qv_toolbar")->checked);
+    EXPECT_TRUE(menu.itemById("Qv_statusbar")->checked);
+}
+
+TEST_F(PanelTest, MenuSeparatorsAreSeparatorsWithoutText)
+{
+    // The menu built, left for another panel's and taken back: its saved state restored.
+    TestList::QVObjDsp();
+    TestPicker::onStart = [](TestPicker &p) {
+        FrameFixture::later([&p] {
+            p.requestExit();
+            p.checkExit();
+        });
+    };
+    Choice c;
+    Panel::openedInstance<TestList>()->callPanel([&] { TestPicker::QVObjDsp(c); });
+    ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTLIST");
+
+    int separators = 0;
+    std::function<void(QMenu *)> walk = [&](QMenu *m) {
+        for (QAction *a : m->actions()) {
+            EXPECT_NE(a->text(), "-") << m->title().toStdString();
+            if (a->isSeparator()) {
+                ++separators;
+                EXPECT_TRUE(a->text().isEmpty()) << a->text().toStdString();
+            }
+            if (a->menu())
+                walk(a->menu());
+        }
+    };
+    for (QAction *a : frame.main().menuBar()->actions())
+        if (a->menu())
+            walk(a->menu());
+    // "Editar", "Ver" and "Ayuda" have one each.
+    EXPECT_EQ(separators, 3);
+    const QVMenuBar &menu = FrameMenuBar();
+    for (int k = 1; k <= menu.itemCount(); ++k) {
+        if (const QVMenuBar::Item *it = menu.item(k); it && it->created && it->separator) {
+            EXPECT_TRUE(it->action && it->action->isSeparator()) << k;
+        }
+    }
 }
 
 TEST(MainFormDock, DropPointGivesTheEdge)

@@ -49,12 +49,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -63,32 +67,6 @@ using namespace deed_rows;
 namespace {
 
 const QString Agent = QStringLiteral("S-9999");
-
-// The texts a column can show at its widest: every digit place of its picture filled, in the
-// positive and the negative section; a date of two-digit day and month. A text of up to three
-// characters is a code or a mark and shows whole; a longer one may be cut like a name.
-QStringList widestTexts(const PanelGrid::Column &c)
-{
-    using T = db::FieldType;
-    if (c.field.type == T::Date)
-        return { qvdtfun_mod::DateToText(Variant(*Date::fromYmd(2088, 12, 28)),
-            c.picture.isEmpty() ? QStringLiteral("dd/mm/yyyy") : c.picture) };
-    if (c.field.type == T::Text || c.field.type == T::Memo) {
-        const int n = c.fieldLength > 0 ? c.fieldLength : c.field.width;
-        return n <= 3 ? QStringList { QString(n, QLatin1Char('W')) } : QStringList();
-    }
-    if (c.picture.isEmpty())
-        return { QString(qMax(1, c.fieldLength), QLatin1Char('9')) };
-    QStringList out;
-    for (QString section : c.picture.split(QLatin1Char(';')).mid(0, 2)) {
-        for (QChar &ch : section) {
-            if (ch == QLatin1Char('#') || ch == QLatin1Char('0'))
-                ch = QLatin1Char('9');
-        }
-        out << section;
-    }
-    return out;
-}
 
 QString withoutMnemonic(QString text)
 {
@@ -244,7 +222,7 @@ protected:
                     font = model->styleSetFont(style).resolve(font);
             }
             const QFontMetrics fm(font);
-            for (const QString &text : widestTexts(columns[c])) {
+            for (const QString &text : PanelGrid::widestTexts(columns[c])) {
                 const int needed = fm.horizontalAdvance(text) + textMargin;
                 if (needed > width)
                     problem(grid,
@@ -339,9 +317,30 @@ protected:
                     .arg(button.height()));
     }
 
+    // Tab from the dialog's last field, where the focus goes: "WNAME field -> button".
+    template <class T>
+    void tabFrom(const char *name, const char *lastField, std::function<void(T &)> before = {})
+    {
+        FrameFixture::whileOpen<T>([this, name, lastField, before](T &panel) {
+            if (before)
+                before(panel);
+            QString reached = QStringLiteral("no field");
+            if (auto *field = panel.template findChild<QWidget *>(QString::fromLatin1(lastField))) {
+                field->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QApplication::processEvents();
+                const QWidget *now = QApplication::focusWidget();
+                reached = now ? now->objectName() : QStringLiteral("nothing");
+            }
+            m_tabs << QStringLiteral("%1 %2 -> %3").arg(name, lastField, reached);
+        });
+    }
+
     TestDatabase tdb;
     FrameFixture frame;
     Deed deed { Agent, QStringLiteral("A"), 999999, 2088, 0, 0 };
+    QStringList m_tabs;
     QStringList m_seen;
     QStringList m_expected;
 
@@ -490,4 +489,99 @@ TEST_F(Desk, TheDeclarationsDeedsOperationsAndPayments)
     lookWhenOpen<WGENERAR>("WGENERAR");
     WGENERARParams generation { Agent, 2088, 12, 0, *Currency::fromText("9999999.99") };
     WGENERAR::QVObjDsp(generation);
+}
+
+TEST_F(Desk, TabFromTheLastFieldOfEveryDialogGoesToTheButtonThatTakesTheEntry)
+{
+    // A new period, its year typed: the month is the last field.
+    ASSERT_TRUE(tdb.db().execute(QStringLiteral("UPDATE MAESTRO SET MaeDia = 10")));
+    insert(tdb.db(), "VENAGENTE",
+        { { "VenAno", I(2088) }, { "VenMes", I(11) }, { "VenDia", I(10) },
+            { "VenFecha", *Date::fromYmd(2088, 12, 12) }, { "VenDesc", "NOVIEMBRE" } });
+    tabFrom<WNUEVADECLA>("WNUEVADECLA", "edtQVVDecmes", [](WNUEVADECLA &d) {
+        auto *year = d.findChild<QLineEdit *>(QStringLiteral("edtQVVDecano"));
+        year->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(year, QStringLiteral("2088"));
+        auto *month = d.findChild<QLineEdit *>(QStringLiteral("edtQVVDecmes"));
+        month->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(month, QStringLiteral("11"));
+    });
+    WNuevaDeclaParams newDeclaration { Agent };
+    WNUEVADECLA::QVObjDsp(newDeclaration);
+    tabFrom<WCARGAPAGO>("WCARGAPAGO", "edtQVVPcabbolaliq");
+    WCARGAPAGOParams payment { Agent, 2088, 0, 999999, "A", 0, 999999 };
+    WCARGAPAGO::QVObjDsp(payment);
+    tabFrom<WPERCIBE>("WPERCIBE", "edtQVVPdetobs");
+    WPercibeParams perceive { 1, QStringLiteral("S"), 0, 999999, 2088,
+        *Currency::fromText("9999999.99"), *Currency::fromText("9999999.99") };
+    WPERCIBE::QVObjDsp(perceive);
+    tabFrom<TLOCALIDAD>("TLOCALIDAD", "edtQVA38");
+    TLocalidadParams locality { TransactionForm::Mode::Update, 99 };
+    TLOCALIDAD::QVObjDsp(locality);
+    tabFrom<TVENAGENTE>("TVENAGENTE", "edtQVA165");
+    TVenAgenteParams dueDate { 2088, 12, 10 };
+    TVENAGENTE::QVObjDsp(dueDate);
+    tabFrom<WDATOS>("WDATOS", "edtQVVMaeconsano");
+    WDatosParams newAgent { QString(), 1 };
+    WDATOS::QVObjDsp(newAgent);
+    tabFrom<WDATOSCONTRIB>("WDATOSCONTRIB", "edtQVVPadroncuitcont");
+    WDATOSCONTRIBParams taxpayer { 9999, 2 };
+    WDATOSCONTRIB::QVObjDsp(taxpayer);
+    tabFrom<WCARGAPADRON>("WCARGAPADRON", "edtQVVPpadimporte");
+    WCargaPadronParams parcelLine { deedKey(deed), 1, 1, QStringLiteral("UPD"), Currency() };
+    WCARGAPADRON::QVObjDsp(parcelLine);
+    tabFrom<WNUEVAPERCEPCION>("WNUEVAPERCEPCION", "dynQVVPcabpadnro");
+    QString agent = Agent;
+    qint16 year = 2088, month = 12, sequence = 0;
+    WNUEVAPERCEPCION::QVObjDsp(agent, year, month, sequence);
+
+    EXPECT_EQ(m_tabs.join(QLatin1Char('\n')).toStdString(),
+        QStringList({ "WNUEVADECLA edtQVVDecmes -> Grabo", "WCARGAPAGO edtQVVPcabbolaliq -> Grabo",
+                        "WPERCIBE edtQVVPdetobs -> Grabo", "TLOCALIDAD edtQVA38 -> Btn_enter",
+                        "TVENAGENTE edtQVA165 -> Grabo", "WDATOS edtQVVMaeconsano -> Grabo",
+                        "WDATOSCONTRIB edtQVVPadroncuitcont -> Grabo",
+                        "WCARGAPADRON edtQVVPpadimporte -> qvBtn26",
+                        "WNUEVAPERCEPCION dynQVVPcabpadnro -> Grabo" })
+            .join(QLatin1Char('\n'))
+            .toStdString());
+}
+
+TEST_F(Desk, TheSubjectListShowsItsLongestSubjectWhole)
+{
+    // Its width: the longest subject's text, and the frame and arrow of the list around it.
+    const auto check = [this](QWidget &panel, const char *name) {
+        auto *list = panel.findChild<QComboBox *>(QStringLiteral("cmbQVVPdetsujeto"));
+        ASSERT_NE(list, nullptr) << name;
+        int longest = 0;
+        for (int k = 0; k < list->count(); ++k)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(k)));
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const int needed = list->style()
+                               ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                   QSize(longest, list->fontMetrics().height()), list)
+                               .width();
+        EXPECT_GE(list->width(), needed) << name;
+        EXPECT_EQ(list->count(), 4) << name;
+        // Nothing lies over its end.
+        const QRect mine = list->geometry();
+        for (QWidget *other : panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != list && other->isVisible() && other->objectName() != QLatin1String("bmp2")
+                && !other->objectName().startsWith(QLatin1String("Rect"))) {
+                EXPECT_FALSE(mine.intersects(other->geometry()))
+                    << name << " " << describe(other).toStdString();
+            }
+        }
+        m_seen << QString::fromLatin1(name);
+    };
+    const operations::DeedKey key = deedKey(deed);
+    m_expected << QStringLiteral("WNUEVAOPERA") << QStringLiteral("WVISUALIZAOPERA");
+    FrameFixture::whileOpen<WNUEVAOPERA>([&](WNUEVAOPERA &p) { check(p, "WNUEVAOPERA"); });
+    WNuevaOperaParams entry { key, *Date::fromYmd(2088, 12, 28), QString() };
+    WNUEVAOPERA::QVObjDsp(entry);
+    FrameFixture::whileOpen<WVISUALIZAOPERA>(
+        [&](WVISUALIZAOPERA &p) { check(p, "WVISUALIZAOPERA"); });
+    WVisualizaOperaParams view { key, 999999, *Date::fromYmd(2088, 12, 28) };
+    WVISUALIZAOPERA::QVObjDsp(view);
 }

@@ -2,6 +2,8 @@
 #include "presentation/rconstancia_mod.h"
 #include "printout_fixture.h"
 
+#include <QRegularExpression>
+
 using namespace deed_rows;
 
 namespace {
@@ -90,6 +92,30 @@ TEST_F(CertificatePrintout, TwoCopiesThenAReprint)
     EXPECT_EQ(again.count("ReImpresión"), 2);
     EXPECT_FALSE(again.contains("Original"));
     EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(CertificatePrintout, ATaxpayerWithoutAddressOrCuitPrintsThemEmptyNotZero)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "pdftotext not installed";
+    insert(tdb.db(), "PADRON",
+        { { "PadronNro", I(13) }, { "PadronNomCont", "LOPEZ ANA" }, { "PadronLocCod", I(5) } });
+    addDeed(deed, 1, 0, { { "PCabPadNro", I(13) } });
+
+    ASSERT_TRUE(print());
+    const QString text = pdftools::layoutText(pdfPath());
+    int addressLines = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("Domicilio"))
+            || line.contains(QStringLiteral("CUIT/Nº Doc"))) {
+            ++addressLines;
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\d"))))
+                << line.toStdString();
+        }
+    }
+    EXPECT_EQ(addressLines, 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("LOPEZ ANA")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("VILLA NORTE")), 2);
 }
 
 TEST_F(CertificatePrintout, NothingProducedLeavesTheCertificateUnprinted)

@@ -141,7 +141,7 @@ TEST_F(NomenclatorReportTest, PrintsEachOperationsValuesHeaderAndFooter)
         { { "OperaNro", I(35) }, { "OperaConcepto", QStringLiteral("compraventa") },
             { "OperaNorma1", QStringLiteral("ley uno") },
             { "OperaNorma2", QStringLiteral("ley dos") }, { "OperaCalculo", calculo },
-            { "OperaAlic", *Currency::fromText("0.015") },
+            { "OperaAlic", *Currency::fromText("0.0075") },
             { "OperaMinimo", *Currency::fromText("10") },
             { "OperaFijo2016", *Currency::fromText("-3.5") }, { "OperaInmue", I(1) } });
     // Codes of 0 and below are not printed.
@@ -154,7 +154,7 @@ TEST_F(NomenclatorReportTest, PrintsEachOperationsValuesHeaderAndFooter)
     const QString text = pdftools::text(path);
     for (const char *expected : { "Nomenclador de Operaciones", "ESCRIBANOS PÚBLICOS", "Fecha",
              "Hoja", "Nº Oper", "Importe Mínimo2016", "Cálculo", "COMPRAVENTA", "LEY UNO",
-             "LEY DOS", "0,015", "10,00", "-3,50", "Pie Final" })
+             "LEY DOS", "0,0075", "10,00", "-3,50", "Pie Final" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     // The calculation text on two lines: its first hundred characters, then the rest.

@@ -30,7 +30,7 @@ protected:
         QApplication::processEvents();
         // Listed by concept, whatever the code.
         addOperation(35, "COMPRAVENTA", "0.015", "VENTA DE INMUEBLE URBANO", "CALCULO 35");
-        addOperation(12, "CESION", "0.01", "CESION DE DERECHOS", "CALCULO 12");
+        addOperation(12, "CESION", "0.0075", "CESION DE DERECHOS", "CALCULO 12");
         addOperation(40, "VENTA DE AUTOMOTOR", "0.02", "SIN INMUEBLE", "CALCULO 40");
         addOperation(7, "VENTA CON INMUEBLE", "0.025", "OTRA", "CALCULO 7");
     }
@@ -86,7 +86,7 @@ protected:
 TEST_F(NomenclatorPanelTest, ListsByConceptWithTheDetailOfTheCurrentRow)
 {
     QStringList codes, concepts, rates;
-    QString count, norma, rate, minimum, inmue, calculo, descrip, afterMove;
+    QString count, norma, rate, minimum, inmue, calculo, descrip, afterMove, rateAfterMove;
     bool selectEnabled = true;
     FrameFixture::whileOpen<WCONSULTANOMENCLADOR>([&](WCONSULTANOMENCLADOR &p) {
         codes = column(p, 0);
@@ -105,23 +105,25 @@ TEST_F(NomenclatorPanelTest, ListsByConceptWithTheDetailOfTheCurrentRow)
         p.panelGrid()->setCurrentRow(0);
         QApplication::processEvents();
         afterMove = child<QPlainTextEdit>(p, "edtQVVOperadescrip2")->toPlainText();
+        rateAfterMove = text(p, "edtQVVOperaalic");
     });
     QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
 
     EXPECT_EQ(codes, (QStringList { "12", "35", "7", "40" }));
     EXPECT_EQ(concepts,
         (QStringList { "CESION", "COMPRAVENTA", "VENTA CON INMUEBLE", "VENTA DE AUTOMOTOR" }));
-    // Rates as stored: the fraction with three decimals.
-    EXPECT_EQ(rates, (QStringList { "0.010", "0.015", "0.025", "0.020" }));
+    // Rates as stored: the fraction with its four decimals, none rounded away.
+    EXPECT_EQ(rates, (QStringList { "0.0075", "0.0150", "0.0250", "0.0200" }));
     EXPECT_EQ(count, "4");
     EXPECT_FALSE(selectEnabled); // the menu opens it to browse
     EXPECT_EQ(norma, "LEY 35");
-    EXPECT_EQ(rate, "0.015");
+    EXPECT_EQ(rate, "0.0150");
     EXPECT_EQ(minimum, "150.50");
     EXPECT_EQ(inmue, "1");
     EXPECT_EQ(calculo, "CALCULO 35");
     EXPECT_EQ(descrip, "VENTA DE INMUEBLE URBANO");
     EXPECT_EQ(afterMove, "CESION DE DERECHOS");
+    EXPECT_EQ(rateAfterMove, "0.0075");
 }
 
 TEST_F(NomenclatorPanelTest, FiltersApplyOnlyWhenConfirmed)

@@ -141,6 +141,13 @@ QString number(const Variant &value, const QString &picture)
     return qv_stdfu_mod::SwapDecimalSeparator(QStringLiteral("."), QStringLiteral("W"), text);
 }
 
+QString givenNumber(const Variant &value, const QString &picture)
+{
+    if (!value.isNumeric() || value.toCurrency() == Currency())
+        return QString();
+    return number(value, picture);
+}
+
 QString date(const Variant &value, const QString &picture)
 {
     return qvdtfun_mod::DateToText(value, picture);

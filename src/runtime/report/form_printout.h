@@ -91,6 +91,9 @@ struct PageFlow
 
 // A number by a standard picture ("######0.00;-#####0.00"), with the regional decimal separator.
 QString number(const Variant &value, const QString &picture);
+// A number that says which one (a door, a registry, a first or last number, a CUIT): 0 or no
+// value means none was given, which prints nothing rather than "0".
+QString givenNumber(const Variant &value, const QString &picture);
 // A date by its picture; empty for the empty date.
 QString date(const Variant &value, const QString &picture = QStringLiteral("dd/mm/yyyy"));
 
