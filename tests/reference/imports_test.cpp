@@ -436,6 +436,87 @@ TEST(ReferenceImports, ALineThatIsNoTextIsToldByItsNumberAndPositionAndNothingIs
     }
 }
 
+namespace {
+
+// From now on the engine refuses the nth row written to the table (added, changed or deleted),
+// as a full disk refuses a write that cannot go into the cache.
+void refuseWrite(const QString &table, int n)
+{
+    db::Database &d = *AppDb();
+    ASSERT_TRUE(d.execute("CREATE TEMP TABLE IF NOT EXISTS written (n INTEGER)"));
+    ASSERT_TRUE(d.execute("DELETE FROM written"));
+    ASSERT_TRUE(d.execute("INSERT INTO written VALUES (0)"));
+    for (const char *write : { "INSERT", "UPDATE", "DELETE" }) {
+        ASSERT_TRUE(d.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_%1").arg(write)));
+        ASSERT_TRUE(
+            d.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.%2 BEGIN "
+                                     "UPDATE written SET n = n + 1; "
+                                     "SELECT RAISE(ABORT, 'database or disk is full') "
+                                     "WHERE (SELECT n FROM written) >= %3; END")
+                          .arg(QLatin1String(write), table)
+                          .arg(n)));
+    }
+}
+
+} // namespace
+
+TEST(ReferenceImports, AnImportWhoseNthWriteFailsStoresNothingAndSaysSo)
+{
+    // Each file changes a stored row, adds new ones and, for the nomenclator, deletes the codes
+    // it replaces: every one of those writes is made to fail in turn.
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &)> importFrom;
+        QString table;
+        std::function<void()> addRows;
+        QString file;
+        int writes;
+    };
+    const Case cases[] = {
+        { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom, "FERIADO",
+            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); },
+            "01/01/2017;Año nuevo\r\n24/03/2017;Memoria\r\n02/04/2017;Malvinas\r\n"
+            "25/12/2017;Navidad\r\n",
+            3 },
+        { "due dates", PIMPORTAVENC_MOD::ImportFrom, "VENAGENTE",
+            [] { addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO"); },
+            "2017;1;8;13/02/2017;Enero\r\n2017;2;8;08/03/2017;Febrero\r\n"
+            "2017;3;8;10/04/2017;Marzo\r\n",
+            3 },
+        { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, "OPERA",
+            [] {
+                addOperation(5, "VIEJO", "0.5");
+                addOperation(9500, "PROPIO", "0.5");
+            },
+            operaLine(1, "UNO") + operaLine(2, "DOS") + operaLine(3, "TRES"), 4 },
+    };
+    for (const Case &c : cases) {
+        for (int n = 1; n <= c.writes + 1; ++n) {
+            SCOPED_TRACE(std::string(c.name) + ", write " + std::to_string(n));
+            TestDatabase tdb;
+            QTemporaryDir dir;
+            c.addRows();
+            const QStringList before = dump(c.table);
+            refuseWrite(c.table, n);
+            ScriptedMessages msgs;
+            const bool stored = c.importFrom(writeFile(dir, c.file));
+            if (n > c.writes) {
+                // One more than the file's writes: every write went through.
+                EXPECT_TRUE(stored) << msgs.texts().join('|').toStdString();
+                EXPECT_NE(dump(c.table), before);
+                continue;
+            }
+            EXPECT_FALSE(stored);
+            ASSERT_EQ(msgs.texts().size(), 2) << msgs.texts().join('|').toStdString();
+            EXPECT_TRUE(msgs.texts().at(0).startsWith("Error No. "))
+                << msgs.texts().at(0).toStdString();
+            EXPECT_EQ(msgs.texts().at(1), "No se importó nada.");
+            EXPECT_EQ(dump(c.table), before);
+        }
+    }
+}
+
 TEST(ReferenceImports, AnImportWhoseCommitFailsSaysSoAndNeverThatItEnded)
 {
     for (const Import &import : theThreeImports()) {
