@@ -346,18 +346,29 @@ struct Import
     QString table;
     std::function<void()> addRow; // a row stored before, that a refused file must leave alone
     QString good; // a line the import takes
+    // A file that changes or replaces the stored row and adds new ones, and the rows written
+    // (added, changed or deleted) in storing it.
+    QString several;
+    int writes;
 };
 
 std::vector<Import> theThreeImports()
 {
     return {
         { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom, "FERIADO",
-            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); }, "25/12/2017;Navidad\r\n" },
+            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); }, "25/12/2017;Navidad\r\n",
+            "01/01/2017;Año nuevo\r\n24/03/2017;Memoria\r\n02/04/2017;Malvinas\r\n"
+            "25/12/2017;Navidad\r\n",
+            3 },
         { "due dates", PIMPORTAVENC_MOD::ImportFrom, "VENAGENTE",
             [] { addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO"); },
-            "2017;2;8;08/03/2017;Febrero\r\n" },
+            "2017;2;8;08/03/2017;Febrero\r\n",
+            "2017;1;8;13/02/2017;Enero\r\n2017;2;8;08/03/2017;Febrero\r\n"
+            "2017;3;8;10/04/2017;Marzo\r\n",
+            3 },
         { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, "OPERA",
-            [] { addOperation(5, "VIEJO", "0.5"); }, operaLine(7, "NUEVA") },
+            [] { addOperation(5, "VIEJO", "0.5"); }, operaLine(7, "NUEVA"),
+            operaLine(1, "UNO") + operaLine(2, "DOS") + operaLine(3, "TRES"), 4 },
     };
 }
 
@@ -443,11 +454,9 @@ namespace {
 void refuseWrite(const QString &table, int n)
 {
     db::Database &d = *AppDb();
-    ASSERT_TRUE(d.execute("CREATE TEMP TABLE IF NOT EXISTS written (n INTEGER)"));
-    ASSERT_TRUE(d.execute("DELETE FROM written"));
+    ASSERT_TRUE(d.execute("CREATE TEMP TABLE written (n INTEGER)"));
     ASSERT_TRUE(d.execute("INSERT INTO written VALUES (0)"));
     for (const char *write : { "INSERT", "UPDATE", "DELETE" }) {
-        ASSERT_TRUE(d.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_%1").arg(write)));
         ASSERT_TRUE(
             d.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.%2 BEGIN "
                                      "UPDATE written SET n = n + 1; "
@@ -462,49 +471,22 @@ void refuseWrite(const QString &table, int n)
 
 TEST(ReferenceImports, AnImportWhoseNthWriteFailsStoresNothingAndSaysSo)
 {
-    // Each file changes a stored row, adds new ones and, for the nomenclator, deletes the codes
-    // it replaces: every one of those writes is made to fail in turn.
-    struct Case
-    {
-        const char *name;
-        std::function<bool(const QString &)> importFrom;
-        QString table;
-        std::function<void()> addRows;
-        QString file;
-        int writes;
-    };
-    const Case cases[] = {
-        { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom, "FERIADO",
-            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); },
-            "01/01/2017;Año nuevo\r\n24/03/2017;Memoria\r\n02/04/2017;Malvinas\r\n"
-            "25/12/2017;Navidad\r\n",
-            3 },
-        { "due dates", PIMPORTAVENC_MOD::ImportFrom, "VENAGENTE",
-            [] { addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO"); },
-            "2017;1;8;13/02/2017;Enero\r\n2017;2;8;08/03/2017;Febrero\r\n"
-            "2017;3;8;10/04/2017;Marzo\r\n",
-            3 },
-        { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, "OPERA",
-            [] {
-                addOperation(5, "VIEJO", "0.5");
-                addOperation(9500, "PROPIO", "0.5");
-            },
-            operaLine(1, "UNO") + operaLine(2, "DOS") + operaLine(3, "TRES"), 4 },
-    };
-    for (const Case &c : cases) {
-        for (int n = 1; n <= c.writes + 1; ++n) {
-            SCOPED_TRACE(std::string(c.name) + ", write " + std::to_string(n));
+    // Each file changes a stored row (the nomenclator deletes the code it replaces) and adds new
+    // ones: every one of those writes is made to fail in turn.
+    for (const Import &import : theThreeImports()) {
+        for (int n = 1; n <= import.writes + 1; ++n) {
+            SCOPED_TRACE(std::string(import.name) + ", write " + std::to_string(n));
             TestDatabase tdb;
             QTemporaryDir dir;
-            c.addRows();
-            const QStringList before = dump(c.table);
-            refuseWrite(c.table, n);
+            import.addRow();
+            const QStringList before = dump(import.table);
+            refuseWrite(import.table, n);
             ScriptedMessages msgs;
-            const bool stored = c.importFrom(writeFile(dir, c.file));
-            if (n > c.writes) {
+            const bool stored = import.importFrom(writeFile(dir, import.several));
+            if (n > import.writes) {
                 // One more than the file's writes: every write went through.
                 EXPECT_TRUE(stored) << msgs.texts().join('|').toStdString();
-                EXPECT_NE(dump(c.table), before);
+                EXPECT_NE(dump(import.table), before);
                 continue;
             }
             EXPECT_FALSE(stored);
@@ -512,7 +494,7 @@ TEST(ReferenceImports, AnImportWhoseNthWriteFailsStoresNothingAndSaysSo)
             EXPECT_TRUE(msgs.texts().at(0).startsWith("Error No. "))
                 << msgs.texts().at(0).toStdString();
             EXPECT_EQ(msgs.texts().at(1), "No se importó nada.");
-            EXPECT_EQ(dump(c.table), before);
+            EXPECT_EQ(dump(import.table), before);
         }
     }
 }
