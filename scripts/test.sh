@@ -6,6 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Every source file keeps the house format.
 find "$root/src" "$root/app" "$root/tests" "$root/bench" "$root/tools" \( -name '*.cpp' -o -name '*.h' \) \
     -print0 | xargs -0 clang-format --dry-run --Werror
-KOLVA_WERROR=ON "$root/scripts/build.sh"
+"$root/scripts/build.sh"
+# A compiler warning stops the tests, also one kept from an object an earlier build made.
+mapfile -t warned < <(find "$root/build" -name '*.warnings' | sort)
+if ((${#warned[@]})); then
+    cat "${warned[@]}" >&2
+    echo "Compiler warnings in ${#warned[@]} file(s): fix them." >&2
+    exit 1
+fi
 cd "$root/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300

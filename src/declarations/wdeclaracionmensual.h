@@ -20,7 +20,7 @@ class QLineEdit;
 
 namespace declarations {
 
-// The help page of the panel, opened in the desktop's browser.
+// The help page of the panel, shown in the program's help window.
 inline const QString HelpTopic = QStringLiteral("HLP_WDeclaracionMensual.htm");
 
 } // namespace declarations

@@ -1,7 +1,7 @@
 #include "frame/form_parts.h"
 
+#include "platform/shell/help_window.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/settings/clsqvshell.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QAbstractButton>
@@ -77,7 +77,7 @@ void sizeButton(QAbstractButton *button, const QSize &size)
 void openHelpPage(const QString &topic)
 {
     const QString path = qv_stdfu_mod::ResolveImagePath(topic);
-    if (path.isEmpty() || clsQVShell().QVOpenDoc(path) != 0)
+    if (path.isEmpty() || !shell::showHelpPage(path))
         messages::warning(QStringLiteral("No se pudo abrir la ayuda %1.")
                               .arg(path.isEmpty() ? topic : QDir::toNativeSeparators(path)));
 }

@@ -33,7 +33,7 @@ void showOnly(QLineEdit *edit);
 void showTotal(QLineEdit *edit, const QRect &rect);
 // Sizes a picture button; a picture wider than it (the close picture) is shown whole, smaller.
 void sizeButton(QAbstractButton *button, const QSize &size);
-// Opens a help page of the pictures folder in the desktop's browser; says so when it cannot.
+// Shows a help page of the pictures folder in the program's help window; says so when it cannot.
 void openHelpPage(const QString &topic);
 
 } // namespace form_parts

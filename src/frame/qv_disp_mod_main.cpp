@@ -12,6 +12,7 @@
 #include "frame/wacerca.h"
 #include "platform/delimited/windows1252.h"
 #include "platform/fonts/font_map.h"
+#include "platform/report/preview_window.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/dialogs/wqvabout.h"
@@ -97,6 +98,10 @@ void HideFormsAndWait(const std::function<void(int)> &pause)
         else
             qv_stdfu_mod::SleepMs(800);
         QCoreApplication::processEvents();
+        // A preview that is no longer on the screen cannot be closed by the user: waiting for
+        // it would keep the process running with no window left.
+        if (report::PreviewWindow::onScreenCount() == 0)
+            break;
     }
 }
 

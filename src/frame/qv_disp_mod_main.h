@@ -30,8 +30,10 @@ bool ReopenAppDb(QString *message);
 // The end of the program once the last panel closed: database closed, windows hidden, the
 // report preview awaited, then the process ends.
 void EndProgram();
-// Hides every window and waits, 800 ms at a time, while the report preview is open; with no
-// preview open it returns at once. pause stands for the wait (tests count the rounds).
+// Hides every window and waits, 800 ms at a time, while a report preview is open on the screen;
+// with no preview open it returns at once, and after one wait when the open ones are no longer on
+// the screen (minimized, or their window destroyed). pause stands for the wait (tests count the
+// rounds).
 void HideFormsAndWait(const std::function<void(int)> &pause = {});
 
 // Code 0 closes the main window; 50 or more presses F1 in the active window; others nothing.

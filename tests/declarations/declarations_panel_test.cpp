@@ -7,12 +7,14 @@
 #include "panels_fixture.h"
 #include "platform/grid/datagrid.h"
 #include "platform/shell/desktop.h"
+#include "platform/shell/help_window.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 using namespace panels_test;
 
@@ -381,33 +383,71 @@ TEST_F(DeclarationsPanelTest, WithoutThePresentationGeneraDdjjSaysSoAfterRecompu
         declarationField(2024, 9, 0, "DecMontoDepositar").toCurrency(), Currency::fromInt(12));
 }
 
-TEST_F(DeclarationsPanelTest, F1OnThePeriodColumnsOpensTheHelpPage)
+TEST_F(DeclarationsPanelTest, F1OnThePeriodColumnsShowsTheHelpPageInTheProgramsOwnWindow)
 {
     fourDeclarations();
     QTemporaryDir images;
     ASSERT_TRUE(images.isValid());
-    QFile help(images.filePath(declarations::HelpTopic.toLower()));
-    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-    help.close();
+    // The page under another case of its name: the one lookup finds it all the same.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOLVA_GRAPH_DIR) + declarations::HelpTopic,
+        images.filePath(declarations::HelpTopic.toLower())));
     qv_stdfu_mod::SetGraphPath(images.path() + QLatin1Char('/'));
-    QList<QUrl> opened;
+    // A desktop without a web browser.
+    QList<QUrl> handedOver;
     shell::setUrlOpener([&](const QUrl &url) {
-        opened << url;
-        return true;
+        handedOver << url;
+        return false;
     });
+    const auto helpWindows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += w->objectName() == "HelpWindow" && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    QString title;
+    QString text;
+    QList<int> windows;
     inPanel([&](WDECLARACIONMENSUAL &p) {
         DataGrid *grid = p.panelGrid()->grid();
         grid->setFocus();
-        for (int column : { 5, 4, 6 }) {
+        // The two period columns show the page, in one window.
+        for (int column : { 5, 4 }) {
             select(p, "2024/09-0", column);
             QTest::keyClick(grid, Qt::Key_F1);
+            windows << helpWindows();
         }
+        if (QTextBrowser *help = shell::helpWindow()) {
+            title = help->windowTitle();
+            text = help->toPlainText();
+            // Esc closes it.
+            QTest::keyClick(help, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        windows << helpWindows();
+        // Another column and the year field have no help.
+        select(p, "2024/09-0", 6);
+        QTest::keyClick(grid, Qt::Key_F1);
         QTest::keyClick(child<QLineEdit>(&p, "edtQVVXano"), Qt::Key_F1);
+        windows << helpWindows();
+    });
+    shell::setUrlOpener({});
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_TRUE(handedOver.isEmpty());
+    EXPECT_EQ(windows, (QList<int> { 1, 1, 0, 0 }));
+    EXPECT_EQ(title, "Declaración Mensual - Ayuda");
+    EXPECT_TRUE(text.contains("Trabajar con DDJJ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Marca de presentada"));
+    EXPECT_EQ(shell::helpWindow(), nullptr);
+
+    // Without the page the user is told which one is missing.
+    QFile::remove(images.filePath(declarations::HelpTopic.toLower()));
+    inPanel([&](WDECLARACIONMENSUAL &p) {
+        select(p, "2024/09-0", 5);
+        QTest::keyClick(p.panelGrid()->grid(), Qt::Key_F1);
     });
     qv_stdfu_mod::SetGraphPath(QString());
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith(declarations::HelpTopic.toLower()));
-    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(shown(), QStringList { "No se pudo abrir la ayuda HLP_WDeclaracionMensual.htm." });
+    EXPECT_EQ(shell::helpWindow(), nullptr);
 }
 
 TEST_F(DeclarationsPanelTest, GeneraDdjjWhoseFiguresCannotBeWorkedOutPresentsNothing)

@@ -308,7 +308,8 @@ protected:
                 dialog->close();
         });
         poll.start();
-        QTimer::singleShot(5000, [&] {
+        // Gone with the wait: it must not close a dialog of a later test.
+        QTimer::singleShot(5000, &poll, [] {
             if (QWidget *dialog = QApplication::activeModalWidget())
                 dialog->close();
         });

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -384,6 +385,31 @@ TEST_F(PanelTest, MenuSeparatorsAreSeparatorsWithoutText)
             EXPECT_TRUE(it->action && it->action->isSeparator()) << k;
         }
     }
+}
+
+TEST(FrameFixtureSteps, AStepWaitingForAPanelThatNeverOpenedGoesWithItsTest)
+{
+    // A test whose picker never opened (a check failed on the way), then one that opens it: the
+    // waiting steps of the first must not run in the second, on what the first left behind.
+    int ranLate = 0;
+    {
+        FrameFixture failed;
+        FrameFixture::whenOpen<TestPicker>([&ranLate](TestPicker &) { ++ranLate; });
+        FrameFixture::later([&ranLate] { ++ranLate; }, 50);
+    }
+    FrameFixture next;
+    TestList::QVObjDsp();
+    auto *list = Panel::openedInstance<TestList>();
+    ASSERT_NE(list, nullptr);
+    bool opened = false;
+    FrameFixture::whileOpen<TestPicker>([&](TestPicker &) {
+        opened = true;
+        QTest::qWait(150);
+    });
+    Choice c;
+    list->callPanel([&] { TestPicker::QVObjDsp(c); });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(ranLate, 0);
 }
 
 TEST(MainFormDock, DropPointGivesTheEdge)

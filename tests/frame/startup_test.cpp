@@ -213,20 +213,27 @@ TEST_F(StartupTest, NoDatabaseIsMadeWhereItWouldHideTheRealOneOrCannotBeWritten)
     EXPECT_EQ(ends, 0);
 }
 
-TEST(ProgramEnd, WaitsOnlyWhileAReportPreviewIsOpen)
+TEST(ProgramEnd, WaitsOnlyWhileAReportPreviewIsOpenOnTheScreen)
 {
     struct Case
     {
         const char *name;
         int previewOpenForRounds; // -1: no preview
+        bool offScreen; // the preview's window left the screen without closing
         int rounds;
     };
-    const Case cases[] = { { "no preview", -1, 0 }, { "preview closed on the second wait", 2, 2 } };
+    const Case cases[] = {
+        { "no preview", -1, false, 0 },
+        { "preview closed on the second wait", 2, false, 2 },
+        // Nobody can close what is not there: the program ends after one look.
+        { "preview gone from the screen", 20, true, 1 },
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<report::PreviewWindow> preview;
         if (c.previewOpenForRounds >= 0) {
             preview = new report::PreviewWindow(QStringLiteral("Prueba"), {});
+            preview->setAttribute(Qt::WA_DontShowOnScreen, c.offScreen);
             preview->show();
         }
         int rounds = 0;
@@ -234,7 +241,6 @@ TEST(ProgramEnd, WaitsOnlyWhileAReportPreviewIsOpen)
             EXPECT_EQ(ms, 800);
             if (++rounds == c.previewOpenForRounds && preview)
                 preview->close();
-            ASSERT_LT(rounds, 10);
         });
         EXPECT_EQ(rounds, c.rounds);
         delete preview;

@@ -115,8 +115,9 @@ protected:
     }
     bool deleteChecks() override
     {
+        // No cursor once the form has closed: a step that goes on after it cannot crash.
         db::TableCursor *c = this->checkCursor(padron);
-        if (c->seek(db::TableCursor::Seek::Equal, { Variant::longValue(int32_t(LocCod)) })) {
+        if (c && c->seek(db::TableCursor::Seek::Equal, { Variant::longValue(int32_t(LocCod)) })) {
             messages::warning(PadronRefused);
             return false;
         }

@@ -348,18 +348,29 @@ struct Import
     QString table;
     std::function<void()> addRow; // a row stored before, that a refused file must leave alone
     QString good; // a line the import takes
+    // A file that changes or replaces the stored row and adds new ones, and the rows written
+    // (added, changed or deleted) in storing it.
+    QString several;
+    int writes;
 };
 
 std::vector<Import> theThreeImports()
 {
     return {
         { "non-working days", PIMPORTAFERIADOS_MOD::ImportFrom, "FERIADO",
-            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); }, "25/12/2017;Navidad\r\n" },
+            [] { addNonWorkingDay(day(2017, 1, 1), "AÑO NUEVO"); }, "25/12/2017;Navidad\r\n",
+            "01/01/2017;Año nuevo\r\n24/03/2017;Memoria\r\n02/04/2017;Malvinas\r\n"
+            "25/12/2017;Navidad\r\n",
+            3 },
         { "due dates", PIMPORTAVENC_MOD::ImportFrom, "VENAGENTE",
             [] { addDueDate(2017, 1, 8, day(2017, 2, 8), "ENERO"); },
-            "2017;2;8;08/03/2017;Febrero\r\n" },
+            "2017;2;8;08/03/2017;Febrero\r\n",
+            "2017;1;8;13/02/2017;Enero\r\n2017;2;8;08/03/2017;Febrero\r\n"
+            "2017;3;8;10/04/2017;Marzo\r\n",
+            3 },
         { "nomenclator", PIMPORTANOMEN_MOD::ImportFrom, "OPERA",
-            [] { addOperation(5, "VIEJO", "0.5"); }, operaLine(7, "NUEVA") },
+            [] { addOperation(5, "VIEJO", "0.5"); }, operaLine(7, "NUEVA"),
+            operaLine(1, "UNO") + operaLine(2, "DOS") + operaLine(3, "TRES"), 4 },
     };
 }
 
@@ -475,6 +486,58 @@ TEST(ReferenceImports, ALineThatIsNoTextIsToldByItsNumberAndPositionAndNothingIs
                     "texto en la posición %2.\nNo se importó nada.")
                                   .arg(f.line)
                                   .arg(f.position) });
+            EXPECT_EQ(dump(import.table), before);
+        }
+    }
+}
+
+namespace {
+
+// From now on the engine refuses the nth row written to the table (added, changed or deleted),
+// as a full disk refuses a write that cannot go into the cache.
+void refuseWrite(const QString &table, int n)
+{
+    db::Database &d = *AppDb();
+    ASSERT_TRUE(d.execute("CREATE TEMP TABLE written (n INTEGER)"));
+    ASSERT_TRUE(d.execute("INSERT INTO written VALUES (0)"));
+    for (const char *write : { "INSERT", "UPDATE", "DELETE" }) {
+        ASSERT_TRUE(
+            d.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON main.%2 BEGIN "
+                                     "UPDATE written SET n = n + 1; "
+                                     "SELECT RAISE(ABORT, 'database or disk is full') "
+                                     "WHERE (SELECT n FROM written) >= %3; END")
+                          .arg(QLatin1String(write), table)
+                          .arg(n)));
+    }
+}
+
+} // namespace
+
+TEST(ReferenceImports, AnImportWhoseNthWriteFailsStoresNothingAndSaysSo)
+{
+    // Each file changes a stored row (the nomenclator deletes the code it replaces) and adds new
+    // ones: every one of those writes is made to fail in turn.
+    for (const Import &import : theThreeImports()) {
+        for (int n = 1; n <= import.writes + 1; ++n) {
+            SCOPED_TRACE(std::string(import.name) + ", write " + std::to_string(n));
+            TestDatabase tdb;
+            QTemporaryDir dir;
+            import.addRow();
+            const QStringList before = dump(import.table);
+            refuseWrite(import.table, n);
+            ScriptedMessages msgs;
+            const bool stored = import.importFrom(writeFile(dir, import.several));
+            if (n > import.writes) {
+                // One more than the file's writes: every write went through.
+                EXPECT_TRUE(stored) << msgs.texts().join('|').toStdString();
+                EXPECT_NE(dump(import.table), before);
+                continue;
+            }
+            EXPECT_FALSE(stored);
+            ASSERT_EQ(msgs.texts().size(), 2) << msgs.texts().join('|').toStdString();
+            EXPECT_TRUE(msgs.texts().at(0).startsWith("Error No. "))
+                << msgs.texts().at(0).toStdString();
+            EXPECT_EQ(msgs.texts().at(1), "No se importó nada.");
             EXPECT_EQ(dump(import.table), before);
         }
     }

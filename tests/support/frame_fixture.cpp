@@ -6,8 +6,20 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-FrameFixture::FrameFixture()
+namespace {
+QObject *g_steps = nullptr;
+} // namespace
+
+QObject *FrameFixture::stepsContext()
 {
+    return g_steps ? g_steps : QCoreApplication::instance();
+}
+
+FrameFixture::FrameFixture()
+    : m_steps(std::make_unique<QObject>())
+    , m_outerSteps(g_steps)
+{
+    g_steps = m_steps.get();
     QV_DISP_MOD::setProgramEnd([this] { ++m_ends; });
     m_main = std::make_unique<MainForm>();
     m_main->resize(1000, 700);
@@ -16,6 +28,9 @@ FrameFixture::FrameFixture()
 
 FrameFixture::~FrameFixture()
 {
+    // The test is over: the steps still waiting go before anything else can run them.
+    g_steps = m_outerSteps;
+    m_steps.reset();
     m_main->close();
     for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
         delete w;
@@ -26,7 +41,7 @@ FrameFixture::~FrameFixture()
 
 void FrameFixture::later(std::function<void()> action, int ms)
 {
-    QTimer::singleShot(ms, std::move(action));
+    QTimer::singleShot(ms, stepsContext(), std::move(action));
 }
 
 void FrameFixture::closeOpenPanels()

@@ -38,7 +38,7 @@ public:
     // Runs the step once a panel of type T is open (inside its modal wait, for instance).
     template <class T> static void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
     {
-        QTimer::singleShot(10, [step, triesLeft] {
+        QTimer::singleShot(10, stepsContext(), [step, triesLeft] {
             if (T *p = Panel::openedInstance<T>())
                 step(*p);
             else if (triesLeft > 0)
@@ -62,6 +62,13 @@ public:
     static void closeOpenPanels();
 
 private:
+    // What the pending steps hang on: the fixture's own object while it lives, so that a step
+    // left waiting by a failed test (its panel never opened) goes with that test and never runs
+    // in the next one, on what the ended test left behind.
+    static QObject *stepsContext();
+
+    std::unique_ptr<QObject> m_steps;
+    QObject *m_outerSteps = nullptr;
     ScriptedMessages m_messages;
     std::unique_ptr<MainForm> m_main;
     int m_ends = 0;

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <array>
 
 namespace report {
@@ -215,6 +216,14 @@ int PreviewWindow::openCount()
     int n = 0;
     for (const auto &w : windows())
         n += w->isVisible() ? 1 : 0;
+    return n;
+}
+
+int PreviewWindow::onScreenCount()
+{
+    int n = 0;
+    for (const auto &w : windows())
+        n += w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() ? 1 : 0;
     return n;
 }
 

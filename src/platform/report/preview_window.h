@@ -42,6 +42,9 @@ public:
 
     // Preview windows now open (the program waits for them before it ends).
     static int openCount();
+    // Open preview windows that are on the screen: not minimized away, nor left without their
+    // window (destroyed by another program while the preview still counted as shown).
+    static int onScreenCount();
     static QList<PreviewWindow *> openWindows();
 
     int pageCount() const { return int(m_pages.size()); }

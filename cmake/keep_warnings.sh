@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs one compile as given (after any other launcher, such as ccache) and keeps what it warned
+# in <object>.warnings beside the object, removed again by a clean compile. The test script fails
+# on those files, so a warning stops it even in an object an earlier build made, while the
+# program's and the tests' builds keep the same compile flags and neither rebuilds the other's.
+object=
+previous=
+for argument in "$@"; do
+    [ "$previous" = "-o" ] && object=$argument
+    previous=$argument
+done
+[ -n "$object" ] || exec "$@"
+log="$object.warnings"
+"$@" 2>"$log.part"
+status=$?
+cat "$log.part" >&2
+# The option tag ([-Wunused-variable]) names a warning in any language of the compiler.
+if grep -q -e 'warning:' -e '\[-W' "$log.part"; then
+    mv -f "$log.part" "$log"
+else
+    rm -f "$log.part" "$log"
+fi
+exit $status
