@@ -1,7 +1,6 @@
 #include "frame/schema.h"
 
 #include "platform/db/table_cursor.h"
-#include "platform/values/spanish_order.h"
 
 namespace schema {
 
@@ -115,14 +114,13 @@ QList<TableDef> build()
             longf("PadronPuertaCont"), text("PadronPisoCont", 3), text("PadronDptoCont", 3),
             text("PadronOficCont", 3), integer("PadronLocCod") },
         { index("IPADRON", { "PadronNro" }, true), index("IPADRON2", { "PadronLocCod" }, false),
-            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0,
-                spanish_order::CollationName) } };
+            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0, "NOCASE") } };
     all << padron;
 
     TableDef localidad { QStringLiteral("LOCALIDAD"),
         { integer("LocCod"), integer("LocProv"), text("LocDes", 30), text("LocPos", 10) },
         { index("ILOCALIDAD", { "LocCod" }, true),
-            index("ILOC1", { "LocDes", "LocCod" }, false, 0, spanish_order::CollationName) } };
+            index("ILOC1", { "LocDes", "LocCod" }, false, 0, "NOCASE") } };
     all << localidad;
 
     TableDef opera { QStringLiteral("OPERA"),
@@ -134,7 +132,7 @@ QList<TableDef> build()
             money("OperaFijo2016"), money("OperaAlic2017"), money("OperaMin2017"),
             money("OperaFijo2017"), integer("OperaInmue") },
         { index("IOPERA", { "OperaNro" }, true),
-            index("IOPER1", { "OperaConcepto" }, false, 0, spanish_order::CollationName) } };
+            index("IOPER1", { "OperaConcepto" }, false, 0, "NOCASE") } };
     all << opera;
 
     TableDef venagente { QStringLiteral("VENAGENTE"),

@@ -7,6 +7,7 @@
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/modal.h"
 #include "support/frame_fixture.h"
+#include "support/test_database.h"
 
 #include <QDialog>
 #include <QDir>
@@ -256,7 +257,8 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
 
 TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
 {
-    // Without a table and an index that later versions added.
+    // Without a table and an index that later versions added, and with the index of taxpayer
+    // names in an order of that version's own, which the engine cannot check.
     QTemporaryDir other;
     const QString older = other.filePath(QStringLiteral("VIEJA.MDB"));
     {
@@ -266,6 +268,12 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
         addAgent(*d, QStringLiteral("S-V1"));
         ASSERT_TRUE(d->dropTable(QStringLiteral("CONSTANCIA")));
         ASSERT_TRUE(d->dropIndex(QStringLiteral("IMAESTRO2")));
+        TestDatabase::addOwnCollation(*d, "SPANISH");
+        ASSERT_TRUE(d->dropIndex(QStringLiteral("IPADRONUS1")));
+        ASSERT_TRUE(d->execute(QStringLiteral("CREATE INDEX IPADRONUS1 ON PADRON "
+                                              "(PadronNomCont COLLATE SPANISH, PadronNro)")));
+        ASSERT_TRUE(d->execute(QStringLiteral(
+            "INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (4, 'ÑANDU'), (7, 'OCAMPO')")));
     }
     {
         modal::ScopedRunner runner(choose(older));
@@ -276,6 +284,11 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
     ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
     EXPECT_EQ(agentCodes(*AppDb()), QStringList { "S-V1" });
     EXPECT_TRUE(AppDb()->hasTable(QStringLiteral("CONSTANCIA")));
+    EXPECT_EQ(
+        AppDb()->tableDef(QStringLiteral("PADRON"))->index("IPADRONUS1")->columns[0].collation,
+        QStringLiteral("NOCASE"));
+    QString report;
+    EXPECT_TRUE(AppDb()->integrityCheck(&report)) << report.toStdString();
 }
 
 TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)

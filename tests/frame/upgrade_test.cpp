@@ -5,6 +5,9 @@
 #include "runtime/data/record_access.h"
 #include "support/test_database.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,4 +170,90 @@ TEST(UpgradeDatabase, ARefusedChangeLeavesTheFileAsItWas)
     EXPECT_FALSE(t.db().hasTable("PERPADRON"));
     EXPECT_FALSE(t.db().tableDef("OPERA")->index("IOPER1"));
     EXPECT_EQ(sistemaRows(t.db()), 0);
+}
+
+namespace {
+
+// Every index of the file orders its texts by one of the engine's own collations.
+void expectOnlyBuiltInCollations(db::Database &d)
+{
+    for (const QString &table : d.tableNames())
+        for (const db::IndexDef &ix : d.tableDef(table)->indexes)
+            for (const db::IndexColumn &c : ix.columns)
+                EXPECT_TRUE(QStringList({ "BINARY", "NOCASE", "RTRIM" }).contains(c.collation))
+                    << ix.name.toStdString() << " " << c.collation.toStdString();
+}
+
+} // namespace
+
+// A file of the build whose indexes of names used an order of the program's own ("SPANISH"), which
+// the standard shell lacks: it could not write the roll, the localities or the nomenclator
+// there. The upgrade gives those indexes the engine's order back, and the shell writes them.
+TEST(UpgradeDatabase, IndexesOfNamesInAnOrderOfTheProgramsOwnGetTheEnginesOrderBack)
+{
+    TestDatabase t;
+    expectOnlyBuiltInCollations(t.db());
+    TestDatabase::addOwnCollation(t.db(), "SPANISH");
+    const struct
+    {
+        const char *table, *index;
+        QStringList fields;
+    } named[] = { { "PADRON", "IPADRONUS1", { "PadronNomCont", "PadronNro" } },
+        { "LOCALIDAD", "ILOC1", { "LocDes", "LocCod" } },
+        { "OPERA", "IOPER1", { "OperaConcepto" } } };
+    for (const auto &n : named) {
+        db::IndexDef ix;
+        ix.name = n.index;
+        for (const QString &f : n.fields)
+            ix.columns << db::IndexColumn { f, false, ix.columns.isEmpty() ? "SPANISH" : "" };
+        ASSERT_TRUE(t.db().dropIndex(n.index));
+        ASSERT_TRUE(t.db().createIndex(n.table, ix));
+    }
+    ASSERT_TRUE(
+        t.db().execute("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (1, 'ÑANDU')"));
+    ASSERT_TRUE(t.db().execute("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (1, 'OLAVARRÍA')"));
+    ASSERT_TRUE(t.db().execute("INSERT INTO OPERA (OperaNro, OperaConcepto) VALUES (1, 'CESIÓN')"));
+
+    // This build's connection knows no such order.
+    t.reopen();
+    EXPECT_EQ(t.db().tableDef("PADRON")->index("IPADRONUS1")->columns[0].collation, "SPANISH");
+    EXPECT_FALSE(t.db().execute("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (2, 'A')"));
+    db::DbError e;
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db(), &e)) << e.text.toStdString();
+    expectOnlyBuiltInCollations(t.db());
+    for (const auto &want : schema::tables())
+        for (const auto &ix : want.indexes)
+            EXPECT_TRUE(schema::sameIndex(want, *t.db().tableDef(want.name)->index(ix.name), ix))
+                << ix.name.toStdString();
+    EXPECT_TRUE(t.db().execute("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (2, 'A')"));
+    db::TableCursor roll(t.db(), "PADRON", "IPADRONUS1", true);
+    ASSERT_TRUE(roll.open());
+    EXPECT_EQ(roll.text("PadronNomCont"), "A");
+
+    const QString shell = QStandardPaths::findExecutable("sqlcipher");
+    if (shell.isEmpty())
+        GTEST_SKIP() << "the sqlcipher shell is not installed";
+    const QString path = t.path();
+    t.close();
+    QProcess run;
+    run.start(shell, { "-bail", path });
+    ASSERT_TRUE(run.waitForStarted());
+    run.write(QStringLiteral("PRAGMA key = '%1';\n"
+                             "INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (3, 'ZAPATA');\n"
+                             "INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (2, 'AZUL');\n"
+                             "INSERT INTO OPERA (OperaNro, OperaConcepto) VALUES (2, 'DONACIÓN');\n"
+                             "SELECT count(*) FROM PADRON INDEXED BY IPADRONUS1 "
+                             "WHERE PadronNomCont >= 'A' COLLATE NOCASE;\n"
+                             "PRAGMA integrity_check;\n")
+                  .arg(TestDatabase::password())
+                  .toUtf8());
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+    // The shell may answer the key with "ok" first.
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.mid(std::max<qsizetype>(lines.size() - 2, 0)), (QStringList { "3", "ok" }))
+        << out.toStdString() << err.toStdString();
 }

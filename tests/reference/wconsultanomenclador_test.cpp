@@ -85,6 +85,7 @@ protected:
 
 TEST_F(NomenclatorPanelTest, ListsByConceptWithTheDetailOfTheCurrentRow)
 {
+    addOperation(15, "ÚNICA VIVIENDA", "0.01", "VIVIENDA", "CALCULO 15");
     QStringList codes, concepts, rates;
     QString count, norma, rate, minimum, inmue, calculo, descrip, afterMove;
     bool selectEnabled = true;
@@ -108,12 +109,14 @@ TEST_F(NomenclatorPanelTest, ListsByConceptWithTheDetailOfTheCurrentRow)
     });
     QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
 
-    EXPECT_EQ(codes, (QStringList { "12", "35", "7", "40" }));
+    // In the alphabet's order, accents aside.
+    EXPECT_EQ(codes, (QStringList { "12", "35", "15", "7", "40" }));
     EXPECT_EQ(concepts,
-        (QStringList { "CESION", "COMPRAVENTA", "VENTA CON INMUEBLE", "VENTA DE AUTOMOTOR" }));
+        (QStringList { "CESION", "COMPRAVENTA", "ÚNICA VIVIENDA", "VENTA CON INMUEBLE",
+            "VENTA DE AUTOMOTOR" }));
     // Rates as stored: the fraction with three decimals.
-    EXPECT_EQ(rates, (QStringList { "0.010", "0.015", "0.025", "0.020" }));
-    EXPECT_EQ(count, "4");
+    EXPECT_EQ(rates, (QStringList { "0.010", "0.015", "0.010", "0.025", "0.020" }));
+    EXPECT_EQ(count, "5");
     EXPECT_FALSE(selectEnabled); // the menu opens it to browse
     EXPECT_EQ(norma, "LEY 35");
     EXPECT_EQ(rate, "0.015");
