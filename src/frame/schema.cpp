@@ -227,6 +227,12 @@ QList<TableDef> build()
     perpadron1.indexes = { index("IPERPADRON11", { "PPadNro", DEED_KEY, "PPadLin" }, true) };
     all << perpadron1;
 
+    // One row: the highest taxpayer number ever given, so that a number whose taxpayer left the
+    // roll is not given again.
+    TableDef padronult { QStringLiteral("PADRONULT"), { integer("PadronUltNro") },
+        { index("IPADRONULT", { "PadronUltNro" }, true) } };
+    all << padronult;
+
     for (auto &t : all)
         markKeyFields(t);
     return all;
@@ -266,6 +272,19 @@ bool typesDiffer(const TableDef &have, const TableDef &want)
         if (const FieldDef *w = want.field(f.name); w && w->type != f.type)
             return true;
     return false;
+}
+
+// The first row of a table made now: the taxpayer number counter starts at the highest number
+// the roll or a deed holds (0 when there is none), so that an older file keeps its numbers.
+bool seed(db::Database &database, const QString &table, db::DbError *error)
+{
+    if (table != QLatin1String("PADRONULT"))
+        return true;
+    return database.execute(
+        QStringLiteral("INSERT INTO PADRONULT (PadronUltNro) SELECT MAX(COALESCE(MAX(n), 0), 0) "
+                       "FROM (SELECT MAX(PadronNro) AS n FROM PADRON "
+                       "UNION ALL SELECT MAX(PCabPadNro) FROM PERCABE)"),
+        {}, error);
 }
 
 } // namespace
@@ -339,7 +358,7 @@ bool ensure(db::Database &database, db::DbError *error)
         return false;
     for (const TableDef &want : tables()) {
         if (!database.hasTable(want.name)) {
-            if (!database.createTable(want, error))
+            if (!database.createTable(want, error) || !seed(database, want.name, error))
                 return false;
             continue;
         }

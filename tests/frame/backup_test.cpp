@@ -257,7 +257,7 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
 
 TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
 {
-    // Without a table and an index that later versions added, and with the index of taxpayer
+    // Without tables and an index that later versions added, and with the index of taxpayer
     // names in an order of that version's own, which the engine cannot check.
     QTemporaryDir other;
     const QString older = other.filePath(QStringLiteral("VIEJA.MDB"));
@@ -267,6 +267,7 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
         ASSERT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
         addAgent(*d, QStringLiteral("S-V1"));
         ASSERT_TRUE(d->dropTable(QStringLiteral("CONSTANCIA")));
+        ASSERT_TRUE(d->dropTable(QStringLiteral("PADRONULT")));
         ASSERT_TRUE(d->dropIndex(QStringLiteral("IMAESTRO2")));
         TestDatabase::addOwnCollation(*d, "SPANISH");
         ASSERT_TRUE(d->dropIndex(QStringLiteral("IPADRONUS1")));
@@ -289,6 +290,11 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
         QStringLiteral("NOCASE"));
     QString report;
     EXPECT_TRUE(AppDb()->integrityCheck(&report)) << report.toStdString();
+    // The number of the highest taxpayer stays given.
+    db::TableCursor given(
+        *AppDb(), QStringLiteral("PADRONULT"), QStringLiteral("IPADRONULT"), true);
+    ASSERT_TRUE(given.open());
+    EXPECT_EQ(given.number(QStringLiteral("PadronUltNro")), 7);
 }
 
 TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)
