@@ -85,11 +85,7 @@ Check checkCopy(const QString &copy, const QString &password, QString *why)
     auto d = db::Database::open(copy, password, options, &e);
     if (!d)
         return Check::DoesNotOpen;
-    // A copy made by a version whose indexes of names sorted by an order of its own cannot be
-    // checked by the engine until the upgrade has given them the engine's order back.
-    if (!d->integrityCheck(why)
-        && !(schema::belongsToProgram(*d, nullptr) && schema::ensure(*d, nullptr)
-            && d->integrityCheck(why)))
+    if (!d->integrityCheck(why))
         return Check::Damaged;
     if (!schema::belongsToProgram(*d, why))
         return Check::Foreign;

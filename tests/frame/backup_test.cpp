@@ -7,7 +7,6 @@
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/modal.h"
 #include "support/frame_fixture.h"
-#include "support/test_database.h"
 
 #include <QDialog>
 #include <QDir>
@@ -257,8 +256,7 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
 
 TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
 {
-    // Without tables and an index that later versions added, and with the index of taxpayer
-    // names in an order of that version's own, which the engine cannot check.
+    // Without tables and an index that later versions added.
     QTemporaryDir other;
     const QString older = other.filePath(QStringLiteral("VIEJA.MDB"));
     {
@@ -269,10 +267,6 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
         ASSERT_TRUE(d->dropTable(QStringLiteral("CONSTANCIA")));
         ASSERT_TRUE(d->dropTable(QStringLiteral("PADRONULT")));
         ASSERT_TRUE(d->dropIndex(QStringLiteral("IMAESTRO2")));
-        TestDatabase::addOwnCollation(*d, "SPANISH");
-        ASSERT_TRUE(d->dropIndex(QStringLiteral("IPADRONUS1")));
-        ASSERT_TRUE(d->execute(QStringLiteral("CREATE INDEX IPADRONUS1 ON PADRON "
-                                              "(PadronNomCont COLLATE SPANISH, PadronNro)")));
         ASSERT_TRUE(d->execute(QStringLiteral(
             "INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (4, 'ÑANDU'), (7, 'OCAMPO')")));
     }
@@ -285,11 +279,6 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
     ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
     EXPECT_EQ(agentCodes(*AppDb()), QStringList { "S-V1" });
     EXPECT_TRUE(AppDb()->hasTable(QStringLiteral("CONSTANCIA")));
-    EXPECT_EQ(
-        AppDb()->tableDef(QStringLiteral("PADRON"))->index("IPADRONUS1")->columns[0].collation,
-        QStringLiteral("NOCASE"));
-    QString report;
-    EXPECT_TRUE(AppDb()->integrityCheck(&report)) << report.toStdString();
     // The number of the highest taxpayer stays given.
     db::TableCursor given(
         *AppDb(), QStringLiteral("PADRONULT"), QStringLiteral("IPADRONULT"), true);

@@ -162,7 +162,7 @@ TEST(Variant, NullAndEmptyConvertToZeroEmptyTextAndEmptyDate)
     EXPECT_FALSE(Variant::null() == Variant());
 }
 
-TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccentsAndTheEngineHasNoSuchOrder)
+TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccents)
 {
     // Each name sorts before the next one.
     const QStringList ordered { "", " Z", "0 A", "A", "a b", "ABAD", "ábalos", "ABALOS B", "Abel",
@@ -177,13 +177,4 @@ TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccentsAndTheEngineH
     // Only case apart: the same name.
     EXPECT_EQ(spanish_order::compare(u"Ñandú Pérez", u"ÑANDÚ PÉREZ"), 0);
     EXPECT_NE(spanish_order::compare(u"ÑANDU", u"ÑANDÚ"), 0);
-
-    // The engine is given no order of its own, so that no index of the file can name one the
-    // standard shell lacks: the lists sort what they read (GridRows' load order).
-    auto memory = db::Database::openMemory(nullptr);
-    ASSERT_TRUE(memory);
-    ASSERT_TRUE(memory->execute("CREATE TABLE T (N TEXT)"));
-    db::DbError e;
-    EXPECT_FALSE(memory->execute("CREATE INDEX IT ON T (N COLLATE SPANISH)", {}, &e));
-    EXPECT_TRUE(e.text.contains("SPANISH")) << e.text.toStdString();
 }

@@ -1,11 +1,8 @@
 #include "support/test_database.h"
 
 #include "frame/schema.h"
-#include "platform/db/engine.h"
 #include "runtime/data/app_database.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 TestDatabase::TestDatabase(bool withSchema)
@@ -49,15 +46,4 @@ void TestDatabase::reopen()
     if (!m_db)
         throw std::runtime_error(e.text.toStdString());
     setAppDb(m_db.get());
-}
-
-void TestDatabase::addOwnCollation(db::Database &database, const char *name)
-{
-    const auto byteOrder = [](void *, int lengthA, const void *a, int lengthB, const void *b) {
-        const int c = std::memcmp(a, b, size_t(std::min(lengthA, lengthB)));
-        return c != 0 ? c : lengthA - lengthB;
-    };
-    if (sqlite3_create_collation(db::engineHandle(database), name, SQLITE_UTF8, nullptr, byteOrder)
-        != SQLITE_OK)
-        throw std::runtime_error("the collation could not be added");
 }

@@ -24,11 +24,6 @@ public:
     void reopen();
     void close();
 
-    // Gives the connection a collation of that name (texts in byte order), as a version that sorted
-    // names by an order of its own gave its connections: indexes in it can then be made and
-    // written.
-    static void addOwnCollation(db::Database &database, const char *name);
-
 private:
     QTemporaryDir m_dir;
     QString m_path;
