@@ -1,8 +1,10 @@
 // The reloads a user waits for, each through its panel's own F5 from the table cursor to the
 // grid's first screen: the taxpayer roll (in name order), the agent list and the deed list of a
 // declaration, 50,000 rows each. Beside each, the engine alone reads the same rows and columns
-// in the same order into memory, converted into the program's values, and nothing more. The two
-// run in turns; the medians and the median of the rounds' ratios are printed. Then the agent
+// in the same order into memory, converted into the program's values, and nothing more (for the
+// roll, then puts them in the alphabet's order by name with the list's comparison, as the list
+// does after its read). The two run in turns; the medians and the median of the rounds' ratios
+// are printed. Then the agent
 // list at 1,000, 10,000 and 100,000 agents: the time of a row must not grow with the rows.
 #include "agents/wagentes.h"
 #include "agents/wpadron.h"
@@ -15,6 +17,7 @@
 #include "frame/qv_disp_mod.h"
 #include "platform/db/engine.h"
 #include "platform/grid/datagrid.h"
+#include "platform/values/spanish_order.h"
 #include "runtime/data/app_database.h"
 
 #include <QApplication>
@@ -23,7 +26,9 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
@@ -32,20 +37,23 @@ constexpr int Rounds = 9;
 
 // The engine alone: a statement's rows in its order, every column converted into the program's
 // value of the field's type and kept in memory (memory made ready before the timing, so the
-// engine's side pays for no allocation of its own).
+// engine's side pays for no allocation of its own); with a sort column, the rows are then put in
+// the alphabet's order of that column's texts, ties in the statement's order.
 class RawRead
 {
 public:
     RawRead(const QString &table, const QStringList &fields, const QString &rest,
-        const QList<QByteArray> &texts, int expected)
+        const QList<QByteArray> &texts, int expected, int sortColumn = -1)
         : m_sql(QStringLiteral("SELECT %1 FROM %2 %3")
                     .arg(fields.join(QStringLiteral(", ")), table, rest))
         , m_texts(texts)
         , m_expected(expected)
+        , m_sortColumn(sortColumn)
     {
         for (const auto &f : fields)
             m_types << AppDb()->tableDef(table)->field(f)->type;
         m_kept.resize(size_t(expected) * size_t(fields.size()));
+        m_order.resize(size_t(expected));
     }
 
     double run() const
@@ -67,15 +75,29 @@ public:
             sqlite3_finalize(s);
             if (rows != m_expected)
                 std::abort();
+            if (m_sortColumn >= 0)
+                sortRows(columns);
         });
     }
 
 private:
+    void sortRows(int columns) const
+    {
+        std::iota(m_order.begin(), m_order.end(), 0);
+        const auto text = [&](int row) {
+            return m_kept[size_t(row) * size_t(columns) + size_t(m_sortColumn)].toText();
+        };
+        std::stable_sort(m_order.begin(), m_order.end(),
+            [&](int a, int b) { return spanish_order::compare(text(a), text(b)) < 0; });
+    }
+
     QString m_sql;
     QList<QByteArray> m_texts;
     QList<db::FieldType> m_types;
     int m_expected;
+    int m_sortColumn;
     mutable std::vector<Variant> m_kept;
+    mutable std::vector<int> m_order;
 };
 
 // F5 on the panel's grid, as the user presses it, until the first screen is drawn.
@@ -147,8 +169,8 @@ int main(int argc, char **argv)
     bench::header("panel F5", "engine alone");
 
     // The roll and the deed list are modal: the rounds run inside their wait, then they close.
-    const RawRead rawRoll(
-        "PADRON", RollFields, "ORDER BY PadronNomCont COLLATE SPANISH, PadronNro, rowid", {}, Rows);
+    const RawRead rawRoll("PADRON", RollFields,
+        "ORDER BY PadronNomCont COLLATE NOCASE, PadronNro, rowid", {}, Rows, 1);
     QTimer::singleShot(0, [&] {
         WPADRON *panel = Panel::openedInstance<WPADRON>();
         if (!panel)

@@ -35,14 +35,16 @@ record_access::WriteStatus insertWithNextNumber(
         return c.setValue("PadronNro", Variant::integer(number)) && assign(c, row);
     });
     cursor.close();
-    if (!st.ok() || !t.commit(&st.error))
+    if (!st.ok() || !PTRAEULTPADRON_MOD::recordGiven(dbase, number, &st.error)
+        || !t.commit(&st.error))
         return st;
     PadronNro = number;
     return st;
 }
 
 // The delete, refused while a deed names the taxpayer; the count and the delete are one
-// transaction, so a deed saved at another station meanwhile is seen.
+// transaction, so a deed saved at another station meanwhile is seen. The number stays given,
+// also for a taxpayer that entered the roll by another way than this store.
 record_access::WriteStatus deleteUnused(db::Database &dbase, qint16 PadronNro)
 {
     record_access::WriteStatus st;
@@ -62,7 +64,7 @@ record_access::WriteStatus deleteUnused(db::Database &dbase, qint16 PadronNro)
         return st;
     st = record_access::deleteRow(cursor, { Variant::integer(PadronNro) });
     cursor.close();
-    if (st.ok())
+    if (st.ok() && PTRAEULTPADRON_MOD::recordGiven(dbase, PadronNro, &st.error))
         t.commit(&st.error);
     return st;
 }

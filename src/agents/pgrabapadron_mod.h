@@ -22,11 +22,15 @@ struct Taxpayer
 };
 
 // Mode 1 takes the next roll number and inserts the row with it in one write transaction, so two
-// stations never collide; PadronNro receives the number stored (the caller's proposal may have
-// been taken meanwhile). Mode 2 updates and mode 3 deletes the row of PadronNro; mode 4 reads it
-// into row, leaving row as it was when there is none. Any other mode does nothing.
+// stations never collide, and records the number as given in the same transaction; PadronNro
+// receives the number stored (the caller's proposal may have been taken meanwhile). Mode 2
+// updates and mode 3 deletes the row of PadronNro; mode 4 reads it into row, leaving row as it
+// was when there is none. Any other mode does nothing.
+//
 // A taxpayer that deeds name is not deleted: UsedByDeeds says how many, and false is returned
-// with status.cancelled (the count is taken inside the delete's transaction).
+// with status.cancelled (the count is taken inside the delete's transaction). A deleted
+// taxpayer's number stays recorded as given, in the delete's transaction.
+//
 // A write the database refuses is shown here through the database error box and false is
 // returned with status filled; an update or delete of a number that is gone only returns false
 // (status.notFound). Returns true when the row was written, deleted or read.

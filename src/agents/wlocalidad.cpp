@@ -141,6 +141,8 @@ void WLOCALIDAD::buildControls()
                 QString(), true },
             { QStringLiteral("Cód Postal"), fieldDef("LocPos", db::FieldType::Text, 10), 10, 10,
                 QString(), true } });
+    // Read in the order of ILOC1, shown in the alphabet's (ñ after n), as the header sorts it.
+    m_panelGrid->setLoadOrder(2);
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 

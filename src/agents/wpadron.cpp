@@ -116,6 +116,9 @@ WPADRON::WPADRON()
                 11, CuitPicture, true },
             { QStringLiteral("Tipo"), column("PadronTipo", db::FieldType::Integer), 5, 1, QString(),
                 true } });
+    // Read in the order of IPADRONUS1, shown in the alphabet's (ñ after n), as the header sorts
+    // it.
+    m_list->setLoadOrder(1);
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 

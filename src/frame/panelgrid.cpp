@@ -50,6 +50,7 @@ bool PanelGrid::create()
     for (const Column &c : m_columns)
         fields << c.field;
     m_rows = new GridRows(fields, this);
+    m_rows->setLoadOrder(m_loadOrder);
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns[i];
         m_rows->setColumnLocked(i, c.locked);
@@ -101,6 +102,13 @@ bool PanelGrid::create()
             m_panel->guarded([this] { m_panel->enterAction(); });
     });
     return true;
+}
+
+void PanelGrid::setLoadOrder(int column)
+{
+    m_loadOrder = column;
+    if (m_rows)
+        m_rows->setLoadOrder(column);
 }
 
 void PanelGrid::reload(bool toFirstRow)

@@ -58,6 +58,10 @@ public:
     // and stops when add() refuses a row (the grid then keeps the rows it had).
     using Loader = std::function<void(PanelGrid &)>;
     void setLoader(Loader loader) { m_loader = std::move(loader); }
+    // The rows of every load shown in this column's order, the one its header sort gives
+    // (GridRows::setLoadOrder): a list of names reads them by an index of the engine's and
+    // shows them in the alphabet's order.
+    void setLoadOrder(int column);
     // Reloads; with toFirstRow the grid then stands on the first loaded row. The list stays
     // scrolled sideways as far as it was.
     void reload(bool toFirstRow);
@@ -112,6 +116,7 @@ private:
     QList<Column> m_columns;
     GridRows *m_rows = nullptr;
     Loader m_loader;
+    int m_loadOrder = -1;
     int m_loadedLines = -1;
     bool m_loading = false;
     bool m_detached = false;

@@ -1,7 +1,6 @@
 #include "frame/schema.h"
 
 #include "platform/db/table_cursor.h"
-#include "platform/values/spanish_order.h"
 
 namespace schema {
 
@@ -115,14 +114,13 @@ QList<TableDef> build()
             longf("PadronPuertaCont"), text("PadronPisoCont", 3), text("PadronDptoCont", 3),
             text("PadronOficCont", 3), integer("PadronLocCod") },
         { index("IPADRON", { "PadronNro" }, true), index("IPADRON2", { "PadronLocCod" }, false),
-            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0,
-                spanish_order::CollationName) } };
+            index("IPADRONUS1", { "PadronNomCont", "PadronNro" }, false, 0, "NOCASE") } };
     all << padron;
 
     TableDef localidad { QStringLiteral("LOCALIDAD"),
         { integer("LocCod"), integer("LocProv"), text("LocDes", 30), text("LocPos", 10) },
         { index("ILOCALIDAD", { "LocCod" }, true),
-            index("ILOC1", { "LocDes", "LocCod" }, false, 0, spanish_order::CollationName) } };
+            index("ILOC1", { "LocDes", "LocCod" }, false, 0, "NOCASE") } };
     all << localidad;
 
     TableDef opera { QStringLiteral("OPERA"),
@@ -134,7 +132,7 @@ QList<TableDef> build()
             money("OperaFijo2016"), money("OperaAlic2017"), money("OperaMin2017"),
             money("OperaFijo2017"), integer("OperaInmue") },
         { index("IOPERA", { "OperaNro" }, true),
-            index("IOPER1", { "OperaConcepto" }, false, 0, spanish_order::CollationName) } };
+            index("IOPER1", { "OperaConcepto" }, false, 0, "NOCASE") } };
     all << opera;
 
     TableDef venagente { QStringLiteral("VENAGENTE"),
@@ -229,6 +227,12 @@ QList<TableDef> build()
     perpadron1.indexes = { index("IPERPADRON11", { "PPadNro", DEED_KEY, "PPadLin" }, true) };
     all << perpadron1;
 
+    // One row: the highest taxpayer number ever given, so that a number whose taxpayer left the
+    // roll is not given again.
+    TableDef padronult { QStringLiteral("PADRONULT"), { integer("PadronUltNro") },
+        { index("IPADRONULT", { "PadronUltNro" }, true) } };
+    all << padronult;
+
     for (auto &t : all)
         markKeyFields(t);
     return all;
@@ -268,6 +272,19 @@ bool typesDiffer(const TableDef &have, const TableDef &want)
         if (const FieldDef *w = want.field(f.name); w && w->type != f.type)
             return true;
     return false;
+}
+
+// The first row of a table made now: the taxpayer number counter starts at the highest number
+// the roll or a deed holds (0 when there is none), so that an older file keeps its numbers.
+bool seed(db::Database &database, const QString &table, db::DbError *error)
+{
+    if (table != QLatin1String("PADRONULT"))
+        return true;
+    return database.execute(
+        QStringLiteral("INSERT INTO PADRONULT (PadronUltNro) SELECT MAX(COALESCE(MAX(n), 0), 0) "
+                       "FROM (SELECT MAX(PadronNro) AS n FROM PADRON "
+                       "UNION ALL SELECT MAX(PCabPadNro) FROM PERCABE)"),
+        {}, error);
 }
 
 } // namespace
@@ -341,7 +358,7 @@ bool ensure(db::Database &database, db::DbError *error)
         return false;
     for (const TableDef &want : tables()) {
         if (!database.hasTable(want.name)) {
-            if (!database.createTable(want, error))
+            if (!database.createTable(want, error) || !seed(database, want.name, error))
                 return false;
             continue;
         }

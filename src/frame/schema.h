@@ -8,7 +8,7 @@
 
 namespace schema {
 
-// The 14 tables in the order they are created.
+// The 15 tables in the order they are created.
 const QList<db::TableDef> &tables();
 const db::TableDef *table(const QString &name);
 
@@ -21,8 +21,9 @@ bool sameIndex(const db::TableDef &table, const db::IndexDef &have, const db::In
 // same type (a text no wider), each index one of its table's. False with the first difference.
 bool belongsToProgram(db::Database &database, QString *difference);
 
-// Creates missing tables, fields and indexes and rebuilds the indexes whose definition differs,
-// all in one transaction: a refused change leaves the file as it was.
+// Creates missing tables (with their first row where they start with one), fields and indexes
+// and rebuilds the indexes whose definition differs, all in one transaction: a refused change
+// leaves the file as it was.
 bool ensure(db::Database &database, db::DbError *error);
 
 } // namespace schema

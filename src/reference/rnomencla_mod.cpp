@@ -3,6 +3,7 @@
 #include "reference/nomenclator_grid.h"
 
 #include "platform/db/table_cursor.h"
+#include "platform/values/spanish_order.h"
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
@@ -15,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 
 namespace RNOMENCLA_MOD {
 
@@ -200,6 +203,35 @@ QString footerText(db::Database &dbase)
     return footer;
 }
 
+// The codes above 0 in the order of their concepts, the alphabet's as the nomenclator's list
+// shows them (concepts alike in the order of IOPER1); false when they could not all be read.
+bool codesByConcept(db::Database &dbase, std::vector<qint16> &codes)
+{
+    struct Operation
+    {
+        qint16 code;
+        QString conceptText;
+    };
+    std::vector<Operation> operations;
+    db::TableCursor c(dbase, QStringLiteral("OPERA"), QStringLiteral("IOPER1"), true);
+    if (!c.open())
+        return false;
+    for (; !c.eof(); c.moveNext()) {
+        const qint64 code = c.number(QStringLiteral("OperaNro"));
+        if (code > 0)
+            operations.push_back({ qint16(code), c.text(QStringLiteral("OperaConcepto")) });
+    }
+    if (record_access::reportReadError(c.readError()))
+        return false;
+    std::stable_sort(
+        operations.begin(), operations.end(), [](const Operation &a, const Operation &b) {
+            return spanish_order::compare(a.conceptText, b.conceptText) < 0;
+        });
+    for (const Operation &o : operations)
+        codes.push_back(o.code);
+    return true;
+}
+
 } // namespace
 
 int pageBudget(int pageHeight)
@@ -238,13 +270,17 @@ void Execute()
     out.line += HeadingsHeight;
     out.footer = footerText(*dbase);
 
-    db::TableCursor c(*dbase, QStringLiteral("OPERA"), QStringLiteral("IOPER1"), true);
-    if (c.open()) {
+    std::vector<qint16> codes;
+    db::TableCursor c(*dbase, QStringLiteral("OPERA"), QStringLiteral("IOPERA"), true);
+    if (codesByConcept(*dbase, codes) && c.open()) {
         QElapsedTimer sinceEvents;
         sinceEvents.start();
-        for (; !c.eof() && !v.Stopped(); c.moveNext()) {
-            if (c.number(QStringLiteral("OperaNro")) <= 0)
+        for (size_t i = 0; i < codes.size() && !v.Stopped(); ++i) {
+            if (!record_access::find(c, { Variant::integer(codes[i]) })) {
+                if (c.readError())
+                    break; // shown
                 continue;
+            }
             out.pageCheck(OperationHeight, 0, false);
             out.drawOperation(c);
             out.line += OperationHeight;
@@ -254,7 +290,6 @@ void Execute()
                 sinceEvents.restart();
             }
         }
-        record_access::reportReadError(c.readError());
     }
     out.line = 0;
     out.pageCheck(0, out.P + 1, true);

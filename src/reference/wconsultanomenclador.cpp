@@ -189,6 +189,8 @@ void WCONSULTANOMENCLADOR::buildControls()
     connect(inmue, &QLineEdit::textChanged, inmue, [inmue] { inmue->selectAll(); });
 
     m_panelGrid = new PanelGrid(this, m_grid, columns());
+    // Read in the order of IOPER1, shown in the alphabet's (ñ after n), as the header sorts it.
+    m_panelGrid->setLoadOrder(1);
     m_panelGrid->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 

@@ -1,6 +1,7 @@
 #include "agents/pgrabapadron_mod.h"
 #include "agents/ptraecuitpadron_mod.h"
 #include "agents/ptraeultpadron_mod.h"
+#include "platform/db/dynaset.h"
 #include "support/disk_faults.h"
 #include "support/sample_rows.h"
 #include "support/scripted_messages.h"
@@ -92,14 +93,15 @@ TEST(TaxpayerNumber, AFullRollIsRefusedWithAMessageAndNothingIsStored)
 {
     TestDatabase tdb;
     ScriptedMessages msgs;
-    addTaxpayer(tdb.db(), 32766);
-    EXPECT_EQ(nextNumber(), 32767);
+    // The number has four digits, as the field shows it and the presentation file writes it.
+    addTaxpayer(tdb.db(), 9998);
+    EXPECT_EQ(nextNumber(), 9999);
     EXPECT_TRUE(msgs.texts().isEmpty());
     qint16 nro = 0;
     int mode = PGRABAPADRON_MOD::Insert;
     Taxpayer t = person("ULTIMO");
     ASSERT_TRUE(PGRABAPADRON_MOD::Execute(mode, nro, t));
-    EXPECT_EQ(nro, 32767);
+    EXPECT_EQ(nro, 9999);
 
     qint16 proposed = -5;
     EXPECT_FALSE(PTRAEULTPADRON_MOD::Execute(proposed));
@@ -113,6 +115,96 @@ TEST(TaxpayerNumber, AFullRollIsRefusedWithAMessageAndNothingIsStored)
     ASSERT_EQ(msgs.texts().size(), 1);
     EXPECT_TRUE(msgs.texts()[0].contains(PTRAEULTPADRON_MOD::FullMessage));
     EXPECT_EQ(count(tdb.db(), "PADRON"), 2);
+
+    // The last number stays given when its taxpayer leaves the roll.
+    ASSERT_TRUE(remove(9999).ok());
+    msgs.clear();
+    EXPECT_FALSE(PTRAEULTPADRON_MOD::Execute(proposed));
+    EXPECT_EQ(msgs.texts(), QStringList { PTRAEULTPADRON_MOD::FullMessage });
+}
+
+TEST(TaxpayerNumber, TheNumberOfATaxpayerThatLeftTheRollIsNotGivenAgain)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    int mode = PGRABAPADRON_MOD::Insert;
+    for (const char *name : { "UNO", "DOS", "TRES" }) {
+        qint16 nro = 0;
+        Taxpayer t = person(name);
+        ASSERT_TRUE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+    }
+    addDeeds(tdb.db(), "S-1", 1, 14, 2);
+    // Taxpayer 2 stays (deeds name it); 3, the highest, leaves.
+    EXPECT_FALSE(remove(2).ok());
+    ASSERT_TRUE(remove(3).ok());
+    EXPECT_EQ(nextNumber(), 4);
+    qint16 nro = 0;
+    Taxpayer garcia = person("GARCIA LUIS");
+    ASSERT_TRUE(PGRABAPADRON_MOD::Execute(mode, nro, garcia));
+    EXPECT_EQ(nro, 4);
+
+    // A taxpayer that entered the roll by another way keeps its number when it leaves.
+    addTaxpayer(tdb.db(), 9);
+    EXPECT_EQ(nextNumber(), 10);
+    ASSERT_TRUE(remove(9).ok());
+    EXPECT_EQ(nextNumber(), 10);
+
+    // Every taxpayer leaves: the numbers given still count.
+    for (qint16 n : { 1, 4 })
+        ASSERT_TRUE(remove(n).ok());
+    ASSERT_TRUE(tdb.db().execute("DELETE FROM PERCABE"));
+    ASSERT_TRUE(remove(2).ok());
+    EXPECT_EQ(count(tdb.db(), "PADRON"), 0);
+    EXPECT_EQ(nextNumber(), 10);
+    EXPECT_EQ(msgs.texts(), QStringList { PGRABAPADRON_MOD::UsedByDeeds(14) });
+}
+
+TEST(TaxpayerNumber, EveryInsertRaisesTheNumbersGivenAndAFailedOneLeavesThemAsTheyWere)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    const auto given = [&tdb] {
+        db::Dynaset s(tdb.db(), "SELECT PadronUltNro FROM PADRONULT");
+        return s.open() && !s.eof() ? s.value(0).toInt64() : -1;
+    };
+    EXPECT_EQ(given(), 0);
+    addTaxpayer(tdb.db(), 6); // a row the count has not seen
+    int mode = PGRABAPADRON_MOD::Insert;
+    for (int expected : { 7, 8 }) {
+        qint16 nro = 0;
+        Taxpayer t = person("NUEVO");
+        ASSERT_TRUE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+        EXPECT_EQ(nro, expected);
+        EXPECT_EQ(given(), expected);
+    }
+
+    // The row refused, its commit failed, the count not written: neither changes.
+    const auto failedInsert = [&](const QString &name) {
+        msgs.clear();
+        qint16 nro = 0;
+        Taxpayer t = person(name);
+        EXPECT_FALSE(PGRABAPADRON_MOD::Execute(mode, nro, t));
+        EXPECT_EQ(nro, 0);
+        EXPECT_EQ(msgs.texts().size(), 1);
+        EXPECT_EQ(count(tdb.db(), "PADRON"), 3);
+        EXPECT_EQ(given(), 8);
+        EXPECT_FALSE(tdb.db().inTransaction());
+    };
+    {
+        SCOPED_TRACE("a name too long");
+        failedInsert(QString(41, QLatin1Char('N')));
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        disk_faults::FullDisk full;
+        failedInsert("NUEVO");
+    }
+    {
+        SCOPED_TRACE("the count refused");
+        ASSERT_TRUE(tdb.db().execute("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON PADRONULT "
+                                     "BEGIN SELECT RAISE(ABORT, 'count refused'); END"));
+        failedInsert("NUEVO");
+    }
 }
 
 TEST(TaxpayerStore, InsertTakesTheNextNumberItselfAndHandsItBack)

@@ -76,6 +76,7 @@ TEST_F(LocalityPickerTest, ListsByNameWithProvincesAndCountAndFiltersAnywhereInT
     addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
     addLocality(*AppDb(), 2, "5000", "CORDOBA", 7);
     addLocality(*AppDb(), 4, "9999", "LEJANA", 40);
+    addLocality(*AppDb(), 5, "9210", "ÑORQUINCO", 7);
     QStringList codes, provinces, names, filtered;
     QString count, filteredCount;
     bool selectShown = true;
@@ -92,11 +93,12 @@ TEST_F(LocalityPickerTest, ListsByNameWithProvincesAndCountAndFiltersAnywhereInT
     });
     QV_DISP_MOD::OpenRegistered(QStringLiteral("Id_localidades"));
 
-    EXPECT_EQ(names, (QStringList { "CORDOBA", "LEJANA", "SALTA", "SANTA FE" }));
-    EXPECT_EQ(codes, (QStringList { "2", "4", "3", "1" }));
+    // In the alphabet's order: Ñ after N.
+    EXPECT_EQ(names, (QStringList { "CORDOBA", "LEJANA", "ÑORQUINCO", "SALTA", "SANTA FE" }));
+    EXPECT_EQ(codes, (QStringList { "2", "4", "5", "3", "1" }));
     // A code outside the province list shows an empty cell.
-    EXPECT_EQ(provinces, (QStringList { "Córdoba", "", "Salta", "Santa Fé" }));
-    EXPECT_EQ(count, "4");
+    EXPECT_EQ(provinces, (QStringList { "Córdoba", "", "Córdoba", "Salta", "Santa Fé" }));
+    EXPECT_EQ(count, "5");
     EXPECT_FALSE(selectShown); // browsing: no "Seleccionar"
     // The filter is typed in upper case and found anywhere in the name.
     EXPECT_EQ(filtered, (QStringList { "LEJANA", "SANTA FE" }));

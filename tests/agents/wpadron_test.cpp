@@ -147,6 +147,11 @@ TEST_F(TaxpayerRollTest, TheListOpensAndSortsInSpanishOrder)
         emit grid->headerClicked(1);
         QStringList reversed(spanish.rbegin(), spanish.rend());
         EXPECT_EQ(listedNames(roll), reversed);
+        // The search finds a name whatever its case; what it finds stands in the same order.
+        typeFilter(roll, "andu");
+        EXPECT_EQ(listedNames(roll), (QStringList { "Ñandu Ana", "ÑANDU JOSE" }));
+        typeFilter(roll, "nu");
+        EXPECT_EQ(listedNames(roll), (QStringList { "NUNEZ LUIS", "NUÑEZ ANA" }));
     });
 }
 

@@ -256,7 +256,7 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
 
 TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
 {
-    // Without a table and an index that later versions added.
+    // Without tables and an index that later versions added.
     QTemporaryDir other;
     const QString older = other.filePath(QStringLiteral("VIEJA.MDB"));
     {
@@ -265,7 +265,10 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
         ASSERT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
         addAgent(*d, QStringLiteral("S-V1"));
         ASSERT_TRUE(d->dropTable(QStringLiteral("CONSTANCIA")));
+        ASSERT_TRUE(d->dropTable(QStringLiteral("PADRONULT")));
         ASSERT_TRUE(d->dropIndex(QStringLiteral("IMAESTRO2")));
+        ASSERT_TRUE(d->execute(QStringLiteral(
+            "INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (4, 'ÑANDU'), (7, 'OCAMPO')")));
     }
     {
         modal::ScopedRunner runner(choose(older));
@@ -276,6 +279,11 @@ TEST_F(BackupTest, AnOlderVersionsDatabaseIsRestoredAndBroughtForward)
     ASSERT_TRUE(QV_DISP_MOD::ReopenAppDb(&message)) << message.toStdString();
     EXPECT_EQ(agentCodes(*AppDb()), QStringList { "S-V1" });
     EXPECT_TRUE(AppDb()->hasTable(QStringLiteral("CONSTANCIA")));
+    // The number of the highest taxpayer stays given.
+    db::TableCursor given(
+        *AppDb(), QStringLiteral("PADRONULT"), QStringLiteral("IPADRONULT"), true);
+    ASSERT_TRUE(given.open());
+    EXPECT_EQ(given.number(QStringLiteral("PadronUltNro")), 7);
 }
 
 TEST_F(BackupTest, RestoreCancelledOrWithOtherPanelsOpenChangesNothing)

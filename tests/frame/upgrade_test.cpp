@@ -5,6 +5,9 @@
 #include "runtime/data/record_access.h"
 #include "support/test_database.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,14 +19,15 @@ Variant I(int v)
 
 // The shape of a file from before this version: no declaration sequence, no yearly nomenclator
 // fields, no protocol B counters, no calculation text, no grantor count, no IOPER1, no parcel
-// tables.
+// tables, no count of the taxpayer numbers given.
 void makeOldShape(db::Database &d, bool withParcelSet = false)
 {
     const QStringList dropped { "PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
         "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017", "OperaMin2017",
         "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "PDetOtorga", "MAEESCBNRO", "MAEESCBANO" };
     for (db::TableDef t : schema::tables()) {
-        if (t.name == "PERPADRON1" || (t.name == "PERPADRON" && !withParcelSet))
+        if (t.name == "PERPADRON1" || t.name == "PADRONULT"
+            || (t.name == "PERPADRON" && !withParcelSet))
             continue;
         for (int i = int(t.fields.size()) - 1; i >= 0; --i)
             if (dropped.contains(t.fields[i].name, Qt::CaseInsensitive))
@@ -140,7 +144,7 @@ TEST(UpgradeDatabase, LaterStartsAddNoVersionRowAndKeepItsFirstDate)
     db::Dynaset s(t.db(), "SELECT SistemaFecAct FROM SISTEMA");
     s.open();
     EXPECT_EQ(s.value(0).toDate(), *Date::fromYmd(2019, 3, 4));
-    EXPECT_EQ(t.db().tableNames().size(), 14);
+    EXPECT_EQ(t.db().tableNames().size(), 15);
 }
 
 TEST(UpgradeDatabase, ParcelLinesAreCreatedWhenOnlyTheParcelSetExists)
@@ -166,5 +170,117 @@ TEST(UpgradeDatabase, ARefusedChangeLeavesTheFileAsItWas)
     EXPECT_FALSE(t.db().tableDef("PERCABE")->field("PCabEsSec"));
     EXPECT_FALSE(t.db().hasTable("PERPADRON"));
     EXPECT_FALSE(t.db().tableDef("OPERA")->index("IOPER1"));
+    EXPECT_FALSE(t.db().hasTable("PADRONULT"));
     EXPECT_EQ(sistemaRows(t.db()), 0);
+}
+
+namespace {
+
+QList<qint64> numbersGiven(db::Database &d)
+{
+    QList<qint64> out;
+    db::Dynaset s(d, "SELECT PadronUltNro FROM PADRONULT");
+    if (!s.open())
+        return { -1 };
+    for (; !s.eof(); s.moveNext())
+        out << s.value(0).toInt64();
+    return out;
+}
+
+} // namespace
+
+// A file without the count of taxpayer numbers given gets it at start, from the highest number
+// of the roll or of a deed; later starts leave it as it is.
+TEST(UpgradeDatabase, TheCountOfTaxpayerNumbersStartsAtTheHighestOfTheRollAndTheDeeds)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> roll, deeds;
+        qint64 given;
+    } cases[] = {
+        { "an empty file", {}, {}, 0 },
+        { "only numbers below 1", { -3, 0 }, { 0 }, 0 },
+        { "the roll's highest", { 1, 20, 7 }, { 0, 12 }, 20 },
+        { "a deed's number the roll no longer holds", { 1, 5 }, { 12, 0 }, 12 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t(false);
+        makeOldShape(t.db());
+        ASSERT_FALSE(t.db().hasTable("PADRONULT"));
+        for (int n : c.roll)
+            ASSERT_TRUE(t.db().execute(
+                "INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (?, 'X')", { I(n) }));
+        for (int k = 0; k < c.deeds.size(); ++k)
+            ASSERT_TRUE(t.db().execute("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, "
+                                       "PCabEsAno, PCabEsBis, PCabPadNro) "
+                                       "VALUES ('S-1', 'A', ?, 2015, 0, ?)",
+                { Variant::longValue(k + 1), I(c.deeds[k]) }));
+        db::DbError e;
+        ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db(), &e)) << e.text.toStdString();
+        EXPECT_EQ(numbersGiven(t.db()), QList<qint64> { c.given });
+        const db::TableDef *made = t.db().tableDef("PADRONULT");
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(schema::sameIndex(*schema::table("PADRONULT"), *made->index("IPADRONULT"),
+            *schema::table("PADRONULT")->index("IPADRONULT")));
+    }
+
+    // The roll shrinks; the next start keeps the count.
+    TestDatabase t(false);
+    makeOldShape(t.db());
+    ASSERT_TRUE(t.db().execute("INSERT INTO PADRON (PadronNro) VALUES (8)"));
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
+    ASSERT_TRUE(t.db().execute("DELETE FROM PADRON"));
+    t.reopen();
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
+    EXPECT_EQ(numbersGiven(t.db()), QList<qint64> { 8 });
+}
+
+namespace {
+
+// Every index of the file orders its texts by one of the engine's own collations.
+void expectOnlyBuiltInCollations(db::Database &d)
+{
+    for (const QString &table : d.tableNames())
+        for (const db::IndexDef &ix : d.tableDef(table)->indexes)
+            for (const db::IndexColumn &c : ix.columns)
+                EXPECT_TRUE(QStringList({ "BINARY", "NOCASE", "RTRIM" }).contains(c.collation))
+                    << ix.name.toStdString() << " " << c.collation.toStdString();
+}
+
+} // namespace
+
+// The standard shell opens the file with the password and writes the tables whose indexes order
+// names: every index orders its texts by one of the engine's own collations.
+TEST(UpgradeDatabase, EveryIndexUsesTheEnginesOwnOrderSoTheStandardShellWritesTheFile)
+{
+    TestDatabase t;
+    expectOnlyBuiltInCollations(t.db());
+    const QString shell = QStandardPaths::findExecutable("sqlcipher");
+    if (shell.isEmpty())
+        GTEST_SKIP() << "the sqlcipher shell is not installed";
+    const QString path = t.path();
+    t.close();
+    QProcess run;
+    run.start(shell, { "-bail", path });
+    ASSERT_TRUE(run.waitForStarted());
+    run.write(QStringLiteral("PRAGMA key = '%1';\n"
+                             "INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (3, 'ZAPATA');\n"
+                             "INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (2, 'AZUL');\n"
+                             "INSERT INTO OPERA (OperaNro, OperaConcepto) VALUES (2, 'DONACIÓN');\n"
+                             "SELECT count(*) FROM PADRON INDEXED BY IPADRONUS1 "
+                             "WHERE PadronNomCont >= 'A' COLLATE NOCASE;\n"
+                             "PRAGMA integrity_check;\n")
+                  .arg(TestDatabase::password())
+                  .toUtf8());
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+    // The shell may answer the key with "ok" first.
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.mid(std::max<qsizetype>(lines.size() - 2, 0)), (QStringList { "1", "ok" }))
+        << out.toStdString() << err.toStdString();
 }

@@ -129,15 +129,15 @@ TEST(DatabaseOpen, AWriteRefusedByTheEngineIsToldInSpanishNamingTheFile)
     EXPECT_TRUE(e.text.section('\n', 1).contains("readonly")) << e.text.toStdString();
 }
 
-TEST(DatabaseSchema, HoldsFourteenTablesAndTwentyFiveIndexes)
+TEST(DatabaseSchema, HoldsFifteenTablesAndTwentySixIndexes)
 {
     TestDatabase t;
     const QStringList tables = t.db().tableNames();
-    EXPECT_EQ(tables.size(), 14) << tables.join(',').toStdString();
+    EXPECT_EQ(tables.size(), 15) << tables.join(',').toStdString();
     int indexes = 0;
     for (const auto &name : tables)
         indexes += int(t.db().tableDef(name)->indexes.size());
-    EXPECT_EQ(indexes, 25);
+    EXPECT_EQ(indexes, 26);
     const auto *percabe = t.db().tableDef("percabe");
     ASSERT_NE(percabe, nullptr);
     EXPECT_EQ(percabe->field("PCabAnula")->width, 1);

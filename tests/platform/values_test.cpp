@@ -1,5 +1,4 @@
 #include "platform/db/database.h"
-#include "platform/db/statement.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 #include "platform/values/spanish_order.h"
@@ -163,7 +162,7 @@ TEST(Variant, NullAndEmptyConvertToZeroEmptyTextAndEmptyDate)
     EXPECT_FALSE(Variant::null() == Variant());
 }
 
-TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccentsAndTheEngineAgrees)
+TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccents)
 {
     // Each name sorts before the next one.
     const QStringList ordered { "", " Z", "0 A", "A", "a b", "ABAD", "ábalos", "ABALOS B", "Abel",
@@ -178,16 +177,4 @@ TEST(SpanishOrder, NamesSortByTheSpanishAlphabetAsideCaseAndAccentsAndTheEngineA
     // Only case apart: the same name.
     EXPECT_EQ(spanish_order::compare(u"Ñandú Pérez", u"ÑANDÚ PÉREZ"), 0);
     EXPECT_NE(spanish_order::compare(u"ÑANDU", u"ÑANDÚ"), 0);
-
-    // The engine's collation gives the same order.
-    auto memory = db::Database::openMemory(nullptr);
-    ASSERT_TRUE(memory);
-    ASSERT_TRUE(memory->execute("CREATE TABLE T (N TEXT)"));
-    for (qsizetype i = ordered.size() - 1; i >= 0; --i)
-        ASSERT_TRUE(memory->execute("INSERT INTO T VALUES (?)", { Variant(ordered[i]) }));
-    db::Statement sorted(*memory, "SELECT N FROM T ORDER BY N COLLATE SPANISH");
-    QStringList fromEngine;
-    while (sorted.step() == db::Statement::Step::Row)
-        fromEngine << sorted.text(0);
-    EXPECT_EQ(fromEngine, ordered);
 }

@@ -167,6 +167,28 @@ TEST_F(NomenclatorReportTest, PrintsEachOperationsValuesHeaderAndFooter)
     EXPECT_FALSE(text.contains(QStringLiteral("Primero")));
 }
 
+// The operations print in the order of the nomenclator's list: the alphabet's, accents aside.
+TEST_F(NomenclatorReportTest, PrintsTheOperationsInTheOrderOfTheList)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "pdfinfo/pdftotext not installed";
+    const QStringList listed { "CESION", "CESIÓN DE CRÉDITOS", "COMPRAVENTA", "DAÑOS",
+        "DAR EN PAGO" };
+    // Codes in the other order.
+    int code = 45;
+    for (qsizetype i = listed.size() - 1; i >= 0; --i)
+        insert("OPERA", { { "OperaNro", I(code++) }, { "OperaConcepto", listed[i] } });
+    RNOMENCLA_MOD::Execute();
+    const QString text = pdftools::text(path);
+    qsizetype last = -1;
+    for (const QString &name : listed) {
+        const qsizetype at = text.indexOf(QRegularExpression("\\b" + name + "\\b"));
+        EXPECT_GT(at, last) << name.toStdString() << "\n" << text.toStdString();
+        last = at;
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 TEST_F(NomenclatorReportTest, AnEmptyNomenclatorGivesOnePageAndACancelledPromptNone)
 {
     if (!pdftools::available())

@@ -85,6 +85,7 @@ protected:
 
 TEST_F(NomenclatorPanelTest, ListsByConceptWithTheDetailOfTheCurrentRow)
 {
+    addOperation(15, "ÚNICA VIVIENDA", "0.01", "VIVIENDA", "CALCULO 15");
     QStringList codes, concepts, rates;
     QString count, norma, rate, minimum, inmue, calculo, descrip, afterMove, rateAfterMove;
     bool selectEnabled = true;
@@ -109,12 +110,14 @@ TEST_F(NomenclatorPanelTest, ListsByConceptWithTheDetailOfTheCurrentRow)
     });
     QV_DISP_MOD::OpenRegistered(QStringLiteral("WCONSULTANOMENCLADOR"));
 
-    EXPECT_EQ(codes, (QStringList { "12", "35", "7", "40" }));
+    // In the alphabet's order, accents aside.
+    EXPECT_EQ(codes, (QStringList { "12", "35", "15", "7", "40" }));
     EXPECT_EQ(concepts,
-        (QStringList { "CESION", "COMPRAVENTA", "VENTA CON INMUEBLE", "VENTA DE AUTOMOTOR" }));
+        (QStringList { "CESION", "COMPRAVENTA", "ÚNICA VIVIENDA", "VENTA CON INMUEBLE",
+            "VENTA DE AUTOMOTOR" }));
     // Rates as stored: the fraction with its four decimals, none rounded away.
-    EXPECT_EQ(rates, (QStringList { "0.0075", "0.0150", "0.0250", "0.0200" }));
-    EXPECT_EQ(count, "4");
+    EXPECT_EQ(rates, (QStringList { "0.0075", "0.0150", "0.0100", "0.0250", "0.0200" }));
+    EXPECT_EQ(count, "5");
     EXPECT_FALSE(selectEnabled); // the menu opens it to browse
     EXPECT_EQ(norma, "LEY 35");
     EXPECT_EQ(rate, "0.0150");

@@ -1,7 +1,6 @@
 #include "platform/db/database.h"
 
 #include "platform/db/engine.h"
-#include "platform/values/spanish_order.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,22 +56,6 @@ QString sqlOf(const FieldDef &f)
     return s;
 }
 
-// The engine's side of the names' order: it hands both texts over in UTF-16.
-int spanishCollation(void *, int bytesA, const void *a, int bytesB, const void *b)
-{
-    const auto *x = static_cast<const char16_t *>(a);
-    const auto *y = static_cast<const char16_t *>(b);
-    return spanish_order::compare(
-        bytesA / 2, [x](qsizetype i) { return x[i]; }, bytesB / 2,
-        [y](qsizetype i) { return y[i]; });
-}
-
-void addCollations(sqlite3 *db)
-{
-    sqlite3_create_collation(
-        db, spanish_order::CollationName, SQLITE_UTF16_ALIGNED, nullptr, spanishCollation);
-}
-
 } // namespace
 
 DbError overflowError()
@@ -118,7 +101,6 @@ std::unique_ptr<Database> Database::open(
         return nullptr;
     }
     sqlite3_extended_result_codes(d->m_db, 1);
-    addCollations(d->m_db);
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(d->m_db, key.constData(), key.size()) != SQLITE_OK) {
@@ -201,7 +183,6 @@ std::unique_ptr<Database> Database::openMemory(DbError *error)
         return nullptr;
     }
     sqlite3_extended_result_codes(d->m_db, 1);
-    addCollations(d->m_db);
     // Sorts, index builds and statement journals stay in memory too: no temporary file.
     sqlite3_exec(d->m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     return d;

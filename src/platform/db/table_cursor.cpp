@@ -1,7 +1,6 @@
 #include "platform/db/table_cursor.h"
 
 #include "platform/db/field_value.h"
-#include "platform/values/spanish_order.h"
 #include "platform/values/text.h"
 
 #include <algorithm>
@@ -807,9 +806,8 @@ bool TableCursor::currentKeyEquals(const QList<Variant> &key) const
         switch (m_defCopy.fields[fi].type) {
         case FieldType::Text:
         case FieldType::Memo: {
-            const bool anyCase = c.collation == QLatin1String("NOCASE")
-                || c.collation == QLatin1String(spanish_order::CollationName);
-            const Qt::CaseSensitivity cs = anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const Qt::CaseSensitivity cs
+                = c.collation == QLatin1String("NOCASE") ? Qt::CaseInsensitive : Qt::CaseSensitive;
             if (trimRight(have.toText()).compare(trimRight(want.toText()), cs) != 0)
                 return false;
             break;

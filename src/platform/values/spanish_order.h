@@ -1,15 +1,13 @@
-// The order of names in every list and index of names: the Spanish alphabet (ñ after n), without
-// regard to case or accents; a text comes before a longer one that begins with it, and texts
-// that differ only in accents go unaccented first. Texts that differ only in case are equal.
-// The engine's collation of that name and the in-memory sorts of the grids both use it.
+// The order of names in every list of names: the Spanish alphabet (ñ after n), without regard to
+// case or accents; a text comes before a longer one that begins with it, and texts that differ
+// only in accents go unaccented first. Texts that differ only in case are equal.
+// The engine knows nothing of it (the file keeps only its built-in orders): the lists put the
+// rows they read in this order, and the column sorts of the grids use it too.
 #pragma once
 
 #include <QStringView>
 
 namespace spanish_order {
-
-// The name of the engine's collation that sorts this way.
-inline constexpr const char *CollationName = "SPANISH";
 
 // The place of a UTF-16 unit in the alphabet: letters with or without accent and in either case
 // share one place, ñ has its own after n; blanks, digits and the signs below the letters in the

@@ -578,6 +578,15 @@ bool GridRows::endLoad()
     m_store = std::move(loaded);
     m_order.resize(size_t(m_store->rows));
     std::iota(m_order.begin(), m_order.end(), 0);
+    m_placeInLoad.clear();
+    if (m_loadOrder >= 0 && m_loadOrder < m_columns.size()
+        && m_columns[m_loadOrder].type != db::FieldType::Memo) {
+        std::stable_sort(m_order.begin(), m_order.end(),
+            [this](int a, int b) { return compare(a, b, m_loadOrder) < 0; });
+        m_placeInLoad.resize(m_order.size());
+        for (size_t p = 0; p < m_order.size(); ++p)
+            m_placeInLoad[size_t(m_order[p])] = int(p);
+    }
     m_positionOf.clear();
     endResetModel();
     return true;
@@ -661,6 +670,8 @@ qint64 GridRows::appendRow(const QList<Variant> &values, db::DbError *error)
     for (int c = 0; c < columns && ok; ++c)
         ok = Store::set(cells, c, stored[size_t(c)], m_columns[c].type, error);
     m_order.push_back(row);
+    if (!m_placeInLoad.empty())
+        m_placeInLoad.push_back(int(m_placeInLoad.size()));
     m_positionOf.clear();
     endInsertRows();
     return ok ? qint64(row) + 1 : 0;
@@ -704,7 +715,8 @@ void GridRows::sortRows(int column, int order)
         const int c = compare(a, b, column);
         if (c != 0)
             return descending ? c > 0 : c < 0;
-        return descending ? a > b : a < b;
+        const int x = placeInLoad(a), y = placeInLoad(b);
+        return descending ? x > y : x < y;
     });
     m_positionOf.clear();
     endResetModel();

@@ -1,7 +1,8 @@
 // The rows of a list grid, read once from the database and kept in memory in their converted
 // form, and the model the grid shows them through: the panel's loader appends the rows in
-// display order, a click on a column header sorts them (ascending the first time, reversing on
-// every further click of the column), and the panel writes its current row back into them.
+// display order (or the load puts them in the order of a column, as its header sorts it), a
+// click on a column header sorts them (ascending the first time, reversing on every further
+// click of the column), and the panel writes its current row back into them.
 // A value is checked against its column as it would be against a field of the database.
 #pragma once
 
@@ -49,6 +50,10 @@ public:
         db::DbError *error = nullptr);
     // True when the rows loaded are now the grid's.
     bool endLoad();
+    // Every load ends with its rows in this column's ascending order, the one its header sort
+    // gives (-1, the default: in the order appended); rows of equal values keep the order they
+    // were appended in, and the header sorts keep that order for their ties.
+    void setLoadOrder(int column) { m_loadOrder = column; }
     void clear();
 
     Variant value(int row, int column) const override;
@@ -71,6 +76,11 @@ private:
     class CellWriter;
     void sortRows(int column, int order);
     int compare(int a, int b, int column) const;
+    // The row's place in the load's order (the place it was appended in, without a load order).
+    int placeInLoad(int row) const
+    {
+        return m_placeInLoad.empty() ? row : m_placeInLoad[size_t(row)];
+    }
 
     QList<db::FieldDef> m_columns;
     std::unique_ptr<Store> m_store;
@@ -79,5 +89,7 @@ private:
     // Display position to place in the load, and back (built when first asked).
     std::vector<int> m_order;
     mutable std::vector<int> m_positionOf;
+    int m_loadOrder = -1;
+    std::vector<int> m_placeInLoad;
     ColumnSortTurns m_turns;
 };

@@ -6,6 +6,7 @@
 #include "runtime/data/work_table.h"
 
 #include <QWidget>
+#include <algorithm>
 
 void QVSUBOR::SubControl(QWidget *grid)
 {
@@ -38,6 +39,44 @@ bool QVSUBOR::nextDescending(int column) const
     return m_turns.nextDescending(column);
 }
 
+namespace {
+
+// The bookmarks of a text column's rows in the alphabet's order (Null first), as the lists sort
+// their names: the engine knows only its own orders, so the texts are sorted here.
+std::vector<qint64> inAlphabetOrder(
+    db::Database &database, const QString &table, const QString &field, bool descending)
+{
+    struct Row
+    {
+        qint64 bookmark;
+        bool null;
+        QString text;
+    };
+    std::vector<Row> rows;
+    const QString bookmark = db::Database::bookmarkColumn();
+    db::Statement walk(database,
+        QStringLiteral("SELECT %3, %2 FROM %1 ORDER BY %2 COLLATE NOCASE, %3")
+            .arg(table, field, bookmark));
+    while (walk.step() == db::Statement::Step::Row)
+        rows.push_back({ walk.int64(0), walk.isNull(1), walk.text(1) });
+    std::sort(rows.begin(), rows.end(), [descending](const Row &a, const Row &b) {
+        const int c = a.null || b.null ? (a.null == b.null ? 0
+                              : a.null                     ? -1
+                                                           : 1)
+                                       : spanish_order::compare(a.text, b.text);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return descending ? a.bookmark > b.bookmark : a.bookmark < b.bookmark;
+    });
+    std::vector<qint64> bookmarks;
+    bookmarks.reserve(rows.size());
+    for (const Row &r : rows)
+        bookmarks.push_back(r.bookmark);
+    return bookmarks;
+}
+
+} // namespace
+
 bool QVSUBOR::ensureIndex(
     db::Database &database, const db::TableDef &def, int column, db::TableCursor *cursor)
 {
@@ -51,7 +90,7 @@ bool QVSUBOR::ensureIndex(
     c.field = field.name;
     // Names sort as a reader expects them, whatever their case.
     if (field.type == db::FieldType::Text)
-        c.collation = QString::fromLatin1(spanish_order::CollationName);
+        c.collation = QStringLiteral("NOCASE");
     ix.columns << c;
     if (cursor)
         cursor->close();
@@ -101,17 +140,16 @@ int QVSUBOR::Reorder(db::TableCursor *cursor, int column, int order)
     ensureIndex(*database, def, column, cursor);
     const bool descending = m_turns.take(column);
 
-    const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    const QString collate = f.type == db::FieldType::Text
-        ? QStringLiteral(" COLLATE ") + QString::fromLatin1(spanish_order::CollationName)
-        : QString();
-    // Ties keep the order the index gives them; the way back reverses it.
+    // Ties keep the order of the rows' bookmarks; the way back reverses it.
     const QString bookmark = db::Database::bookmarkColumn();
     std::vector<qint64> bookmarks;
-    {
+    if (f.type == db::FieldType::Text) {
+        bookmarks = inAlphabetOrder(*database, table, field, descending);
+    } else {
+        const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
         db::Statement walk(*database,
-            QStringLiteral("SELECT %5 FROM %1 ORDER BY %2%3%4, %5%4")
-                .arg(table, field, collate, dir, bookmark));
+            QStringLiteral("SELECT %4 FROM %1 ORDER BY %2%3, %4%3")
+                .arg(table, field, dir, bookmark));
         while (walk.step() == db::Statement::Step::Row)
             bookmarks.push_back(walk.int64(0));
     }

@@ -199,10 +199,51 @@ TEST(GridRows, HeaderClicksTakeTurnsPerColumnAndAReloadKeepsTheTurn)
     EXPECT_EQ(shown(rows, 1), (QStringList { "c", "b", "a" }));
 }
 
-// The order of every sort is the one the engine gives the same rows in a work table: names
-// without case (letters A-Z only) and with their trailing blanks, characters beyond the first
-// 65,536 after every other, Null first, dates and numbers by value, equal values in the order
-// of the load and reversed on the way back.
+// A list of names reads its rows in the engine's order of names (case aside, letters A-Z only)
+// and shows them in the alphabet's, as its header sort gives it; every other header sort keeps
+// that order for its ties, and the way back reverses it.
+TEST(GridRows, ALoadInTheOrderOfAColumnShowsTheAlphabetsOrderAndTheSortsKeepIt)
+{
+    GridRows rows({ column("N", T::Integer), column("T", T::Text, 12), column("K", T::Integer) });
+    rows.setLoadOrder(1);
+    // As an index of names without case gives them: Ñ and accented letters after Z.
+    const QList<QList<Variant>> read { { 1, "abalos", 0 }, { 2, "IBARRA", 0 }, { 3, "Nunez", 0 },
+        { 4, "OCAMPO", 0 }, { 5, "PEREZ", 0 }, { 6, "ZAPATA", 0 }, { 7, "ÁVILA", 0 },
+        { 8, "ÑANDU", 0 }, { 9, "ñandu", 0 }, { 10, "NUÑEZ", 0 } };
+    const QStringList alphabet { "abalos", "ÁVILA", "IBARRA", "Nunez", "NUÑEZ", "ÑANDU", "ñandu",
+        "OCAMPO", "PEREZ", "ZAPATA" };
+    QStringList backwards(alphabet.rbegin(), alphabet.rend());
+    load(rows, read);
+    EXPECT_EQ(shown(rows, 1), alphabet);
+    // Each row keeps its place in the read as its bookmark.
+    EXPECT_EQ(rows.bookmark(1), 7);
+    EXPECT_EQ(rows.rowOfBookmark(10), 4);
+    EXPECT_EQ(rows.value(4, 0).toInt64(), 10);
+
+    rows.sortByColumn(2);
+    EXPECT_EQ(shown(rows, 1), alphabet);
+    rows.sortByColumn(2);
+    EXPECT_EQ(shown(rows, 1), backwards);
+    rows.sortByColumn(0);
+    EXPECT_EQ(shown(rows, 0).first(), "1");
+    rows.sortByColumn(1);
+    EXPECT_EQ(shown(rows, 1), alphabet);
+    rows.sortByColumn(1);
+    EXPECT_EQ(shown(rows, 1), backwards);
+
+    // A row added after the load comes after the loaded ones in the ties of a sort.
+    ASSERT_NE(rows.appendRow({ 11, "AAA", 0 }), 0);
+    rows.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(shown(rows, 1), alphabet + QStringList { "AAA" });
+
+    // Every load is put in that order again.
+    load(rows, { { 1, "PEREZ", 0 }, { 2, "ÑANDU", 0 }, { 3, "IBARRA", 0 } });
+    EXPECT_EQ(shown(rows, 1), (QStringList { "IBARRA", "ÑANDU", "PEREZ" }));
+}
+
+// The order of every sort is the one a work table's header sort gives the same rows: names in
+// the alphabet's order and with their trailing blanks, Null first, dates and numbers by value,
+// equal values in the order of the load and reversed on the way back.
 TEST(GridRows, SortsInTheOrderTheEngineGivesTheSameRows)
 {
     ScriptedMessages shown;
