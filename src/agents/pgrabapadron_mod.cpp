@@ -45,17 +45,16 @@ record_access::WriteStatus insertWithNextNumber(
 // The delete, refused while a deed names the taxpayer; the count and the delete are one
 // transaction, so a deed saved at another station meanwhile is seen. The number stays given,
 // also for a taxpayer that entered the roll by another way than this store.
-record_access::WriteStatus deleteUnused(db::Database &dbase, qint16 PadronNro)
+record_access::WriteStatus deleteIfUnused(db::Database &dbase, qint16 PadronNro, qint64 *deeds)
 {
     record_access::WriteStatus st;
     db::Transaction t(dbase);
     if (!t.begin(&st.error))
         return st;
-    const qint64 deeds = deedsNaming(dbase, PadronNro, &st.error);
+    *deeds = deedsNaming(dbase, PadronNro, &st.error);
     if (st.error)
         return st;
-    if (deeds > 0) {
-        messages::warning(UsedByDeeds(deeds));
+    if (*deeds > 0) {
         st.cancelled = true;
         return st;
     }
@@ -66,6 +65,16 @@ record_access::WriteStatus deleteUnused(db::Database &dbase, qint16 PadronNro)
     cursor.close();
     if (st.ok() && PTRAEULTPADRON_MOD::recordGiven(dbase, PadronNro, &st.error))
         t.commit(&st.error);
+    return st;
+}
+
+record_access::WriteStatus deleteUnused(db::Database &dbase, qint16 PadronNro)
+{
+    qint64 deeds = 0;
+    record_access::WriteStatus st = deleteIfUnused(dbase, PadronNro, &deeds);
+    // Told once the write lock is given back.
+    if (deeds > 0)
+        messages::warning(UsedByDeeds(deeds));
     return st;
 }
 
