@@ -26,49 +26,6 @@ bool writeField(
 
 } // namespace
 
-bool deleteParcels(
-    db::Database &database, const DeedKey &key, std::optional<qint16> operaNro, db::DbError *error)
-{
-    db::TableCursor sets(database, QStringLiteral("PERPADRON"), QStringLiteral("IPERPADRON"));
-    db::TableCursor lines(database, QStringLiteral("PERPADRON1"), QStringLiteral("IPERPADRON11"));
-    if (!sets.open(error) || !lines.open(error))
-        return false;
-    // The sets' index begins with the set number: every set is looked at.
-    for (; !sets.eof(); sets.moveNext()) {
-        if (!key.matches(sets))
-            continue;
-        if (operaNro && sets.number(QStringLiteral("PPadOperaNro")) != *operaNro)
-            continue;
-        const QList<Variant> setKey
-            = QList<Variant> { Variant::integer(qint16(sets.number(QStringLiteral("PPadNro")))) }
-            + key.indexValues();
-        bool ok = true;
-        record_access::forEachMatching(lines, setKey, [&](db::TableCursor &line) {
-            if (line.number(QStringLiteral("PPadLin")) > 0)
-                ok = line.remove(error);
-            return ok;
-        });
-        if (!ok || !readOk(lines, error) || !sets.remove(error))
-            return false;
-    }
-    return readOk(sets, error);
-}
-
-bool moveParcels(db::Database &database, const DeedKey &key, qint16 fromOperaNro, qint16 toOperaNro,
-    db::DbError *error)
-{
-    db::TableCursor sets(database, QStringLiteral("PERPADRON"), QStringLiteral("IPERPADRON"));
-    if (!sets.open(error))
-        return false;
-    for (; !sets.eof(); sets.moveNext()) {
-        if (!key.matches(sets) || sets.number(QStringLiteral("PPadOperaNro")) != fromOperaNro)
-            continue;
-        if (!writeField(sets, QStringLiteral("PPadOperaNro"), Variant::integer(toOperaNro), error))
-            return false;
-    }
-    return readOk(sets, error);
-}
-
 namespace {
 
 struct Version

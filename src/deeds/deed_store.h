@@ -1,5 +1,5 @@
 // What the deed store procedures share: the deed key in the order of the tables' indexes, the
-// count and perceived total of a deed's lines, the parcel cascade, the annulled marks, and the
+// count and perceived total of a deed's lines, the annulled marks, and the
 // one write transaction in which every procedure does all of its work.
 #pragma once
 
@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 namespace deed_store {
 
@@ -26,14 +25,6 @@ using deed_totals::lineTotals;
 // Writes the line count and perceived total on the stored header; a deed without a header is
 // no error.
 using deed_totals::refreshHeaderTotals;
-
-// The parcel cascade: the deed's parcel sets, or only those recorded for one operation code,
-// go with their parcel lines numbered above 0.
-bool deleteParcels(
-    db::Database &database, const DeedKey &key, std::optional<qint16> operaNro, db::DbError *error);
-// The deed's parcel sets recorded for one operation code are recorded for another.
-bool moveParcels(db::Database &database, const DeedKey &key, qint16 fromOperaNro, qint16 toOperaNro,
-    db::DbError *error);
 
 // A deed is one deed in every declaration sequence that holds a version of it: its versions are
 // the headers of its agent, protocol, number, year and bis in the declarations of one month (a

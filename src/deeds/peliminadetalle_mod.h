@@ -1,5 +1,5 @@
-// Deletes one operation line of a deed, with the deed's parcels when they were that
-// operation's; the last line of a deed that has a certificate leaves the deed without effect
+// Deletes one operation line of a deed, with the deed's parcels when the line was the last that
+// stood on them; the last line of a deed that has a certificate leaves the deed without effect
 // instead, so that its number and its certificate's stay explained.
 #pragma once
 
@@ -16,13 +16,12 @@ bool annulsInstead(db::Database &database, const deed_store::DeedKey &key, qint3
     bool *annuls, db::DbError *error);
 
 // In one transaction: deletes the line PDetNro of the deed; the other lines keep their numbers.
-// When a line was deleted, the deed's parcel sets recorded for its operation code go too (with
-// their parcel lines numbered above 0), unless another line of the deed still has that code;
-// and a stored header gets PCabCantOper and PCabTotalSel counted again from the lines left.
-// When annulsInstead holds, nothing is deleted and the deed's lines, header and certificates
-// are marked annulled (deed_store::setAnnulled); *annulled then true. A line that is not stored,
-// or a number below 1, changes nothing. A failure is shown, nothing changes and false is
-// returned.
+// When a line was deleted, the deed's parcels stay with the lines that still stand on them, or go
+// with it when it was the last (deed_parcels::lineDeleted); and a stored header gets PCabCantOper
+// and PCabTotalSel counted again from the lines left. When annulsInstead holds, nothing is deleted
+// and the deed's lines, header and certificates are marked annulled (deed_store::setAnnulled);
+// *annulled then true. A line that is not stored, or a number below 1, changes nothing. A failure
+// is shown, nothing changes and false is returned.
 bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint32 PCabEsNro,
     const QString &PCabEsPro, qint16 PCabEsSec, qint32 PDetNro, bool *annulled = nullptr);
 

@@ -1,6 +1,7 @@
 #include "deeds/peliminaescritura_mod.h"
 
 #include "deeds/deed_store.h"
+#include "operations/peliminainmue_mod.h"
 #include "runtime/data/record_access.h"
 
 namespace PELIMINAESCRITURA_MOD {
@@ -29,7 +30,7 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
         } else if (!deed_store::readOk(header, error)) {
             return false;
         }
-        return deed_store::deleteParcels(database, key, std::nullopt, error);
+        return PELIMINAINMUE_MOD::removeOn(database, key, error);
     });
 }
 

@@ -180,7 +180,8 @@ QList<TableDef> build()
                    << longf("PDetLiqNro") << integer("PDetLiqAno") << longf("PDetPlanNro")
                    << integer("PDetPlanAno") << money("PDetImpDeu") << money("PDetImpSel")
                    << integer("PDetAnula") << text("PDetPercibe", 1) << integer("PDetNoPerc")
-                   << text("PDetOperaCalc", 200) << integer("PDetOtorga");
+                   << text("PDetOperaCalc", 200) << integer("PDetOtorga")
+                   << integer("PDetPartidas");
     perdeta.indexes = { index("IPERDETA", { "PDetNro", DEED_KEY }, true),
         index("IPERDETA1", { DEED_KEY }, false) };
     all << perdeta;
@@ -287,6 +288,28 @@ bool seed(db::Database &database, const QString &table, db::DbError *error)
         {}, error);
 }
 
+// A field added now to a file written before it: an operation line of an older file stands on
+// its deed's parcels when its valuation is their total and it is a real-estate operation (or the
+// one the parcels were recorded for), as a line that took their total carries it.
+bool seedField(
+    db::Database &database, const QString &table, const QString &field, db::DbError *error)
+{
+    // A file without parcel sets has no line standing on any.
+    if (table != QLatin1String("PERDETA") || field != QLatin1String("PDetPartidas")
+        || !database.hasTable(QStringLiteral("PERPADRON")))
+        return true;
+    return database.execute(
+        QStringLiteral(
+            "UPDATE PERDETA SET PDetPartidas = 1 WHERE PDetNro > 0 AND PDetValFis > 0 "
+            "AND EXISTS (SELECT 1 FROM PERPADRON s WHERE s.MaeAgente = PERDETA.MaeAgente "
+            "AND s.PCabEsPro = PERDETA.PCabEsPro AND s.PCabEsNro = PERDETA.PCabEsNro "
+            "AND s.PCabEsAno = PERDETA.PCabEsAno AND s.PCabEsBis = PERDETA.PCabEsBis "
+            "AND s.PCabEsSec = PERDETA.PCabEsSec AND s.PPadTotal = PERDETA.PDetValFis "
+            "AND (s.PPadOperaNro = PERDETA.PDetOperaNro OR EXISTS (SELECT 1 FROM OPERA o "
+            "WHERE o.OperaNro = PERDETA.PDetOperaNro AND o.OperaInmue = 1)))"),
+        {}, error);
+}
+
 } // namespace
 
 const QList<TableDef> &tables()
@@ -372,7 +395,9 @@ bool ensure(db::Database &database, db::DbError *error)
         }
         const TableDef current = *have;
         for (const FieldDef &f : want.fields)
-            if (current.fieldIndex(f.name) < 0 && !database.addField(current.name, f, error))
+            if (current.fieldIndex(f.name) < 0
+                && (!database.addField(current.name, f, error)
+                    || !seedField(database, want.name, f.name, error)))
                 return false;
         for (const IndexDef &ix : want.indexes) {
             const IndexDef *old = current.index(ix.name);

@@ -1,8 +1,8 @@
 #include "operations/code_gate.h"
 
 #include "agents/agents_support.h"
+#include "operations/deed_parcels.h"
 #include "operations/operation_controls.h"
-#include "operations/parcel_rows.h"
 #include "operations/stamp_tax.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
@@ -81,19 +81,6 @@ QString invalidOnDeedDate(int code, const Date &deed)
     return {};
 }
 
-void takeValues(OperationEntry &e, const PTRAENOMENCLA_MOD::OperaValues &v)
-{
-    const auto inForce = PTRAENOMENCLA_MOD::valuesInForce(v, e.PCabFecha);
-    e.OperaAlic = inForce.alic;
-    e.OperaImpFijo = inForce.fijo;
-    e.OperaMinimo = inForce.minimo;
-    e.OperaBaseImp = v.OperaBaseImp;
-    e.OperaCalculo = v.OperaCalculo;
-    e.OperaDescrip = v.OperaDescrip;
-    e.OperaTipo = v.OperaTipo;
-    e.OperaInmue = v.OperaInmue;
-}
-
 // The valuation the parcels gave stands only for a code that asks for them.
 void forgetParcelsValuation(OperationEntry &e, OperationHost &host)
 {
@@ -115,21 +102,21 @@ OperationEntry::SharedParcels sharedParcels(OperationEntry &e)
         return e.sharedParcels;
     e.sharedParcelsCode = e.OperaNro;
     e.sharedParcels = Shared::None;
-    parcel_rows::DeedParcels parcels;
-    if (!parcel_rows::readDeedParcels(e.deed, parcels) || !parcels.backStoredLine)
+    deed_parcels::Stored parcels;
+    if (!deed_parcels::read(e.deed, parcels) || parcels.standing.isEmpty())
         return e.sharedParcels;
-    e.sharedParcelsTotal = parcels.total;
+    e.PPadTotal = parcels.total();
     const bool take = messages::askYesNo(sharedParcelsQuestion(
-        parcels.PPadOperaNro, parcels.total, e.layout.caption(ctl::Tit_valfiscal)));
+        parcels.ownerCode(), parcels.total(), e.layout.caption(ctl::Tit_valfiscal)));
     e.sharedParcels = take ? Shared::Taken : Shared::Typed;
     return e.sharedParcels;
 }
 
 // A real-estate code of a deed from 2017 takes the deed's parcels total as valuation and base:
-// the parcels panel opens until a total came back, and again whenever the values on the panel
-// are the parcels' (passing back through the code shows the parcels and keeps their total).
-// Parcels a stored line stands on are not listed again: their total is taken as it is, or the
-// valuation is typed.
+// the parcels panel lists them until a total came back, and again whenever the values on the
+// panel are the parcels' (passing back through the code shows the parcels and keeps their
+// total). When a stored line already stands on them the clerk is asked first: taken, they are
+// listed all the same, so that they can be seen and corrected; else the valuation is typed.
 void parcelsStep(OperationEntry &e, OperationHost &host)
 {
     using Shared = OperationEntry::SharedParcels;
@@ -138,15 +125,11 @@ void parcelsStep(OperationEntry &e, OperationHost &host)
         forgetParcelsValuation(e, host);
         return;
     }
-    const Shared shared = sharedParcels(e);
-    if (shared == Shared::Typed) {
+    if (sharedParcels(e) == Shared::Typed) {
         forgetParcelsValuation(e, host);
         return;
     }
-    if (shared == Shared::Taken) {
-        e.PPadTotal = e.sharedParcelsTotal;
-        e.parcelsTaken = 1;
-    } else if (e.parcelsTaken == 0 || e.valuationFromParcels) {
+    if (e.parcelsTaken == 0 || e.valuationFromParcels) {
         host.takeParcels(e);
         if (e.PPadTotal > Currency())
             e.parcelsTaken = 1;
@@ -343,7 +326,7 @@ bool otherCodeExit(OperationEntry &e, const Lookup &lookup, Outcome &out)
         out.close = true;
         return false;
     }
-    takeValues(e, values);
+    takeNomenclatorValues(e, values);
     const bool otherCode = e.shownCode != e.OperaNro;
     e.acceptedCode = e.OperaNro;
     e.shownCode = e.OperaNro;
@@ -368,6 +351,19 @@ bool isRefusedCode(int code)
 bool asksGrantors(int code)
 {
     return code == 20 || code == 22;
+}
+
+void takeNomenclatorValues(OperationEntry &e, const PTRAENOMENCLA_MOD::OperaValues &v)
+{
+    const auto inForce = PTRAENOMENCLA_MOD::valuesInForce(v, e.PCabFecha);
+    e.OperaAlic = inForce.alic;
+    e.OperaImpFijo = inForce.fijo;
+    e.OperaMinimo = inForce.minimo;
+    e.OperaBaseImp = v.OperaBaseImp;
+    e.OperaCalculo = v.OperaCalculo;
+    e.OperaDescrip = v.OperaDescrip;
+    e.OperaTipo = v.OperaTipo;
+    e.OperaInmue = v.OperaInmue;
 }
 
 void start(OperationEntry &e, const Date &today)

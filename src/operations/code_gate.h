@@ -22,6 +22,9 @@ bool isRefusedCode(int code);
 // Codes whose panel asks for the number of grantors.
 bool asksGrantors(int code);
 
+// The nomenclator row's values in force on the entry's deed date become the entry's.
+void takeNomenclatorValues(OperationEntry &e, const PTRAENOMENCLA_MOD::OperaValues &v);
+
 // The panel opens: every value but the deed reset (Provincial "S"), the deed date without its
 // time, today taken (the panel takes it again at each refresh), the fields a code decides hidden.
 void start(OperationEntry &e, const Date &today);

@@ -75,7 +75,6 @@ struct OperationEntry
     enum class SharedParcels { NotAsked, None, Taken, Typed };
     SharedParcels sharedParcels = SharedParcels::NotAsked;
     qint16 sharedParcelsCode = 0;
-    Currency sharedParcelsTotal;
     Date PDetFecVen = EmptyDate;
     qint32 daysLate = 0;
     int provincialChecked = 0;

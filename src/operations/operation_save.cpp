@@ -80,6 +80,9 @@ PGRABADETALLE_MOD::Line lineOf(const OperationEntry &e)
     l.PDetResAno = e.PDetResAno;
     // The count of grantors goes with the operations whose panel asks for it.
     l.PDetOtorga = code_gate::asksGrantors(e.OperaNro) ? e.Xotorga : 0;
+    // The line stands on the deed's parcels when its valuation is their total, taken by the clerk.
+    l.PDetPartidas
+        = e.valuationFromParcels && e.PPadTotal > Currency() && e.PDetValFis == e.PPadTotal ? 1 : 0;
     return l;
 }
 

@@ -1,10 +1,6 @@
 #include "operations/parcel_line.h"
 
-#include "operations/parcel_rows.h"
-#include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/data/app_database.h"
-#include "runtime/data/record_access.h"
 #include "runtime/dialogs/messages.h"
 
 namespace parcel_line {
@@ -29,38 +25,6 @@ Currency referenceValuation(const ParcelLine &l)
 }
 
 } // namespace
-
-bool read(const operations::DeedKey &deed, qint16 PPadNro, qint16 PPadLin, ParcelLine &l)
-{
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return false;
-    db::TableCursor c(*dbase, parcel_rows::Lines, parcel_rows::LineIndex, true);
-    if (!c.open()) {
-        operations::showStoreError(c.lastError());
-        return false;
-    }
-    const QList<Variant> key = parcel_rows::lineKey(PPadNro, deed, PPadLin);
-    const bool found = c.seek(db::TableCursor::Seek::Equal, key) && c.currentKeyEquals(key);
-    if (found) {
-        l.PPadCert = qint32(c.number("PPadCert"));
-        l.PPadFecReg = c.date("PPadFecReg");
-        l.PPadImporte = c.currency("PPadImporte");
-        l.PPadPadLet = c.text("PPadPadLet");
-        l.PPadPadPad = qint32(c.number("PPadPadPad"));
-        l.PPadPadPH = qint16(c.number("PPadPadPH"));
-        l.PPadPadReg = qint16(c.number("PPadPadReg"));
-        l.PPadParteInd = c.currency("PPadParteInd");
-        l.PPadPrecCon = c.currency("PPadPrecCon");
-        l.PPadValFis = c.currency("PPadValFis");
-        l.PPadVIR = c.currency("PPadVIR");
-        l.PPadTInmue = c.text("PPadTInmue");
-    } else {
-        record_access::reportReadError(c.readError());
-    }
-    dbase->freeLocks();
-    return found;
-}
 
 bool kindValid(const ParcelLine &l)
 {
@@ -108,8 +72,7 @@ void recompute(ParcelLine &l, Currency OperaBaseImp)
     l.PPadImporte = withBasePercentage(percentOf(m, l.PPadParteInd), OperaBaseImp);
 }
 
-bool save(const operations::DeedKey &deed, qint16 &PPadNro, ParcelLine &l, qint16 &PPadLin,
-    Currency OperaBaseImp, const std::function<void()> &display)
+bool accept(ParcelLine &l, Currency OperaBaseImp, const std::function<void()> &display)
 {
     const auto redisplay = [&] {
         if (display)
@@ -145,7 +108,11 @@ bool save(const operations::DeedKey &deed, qint16 &PPadNro, ParcelLine &l, qint1
         redisplay();
         return false;
     }
-    return PGRABADATOSPADRON_MOD::Execute(deed, PPadNro, l, PPadLin);
+    if (l.PPadParteInd > Hundred) {
+        messages::info(PGRABADATOSPADRON_MOD::ShareTooHigh);
+        return false;
+    }
+    return true;
 }
 
 } // namespace parcel_line

@@ -1,6 +1,6 @@
 // The rules of the parcel line form: the reference valuation from the property kind and the
 // fiscal valuation, the line's base from the largest value and the undivided share, the checks
-// of a line before it is stored, and the store call.
+// of a line before it is stored.
 #pragma once
 
 #include "operations/pgrabadatospadron_mod.h"
@@ -10,10 +10,6 @@
 namespace parcel_line {
 
 using PGRABADATOSPADRON_MOD::ParcelLine;
-
-// The stored line (set PPadNro, line PPadLin) of the deed into l; false, l unchanged, when it
-// is not stored (a read that fails is shown).
-bool read(const operations::DeedKey &deed, qint16 PPadNro, qint16 PPadLin, ParcelLine &l);
 
 // "R" or "U", without trailing blanks.
 bool kindValid(const ParcelLine &l);
@@ -32,10 +28,8 @@ void kindLeft(const ParcelLine &l);
 void recompute(ParcelLine &l, Currency OperaBaseImp);
 
 // The save: the line's values worked out again, then every check, each failure told (display
-// runs before each message); "No Graba" when any failed. Otherwise the line is stored (PPadNro
-// and PPadLin come back as the store gives them). True when stored.
-bool save(const operations::DeedKey &deed, qint16 &PPadNro, ParcelLine &l, qint16 &PPadLin,
-    Currency OperaBaseImp, const std::function<void()> &display = {});
+// runs before each message); "No Graba" when any failed. True when the line may be stored.
+bool accept(ParcelLine &l, Currency OperaBaseImp, const std::function<void()> &display = {});
 
 inline const QString WrongKind = QStringLiteral("Debe ingresar Tipo Inmueble R ó U");
 inline const QString WrongKindShort = QStringLiteral("Debe ingresar R ó U");

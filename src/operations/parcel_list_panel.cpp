@@ -1,10 +1,6 @@
 #include "operations/parcel_list_panel.h"
 
-#include "operations/parcel_rows.h"
-#include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
-#include "runtime/data/app_database.h"
-#include "runtime/data/record_access.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -108,29 +104,44 @@ void ParcelListPanel::onRefresh()
 
 void ParcelListPanel::loadRows(PanelGrid &g)
 {
-    db::Database *d = AppDb();
-    if (!d)
-        return;
-    // The index begins with the set number: the deed's lines of every set are picked out by a
-    // walk, and all of them are read so that the count and total are the deed's.
-    db::TableCursor c(*d, parcel_rows::Lines, parcel_rows::LineIndex, true);
-    if (!c.open()) {
-        operations::showStoreError(c.lastError());
-        return;
+    if (m_listStored) {
+        deed_parcels::Stored stored;
+        if (!deed_parcels::read(deed, stored))
+            return;
+        m_draft.reset(stored);
     }
-    for (; !c.eof(); c.moveNext()) {
-        if (!deed.matches(c))
-            continue;
+    for (const deed_parcels::Parcel &p : m_draft.parcels()) {
+        const PGRABADATOSPADRON_MOD::ParcelLine &l = p.values;
+        const QHash<QString, Variant> values {
+            { QStringLiteral("MaeAgente"), deed.MaeAgente },
+            { QStringLiteral("PCabEsAno"), Variant::integer(deed.PCabEsAno) },
+            { QStringLiteral("PCabEsBis"), Variant::integer(deed.PCabEsBis) },
+            { QStringLiteral("PCabEsNro"), Variant::longValue(deed.PCabEsNro) },
+            { QStringLiteral("PCabEsPro"), deed.PCabEsPro },
+            { QStringLiteral("PCabEsSec"), Variant::integer(deed.PCabEsSec) },
+            { QStringLiteral("PPadNro"), Variant::integer(p.PPadNro) },
+            { QStringLiteral("PPadLin"), Variant::integer(p.PPadLin) },
+            { QStringLiteral("PPadCert"), Variant::longValue(l.PPadCert) },
+            { QStringLiteral("PPadFecReg"), l.PPadFecReg },
+            { QStringLiteral("PPadPadLet"), l.PPadPadLet },
+            { QStringLiteral("PPadPadReg"), Variant::integer(l.PPadPadReg) },
+            { QStringLiteral("PPadPadPad"), Variant::longValue(l.PPadPadPad) },
+            { QStringLiteral("PPadPadPH"), Variant::integer(l.PPadPadPH) },
+            { QStringLiteral("PPadImporte"), l.PPadImporte },
+            { QStringLiteral("PPadParteInd"), l.PPadParteInd },
+            { QStringLiteral("PPadTInmue"), l.PPadTInmue },
+            { QStringLiteral("PPadVIR"), l.PPadVIR },
+            { QStringLiteral("PPadValFis"), l.PPadValFis },
+            { QStringLiteral("PPadPrecCon"), l.PPadPrecCon },
+        };
         QList<Variant> row;
         for (const GridColumn &col : std::as_const(m_columns))
-            row << c.value(col.field);
+            row << values.value(col.field);
         if (!g.add(row))
             break;
         ++Xson;
-        Xtotal += c.currency(QStringLiteral("PPadImporte"));
+        Xtotal += l.PPadImporte;
     }
-    record_access::reportReadError(c.readError());
-    d->freeLocks();
     display();
 }
 

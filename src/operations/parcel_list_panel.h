@@ -4,6 +4,7 @@
 #pragma once
 
 #include "operations/deed_panel_frame.h"
+#include "operations/deed_parcels.h"
 
 class DataGrid;
 class QLineEdit;
@@ -28,6 +29,8 @@ public:
     qint16 PPadLin = 0;
 
     PanelGrid *panelGrid() const { return m_panelGrid; }
+    // The lines listed: as stored, or as the panel corrects them.
+    const deed_parcels::Draft &draft() const { return m_draft; }
 
 protected:
     // Builds the bands, the grid and the count and total; the date column's caption differs.
@@ -38,6 +41,10 @@ protected:
     bool openBaseTables() override;
     void onRefresh() override;
     void gridRowRead(PanelGrid *grid, const QList<Variant> &values) override;
+
+    deed_parcels::Draft m_draft;
+    // Each refresh lists the lines as stored; a panel that corrects them lists its draft.
+    bool m_listStored = true;
 
 private:
     void loadRows(PanelGrid &grid);

@@ -4,16 +4,6 @@
 
 namespace parcel_rows {
 
-namespace {
-
-// Why a walk stopped short of the end, if it did.
-db::DbError walkError(const db::TableCursor &c)
-{
-    return c.readError() ? c.readError() : c.lastError();
-}
-
-} // namespace
-
 QList<Variant> setKey(qint16 PPadNro, const operations::DeedKey &deed)
 {
     return QList<Variant> { Variant::integer(PPadNro) } + deed.indexValues();
@@ -59,42 +49,6 @@ bool updateDeedHeaders(db::Database &dbase, const operations::DeedKey &deed,
         }
     }
     return true;
-}
-
-bool readDeedParcels(const operations::DeedKey &deed, DeedParcels &parcels)
-{
-    parcels = {};
-    db::Database *dbase = AppDb();
-    if (!dbase)
-        return false;
-    db::DbError error;
-    // Both indexes begin with the set number: the deed's sets and lines are found by a walk.
-    db::TableCursor sets(*dbase, Headers, HeaderIndex, true);
-    if (sets.open(&error)) {
-        for (; !sets.eof(); sets.moveNext())
-            if (deed.matches(sets) && sets.number(QStringLiteral("PPadOperaNro")) > 0)
-                parcels.PPadOperaNro = qint16(sets.number(QStringLiteral("PPadOperaNro")));
-        error = walkError(sets);
-    }
-    db::TableCursor lines(*dbase, Lines, LineIndex, true);
-    if (!error && lines.open(&error)) {
-        for (; !lines.eof(); lines.moveNext())
-            if (deed.matches(lines))
-                parcels.total += lines.currency(QStringLiteral("PPadImporte"));
-        error = walkError(lines);
-    }
-    db::TableCursor stored(*dbase, QStringLiteral("PERDETA"), QStringLiteral("IPERDETA1"), true);
-    if (!error && parcels.PPadOperaNro > 0 && stored.open(&error)) {
-        record_access::forEachMatching(stored, deed.indexValues(), [&](db::TableCursor &line) {
-            parcels.backStoredLine = line.number(QStringLiteral("PDetNro")) > 0
-                && line.number(QStringLiteral("PDetOperaNro")) == parcels.PPadOperaNro;
-            return !parcels.backStoredLine;
-        });
-        error = walkError(stored);
-    }
-    dbase->freeLocks();
-    operations::showStoreError(error);
-    return !error;
 }
 
 record_access::WriteStatus inTransaction(

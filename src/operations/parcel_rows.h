@@ -24,18 +24,6 @@ QList<qint16> deedSets(db::Database &dbase, const operations::DeedKey &deed, db:
 bool updateDeedHeaders(db::Database &dbase, const operations::DeedKey &deed,
     const record_access::Assign &assign, db::DbError *error);
 
-// The deed's parcels as another operation of the deed finds them: the code the parcels panel
-// recorded on its sets, whether a line of the deed stored with that code stands on them, and the
-// total of their lines.
-struct DeedParcels
-{
-    qint16 PPadOperaNro = 0;
-    bool backStoredLine = false;
-    Currency total;
-};
-// False when a read failed (shown) or the database is closed.
-bool readDeedParcels(const operations::DeedKey &deed, DeedParcels &parcels);
-
 // Runs work inside one transaction on AppDb and commits when it succeeds; a failure is shown
 // and rolled back, so nothing is half written. Returns the status work left.
 record_access::WriteStatus inTransaction(

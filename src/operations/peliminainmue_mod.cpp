@@ -1,72 +1,46 @@
 #include "operations/peliminainmue_mod.h"
 
 #include "operations/parcel_rows.h"
-#include "runtime/data/app_database.h"
 
 namespace PELIMINAINMUE_MOD {
 
-bool KeysOf(const operations::DeedKey &deed, ParcelKeys &keys)
+bool removeOn(db::Database &database, const operations::DeedKey &deed, db::DbError *error)
 {
     using namespace parcel_rows;
-    keys = {};
-    db::Database *dbase = AppDb();
-    if (!dbase)
+    db::TableCursor sets(database, Headers, HeaderIndex);
+    db::TableCursor lines(database, Lines, LineIndex);
+    if (!sets.open(error) || !lines.open(error))
         return false;
-    db::DbError error;
-    keys.sets = deedSets(*dbase, deed, &error);
-    db::TableCursor lines(*dbase, Lines, LineIndex, true);
-    if (!error && lines.open(&error)) {
-        for (qint16 set : std::as_const(keys.sets)) {
-            record_access::forEachMatching(lines, setKey(set, deed), [&](db::TableCursor &c) {
-                keys.lines.append({ set, qint16(c.number("PPadLin")) });
-                return true;
+    // The sets' index begins with the set number: every set is looked at.
+    for (; !sets.eof(); sets.moveNext()) {
+        if (!deed.matches(sets))
+            continue;
+        bool ok = true;
+        record_access::forEachMatching(
+            lines, setKey(qint16(sets.number("PPadNro")), deed), [&](db::TableCursor &line) {
+                if (line.number("PPadLin") > 0)
+                    ok = line.remove(error);
+                return ok;
             });
-            if (lines.readError())
-                error = lines.readError();
+        if (!ok)
+            return false;
+        if (lines.readError()) {
+            *error = lines.readError();
+            return false;
         }
+        if (!sets.remove(error))
+            return false;
     }
-    dbase->freeLocks();
-    return !record_access::reportReadError(error);
+    if (sets.readError())
+        *error = sets.readError();
+    return !sets.readError();
 }
 
 bool Execute(const operations::DeedKey &deed, record_access::WriteStatus *status)
 {
-    return Execute(deed, ParcelKeys(), status);
-}
-
-bool Execute(
-    const operations::DeedKey &deed, const ParcelKeys &kept, record_access::WriteStatus *status)
-{
-    using namespace parcel_rows;
-    const auto st = inTransaction([&](db::Database &dbase) {
+    const auto st = parcel_rows::inTransaction([&](db::Database &database) {
         record_access::WriteStatus s;
-        const QList<qint16> sets = deedSets(dbase, deed, &s.error);
-        if (s.error)
-            return s;
-        db::TableCursor headers(dbase, Headers, HeaderIndex);
-        db::TableCursor lines(dbase, Lines, LineIndex);
-        if (!headers.open(&s.error) || !lines.open(&s.error))
-            return s;
-        for (qint16 set : sets) {
-            bool linesLeft = false;
-            record_access::forEachMatching(lines, setKey(set, deed), [&](db::TableCursor &c) {
-                if (kept.lines.contains({ set, qint16(c.number("PPadLin")) })) {
-                    linesLeft = true;
-                    return true;
-                }
-                return c.remove(&s.error);
-            });
-            if (s.error || lines.lastError()) {
-                if (!s.error)
-                    s.error = lines.lastError();
-                return s;
-            }
-            // No line is ever left without its header.
-            if (linesLeft || kept.sets.contains(set))
-                continue;
-            if (record_access::find(headers, setKey(set, deed)) && !headers.remove(&s.error))
-                return s;
-        }
+        removeOn(database, deed, &s.error);
         return s;
     });
     if (status)

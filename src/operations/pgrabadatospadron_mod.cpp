@@ -12,18 +12,6 @@ namespace {
 using operations::DeedKey;
 using namespace parcel_rows;
 
-bool assignValues(db::TableCursor &c, const ParcelLine &l)
-{
-    return c.setValue("PPadCert", Variant::longValue(l.PPadCert))
-        && c.setValue("PPadFecReg", l.PPadFecReg) && c.setValue("PPadPadLet", l.PPadPadLet)
-        && c.setValue("PPadPadReg", Variant::integer(l.PPadPadReg))
-        && c.setValue("PPadPadPad", Variant::longValue(l.PPadPadPad))
-        && c.setValue("PPadPadPH", Variant::integer(l.PPadPadPH))
-        && c.setValue("PPadVIR", l.PPadVIR) && c.setValue("PPadValFis", l.PPadValFis)
-        && c.setValue("PPadPrecCon", l.PPadPrecCon) && c.setValue("PPadParteInd", l.PPadParteInd)
-        && c.setValue("PPadImporte", l.PPadImporte) && c.setValue("PPadTInmue", l.PPadTInmue);
-}
-
 // The set the line goes to: the one asked for when it exists, else set 1, created when missing.
 record_access::WriteStatus ensureSet(db::Database &dbase, const DeedKey &deed, qint16 &set)
 {
@@ -81,6 +69,18 @@ record_access::WriteStatus storeLine(
 }
 
 } // namespace
+
+bool assignValues(db::TableCursor &c, const ParcelLine &l)
+{
+    return c.setValue("PPadCert", Variant::longValue(l.PPadCert))
+        && c.setValue("PPadFecReg", l.PPadFecReg) && c.setValue("PPadPadLet", l.PPadPadLet)
+        && c.setValue("PPadPadReg", Variant::integer(l.PPadPadReg))
+        && c.setValue("PPadPadPad", Variant::longValue(l.PPadPadPad))
+        && c.setValue("PPadPadPH", Variant::integer(l.PPadPadPH))
+        && c.setValue("PPadVIR", l.PPadVIR) && c.setValue("PPadValFis", l.PPadValFis)
+        && c.setValue("PPadPrecCon", l.PPadPrecCon) && c.setValue("PPadParteInd", l.PPadParteInd)
+        && c.setValue("PPadImporte", l.PPadImporte) && c.setValue("PPadTInmue", l.PPadTInmue);
+}
 
 bool Execute(const DeedKey &deed, qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin,
     record_access::WriteStatus *status)

@@ -24,7 +24,12 @@ struct ParcelLine
     Currency PPadValFis;
     Currency PPadVIR;
     QString PPadTInmue;
+
+    bool operator==(const ParcelLine &) const = default;
 };
+
+// Sets the twelve values of a line on the cursor's row (its key stays as it is).
+bool assignValues(db::TableCursor &c, const ParcelLine &l);
 
 // The line to change was deleted meanwhile (by another user).
 inline const QString LineGone

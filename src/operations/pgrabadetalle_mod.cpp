@@ -1,5 +1,6 @@
 #include "operations/pgrabadetalle_mod.h"
 
+#include "operations/deed_parcels.h"
 #include "operations/deed_totals.h"
 #include "runtime/data/app_database.h"
 
@@ -55,7 +56,8 @@ bool assign(db::TableCursor &c, qint32 number, const Line &l)
         && c.setValue("PDetPercibe", l.PDetPercibe)
         && c.setValue("PDetNoPerc", Variant::integer(l.PDetNoPerc))
         && c.setValue("PDetOperaCalc", l.OperaCalculo)
-        && c.setValue("PDetOtorga", Variant::integer(l.PDetOtorga));
+        && c.setValue("PDetOtorga", Variant::integer(l.PDetOtorga))
+        && c.setValue("PDetPartidas", Variant::integer(l.PDetPartidas));
 }
 
 record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qint32 *stored)
@@ -77,6 +79,9 @@ record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qin
     cursor.close();
     // The header's count and total follow its lines in the same transaction.
     if (st.ok() && !deed_totals::refreshHeaderTotals(dbase, line.deed, &st.error))
+        return st;
+    if (st.ok() && line.PDetPartidas == 1
+        && !deed_parcels::settleOwner(dbase, line.deed, &st.error))
         return st;
     if (st.ok() && t.commit(&st.error))
         *stored = number;

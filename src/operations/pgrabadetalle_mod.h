@@ -39,11 +39,13 @@ struct Line
     qint32 PDetResNro = 0;
     qint16 PDetResAno = 0;
     qint16 PDetOtorga = 0; // the grantors of an operation that counts them, else 0
+    qint16 PDetPartidas = 0; // 1: the valuation is the deed's parcels total, taken by the clerk
 };
 
 // Takes the deed's highest line number + 1 and inserts the line, both in one transaction, so two
 // stations never take the same number; a stored header's line count and perceived total are
-// counted again in the same transaction. A failure is shown through the database error box and
+// counted again in the same transaction, as is, for a line that stands on the deed's parcels,
+// the operation they are recorded for. A failure is shown through the database error box and
 // false comes back with status filled (nothing is stored); PDetNro receives the stored number.
 bool Execute(Line &line, qint32 *PDetNro = nullptr, record_access::WriteStatus *status = nullptr);
 

@@ -145,10 +145,9 @@ void WCARGAPADRON::onStart()
 {
     m_line.PPadPadLet = QStringLiteral("A");
     m_line.PPadTInmue = QStringLiteral("R");
-    if (trimRight(params.Opc) == QLatin1String("UPD")) {
-        callProcedure(
-            [this] { parcel_line::read(params.deed, params.PPadNro, params.PPadLin, m_line); });
-    }
+    if (trimRight(params.Opc) == QLatin1String("UPD"))
+        m_line = params.line;
+    params.accepted = false;
     display();
 }
 
@@ -160,17 +159,11 @@ void WCARGAPADRON::onRefresh()
 void WCARGAPADRON::save()
 {
     ReadEditedFields();
-    bool stored = false;
-    qint16 set = params.PPadNro;
-    qint16 line = params.PPadLin;
-    callProcedure([&] {
-        stored = parcel_line::save(
-            params.deed, set, m_line, line, params.OperaBaseImp, [this] { display(); });
-    });
+    const bool accepted = parcel_line::accept(m_line, params.OperaBaseImp, [this] { display(); });
     display();
-    if (!stored)
+    if (!accepted)
         return;
-    params.PPadNro = set;
-    params.PPadLin = line;
+    params.line = m_line;
+    params.accepted = true;
     requestExit();
 }

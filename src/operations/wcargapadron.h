@@ -8,9 +8,10 @@
 
 class QLineEdit;
 
-// The deed; the set and line numbers (0 and 0 for a first new line) come back as the store gave
-// them; Opc "UPD" changes the line given, anything else adds one; OperaBaseImp is the
-// nomenclator's base percentage.
+// The deed and the line's set and line numbers (0 and 0 for a new line); Opc "UPD" changes the
+// line whose values come in `line`, anything else enters a new one; OperaBaseImp is the
+// nomenclator's base percentage. The form stores nothing: a line that passes its checks comes
+// back in `line` with `accepted` set, for the parcels panel to store with the others.
 struct WCargaPadronParams
 {
     operations::DeedKey deed;
@@ -18,6 +19,8 @@ struct WCargaPadronParams
     qint16 PPadLin = 0;
     QString Opc;
     Currency OperaBaseImp;
+    parcel_line::ParcelLine line;
+    bool accepted = false;
 };
 
 class WCARGAPADRON : public DeedFramePanel<WCARGAPADRON, WCargaPadronParams>

@@ -280,6 +280,7 @@ void WNUEVAOPERA::takeParcels(operations::OperationEntry &e)
             p.OperaNro = e.OperaNro;
             p.PPadTotal = e.PPadTotal;
             p.OperaBaseImp = e.OperaBaseImp;
+            p.PCabFecha = e.PCabFecha;
             WPARTIDAINMOBILIARIA::QVObjDsp(p);
             e.PPadTotal = p.PPadTotal;
         },

@@ -1,12 +1,10 @@
 #include "operations/wpartidainmobiliaria.h"
 
-#include "operations/peliminainmue_mod.h"
-#include "operations/peliminalineainmue_mod.h"
-#include "operations/pgrabainmue_mod.h"
+#include "frame/mainform.h"
 #include "operations/wcargapadron.h"
-#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 
 WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
@@ -32,7 +30,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
             .id = QString::fromUtf8(b.id),
             .handler = [this, handler] { (this->*handler)(); },
             .text = QString::fromUtf8(b.caption) };
-        // Esc asks as "Cancelar" does: the parcels never disagree with the operation's base.
+        // Esc asks as "Cancelar" does: corrections are never dropped unseen.
         a.cancel = QByteArray(b.name) == "qvBtn46";
         auto *button = addButton(QString::fromLatin1(b.name), a);
         place(button, b.left, b.top, 1350, 420);
@@ -46,20 +44,33 @@ void WPARTIDAINMOBILIARIA::onStart()
     deed = params.deed;
     OperaDescrip = params.OperaDescrip;
     OperaNro = params.OperaNro;
-    m_setForNew = 0;
     m_settled = false;
-    m_beforeKnown = PELIMINAINMUE_MOD::KeysOf(deed, m_before);
+    // The lines are read once: from here on the panel lists its own corrections.
+    m_loaded = deed_parcels::read(deed, m_stored);
+    m_draft.reset(m_stored);
+    m_listStored = false;
     display();
 }
 
-void WPARTIDAINMOBILIARIA::openLineForm(qint16 &setNumber, qint16 &lineNumber, const QString &mode)
+void WPARTIDAINMOBILIARIA::openLineForm(qint16 set, qint16 line, const QString &mode)
 {
     callAndReturn(
         [&] {
-            WCargaPadronParams p { deed, setNumber, lineNumber, mode, params.OperaBaseImp };
+            WCargaPadronParams p;
+            p.deed = deed;
+            p.PPadNro = set;
+            p.PPadLin = line;
+            p.Opc = mode;
+            p.OperaBaseImp = params.OperaBaseImp;
+            if (const deed_parcels::Parcel *parcel = m_draft.find(set, line))
+                p.line = parcel->values;
             WCARGAPADRON::QVObjDsp(p);
-            setNumber = p.PPadNro;
-            lineNumber = p.PPadLin;
+            if (!p.accepted)
+                return;
+            if (mode == QLatin1String("UPD"))
+                m_draft.change(set, line, p.line);
+            else
+                m_draft.add(p.line);
         },
         AfterCall::Refresh);
 }
@@ -67,38 +78,56 @@ void WPARTIDAINMOBILIARIA::openLineForm(qint16 &setNumber, qint16 &lineNumber, c
 void WPARTIDAINMOBILIARIA::addLine()
 {
     ReadGridRow();
-    qint16 line = 0;
-    openLineForm(m_setForNew, line, QStringLiteral("INS"));
+    openLineForm(0, 0, QStringLiteral("INS"));
 }
 
 void WPARTIDAINMOBILIARIA::modifyLine()
 {
     ReadGridRow();
     // Without a current line there is nothing to change.
-    if (PPadLin <= 0)
+    if (!m_draft.find(PPadNro, PPadLin))
         return;
-    qint16 set = PPadNro;
-    qint16 line = PPadLin;
-    openLineForm(set, line, QStringLiteral("UPD"));
+    openLineForm(PPadNro, PPadLin, QStringLiteral("UPD"));
 }
 
 void WPARTIDAINMOBILIARIA::deleteLine()
 {
     ReadGridRow();
-    if (PPadLin <= 0)
-        return;
-    callProcedure([this] { PELIMINALINEAINMUE_MOD::Execute(deed, PPadNro, PPadLin); });
-    refresh();
+    if (m_draft.remove(PPadNro, PPadLin))
+        refresh();
 }
 
 void WPARTIDAINMOBILIARIA::store()
 {
     ReadGridRow();
-    bool stored = false;
-    callProcedure([&] { stored = PGRABAINMUE_MOD::Execute(deed, OperaNro, Xtotal, 0); });
-    if (!stored)
+    if (!m_loaded) {
+        // What is stored could not be read: nothing is written over it.
+        m_settled = true;
+        requestExit();
         return;
-    params.PPadTotal = Xtotal;
+    }
+    const Currency total = m_draft.total();
+    QList<deed_parcels::Follower> followers;
+    QString refusal;
+    if (!deed_parcels::follow(m_stored, total, params.PCabFecha, &followers, &refusal)) {
+        messages::info(refusal);
+        display();
+        return;
+    }
+    // The clerk sees which stored lines change, and how, before anything is written.
+    if (!followers.isEmpty() && !messages::askYesNo(deed_parcels::followQuestion(followers))) {
+        display();
+        return;
+    }
+    bool stored = false;
+    callProcedure([&] {
+        stored = deed_parcels::store({ deed, m_stored, m_draft.parcels(), followers, OperaNro });
+    });
+    if (!stored) {
+        display();
+        return;
+    }
+    params.PPadTotal = total;
     m_settled = true;
     requestExit();
 }
@@ -106,25 +135,31 @@ void WPARTIDAINMOBILIARIA::store()
 void WPARTIDAINMOBILIARIA::cancel()
 {
     ReadGridRow();
-    if (!messages::askYesNo(QStringLiteral("Cancela esta Carga de Datos?"))) {
+    if (!messages::askYesNo(CancelQuestion)) {
         display();
         return;
     }
-    // Only what was entered while the panel was open goes: the parcels behind operation lines
-    // already stored stay.
-    bool deleted = !m_beforeKnown;
-    if (m_beforeKnown)
-        callProcedure([&] { deleted = PELIMINAINMUE_MOD::Execute(deed, m_before); });
-    if (!deleted)
-        return;
+    // Nothing was written while the panel was open: the parcels stay as they were.
     m_settled = true;
     requestExit();
 }
 
-void WPARTIDAINMOBILIARIA::unloadPanel()
+bool WPARTIDAINMOBILIARIA::hasUnsavedChanges()
 {
-    // Closed by its window: the lines stay stored, so their total is recorded and handed back.
-    if (!m_settled && AppDb() && PGRABAINMUE_MOD::Execute(deed, OperaNro, Xtotal, 0))
-        params.PPadTotal = Xtotal;
-    ParcelListPanel::unloadPanel();
+    return !m_settled && m_draft.changed();
+}
+
+void WPARTIDAINMOBILIARIA::closeEvent(QCloseEvent *event)
+{
+    // Closed by its window with corrections not stored: asked as "Cancelar" asks (closing the
+    // program has asked already).
+    const MainForm *main = MainForm::instance();
+    if (hasUnsavedChanges() && !Working && !(main && main->closingAll())) {
+        if (!messages::askYesNo(CancelQuestion)) {
+            event->ignore();
+            return;
+        }
+        m_settled = true;
+    }
+    ParcelListPanel::closeEvent(event);
 }

@@ -1,14 +1,15 @@
 // WPARTIDAINMOBILIARIA: the real-estate parcels of a deed, entered for one of its real-estate
-// operations: the deed's parcel lines with their count and total, a line added, changed or
-// deleted through the parcel line form, the total stored on the deed's parcel sets and handed
-// back as the operation's base, or every parcel of the deed discarded.
+// operations: the deed's parcel lines with their count and total, lines added, changed or
+// deleted through the parcel line form, all stored at once with the total recorded on the deed's
+// parcel sets and handed back as the operation's base (the stored lines that stand on the parcels
+// following a new total, once the clerk has seen how), or the corrections discarded.
 #pragma once
 
 #include "operations/parcel_list_panel.h"
-#include "operations/peliminainmue_mod.h"
 
-// The deed and its operation; PPadTotal comes back as the parcels' total when it was stored
-// (or when the panel was closed without "Cancelar"), as passed after "Cancelar".
+// The deed and its operation; PPadTotal comes back as the parcels' total when they were stored,
+// as passed otherwise. PCabFecha, the deed date, chooses the nomenclator values of the stored
+// lines that follow a new total.
 struct WPartidaParams
 {
     operations::DeedKey deed;
@@ -16,6 +17,7 @@ struct WPartidaParams
     qint16 OperaNro = 0;
     Currency PPadTotal;
     Currency OperaBaseImp;
+    Date PCabFecha = EmptyDate;
 };
 
 class WPARTIDAINMOBILIARIA
@@ -33,17 +35,18 @@ public:
     void store();
     void cancel();
 
+    bool hasUnsavedChanges() override;
+
+    inline static const QString CancelQuestion = QStringLiteral("Cancela esta Carga de Datos?");
+
 protected:
     void onStart() override;
-    void unloadPanel() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void openLineForm(qint16 &setNumber, qint16 &lineNumber, const QString &mode);
+    void openLineForm(qint16 set, qint16 line, const QString &mode);
 
-    qint16 m_setForNew = 0; // the set the line form last stored a line in
-    // The deed's parcels when the panel opened, which "Cancelar" leaves in place (none are
-    // deleted when they could not be read).
-    PELIMINAINMUE_MOD::ParcelKeys m_before;
-    bool m_beforeKnown = false;
+    deed_parcels::Stored m_stored; // the parcels and the lines on them when the panel opened
+    bool m_loaded = false;
     bool m_settled = false; // stored or discarded: the total handed back is decided
 };

@@ -14,6 +14,7 @@
 #include "reference/wconsultanomenclador.h"
 #include "runtime/settings/regional.h"
 #include "support/frame_fixture.h"
+#include "support/sample_rows.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -495,13 +496,12 @@ TEST_F(OperationPanelsTest, TheParcelLineFormToldsEveryMissingValueAndRecomputes
         EXPECT_EQ(panel<Form>(), nullptr);
     });
     Form::QVObjDsp(p);
-    EXPECT_EQ(p.PPadNro, 1);
-    EXPECT_EQ(p.PPadLin, 1);
-    parcel_line::ParcelLine stored;
-    ASSERT_TRUE(parcel_line::read(Deed, 1, 1, stored));
-    EXPECT_EQ(stored.PPadTInmue, "U");
-    EXPECT_EQ(stored.PPadVIR, C("2000"));
-    EXPECT_EQ(stored.PPadImporte, C("1000"));
+    // The line comes back to the parcels panel, which stores it with the others.
+    ASSERT_TRUE(p.accepted);
+    EXPECT_EQ(p.line.PPadTInmue, "U");
+    EXPECT_EQ(p.line.PPadVIR, C("2000"));
+    EXPECT_EQ(p.line.PPadImporte, C("1000"));
+    EXPECT_EQ(samples::count(tdb.db(), "PERPADRON1"), 0);
 }
 
 TEST_F(OperationPanelsTest, ThePerceiveDialogChecksItsAmountsWhenAccepted)
