@@ -103,7 +103,8 @@ OperationEntry::SharedParcels sharedParcels(OperationEntry &e)
     e.sharedParcelsCode = e.OperaNro;
     e.sharedParcels = Shared::None;
     deed_parcels::Stored parcels;
-    if (!deed_parcels::read(e.deed, parcels) || parcels.standing.isEmpty())
+    if (!deed_parcels::read(e.deed, parcels) || parcels.standing.isEmpty()
+        || parcels.parcels.isEmpty())
         return e.sharedParcels;
     e.PPadTotal = parcels.total();
     const bool take = messages::askYesNo(sharedParcelsQuestion(

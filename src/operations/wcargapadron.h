@@ -19,7 +19,7 @@ struct WCargaPadronParams
     qint16 PPadLin = 0;
     QString Opc;
     Currency OperaBaseImp;
-    parcel_line::ParcelLine line;
+    parcel_line::ParcelLine line {};
     bool accepted = false;
 };
 

@@ -865,19 +865,24 @@ TEST_F(DeedPanels, ASecondRealEstateOperationTakesTheDeedsParcelsOnlyWhenTheCler
         EXPECT_EQ(text(&p, "edtQVVXcant"), "3");
         p.closePanel();
     });
-    // Listed and totalled once, for the operation that recorded them; asked about by the others.
-    EXPECT_EQ(listedFor, QStringList { "93:1250.50" });
+    // Listed for the operation that recorded them, asked about by the others and listed again
+    // for the one that took them, to be seen and corrected.
+    EXPECT_EQ(listedFor, (QStringList { "93:1250.50", "2:1250.50" }));
     EXPECT_EQ(asked, (QStringList { question, question }));
     EXPECT_EQ(
         code_gate::sharedParcelsQuestion(93, *Currency::fromText("1250.5"), "Valuación Fiscal"),
         question);
 
     QMap<qint64, std::pair<Currency, Currency>> stored; // code: valuation, base
+    QMap<qint64, qint64> standing; // code: whether the line stands on the parcels
     db::TableCursor lines(data.db(), "PERDETA", "IPERDETA", true);
     ASSERT_TRUE(lines.open());
-    for (; !lines.eof(); lines.moveNext())
+    for (; !lines.eof(); lines.moveNext()) {
         stored[lines.number("PDetOperaNro")]
             = { lines.currency("PDetValFis"), lines.currency("PDetBImp") };
+        standing[lines.number("PDetOperaNro")] = lines.number("PDetPartidas");
+    }
+    EXPECT_EQ(standing, (QMap<qint64, qint64> { { 93, 1 }, { 2, 1 }, { 12, 0 } }));
     const Currency parcelsTotal = *Currency::fromText("1250.5");
     EXPECT_EQ(stored.value(93), std::pair(parcelsTotal, *Currency::fromText("625.25")));
     EXPECT_EQ(stored.value(2), std::pair(parcelsTotal, *Currency::fromText("1000.4")));

@@ -22,6 +22,7 @@ protected:
         addHeader(
             tdb.db(), deed, { { "PCabCantOper", I(3) }, { "PCabTotalSel", money("130.00") } });
         addLine(tdb.db(), deed, 1, "100.00", "S", 7);
+        standOnParcels(tdb.db(), deed, 1);
         addLine(tdb.db(), deed, 2, "25.50", "S", 3);
         addLine(tdb.db(), deed, 3, "4.50", "S", 3);
         addLine(tdb.db(), deed, 0, "1.00");
@@ -31,6 +32,7 @@ protected:
         for (const Deed &d : { deed.withBis(1), deed.withSec(1) }) {
             addHeader(tdb.db(), d);
             addLine(tdb.db(), d, 1, "100.00", "S", 7);
+            standOnParcels(tdb.db(), d, 1);
             addParcels(tdb.db(), d, 1, 7, 1);
             addCertificate(tdb.db(), d, 2024, 20 + d.bis + 2 * d.sec);
         }
@@ -160,12 +162,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelsOfADeletedLine,
         ParcelCase { "bothLinesOfTheCode", true, { 4, 1 }, 0, { 0 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The parcels are the deed's: a second real-estate line may stand on those the first recorded.
+// The parcels are the deed's: a second real-estate line may stand on those the first recorded,
+// another may have declined them.
 TEST_F(Deletion, ParcelsAnotherRealEstateLineStandsOnStayWithIt)
 {
     for (const int code : { 7, 2 })
         insert(tdb.db(), "OPERA", { { "OperaNro", I(code) }, { "OperaInmue", I(1) } });
     addLine(tdb.db(), deed, 4, "10.00", "S", 2);
+    standOnParcels(tdb.db(), deed, 4);
+    addLine(tdb.db(), deed, 5, "12.00", "S", 2);
     const auto setCodes = [this] {
         QList<int> codes;
         db::Dynaset rows(
@@ -182,8 +187,10 @@ TEST_F(Deletion, ParcelsAnotherRealEstateLineStandsOnStayWithIt)
     ASSERT_TRUE(deleteLine(deed, 1));
     EXPECT_EQ(setCodes(), QList<int> { 2 });
     EXPECT_EQ(parcelLines(deed), (QList<int> { 0, 1, 2 }));
-    // The last line standing on them goes: so do they.
+    // The last line standing on them goes: so do they, although a real-estate line of the same
+    // code that declined them is left.
     ASSERT_TRUE(deleteLine(deed, 4));
+    EXPECT_EQ(lineNumbers(deed), (QList<int> { 0, 2, 5 }));
     EXPECT_EQ(parcelSets(deed), 0);
     EXPECT_EQ(parcelLines(deed), QList<int> { 0 });
     EXPECT_EQ(parcelSets(deed.withSec(1)), 1);

@@ -270,6 +270,7 @@ TEST(CodeGate, ParcelsAStoredLineStandsOnAreTakenOnlyWhenTheClerkSaysSo)
     stored.deed = deed;
     stored.OperaNro = 93;
     stored.PDetValFis = C("1250.5");
+    stored.PDetPartidas = 1;
     ASSERT_TRUE(PGRABADETALLE_MOD::Execute(stored));
     const QString question = code_gate::sharedParcelsQuestion(93, C("1250.5"), "Valuación Fiscal");
 
@@ -288,18 +289,22 @@ TEST(CodeGate, ParcelsAStoredLineStandsOnAreTakenOnlyWhenTheClerkSaysSo)
     EXPECT_EQ(e.PDetValFis, C("300"));
     EXPECT_TRUE(host.status.isEmpty());
 
-    // Another code asks again; Yes takes the total without listing the parcels again.
+    // Another code asks again; Yes lists the parcels, to be seen and corrected, and takes the
+    // total that comes back; passing back through the code lists them again without asking.
     msgs.answer(messages::Answer::Yes);
+    host.parcelsTotal = C("1250.5");
     enterCode(e, host, 12);
     EXPECT_EQ(msgs.texts(), (QStringList { question, question }));
+    EXPECT_EQ(host.parcelCalls, 1);
     EXPECT_EQ(e.PDetValFis, C("1250.5"));
     EXPECT_EQ(e.PDetBImp, C("625.25"));
     EXPECT_TRUE(e.layout.isLocked(ctl::edtQVVPdetvalfis));
     EXPECT_EQ(host.status, QStringLiteral("BI:   1250.50"));
+    host.parcelsTotal = C("1300");
     enterCode(e, host, 12);
     EXPECT_EQ(msgs.texts().size(), 2);
-    EXPECT_EQ(e.PDetValFis, C("1250.5"));
-    EXPECT_EQ(host.parcelCalls, 0);
+    EXPECT_EQ(host.parcelCalls, 2);
+    EXPECT_EQ(e.PDetValFis, C("1300"));
 
     // A code without parcels forgets them; back to a real-estate code, the question again.
     enterCode(e, host, 8);
@@ -309,7 +314,7 @@ TEST(CodeGate, ParcelsAStoredLineStandsOnAreTakenOnlyWhenTheClerkSaysSo)
     EXPECT_EQ(msgs.texts().size(), 3);
     EXPECT_EQ(e.PDetValFis, Currency());
     EXPECT_FALSE(e.layout.isLocked(ctl::edtQVVPdetvalfis));
-    EXPECT_EQ(host.parcelCalls, 0);
+    EXPECT_EQ(host.parcelCalls, 2);
 }
 
 TEST(CodeGate, SubjectAndExemptionKindLists)

@@ -83,6 +83,30 @@ void storeParcel(const operations::DeedKey &deed, const char *importe)
     ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed, set, l, line));
 }
 
+// The clerk enters a parcel line in the parcels panel through the line form opened by its button
+// (Agregar, or Modificar on the current line): its base is the price (the largest value, the
+// whole share).
+void enterParcelLine(const char *price, const char *button = "qvBtn38")
+{
+    using Form = WCARGAPADRON;
+    FrameFixture::whenOpen<Form>([price](Form &) {
+        type<Form>("edtQVVPpadpadreg", "1", "edtQVVPpadpadpad");
+        type<Form>("edtQVVPpadpadpad", "4455", "edtQVVPpadcert");
+        type<Form>("edtQVVPpadcert", "778", "edtQVVPpadfecreg");
+        type<Form>("edtQVVPpadfecreg", "02/02/2017", "edtQVVPpadpreccon");
+        type<Form>("edtQVVPpadpreccon", price, "edtQVVPpadvalfis");
+        type<Form>("edtQVVPpadvalfis", "0.01", "edtQVVPpadparteind");
+        type<Form>("edtQVVPpadparteind", "100", "edtQVVPpadpreccon");
+        press<Form>("qvBtn26");
+    });
+    press<WPARTIDAINMOBILIARIA>(QString::fromLatin1(button));
+}
+
+void addParcelLine(const char *price)
+{
+    enterParcelLine(price);
+}
+
 class OperationPanelsTest : public ::testing::Test
 {
 protected:
@@ -405,57 +429,73 @@ TEST_F(OperationPanelsTest, ARealEstateCodeTakesTheDeedsParcelTotalAsItsBase)
     EXPECT_EQ(sets.currency("PPadTotal"), C("1250.5"));
 }
 
-TEST_F(OperationPanelsTest, EscapeInTheParcelsAsksAndTheCloseBoxHandsTheStoredTotalBack)
+TEST_F(OperationPanelsTest, TheParcelsPanelStoresItsCorrectionsOnlyWhenGrabarIsPressed)
 {
     storeParcel(Deed, "300");
     using Parcels = WPARTIDAINMOBILIARIA;
-    WPartidaParams p { Deed, QStringLiteral("COMPRAVENTA"), 5, Currency(), Currency() };
-    frame.messages().answer(messages::Answer::No);
-    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
-        QTest::keyClick(panel<Parcels>(), Qt::Key_Escape);
+    const auto storedAmounts = [this] {
+        QList<Currency> amounts;
+        db::TableCursor c(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
+        EXPECT_TRUE(c.open());
+        for (; !c.eof(); c.moveNext())
+            amounts << c.currency("PPadImporte");
+        return amounts;
+    };
+
+    // Nothing changed: the close box closes at once and hands back the total passed in.
+    WPartidaParams a { Deed, QStringLiteral("COMPRAVENTA"), 5, C("1"), Currency() };
+    FrameFixture::whileOpen<Parcels>([&](Parcels &p) { p.closePanel(); });
+    Parcels::QVObjDsp(a);
+    EXPECT_EQ(a.PPadTotal, C("1"));
+    EXPECT_TRUE(shown().isEmpty());
+
+    // A line added, the stored one changed, then Esc and the close box: each asks; No keeps the
+    // panel with its corrections, Yes drops them all.
+    for (auto answer : { messages::Answer::No, messages::Answer::No, messages::Answer::Yes })
+        frame.messages().answer(answer);
+    FrameFixture::whileOpen<Parcels>([&](Parcels &p) {
+        addParcelLine("50");
+        p.panelGrid()->grid()->setCurrentCell(0, 14);
+        enterParcelLine("320", "qvBtn39");
+        EXPECT_EQ(p.Xson, 2);
+        EXPECT_EQ(p.Xtotal, C("370"));
+        EXPECT_EQ(storedAmounts(), QList<Currency> { C("300") });
+        QTest::keyClick(&p, Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });
         ASSERT_NE(panel<Parcels>(), nullptr);
-        panel<Parcels>()->closePanel();
+        EXPECT_FALSE(p.closePanel());
+        EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });
+        ASSERT_NE(panel<Parcels>(), nullptr);
+        EXPECT_EQ(p.Xtotal, C("370"));
+        EXPECT_TRUE(p.closePanel());
+        EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });
     });
-    Parcels::QVObjDsp(p);
-    EXPECT_EQ(p.PPadTotal, C("300"));
+    WPartidaParams b { Deed, QString(), 5, C("300"), Currency() };
+    Parcels::QVObjDsp(b);
+    EXPECT_EQ(b.PPadTotal, C("300"));
+    EXPECT_EQ(storedAmounts(), QList<Currency> { C("300") });
 
-    // "Cancelar" takes back what was entered while the panel was open, and only that: the line
-    // stored before stays with the operation line it belongs to.
-    frame.messages().answer(messages::Answer::Yes);
-    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
-        storeParcel(Deed, "50");
-        panel<Parcels>()->refresh();
-        EXPECT_EQ(panel<Parcels>()->Xson, 2);
-        press<Parcels>("qvBtn46");
+    // Grabar stores every correction at once: the stored line deleted, two added.
+    FrameFixture::whileOpen<Parcels>([&](Parcels &p) {
+        addParcelLine("70");
+        p.panelGrid()->grid()->setCurrentCell(0, 14);
+        press<Parcels>("qvBtn40");
+        addParcelLine("80.25");
+        EXPECT_EQ(p.Xson, 2);
+        EXPECT_EQ(storedAmounts(), QList<Currency> { C("300") });
+        press<Parcels>("qvBtn43");
+        EXPECT_TRUE(shown().isEmpty());
     });
-    WPartidaParams q { Deed, QString(), 5, C("300"), Currency() };
-    Parcels::QVObjDsp(q);
-    EXPECT_EQ(q.PPadTotal, C("300"));
-    db::TableCursor lines(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
-    ASSERT_TRUE(lines.open());
-    ASSERT_FALSE(lines.eof());
-    EXPECT_EQ(lines.currency("PPadImporte"), C("300"));
-    lines.moveNext();
-    EXPECT_TRUE(lines.eof());
-
-    // On a deed whose parcels were all entered since it opened, every one goes with its set.
-    operations::DeedKey fresh = Deed;
-    fresh.PCabEsNro = 312;
-    frame.messages().answer(messages::Answer::Yes);
-    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
-        storeParcel(fresh, "70");
-        press<Parcels>("qvBtn46");
-    });
-    WPartidaParams r { fresh, QString(), 5, Currency(), Currency() };
-    Parcels::QVObjDsp(r);
+    WPartidaParams c { Deed, QString(), 5, Currency(), Currency() };
+    Parcels::QVObjDsp(c);
+    EXPECT_EQ(c.PPadTotal, C("150.25"));
+    EXPECT_EQ(storedAmounts(), (QList<Currency> { C("70"), C("80.25") }));
     db::TableCursor sets(tdb.db(), "PERPADRON", "IPERPADRON", true);
     ASSERT_TRUE(sets.open());
-    int freshSets = 0;
-    for (; !sets.eof(); sets.moveNext())
-        freshSets += sets.number("PCabEsNro") == 312 ? 1 : 0;
-    EXPECT_EQ(freshSets, 0);
+    ASSERT_FALSE(sets.eof());
+    EXPECT_EQ(sets.currency("PPadTotal"), C("150.25"));
+    EXPECT_EQ(sets.number("PPadOperaNro"), 5);
 }
 
 TEST_F(OperationPanelsTest, TheParcelLineFormToldsEveryMissingValueAndRecomputesAtSave)
@@ -814,8 +854,7 @@ TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOp
     using Parcels = WPARTIDAINMOBILIARIA;
     frame.messages().answer(messages::Answer::Yes);
     FrameFixture::whileOpen<Parcels>([&](Parcels &) {
-        storeParcel(Deed, "70");
-        panel<Parcels>()->refresh();
+        addParcelLine("70");
         EXPECT_EQ(panel<Parcels>()->Xson, 1);
         press<Parcels>("qvBtn46");
         EXPECT_EQ(shown(), QStringList { "Cancela esta Carga de Datos?" });

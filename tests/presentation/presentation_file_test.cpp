@@ -147,14 +147,14 @@ protected:
             { { "PDetOperaNro", I(101) }, { "PDetOperaDesc", "COMPRAVENTA DE INMUEBLES  " },
                 { "PDetTipo", I(1) }, { "PDetAlic", M("2.5") }, { "PDetSujeto", I(1) },
                 { "PDetProvin", "S" }, { "PDetFecInst", D(2016, 3, 10) },
-                { "PDetValFis", M("100000") }, { "PDetCantAno", I(0) }, { "PDetMasDe", I(0) },
-                { "PDetBImp", M("60000.02") }, { "PDetImpCalc", M("1500.0005") },
-                { "PDetTipExe", I(0) }, { "PDetResNro", L(0) }, { "PDetResAno", I(0) },
-                { "PDetPorExe", M("7.5") }, { "PDetLiqNro", L(0) }, { "PDetLiqAno", I(0) },
-                { "PDetPlanNro", L(0) }, { "PDetPlanAno", I(0) }, { "PDetImpDeu", M("0") },
-                { "PDetImpSel", M("1500.5") }, { "PDetAnula", I(0) }, { "PDetPercibe", "S" },
-                { "PDetNoPerc", I(0) }, { "PDetOperaCalc", " " } });
-        addParcelSet(first, 1, { { "PPadOperaNro", I(101) }, { "PPadTotal", M("98765.4321") } });
+                { "PDetValFis", M("1500.5") }, { "PDetPartidas", I(1) }, { "PDetCantAno", I(0) },
+                { "PDetMasDe", I(0) }, { "PDetBImp", M("60000.02") },
+                { "PDetImpCalc", M("1500.0005") }, { "PDetTipExe", I(0) }, { "PDetResNro", L(0) },
+                { "PDetResAno", I(0) }, { "PDetPorExe", M("7.5") }, { "PDetLiqNro", L(0) },
+                { "PDetLiqAno", I(0) }, { "PDetPlanNro", L(0) }, { "PDetPlanAno", I(0) },
+                { "PDetImpDeu", M("0") }, { "PDetImpSel", M("1500.5") }, { "PDetAnula", I(0) },
+                { "PDetPercibe", "S" }, { "PDetNoPerc", I(0) }, { "PDetOperaCalc", " " } });
+        addParcelSet(first, 1, { { "PPadOperaNro", I(101) }, { "PPadTotal", M("1500.5") } });
         addParcelLine(first, 1, 2,
             { { "PPadCert", L(0) }, { "PPadPadLet", "B" }, { "PPadPadReg", I(2) },
                 { "PPadPadPad", L(7) }, { "PPadPadPH", I(0) }, { "PPadTInmue", "R" },
@@ -226,8 +226,7 @@ TEST_F(PresentationFile, TheFullDeclarationMatchesTheGoldenFileByteForByte)
         types << rows.value(1).toInt64();
     }
     EXPECT_EQ(types,
-        (QList<qint64> {
-            1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 11, 8, 10, 11, 11, 9, 9, 6, 8, 9, 6, 7, 8, 9 }));
+        (QList<qint64> { 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 11, 8, 9, 9, 6, 8, 9, 6, 7, 8, 9 }));
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
@@ -279,8 +278,8 @@ TEST_F(PresentationFile, AGenerationReplacesTheFileAndTheStagedLinesOfAnyOther)
     EXPECT_TRUE(written.contains("\r\n5|     3|   1|   120|   135|   2|   1|    45|     0|   1|"
                                  "     15025|11/04/16|    234568|    219543\r\n"));
     EXPECT_FALSE(written.contains("NO VA"));
-    EXPECT_EQ(written.count("\r\n"), 24);
-    EXPECT_EQ(staged().size(), 24);
+    EXPECT_EQ(written.count("\r\n"), 21);
+    EXPECT_EQ(staged().size(), 21);
     for (const QString &row : staged())
         EXPECT_TRUE(row.startsWith("A0123|2016|3|0|")) << row.toStdString();
 }
@@ -425,7 +424,8 @@ TEST_F(PresentationFile, ARectificationsFileCarriesItsDeedsParcelsWhichChangeOnl
     ASSERT_TRUE(original.written && rectification.written);
     const QByteArray originalFile = readAll(original.path);
     const auto parcels = parcelRecords(originalFile);
-    ASSERT_EQ(parcels.size(), 6); // a set and two lines under each of the deed's two operations
+    // A set and its two lines, under the operation that stands on them and not under the other.
+    ASSERT_EQ(parcels.size(), 3);
     EXPECT_EQ(parcelRecords(readAll(rectification.path)), parcels);
 
     // In the rectification the deed's parcels are there to change: the parcels panel lists
@@ -451,11 +451,9 @@ TEST_F(PresentationFile, ARectificationsFileCarriesItsDeedsParcelsWhichChangeOnl
     const auto changed = generate("A0123", 3, 1);
     ASSERT_TRUE(changed.written);
     const auto now = parcelRecords(readAll(changed.path));
-    ASSERT_EQ(now.size(), 4);
+    ASSERT_EQ(now.size(), 2);
     EXPECT_EQ(now[0], "10|   1| 101|    150050");
     EXPECT_EQ(now[1].rfind("11|   1|12345678|", 0), 0u) << now[1];
-    EXPECT_EQ(now[2], now[0]); // under each of the deed's two operations
-    EXPECT_EQ(now[3], now[1]);
     EXPECT_EQ(readAll(generate().path), originalFile);
 }
 
@@ -480,7 +478,7 @@ TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
     PGENERAARCHIVO_MOD::Execute("A0123", 2016, 3, 0, *Currency::fromText("2195.43"));
     EXPECT_EQ(title, PGENERAARCHIVO_MOD::FolderTitle);
     EXPECT_EQ(msgs.texts(), QStringList { "Cancelado" });
-    EXPECT_EQ(staged().size(), 24);
+    EXPECT_EQ(staged().size(), 21);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
     msgs.clear();

@@ -146,19 +146,29 @@ RowValues parcelLine(int lin)
         { { "PPadNro", Variant::integer(1) }, { "PPadLin", Variant::integer(qint16(lin)) } });
 }
 
-TEST(PresentationLayout, EveryParcelSetFollowsEachOperationLineOfItsDeed)
+TEST(PresentationLayout, AParcelSetFollowsOnlyTheOperationLinesThatStandOnIt)
 {
     Deed deed;
     deed.header = RowValues::of({ { "PCabEsPro", "A" } });
     EXPECT_EQ(typesOf(deed), QList<int> { 6 });
 
+    const auto line = [](int code, const char *valuation, int stands) {
+        return RowValues::of({ { "PDetOperaNro", Variant::integer(qint16(code)) },
+            { "PDetValFis", *Currency::fromText(valuation) },
+            { "PDetPartidas", Variant::integer(qint16(stands)) } });
+    };
+    const auto set = [](int number, const char *total) {
+        return RowValues::of({ { "PPadNro", Variant::integer(qint16(number)) },
+            { "PPadTotal", *Currency::fromText(total) } });
+    };
     deed.taxpayer = RowValues::of({ { "PadronNro", Variant::integer(7) } });
-    deed.lines = { RowValues::of({ { "PDetOperaNro", Variant::integer(1) } }),
-        RowValues::of({ { "PDetOperaNro", Variant::integer(2) } }) };
-    deed.parcels = { { RowValues::of({ { "PPadNro", Variant::integer(1) } }),
-                         { parcelLine(0), parcelLine(1), parcelLine(2) } },
-        { RowValues::of({ { "PPadNro", Variant::integer(2) } }), { parcelLine(0) } } };
-    EXPECT_EQ(typesOf(deed), (QList<int> { 6, 7, 8, 10, 11, 11, 10, 8, 10, 11, 11, 10, 9, 9 }));
+    deed.lines = { line(1, "500", 1), // took the first set's total
+        line(2, "500", 0), // typed the same valuation: declined them
+        line(3, "70", 1), // stands on the second set
+        line(4, "71", 1) }; // marked, but carries another valuation than any set's total
+    deed.parcels = { { set(1, "500"), { parcelLine(0), parcelLine(1), parcelLine(2) } },
+        { set(2, "70"), { parcelLine(1) } } };
+    EXPECT_EQ(typesOf(deed), (QList<int> { 6, 7, 8, 10, 11, 11, 8, 8, 10, 11, 8, 9, 9, 9, 9 }));
 }
 
 TEST(PresentationLayout, ABadTextNamesItsRecordAndField)

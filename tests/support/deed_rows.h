@@ -68,6 +68,17 @@ inline void addLine(db::Database &d, const Deed &deed, int number, const QString
                 { "PDetAnula", I(0) } });
 }
 
+// The line took the deed's parcels total as its valuation: it stands on them.
+inline void standOnParcels(db::Database &d, const Deed &deed, int number)
+{
+    QList<Variant> key = deed.keyValues();
+    key.prepend(L(number));
+    ASSERT_TRUE(d.execute(QStringLiteral("UPDATE PERDETA SET PDetPartidas = 1 WHERE PDetNro = ? "
+                                         "AND MaeAgente = ? AND PCabEsPro = ? AND PCabEsNro = ? "
+                                         "AND PCabEsAno = ? AND PCabEsBis = ? AND PCabEsSec = ?"),
+        key));
+}
+
 inline void addCertificate(db::Database &d, const Deed &deed, int year, int number, int anu = 0)
 {
     insert(d, "CONSTANCIA",
