@@ -59,8 +59,9 @@ void linkParcelCorrections()
         bool found = false;
         if (!declarationOf(database, deed, &key, &found, error))
             return false;
+        PACTUALDECLARA_MOD::Totals totals;
         return !found
-            || PACTUALDECLARA_MOD::recompute(database, key, nullptr, error)
+            || PACTUALDECLARA_MOD::recompute(database, key, &totals, error)
             != PACTUALDECLARA_MOD::Result::Failed;
     };
     deed_parcels::setDeclarationLink(std::move(link));

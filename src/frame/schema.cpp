@@ -379,6 +379,8 @@ bool ensure(db::Database &database, db::DbError *error)
     db::Transaction t(database);
     if (!t.begin(error))
         return false;
+    // Fields added now are filled in once every table has its shape.
+    QList<QPair<QString, QString>> added;
     for (const TableDef &want : tables()) {
         if (!database.hasTable(want.name)) {
             if (!database.createTable(want, error) || !seed(database, want.name, error))
@@ -394,11 +396,13 @@ bool ensure(db::Database &database, db::DbError *error)
             continue;
         }
         const TableDef current = *have;
-        for (const FieldDef &f : want.fields)
-            if (current.fieldIndex(f.name) < 0
-                && (!database.addField(current.name, f, error)
-                    || !seedField(database, want.name, f.name, error)))
+        for (const FieldDef &f : want.fields) {
+            if (current.fieldIndex(f.name) >= 0)
+                continue;
+            if (!database.addField(current.name, f, error))
                 return false;
+            added.append({ want.name, f.name });
+        }
         for (const IndexDef &ix : want.indexes) {
             const IndexDef *old = current.index(ix.name);
             if (old && sameIndex(want, *old, ix))
@@ -409,6 +413,9 @@ bool ensure(db::Database &database, db::DbError *error)
                 return false;
         }
     }
+    for (const auto &[table, field] : std::as_const(added))
+        if (!seedField(database, table, field, error))
+            return false;
     return t.commit(error);
 }
 

@@ -328,6 +328,7 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
             *refusal = QStringLiteral("La Operación %1 no está en el Nomenclador: su impuesto no "
                                       "se puede calcular con el nuevo Importe Total.")
                            .arg(s.code);
+            followers->clear();
             return false;
         }
         operations::OperationEntry e;
@@ -346,6 +347,7 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
         const stamp_tax::TaxResult r = stamp_tax::compute(e);
         if (r.overflow) {
             *refusal = stamp_tax::TaxOverflow;
+            followers->clear();
             return false;
         }
         *followers << Follower { s, total, r.PDetBImp, r.PDetAlic, r.PDetImpCalc, r.PDetImpSel };

@@ -97,8 +97,8 @@ struct Follower
 
 // The lines standing on the parcels whose valuation is not the total, each worked out for it by
 // the tax function from the nomenclator in force on the deed date, as operation entry would. False
-// with *refusal when a line cannot follow (no total left for it, its code no longer in the
-// nomenclator, a tax beyond the range of money).
+// with *refusal, and no followers, when a line cannot follow (no total left for it, its code no
+// longer in the nomenclator, a tax beyond the range of money).
 bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Follower> *followers,
     QString *refusal, const code_gate::Lookup &lookup = {});
 

@@ -24,7 +24,8 @@ void makeOldShape(db::Database &d, bool withParcelSet = false)
 {
     const QStringList dropped { "PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
         "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017", "OperaMin2017",
-        "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "PDetOtorga", "MAEESCBNRO", "MAEESCBANO" };
+        "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "PDetOtorga", "PDetPartidas", "MAEESCBNRO",
+        "MAEESCBANO" };
     for (db::TableDef t : schema::tables()) {
         if (t.name == "PERPADRON1" || t.name == "PADRONULT"
             || (t.name == "PERPADRON" && !withParcelSet))
@@ -154,6 +155,48 @@ TEST(UpgradeDatabase, ParcelLinesAreCreatedWhenOnlyTheParcelSetExists)
     ASSERT_FALSE(t.db().hasTable("PERPADRON1"));
     ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db()));
     EXPECT_TRUE(t.db().hasTable("PERPADRON1"));
+}
+
+// An operation line of an older file stands on its deed's parcels when it carries their total and
+// is a real-estate operation or the one they were recorded for.
+TEST(UpgradeDatabase, LinesCarryingTheirParcelsTotalStandOnThem)
+{
+    TestDatabase t(false);
+    makeOldShape(t.db(), true);
+    // The file of the version before: its nomenclator says which operations carry parcels.
+    ASSERT_TRUE(t.db().addField("OPERA", *schema::table("OPERA")->field("OperaInmue")));
+    ASSERT_TRUE(t.db().execute(
+        "INSERT INTO OPERA (OperaNro, OperaInmue) VALUES (1, 1), (3, 1), (8, 0), (9, NULL)"));
+    ASSERT_TRUE(t.db().execute("INSERT INTO PERPADRON (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, "
+                               "PCabEsAno, PCabEsBis, PPadOperaNro, PPadTotal) "
+                               "VALUES (1, 'S-1', 'A', 1, 2017, 0, 1, 15000000)"));
+    const struct
+    {
+        int line, deed, code, valuation;
+        qint64 stands;
+    } lines[] = {
+        { 1, 1, 1, 1500, 1 }, // the operation they were recorded for
+        { 2, 1, 3, 1500, 1 }, // another real-estate operation that took them
+        { 3, 1, 8, 1500, 0 }, // not a real-estate operation
+        { 4, 1, 9, 1500, 0 }, // nor is one the nomenclator says nothing about
+        { 5, 1, 1, 2000, 0 }, // typed its own valuation
+        { 6, 2, 1, 1500, 0 }, // another deed, without parcels
+    };
+    for (const auto &l : lines)
+        ASSERT_TRUE(t.db().execute("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, "
+                                   "PCabEsAno, PCabEsBis, PDetOperaNro, PDetValFis) "
+                                   "VALUES (?, 'S-1', 'A', ?, 2017, 0, ?, ?)",
+            { Variant::longValue(l.line), Variant::longValue(l.deed), I(l.code),
+                Variant(Currency::fromInt(l.valuation)) }));
+    db::DbError e;
+    ASSERT_TRUE(PINICIO_MOD::UpgradeDatabase(t.db(), &e)) << e.text.toStdString();
+    db::Dynaset rows(t.db(), "SELECT PDetNro, PDetPartidas FROM PERDETA ORDER BY PDetNro");
+    ASSERT_TRUE(rows.open());
+    for (const auto &l : lines) {
+        ASSERT_FALSE(rows.eof());
+        EXPECT_EQ(rows.value(1).toInt64(), l.stands) << l.line;
+        rows.moveNext();
+    }
 }
 
 TEST(UpgradeDatabase, ARefusedChangeLeavesTheFileAsItWas)
