@@ -395,7 +395,7 @@ TEST_F(SpanishTexts, EveryPanel)
     walk<WPARTIDAINMOBILIARIA>(
         { deedKey(), QStringLiteral("COMPRAVENTA DE INMUEBLES"), 1, {}, {} });
     walk<WPARTIDAINMOBI2>({ deedKey(), QStringLiteral("COMPRAVENTA DE INMUEBLES"), 1 });
-    walk<WCARGAPADRON>({ deedKey(), 1, 1, QStringLiteral("UPD"), {} });
+    walk<WCARGAPADRON>({ deedKey(), 1, 1, QStringLiteral("UPD"), {}, {} });
 
     walk<WGENERAR>({ d.agent, 2024, 9, 0, Currency::fromInt(540) });
     walk<WCARGAPAGO>({ d.agent, d.ano, d.bis, d.nro, d.pro, d.sec, 0 });

@@ -7,6 +7,7 @@
 // stored line of code 5 took.
 #include "frame/mainform.h"
 #include "frame/qv_disp_mod.h"
+#include "operations/deed_parcels.h"
 #include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/pgrabainmue_mod.h"
@@ -130,15 +131,19 @@ int main(int argc, char **argv)
         l.deed = Deed;
         l.OperaNro = 5;
         l.PDetValFis = money("172501.5");
+        l.PDetPartidas = 1;
         PGRABADETALLE_MOD::Execute(l);
     }
 
     QTimer::singleShot(200, [&] {
         if (what == QLatin1String("parcels")) {
-            WPartidaParams p { Deed, QStringLiteral("HIPOTECAS SOBRE INMUEBLES"), 5, {}, {} };
+            WPartidaParams p { Deed, QStringLiteral("HIPOTECAS SOBRE INMUEBLES"), 5, {}, {}, {} };
             WPARTIDAINMOBILIARIA::QVObjDsp(p);
         } else if (what == QLatin1String("parcelline")) {
-            WCargaPadronParams p { Deed, 1, 1, QStringLiteral("UPD"), {} };
+            WCargaPadronParams p { Deed, 1, 1, QStringLiteral("UPD"), {}, {} };
+            deed_parcels::Stored stored;
+            if (deed_parcels::read(Deed, stored) && !stored.parcels.isEmpty())
+                p.line = stored.parcels.first().values;
             WCARGAPADRON::QVObjDsp(p);
         } else if (what == QLatin1String("perceive")) {
             QTimer::singleShot(300, [] {

@@ -18,6 +18,7 @@
 #include "frame/panelgrid.h"
 #include "frame/ukolva.h"
 #include "frame/wacerca.h"
+#include "operations/deed_parcels.h"
 #include "operations/wcargapadron.h"
 #include "operations/wnuevaopera.h"
 #include "operations/wpartidainmobi2.h"
@@ -63,6 +64,19 @@
 #include <gtest/gtest.h>
 
 using namespace deed_rows;
+
+namespace {
+
+// The deed's first stored parcel line, as the parcels panel hands it to the line form to change.
+PGRABADATOSPADRON_MOD::ParcelLine storedParcel(const operations::DeedKey &deed)
+{
+    deed_parcels::Stored stored;
+    EXPECT_TRUE(deed_parcels::read(deed, stored));
+    return stored.parcels.isEmpty() ? PGRABADATOSPADRON_MOD::ParcelLine()
+                                    : stored.parcels.first().values;
+}
+
+} // namespace
 
 namespace {
 
@@ -477,6 +491,7 @@ TEST_F(Desk, TheDeclarationsDeedsOperationsAndPayments)
     WPARTIDAINMOBI2::QVObjDsp(parcelView);
     lookWhenOpen<WCARGAPADRON>("WCARGAPADRON");
     WCargaPadronParams parcelLine { key, 1, 1, QStringLiteral("UPD"), Currency() };
+    parcelLine.line = storedParcel(key);
     WCARGAPADRON::QVObjDsp(parcelLine);
 
     lookWhenOpen<WPAGOSADELANTADOS>("WPAGOSADELANTADOS");
@@ -530,6 +545,7 @@ TEST_F(Desk, TabFromTheLastFieldOfEveryDialogGoesToTheButtonThatTakesTheEntry)
     WDATOSCONTRIB::QVObjDsp(taxpayer);
     tabFrom<WCARGAPADRON>("WCARGAPADRON", "edtQVVPpadimporte");
     WCargaPadronParams parcelLine { deedKey(deed), 1, 1, QStringLiteral("UPD"), Currency() };
+    parcelLine.line = storedParcel(deedKey(deed));
     WCARGAPADRON::QVObjDsp(parcelLine);
     tabFrom<WNUEVAPERCEPCION>("WNUEVAPERCEPCION", "dynQVVPcabpadnro");
     QString agent = Agent;
