@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -37,21 +38,52 @@ void OperationFormPanel::showMoreThan(qint16 value)
                                       : Qt::PartiallyChecked);
 }
 
+namespace {
+
+// A list at least as wide as its longest item's text with the frame and arrow around it.
+int fitToItems(QComboBox *list)
+{
+    int longest = 0;
+    for (int k = 0; k < list->count(); ++k)
+        longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(k)));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const int needed = list->style()
+                           ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                               QSize(longest, list->fontMetrics().height()), list)
+                           .width();
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = std::max({ list->width(), list->sizeHint().width(), needed });
+    list->setFixedWidth(width);
+    return width;
+}
+
+} // namespace
+
 void OperationFormPanel::fitSubjectList(const Widgets &w, QLabel *caption, int exemptionLeft)
 {
     // The list shows its longest subject ("Exento Comprador") whole. It ends before the exemption
     // box, its caption just before it, and the date gives up what its text does not use.
     constexpr int Gap = 6;
     QComboBox *list = w.sujeto;
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int width = std::max(list->width(), list->sizeHint().width());
-    list->setFixedWidth(width);
+    const int width = fitToItems(list);
     list->move(exemptionLeft - Gap - width, list->y());
     caption->move(list->x() - Gap - caption->width(), caption->y());
     const int dateRoom = caption->x() - Gap - w.fecInst->x();
     const QFontMetrics metrics = w.fecInst->fontMetrics();
     const int dateText = metrics.horizontalAdvance(QStringLiteral("28/12/2088")) + 12;
     w.fecInst->setFixedWidth(std::max(std::min(w.fecInst->width(), dateRoom), dateText));
+}
+
+void OperationFormPanel::fitExemptionKindList(QComboBox *list, QLabel *caption, QWidget *box)
+{
+    // The list shows its longest kind ("Por Art 112 CF DecReg") whole, inside the exemption box:
+    // it ends before the box does and starts after its caption.
+    constexpr int Gap = 6;
+    const int width = fitToItems(list);
+    const int left = std::max(std::min(list->x(), box->geometry().right() - Gap - width),
+        caption->geometry().right() + Gap);
+    list->move(left, list->y());
 }
 
 OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields &f)
@@ -86,10 +118,11 @@ OperationFormPanel::Widgets OperationFormPanel::buildOperationForm(const Fields 
     QFrame *exemptionBox = addBand(ctl::Cuadro1, QColor(192, 192, 192), 7100, 2800, 3500, 1380);
     exemptionBox->raise();
     fitSubjectList(w, subjectCaption, exemptionBox->x());
-    boldLabel(ctl::Tit_exento, "Exento", 7200, 2900);
+    QLabel *exemptCaption = boldLabel(ctl::Tit_exento, "Exento", 7200, 2900);
     w.tipExe = listField(ctl::cmbQVVPdettipexe, m_exemptionKinds,
         deed_frame::exemptionKindItems(f.articleCaption), f.PDetTipExe);
     place(w.tipExe, 8250, 2850, 2300, 330);
+    fitExemptionKindList(w.tipExe, exemptCaption, exemptionBox);
     boldLabel(ctl::Tit_resol, "Resol Nro", 7200, 3330);
     w.resNro = numberField(ctl::edtQVVPdetresnro, 6, f.PDetResNro, QStringLiteral("#####0;-####0"));
     place(w.resNro, 8250, 3280, 1000, 330);

@@ -64,6 +64,7 @@ protected:
 
 private:
     void fitSubjectList(const Widgets &w, QLabel *caption, int exemptionLeft);
+    static void fitExemptionKindList(QComboBox *list, QLabel *caption, QWidget *box);
 
     QVDCJET m_subjects, m_exemptionKinds, m_types;
     QCheckBox *m_masDe = nullptr;

@@ -563,12 +563,13 @@ TEST_F(Desk, TabFromTheLastFieldOfEveryDialogGoesToTheButtonThatTakesTheEntry)
             .toStdString());
 }
 
-TEST_F(Desk, TheSubjectListShowsItsLongestSubjectWhole)
+TEST_F(Desk, TheSubjectAndExemptionListsShowTheirLongestItemWhole)
 {
-    // Its width: the longest subject's text, and the frame and arrow of the list around it.
-    const auto check = [this](QWidget &panel, const char *name) {
-        auto *list = panel.findChild<QComboBox *>(QStringLiteral("cmbQVVPdetsujeto"));
-        ASSERT_NE(list, nullptr) << name;
+    // Its width: the longest item's text, and the frame and arrow of the list around it.
+    const auto check = [this](QWidget &panel, const char *name, const char *listName, int items,
+                           const char *inside) {
+        auto *list = panel.findChild<QComboBox *>(QString::fromLatin1(listName));
+        ASSERT_NE(list, nullptr) << name << " " << listName;
         int longest = 0;
         for (int k = 0; k < list->count(); ++k)
             longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(k)));
@@ -578,26 +579,38 @@ TEST_F(Desk, TheSubjectListShowsItsLongestSubjectWhole)
                                ->sizeFromContents(QStyle::CT_ComboBox, &option,
                                    QSize(longest, list->fontMetrics().height()), list)
                                .width();
-        EXPECT_GE(list->width(), needed) << name;
-        EXPECT_EQ(list->count(), 4) << name;
-        // Nothing lies over its end.
+        EXPECT_GE(list->width(), needed) << name << " " << listName;
+        EXPECT_EQ(list->count(), items) << name << " " << listName;
+        // Nothing lies over its end; a list in a box stays inside it.
         const QRect mine = list->geometry();
         for (QWidget *other : panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (inside && other->objectName() == QLatin1String(inside)) {
+                EXPECT_TRUE(other->geometry().contains(mine)) << name << " " << listName;
+                continue;
+            }
             if (other != list && other->isVisible() && other->objectName() != QLatin1String("bmp2")
                 && !other->objectName().startsWith(QLatin1String("Rect"))) {
                 EXPECT_FALSE(mine.intersects(other->geometry()))
-                    << name << " " << describe(other).toStdString();
+                    << name << " " << listName << " " << describe(other).toStdString();
             }
         }
+    };
+    const auto both = [&](QWidget &panel, const char *name) {
         m_seen << QString::fromLatin1(name);
+        check(panel, name, "cmbQVVPdetsujeto", 4, nullptr);
+        // The group shows as for an exempt subject.
+        for (const char *c : { "Cuadro1", "Tit_exento", "cmbQVVPdettipexe" })
+            if (auto *w = panel.findChild<QWidget *>(QString::fromLatin1(c)))
+                w->show();
+        check(panel, name, "cmbQVVPdettipexe", 2, "Cuadro1");
     };
     const operations::DeedKey key = deedKey(deed);
     m_expected << QStringLiteral("WNUEVAOPERA") << QStringLiteral("WVISUALIZAOPERA");
-    FrameFixture::whileOpen<WNUEVAOPERA>([&](WNUEVAOPERA &p) { check(p, "WNUEVAOPERA"); });
+    FrameFixture::whileOpen<WNUEVAOPERA>([&](WNUEVAOPERA &p) { both(p, "WNUEVAOPERA"); });
     WNuevaOperaParams entry { key, *Date::fromYmd(2088, 12, 28), QString() };
     WNUEVAOPERA::QVObjDsp(entry);
     FrameFixture::whileOpen<WVISUALIZAOPERA>(
-        [&](WVISUALIZAOPERA &p) { check(p, "WVISUALIZAOPERA"); });
+        [&](WVISUALIZAOPERA &p) { both(p, "WVISUALIZAOPERA"); });
     WVisualizaOperaParams view { key, 999999, *Date::fromYmd(2088, 12, 28) };
     WVISUALIZAOPERA::QVObjDsp(view);
 }
