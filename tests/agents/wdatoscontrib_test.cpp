@@ -238,13 +238,14 @@ TEST_F(TaxpayerFormTest, EveryDeleteAsksFirstAndATaxpayerThatDeedsNameStays)
         insert(data.db(), "PADRON",
             { { "PadronNro", I(nro) }, { "PadronNomCont", nro == 3 ? "GOMEZ ANA" : "ROSA LUZ" },
                 { "PadronTipo", I(3) }, { "PadronCuitCont", Currency::fromInt(555 + nro) } });
-    for (int deed : { 1, 2 })
+    // Two deeds; a rectification copied the first into its sequence 1.
+    for (const auto &[deed, sequence] : QList<std::pair<int, int>> { { 1, 0 }, { 2, 0 }, { 1, 1 } })
         insert(data.db(), "PERCABE",
             { { "MaeAgente", "S-1" }, { "PCabEsPro", "A" }, { "PCabEsNro", L(deed) },
-                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
-                { "PCabPadNro", I(3) } });
+                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(sequence) },
+                { "DecSec", I(sequence) }, { "PCabPadNro", I(3) } });
 
-    // Named by two deeds: said so, not asked, kept.
+    // Named by two deeds (one of them in two versions): said so, not asked, kept.
     runForm(3, 3, [&](WDATOSCONTRIB &form) {
         save(form);
         EXPECT_FALSE(formOpen());
