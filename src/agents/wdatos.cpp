@@ -2,6 +2,7 @@
 
 #include "agents/agents_support.h"
 #include "agents/pcuit_mod.h"
+#include "agents/whole_text.h"
 #include "agents/wlocalidad.h"
 #include "runtime/data/app_database.h"
 
@@ -93,8 +94,7 @@ void WDATOS::buildControls()
     prov->setFocusPolicy(Qt::NoFocus);
     m_localidad = new QComboBox(this);
     m_localidad->setObjectName(QStringLiteral("dynQVVLoccod"));
-    m_localidad->setMinimumContentsLength(24);
-    m_localidad->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    whole_text::fitLetters(*m_localidad, 30);
     // Always locked: it shows the locality that the postal code or the picker chose.
     m_localidad->setFocusPolicy(Qt::NoFocus);
     m_localidad->setAttribute(Qt::WA_TransparentForMouseEvents);

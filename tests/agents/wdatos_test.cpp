@@ -7,6 +7,7 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -249,6 +250,27 @@ TEST_F(AgentFormTest, PostalCodeFindsTheLocalityOrOpensThePicker)
         type("edtQVVLocpos", "");
         EXPECT_EQ(Panel::openedInstance<WLOCALIDAD>(), nullptr);
         EXPECT_EQ(form()->values().agent.LocCod, 7);
+        close();
+    });
+}
+
+TEST_F(AgentFormTest, ALocalityOfThirtyWideCapitalsShowsWhole)
+{
+    addLocality(tdb.db(), 8, "4400", QString(30, QLatin1Char('W')), 1);
+    addLocality(tdb.db(), 9, "4200", QString(30, QLatin1Char('M')), 18);
+    withForm(QString(), 1, [&] {
+        auto *list = form()->findChild<QComboBox *>("dynQVVLoccod");
+        for (const auto &[postal, letter] :
+            QList<QPair<QString, QChar>> { { "4400", u'W' }, { "4200", u'M' } }) {
+            type("edtQVVLocpos", postal);
+            EXPECT_EQ(list->currentText(), QString(30, letter));
+            expectShownWhole(*list);
+        }
+        // The list stays inside the form, left of the strip of buttons.
+        const QRect shown(list->mapTo(form(), QPoint(0, 0)), list->size());
+        EXPECT_TRUE(form()->rect().contains(shown));
+        auto *strip = form()->findChild<QWidget *>("Rect1");
+        EXPECT_LT(shown.right(), strip->geometry().left());
         close();
     });
 }
