@@ -72,14 +72,17 @@ bool measure(const QString &MaeAgente, Extent &extent)
     db::DbError error;
     {
         db::Statement counts(*dbase,
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM PERCABE WHERE MaeAgente = ?1), "
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT DISTINCT PCabEsPro, PCabEsNro, "
+                           "PCabEsAno, PCabEsBis FROM PERCABE WHERE MaeAgente = ?1)), "
+                           "(SELECT COUNT(*) FROM PERCABE WHERE MaeAgente = ?1), "
                            "(SELECT COUNT(*) FROM DECLARA WHERE MaeAgente = ?1), "
                            "(SELECT COUNT(*) FROM CONSTANCIA WHERE MaeAgente = ?1), "
                            "(SELECT COUNT(*) FROM PERDETA WHERE MaeAgente = ?1)"),
             &error);
         if (counts.isValid() && counts.bind(1, Variant(trimRight(MaeAgente)), nullptr, &error)
             && counts.step(&error) == db::Statement::Step::Row) {
-            extent = { counts.int64(0), counts.int64(1), counts.int64(2), counts.int64(3) };
+            extent = { counts.int64(0), counts.int64(1), counts.int64(2), counts.int64(3),
+                counts.int64(4) };
         } else if (!error) {
             error = dbase->lastError();
         }
@@ -97,9 +100,13 @@ QString describe(const Extent &extent)
     const auto counted = [](qint64 n, const char *one, const char *many) {
         return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
     };
+    // A rectification copies every deed into its sequence: the versions are told apart, so that
+    // a deed rectified once is not taken for two.
+    QString deeds = counted(extent.deeds, "escritura", "escrituras");
+    if (extent.deeds > 0)
+        deeds += QStringLiteral(" (%1)").arg(counted(extent.versions, "versión", "versiones"));
     return QStringLiteral("Se eliminarán %1, %2, %3 y %4.")
-        .arg(counted(extent.deeds, "escritura", "escrituras"),
-            counted(extent.declarations, "declaración jurada", "declaraciones juradas"),
+        .arg(deeds, counted(extent.declarations, "declaración jurada", "declaraciones juradas"),
             counted(extent.certificates, "constancia", "constancias"),
             counted(extent.lines, "línea de operaciones", "líneas de operaciones"));
 }

@@ -16,7 +16,8 @@ inline const QString DeletedMessage = QStringLiteral("Eliminado!");
 // What the deletion of an agent takes with it.
 struct Extent
 {
-    qint64 deeds = 0;
+    qint64 deeds = 0; // a deed counts once, whatever declaration sequences hold a version of it
+    qint64 versions = 0; // the deed headers: one for each sequence that holds the deed
     qint64 declarations = 0;
     qint64 certificates = 0;
     qint64 lines = 0;
@@ -26,8 +27,8 @@ struct Extent
 // they cannot be counted.
 bool measure(const QString &MaeAgente, Extent &extent);
 
-// "Se eliminarán 38 escrituras, 5 declaraciones juradas, 14 constancias y 64 líneas de
-// operaciones."
+// "Se eliminarán 38 escrituras (41 versiones), 5 declaraciones juradas, 14 constancias y 64
+// líneas de operaciones."; without deeds, no versions are told.
 QString describe(const Extent &extent);
 
 } // namespace PBORRAAGENTE_MOD

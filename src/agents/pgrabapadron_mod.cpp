@@ -90,8 +90,11 @@ QString UsedByDeeds(qint64 deeds)
 qint64 deedsNaming(db::Database &database, qint16 PadronNro, db::DbError *error)
 {
     db::DbError failed;
-    db::Statement count(
-        database, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE PCabPadNro = ?"), &failed);
+    // A deed counts once, not once for each declaration sequence that holds a version of it.
+    db::Statement count(database,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT MaeAgente, PCabEsPro, PCabEsNro, "
+                       "PCabEsAno, PCabEsBis FROM PERCABE WHERE PCabPadNro = ?)"),
+        &failed);
     qint64 deeds = -1;
     if (count.isValid() && count.bindInt(1, PadronNro)
         && count.step(&failed) == db::Statement::Step::Row)

@@ -37,7 +37,8 @@ struct Taxpayer
 bool Execute(
     int &mode, qint16 &PadronNro, Taxpayer &row, record_access::WriteStatus *status = nullptr);
 
-// How many deeds name the taxpayer (-1, with the error, when they cannot be counted).
+// How many deeds name the taxpayer, a deed once whatever versions of it name it (-1, with the
+// error, when they cannot be counted).
 qint64 deedsNaming(db::Database &database, qint16 PadronNro, db::DbError *error = nullptr);
 
 // Whether the taxpayer may leave the roll: false, after UsedByDeeds or the database error box,

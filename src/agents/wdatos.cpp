@@ -2,6 +2,7 @@
 
 #include "agents/agents_support.h"
 #include "agents/pcuit_mod.h"
+#include "agents/whole_text.h"
 #include "agents/wlocalidad.h"
 #include "runtime/data/app_database.h"
 
@@ -93,8 +94,7 @@ void WDATOS::buildControls()
     prov->setFocusPolicy(Qt::NoFocus);
     m_localidad = new QComboBox(this);
     m_localidad->setObjectName(QStringLiteral("dynQVVLoccod"));
-    m_localidad->setMinimumContentsLength(24);
-    m_localidad->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    whole_text::fitLetters(*m_localidad, 30);
     // Always locked: it shows the locality that the postal code or the picker chose.
     m_localidad->setFocusPolicy(Qt::NoFocus);
     m_localidad->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -221,13 +221,15 @@ void WDATOS::buildControls()
 void WDATOS::declareChecks()
 {
     agent_form::Values &v = m_values;
-    const auto refreshIf = [this](bool changed) {
-        if (changed)
+    // A refused code or CUIT is cleared and the focus stays on it, however it was left.
+    onLeave(m_agente, [this, &v] {
+        if (agent_form::agentCodeLeft(v)) {
             refresh();
-    };
-    onLeave(m_agente, [=, &v] { refreshIf(agent_form::agentCodeLeft(v)); });
-    onLeave(m_cuit, [this, &v] { checkCuit(v.agent.MaeCuit); });
-    onLeave(m_tCuit, [this, &v] { checkCuit(v.agent.MaeTCuit); });
+            moveFocus(m_agente);
+        }
+    });
+    onLeave(m_cuit, [this, &v] { checkCuit(v.agent.MaeCuit, m_cuit); });
+    onLeave(m_tCuit, [this, &v] { checkCuit(v.agent.MaeTCuit, m_tCuit); });
     onLeave(m_titAds, [this, &v] {
         agent_form::titularLeft(v);
         setSectionTitle();
@@ -284,7 +286,7 @@ void WDATOS::setSectionTitle()
     }
 }
 
-void WDATOS::checkCuit(Currency &cuit)
+void WDATOS::checkCuit(Currency &cuit, QLineEdit *field)
 {
     // A CUIT of 0 is left for the save to refuse; a negative one is no CUIT either.
     if (cuit == Currency())
@@ -295,6 +297,7 @@ void WDATOS::checkCuit(Currency &cuit)
         cuit = Currency();
         display();
         refresh();
+        moveFocus(field);
     }
 }
 

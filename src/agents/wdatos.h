@@ -49,7 +49,7 @@ private:
     void buildControls();
     void declareChecks();
     void setSectionTitle();
-    void checkCuit(Currency &cuit);
+    void checkCuit(Currency &cuit, QLineEdit *field);
     void postalCodeLeft();
     void pickLocality();
     void fillLocalities();

@@ -3,6 +3,7 @@
 #include "agents/agents_support.h"
 #include "agents/pcuit_mod.h"
 #include "agents/pgrabapadron_mod.h"
+#include "agents/whole_text.h"
 #include "frame/picture_box.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,8 +50,6 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     : ParamPanel(QStringLiteral("WDATOSCONTRIB"), Menu::Default, true)
 {
     setWindowTitle(QStringLiteral("Datos del Contribuyente"));
-    // 10440 x 3390 twips.
-    setFixedSize(696, 226);
 
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("edtQVVTitulo"));
@@ -75,14 +76,23 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     label(QStringLiteral("lbl4"), QStringLiteral("Nombre Agente"), this, QRect(12, 62, 170, 24));
     m_agentList = new QComboBox(this);
     m_agentList->setObjectName(QStringLiteral("dynQVVMaeagente"));
-    m_agentList->setGeometry(190, 62, 380, 26);
 
     label(QStringLiteral("lbl5"), QStringLiteral("Apellido Nombre / R.S."), this,
         QRect(12, 98, 170, 24));
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("edtQVVPadronnomcont"));
     m_nameEdit->setMaxLength(40);
-    m_nameEdit->setGeometry(190, 98, 380, 26);
+    // A name of forty capitals shows whole, and so does an agent's; the two boxes line up.
+    whole_text::fitLetters(*m_nameEdit, 40);
+    whole_text::fitLetters(*m_agentList, 40);
+    const int names = std::max({ 380, m_nameEdit->width(), m_agentList->width() });
+    m_agentList->setFixedWidth(names);
+    m_nameEdit->setFixedWidth(names);
+    m_agentList->setGeometry(190, 62, names, 26);
+    m_nameEdit->setGeometry(190, 98, names, 26);
+    const int buttons = 190 + names + 16;
+    // 10440 x 3390 twips, widened for the names.
+    setFixedSize(buttons + 110, 226);
 
     label(QStringLiteral("lbl6"), QStringLiteral("Tipo Identificación"), this,
         QRect(12, 134, 170, 24));
@@ -99,8 +109,8 @@ WDATOSCONTRIB::WDATOSCONTRIB()
     Action save = saveAction([this] { this->save(); });
     save.caption = save.id = QStringLiteral("Grabar");
     m_saveButton = addButton(QStringLiteral("Grabo"), save);
-    m_saveButton->setGeometry(586, 62, 96, 36);
-    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(586, 106, 96, 36);
+    m_saveButton->setGeometry(buttons, 62, 96, 36);
+    addButton(QStringLiteral("Btn_cancel"), cancelAction())->setGeometry(buttons, 106, 96, 36);
 
     m_types.SourceControl(m_typeList);
     m_types.AddItem(Variant::integer(1), QStringLiteral("CUIT"));

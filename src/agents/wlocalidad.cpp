@@ -31,6 +31,8 @@ const char *const ProvinceNames[] = { "Celva", "Salta", "Buenos Aires", "Capital
     "Mendoza", "Misiones", "Neuquén", "Río Negro", "Santa Cruz", "Santiago del Estero", "Santa Fé",
     "San Juan", "San Luis", "Tierra del Fuego", "Tucumán" };
 constexpr int ProvinceCount = int(sizeof(ProvinceNames) / sizeof(ProvinceNames[0]));
+// The letters of a locality's name (LocDes).
+constexpr int LocalityLetters = 30;
 
 // The value list behind the "Provincia" column, read backwards: a caption not in it gives 0.
 qint64 provinceCode(const QString &name)
@@ -71,11 +73,7 @@ void WLOCALIDAD::buildControls()
 {
     setWindowTitle(QStringLiteral("Localidad"));
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
-    // 8685 x 5625 twips.
-    setFixedSize(579, 375);
-
     auto *background = new PictureBox(QStringLiteral("bmpFondo"), this);
-    background->setGeometry(rect());
     background->setPictureFile(QStringLiteral(".\\fondokolva.JPG"));
 
     auto *filterLabel = form_parts::boldLabel(QStringLiteral("Localidad"), this);
@@ -88,7 +86,14 @@ void WLOCALIDAD::buildControls()
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS14gs"));
-    m_grid->setGeometry(12, 48, 555, 254);
+    // 8685 x 5625 twips, widened so that the four columns show whole, a locality of thirty
+    // capitals included.
+    const int listWidth = std::max(555,
+        m_grid->widthAround(m_grid->widthForChars(6) + m_grid->widthForChars(16)
+            + m_grid->widthForLetters(LocalityLetters) + m_grid->widthForChars(10)));
+    m_grid->setGeometry(12, 48, listWidth, 254);
+    setFixedSize(listWidth + 24, 375);
+    background->setGeometry(rect());
 
     auto *countLabel = form_parts::boldLabel(QStringLiteral("Cantidad de Localidades"), this);
     countLabel->setGeometry(12, 318, 180, 24);
@@ -121,7 +126,7 @@ void WLOCALIDAD::buildControls()
     auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
     // Right-aligned in a row; a wide picture (the cancel button's) widens its button.
-    int x = 567;
+    int x = width() - 12;
     for (QPushButton *b : { cancel, refresh, modify, newLocality, m_select }) {
         const int w = std::max(44, b->iconSize().width() + 14);
         x -= w;
@@ -161,6 +166,7 @@ bool WLOCALIDAD::openBaseTables()
     m_chosen = false;
     if (!m_panelGrid->create())
         return false;
+    m_grid->setColumnWidthLetters(2, LocalityLetters);
     addGrid(m_panelGrid);
     return true;
 }

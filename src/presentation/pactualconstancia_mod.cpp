@@ -1,5 +1,6 @@
 #include "presentation/pactualconstancia_mod.h"
 
+#include "deeds/declaration_period.h"
 #include "deeds/deed_store.h"
 #include "runtime/data/record_access.h"
 
@@ -18,6 +19,15 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
             deed_store::readOk(header, error);
             return false;
         }
+        // A declaration that a later sequence replaced is history: its certificate prints again,
+        // but nothing stored in it changes.
+        QString latest;
+        if (!declaration_period::replacedBy(database, MaeAgente,
+                qint16(header.number(QStringLiteral("DecAno"))),
+                qint16(header.number(QStringLiteral("DecMes"))),
+                qint16(header.number(QStringLiteral("DecSec"))), &latest, error)
+            || !latest.isEmpty())
+            return false;
         return header.edit(error)
             && header.setValue(QStringLiteral("PCabImpreso"), Variant::integer(1), error)
             && header.update(error);

@@ -152,3 +152,67 @@ TEST_F(AgentDeletion, ADatabaseHeldByAnotherStationDeletesNothingAndSaysSo)
     second->rollbackTrans();
     EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
 }
+
+TEST_F(AgentDeletion, TheExtentCountsEachDeedOnceAndItsVersionsApart)
+{
+    // S-1 has deeds 1 and 2 in 2024/05-0; the rectification 2024/05-1 copied deed 1 with its
+    // lines, and deed 1 bis 1 is a deed of its own.
+    insert(tdb.db(), "DECLARA",
+        { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(5) }, { "DecSec", I(1) } });
+    Row copy = deedKey("S-1", 1);
+    copy[5].second = I(1);
+    insert(tdb.db(), "PERCABE",
+        copy << QPair<QString, Variant> { "DecAno", I(2024) }
+             << QPair<QString, Variant> { "DecMes", I(5) }
+             << QPair<QString, Variant> { "DecSec", I(1) });
+    for (int line : { 2, 4 }) {
+        Row det = deedKey("S-1", 1);
+        det[5].second = I(1);
+        det << QPair<QString, Variant> { "PDetNro", L(line) };
+        insert(tdb.db(), "PERDETA", det);
+    }
+    Row bis = deedKey("S-1", 1);
+    bis[4].second = I(1);
+    insert(tdb.db(), "PERCABE", bis);
+
+    const struct
+    {
+        QString agent;
+        QString said;
+    } cases[] = {
+        { "S-1",
+            "Se eliminarán 3 escrituras (4 versiones), 3 declaraciones juradas, 2 constancias y "
+            "6 líneas de operaciones." },
+        { "S-10",
+            "Se eliminarán 2 escrituras (2 versiones), 2 declaraciones juradas, 2 constancias y "
+            "4 líneas de operaciones." },
+        { "S-99",
+            "Se eliminarán 0 escrituras, 0 declaraciones juradas, 0 constancias y 0 líneas "
+            "de operaciones." },
+    };
+    for (const auto &c : cases) {
+        PBORRAAGENTE_MOD::Extent extent;
+        ASSERT_TRUE(PBORRAAGENTE_MOD::measure(c.agent, extent));
+        EXPECT_EQ(PBORRAAGENTE_MOD::describe(extent), c.said);
+    }
+    // The deletion takes every version.
+    EXPECT_TRUE(PBORRAAGENTE_MOD::Execute("S-1"));
+    EXPECT_EQ(count(tdb.db(), "PERCABE", "S-1"), 0);
+    EXPECT_EQ(count(tdb.db(), "PERDETA", "S-1"), 0);
+
+    // One deed in one version, and one in two, in the singular where it is one.
+    const struct
+    {
+        PBORRAAGENTE_MOD::Extent extent;
+        QString said;
+    } words[] = {
+        { { 1, 1, 1, 1, 1 },
+            "Se eliminarán 1 escritura (1 versión), 1 declaración jurada, 1 constancia y 1 línea "
+            "de operaciones." },
+        { { 1, 2, 2, 0, 2 },
+            "Se eliminarán 1 escritura (2 versiones), 2 declaraciones juradas, 0 constancias y 2 "
+            "líneas de operaciones." },
+    };
+    for (const auto &w : words)
+        EXPECT_EQ(PBORRAAGENTE_MOD::describe(w.extent), w.said);
+}

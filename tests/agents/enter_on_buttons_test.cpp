@@ -36,11 +36,16 @@ protected:
         QApplication::processEvents();
     }
     // Enter on the empty form's save button tries to save (its first refusal is shown, the form
-    // stays); Enter on its cancel button closes it.
-    template <class T> void saveThenCancel(std::function<void()> open, const QString &firstRefusal)
+    // stays); Enter on its cancel button closes it. The first field is given the text, when one
+    // is, before the focus goes to the save button.
+    template <class T>
+    void saveThenCancel(
+        std::function<void()> open, const QString &firstRefusal, const QString &firstField = {})
     {
         bool stayedOpen = false;
         FrameFixture::whileOpen<T>([&](T &) {
+            if (!firstField.isEmpty())
+                QTest::keyClicks(QApplication::focusWidget(), firstField);
             QPushButton *save = button<T>("Grabo");
             ASSERT_NE(save, nullptr);
             save->setFocus(Qt::TabFocusReason);
@@ -71,7 +76,7 @@ TEST_F(EnterOnButtons, AgentForm)
             qint16 mode = 1;
             WDATOS::QVObjDsp(code, mode);
         },
-        QStringLiteral("Nro Agente Erróneo!"));
+        QStringLiteral("CUIT Incorrecto"), QStringLiteral("S-1"));
 }
 
 TEST_F(EnterOnButtons, TaxpayerForm)

@@ -34,14 +34,16 @@ Taxpayer person(const QString &name)
     return { "S-2", Currency::fromInt(27111111115LL), name, 2 };
 }
 
-// Deeds of the agent naming the taxpayer, numbered from the first.
-void addDeeds(db::Database &d, const QString &agent, int first, int deeds, int taxpayer)
+// Deeds of the agent naming the taxpayer, numbered from the first; a sequence above 0 gives the
+// versions a rectification copied.
+void addDeeds(
+    db::Database &d, const QString &agent, int first, int deeds, int taxpayer, int sequence = 0)
 {
     for (int k = first; k < first + deeds; ++k)
         insert(d, "PERCABE",
             { { "MaeAgente", agent }, { "PCabEsPro", "A" }, { "PCabEsNro", L(k) },
-                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
-                { "PCabPadNro", I(taxpayer) } });
+                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(sequence) },
+                { "DecSec", I(sequence) }, { "PCabPadNro", I(taxpayer) } });
 }
 
 // Deletes through the store; the status tells what happened.
@@ -332,17 +334,26 @@ TEST(TaxpayerStore, ATaxpayerThatDeedsNameStaysAndTheMessageSaysHowMany)
     addTaxpayer(tdb.db(), 2, "DOS");
     addTaxpayer(tdb.db(), 3, "TRES");
     addTaxpayer(tdb.db(), 4, "CUATRO");
-    // Deeds of two agents name taxpayer 2; one deed names 3.
+    // Deeds of two agents name taxpayer 2, a bis deed among them; one deed names 3.
+    // Rectifications copied some of them (deed 20 twice): a copy is no further deed.
     addDeeds(tdb.db(), "S-1", 1, 10, 2);
+    addDeeds(tdb.db(), "S-1", 1, 3, 2, 1);
     addDeeds(tdb.db(), "S-10", 1, 4, 2);
+    addDeeds(tdb.db(), "S-10 ", 1, 4, 2, 1);
     addDeeds(tdb.db(), "S-1", 20, 1, 3);
+    addDeeds(tdb.db(), "S-1", 20, 1, 3, 1);
+    addDeeds(tdb.db(), "S-1", 20, 1, 3, 2);
     addDeeds(tdb.db(), "S-1", 30, 1, 0);
+    insert(tdb.db(), "PERCABE",
+        { { "MaeAgente", "S-1" }, { "PCabEsPro", "A" }, { "PCabEsNro", L(5) },
+            { "PCabEsAno", I(2026) }, { "PCabEsBis", I(1) }, { "PCabEsSec", I(0) },
+            { "PCabPadNro", I(2) } });
     const struct
     {
         qint16 nro;
         QString message;
     } cases[] = {
-        { 2, "El contribuyente figura en 14 escrituras: no se elimina." },
+        { 2, "El contribuyente figura en 15 escrituras: no se elimina." },
         { 3, "El contribuyente figura en 1 escritura: no se elimina." },
     };
     for (const auto &c : cases) {
@@ -357,7 +368,7 @@ TEST(TaxpayerStore, ATaxpayerThatDeedsNameStaysAndTheMessageSaysHowMany)
         EXPECT_FALSE(tdb.db().inTransaction());
     }
     EXPECT_EQ(count(tdb.db(), "PADRON"), 3);
-    EXPECT_EQ(count(tdb.db(), "PERCABE"), 16);
+    EXPECT_EQ(count(tdb.db(), "PERCABE"), 26);
 
     msgs.clear();
     EXPECT_TRUE(PGRABAPADRON_MOD::mayDelete(4));

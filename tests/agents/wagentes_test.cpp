@@ -486,6 +486,10 @@ TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
     for (int nro = 1; nro <= 3; ++nro)
         insert(tdb.db(), "PERCABE", deed("S-1", nro));
     insert(tdb.db(), "PERCABE", deed("S-10", 1));
+    // The rectification S-1 2026/03-1 copied deed 2: a second version, not a fourth deed.
+    Row copy = deed("S-1", 2);
+    copy.last().second = I(1);
+    insert(tdb.db(), "PERCABE", copy << QPair<QString, Variant> { "DecSec", I(1) });
     int line = 0;
     for (const auto &[agent, nro] : QList<QPair<QString, int>> { { "S-1", 1 }, { "S-1", 1 },
              { "S-1", 2 }, { "S-1", 3 }, { "S-1", 3 }, { "S-10", 1 } }) {
@@ -515,11 +519,11 @@ TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
     }
     EXPECT_EQ(said,
         (QStringList {
-            "Se eliminarán 3 escrituras, 1 declaración jurada, 2 constancias y 5 líneas de "
-            "operaciones.",
-            "Se eliminarán 1 escritura, 0 declaraciones juradas, 0 constancias y 1 línea de "
-            "operaciones." }));
-    EXPECT_EQ(count(tdb.db(), "PERCABE"), 4);
+            "Se eliminarán 3 escrituras (4 versiones), 1 declaración jurada, 2 constancias y 5 "
+            "líneas de operaciones.",
+            "Se eliminarán 1 escritura (1 versión), 0 declaraciones juradas, 0 constancias y 1 "
+            "línea de operaciones." }));
+    EXPECT_EQ(count(tdb.db(), "PERCABE"), 5);
     EXPECT_TRUE(shown().isEmpty());
 }
 

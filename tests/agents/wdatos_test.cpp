@@ -3,9 +3,11 @@
 #include "agents/wlocalidad.h"
 #include "frame/panelgrid.h"
 #include "runtime/data/app_database.h"
+#include "support/deed_rows.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,11 +60,15 @@ protected:
     }
 
     // Opens the form and runs the steps inside its modal wait; a form left open is closed so
-    // that no test hangs.
-    void withForm(const QString &code, qint16 mode, std::function<void()> steps)
+    // that no test hangs. A new agent is first given the code typed (a code the form refuses
+    // keeps the focus).
+    void withForm(const QString &code, qint16 mode, std::function<void()> steps,
+        const QString &typedCode = QStringLiteral("S-1"))
     {
-        FrameFixture::whileOpen<WDATOS>([this, steps](WDATOS &) {
+        FrameFixture::whileOpen<WDATOS>([this, steps, mode, typedCode](WDATOS &) {
             // Leaving the first field, the agent code, shows its hint: done before the steps.
+            if (mode == 1)
+                QTest::keyClicks(field("edtQVVMaeagente"), typedCode);
             field("edtQVVMaenombre")->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
             frame.messages().clear();
@@ -248,18 +254,101 @@ TEST_F(AgentFormTest, PostalCodeFindsTheLocalityOrOpensThePicker)
     });
 }
 
-TEST_F(AgentFormTest, SaveOfAnEmptyFormShowsEveryFailedTestAndKeepsTheFormOpen)
+TEST_F(AgentFormTest, ALocalityOfThirtyWideCapitalsShowsWhole)
 {
+    addLocality(tdb.db(), 8, "4400", QString(30, QLatin1Char('W')), 1);
+    addLocality(tdb.db(), 9, "4200", QString(30, QLatin1Char('M')), 18);
     withForm(QString(), 1, [&] {
-        form()->findChild<QPushButton *>("Grabo")->click();
-        const QStringList texts = shown();
-        ASSERT_EQ(texts.size(), 17);
-        EXPECT_EQ(texts.first(), "Nro Agente Erróneo!");
-        EXPECT_EQ(texts.last(), "Ingrese Año Escritura B. Debe ser mayor o igual a 2013");
-        EXPECT_NE(form(), nullptr);
+        auto *list = form()->findChild<QComboBox *>("dynQVVLoccod");
+        for (const auto &[postal, letter] :
+            QList<QPair<QString, QChar>> { { "4400", u'W' }, { "4200", u'M' } }) {
+            type("edtQVVLocpos", postal);
+            EXPECT_EQ(list->currentText(), QString(30, letter));
+            expectShownWhole(*list);
+        }
+        // The list stays inside the form, left of the strip of buttons.
+        const QRect shown(list->mapTo(form(), QPoint(0, 0)), list->size());
+        EXPECT_TRUE(form()->rect().contains(shown));
+        auto *strip = form()->findChild<QWidget *>("Rect1");
+        EXPECT_LT(shown.right(), strip->geometry().left());
         close();
     });
+}
+
+TEST_F(AgentFormTest, SaveOfAnEmptyFormShowsEveryFailedTestAndKeepsTheFormOpen)
+{
+    withForm(
+        QString(), 1,
+        [&] {
+            form()->findChild<QPushButton *>("Grabo")->click();
+            const QStringList texts = shown();
+            ASSERT_EQ(texts.size(), 17);
+            EXPECT_EQ(texts.first(), "Nro Agente Erróneo!");
+            EXPECT_EQ(texts.last(), "Ingrese Año Escritura B. Debe ser mayor o igual a 2013");
+            EXPECT_NE(form(), nullptr);
+            close();
+        },
+        QString());
     EXPECT_EQ(count(tdb.db(), "MAESTRO"), 0);
+}
+
+TEST_F(AgentFormTest, ARefusedCodeOrCuitIsClearedAndTheFocusStaysOnItHoweverItIsLeft)
+{
+    // A stored adscripto whose every field passes the save's tests.
+    PGRABAMAE_MOD::Agent stored = sampleAgent("S-77");
+    stored.MaeTit_ads = "A";
+    stored.MaeTNom = "ROSA LUZ";
+    stored.MaeTCuit = Currency::fromInt(23111111121LL);
+    stored.MaeTAgente = "S-5";
+    int insert = PGRABAMAE_MOD::Insert;
+    ASSERT_TRUE(PGRABAMAE_MOD::Execute(insert, stored));
+    const QStringList before = deed_rows::rowsOf(tdb.db(), "MAESTRO");
+
+    enum class Leave { Tab, Click };
+    struct Case
+    {
+        qint16 mode;
+        const char *field;
+        QString typed;
+        QStringList said; // on leaving
+        QString refusedOnSave;
+    };
+    const Case cases[] = {
+        { 1, "edtQVVMaeagente", "SA123", { Hint, "Nro Agente Erróneo!" }, "Nro Agente Erróneo!" },
+        { 2, "edtQVVMaecuit", "20111111113", { PCUIT_MOD::CheckDigitMessage }, "CUIT Incorrecto" },
+        { 2, "edtQVVMaetcuit", "23-11111112-0", { PCUIT_MOD::CheckDigitMessage },
+            "Ingrese CUIT del Titular" },
+    };
+    for (const Case &c : cases) {
+        for (Leave leave : { Leave::Tab, Leave::Click }) {
+            SCOPED_TRACE(std::string(c.field) + (leave == Leave::Tab ? " Tab" : " click"));
+            withForm(c.mode == 1 ? QString() : QStringLiteral("S-77"), c.mode, [&] {
+                QLineEdit *e = field(c.field);
+                e->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                e->selectAll();
+                QTest::keyClicks(e, c.typed);
+                if (leave == Leave::Tab)
+                    QTest::keyClick(e, Qt::Key_Tab);
+                else
+                    QTest::mouseClick(field("edtQVVMaetel"), Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(shown(), c.said);
+                EXPECT_EQ(QApplication::focusWidget(), e);
+                EXPECT_EQ(e->text(), "");
+
+                // Saving now stores nothing: the refused value is gone, the save says so.
+                QTest::mouseClick(form()->findChild<QPushButton *>("Grabo"), Qt::LeftButton);
+                QApplication::processEvents();
+                const QStringList onSave = shown();
+                EXPECT_TRUE(onSave.contains(c.refusedOnSave)) << onSave.join(" | ").toStdString();
+                EXPECT_FALSE(onSave.contains("Grabado"));
+                EXPECT_NE(form(), nullptr);
+                close();
+            });
+            EXPECT_EQ(deed_rows::rowsOf(tdb.db(), "MAESTRO"), before);
+        }
+    }
 }
 
 TEST_F(AgentFormTest, ModifyModeShowsTheAgentAndLocksItsCodeAndCounters)

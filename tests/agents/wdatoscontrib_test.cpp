@@ -4,6 +4,7 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -238,13 +239,14 @@ TEST_F(TaxpayerFormTest, EveryDeleteAsksFirstAndATaxpayerThatDeedsNameStays)
         insert(data.db(), "PADRON",
             { { "PadronNro", I(nro) }, { "PadronNomCont", nro == 3 ? "GOMEZ ANA" : "ROSA LUZ" },
                 { "PadronTipo", I(3) }, { "PadronCuitCont", Currency::fromInt(555 + nro) } });
-    for (int deed : { 1, 2 })
+    // Two deeds; a rectification copied the first into its sequence 1.
+    for (const auto &[deed, sequence] : QList<std::pair<int, int>> { { 1, 0 }, { 2, 0 }, { 1, 1 } })
         insert(data.db(), "PERCABE",
             { { "MaeAgente", "S-1" }, { "PCabEsPro", "A" }, { "PCabEsNro", L(deed) },
-                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(0) },
-                { "PCabPadNro", I(3) } });
+                { "PCabEsAno", I(2026) }, { "PCabEsBis", I(0) }, { "PCabEsSec", I(sequence) },
+                { "DecSec", I(sequence) }, { "PCabPadNro", I(3) } });
 
-    // Named by two deeds: said so, not asked, kept.
+    // Named by two deeds (one of them in two versions): said so, not asked, kept.
     runForm(3, 3, [&](WDATOSCONTRIB &form) {
         save(form);
         EXPECT_FALSE(formOpen());
@@ -368,4 +370,34 @@ TEST_F(TaxpayerFormTest, CancelAndEscCloseWithoutSaving)
     }
     EXPECT_TRUE(roll(data.db()).isEmpty());
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+}
+
+TEST_F(TaxpayerFormTest, ANameOfFortyWideCapitalsShowsWhole)
+{
+    const QString wide(40, QLatin1Char('W'));
+    insert(data.db(), "MAESTRO", { { "MaeAgente", "S-1" }, { "MaeNombre", wide } });
+    insert(data.db(), "PADRON",
+        { { "PadronNro", I(3) }, { "MaeAgente", "S-1" }, { "PadronNomCont", wide },
+            { "PadronTipo", I(3) }, { "PadronCuitCont", Currency::fromInt(555) } });
+    // As read, and as typed again by the clerk, in both wide letters.
+    runForm(3, 2, [&](WDATOSCONTRIB &form) {
+        QLineEdit *name = edit(form, "edtQVVPadronnomcont");
+        auto *agent = form.findChild<QComboBox *>(QStringLiteral("dynQVVMaeagente"));
+        EXPECT_EQ(name->text(), wide);
+        expectShownWhole(*name);
+        EXPECT_EQ(agent->currentText(), wide);
+        expectShownWhole(*agent);
+        for (QChar letter : { u'M', u'W' }) {
+            typeInto(name, QString(40, letter));
+            expectShownWhole(*name);
+        }
+        // The boxes line up, and the buttons stand beside them inside the form.
+        EXPECT_EQ(agent->geometry().left(), name->geometry().left());
+        EXPECT_EQ(agent->width(), name->width());
+        for (const char *button : { "Grabo", "Btn_cancel" }) {
+            const QRect b = form.findChild<QPushButton *>(QString::fromLatin1(button))->geometry();
+            EXPECT_GT(b.left(), name->geometry().right()) << button;
+            EXPECT_TRUE(form.rect().contains(b)) << button;
+        }
+    });
 }

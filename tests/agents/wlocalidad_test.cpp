@@ -7,6 +7,7 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -280,4 +281,30 @@ TEST_F(LocalityPickerTest, ModifyChangesTheCurrentLocalityAndTheListFollows)
     EXPECT_EQ(p.LocCod, 1);
     EXPECT_EQ(p.LocDes, "ALVEAR");
     EXPECT_EQ(p.LocPos, "3000");
+}
+
+TEST_F(LocalityPickerTest, ANameOfThirtyWideCapitalsShowsWholeBesideTheOtherColumns)
+{
+    // The longest province name too.
+    addLocality(*AppDb(), 1, "4400", QString(30, QLatin1Char('W')), 18);
+    addLocality(*AppDb(), 2, "4200", QString(30, QLatin1Char('M')), 18);
+    addLocality(*AppDb(), 3, "4000", QString(30, QChar(u'Ñ')), 18);
+    WLocalidadParams p;
+    int rows = 0;
+    FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
+        QApplication::processEvents();
+        DataGrid *grid = child<DataGrid>(&w, "ctrS14gs");
+        rows = grid->rowCount();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 4; ++c)
+                expectShownWhole(*grid, r, c);
+        // The buttons stay inside the panel, beside one another.
+        for (auto *b : w.findChildren<QPushButton *>()) {
+            if (b->isVisible()) {
+                EXPECT_TRUE(w.rect().contains(b->geometry())) << b->objectName().toStdString();
+            }
+        }
+    });
+    WLOCALIDAD::QVObjDsp(p);
+    EXPECT_EQ(rows, 3);
 }

@@ -537,7 +537,11 @@ TEST_F(Desk, TabFromTheLastFieldOfEveryDialogGoesToTheButtonThatTakesTheEntry)
     tabFrom<TVENAGENTE>("TVENAGENTE", "edtQVA165");
     TVenAgenteParams dueDate { 2088, 12, 10 };
     TVENAGENTE::QVObjDsp(dueDate);
-    tabFrom<WDATOS>("WDATOS", "edtQVVMaeconsano");
+    // A new agent, its code given: the form keeps the focus on a code it refuses.
+    tabFrom<WDATOS>("WDATOS", "edtQVVMaeconsano", [](WDATOS &form) {
+        QTest::keyClicks(
+            form.findChild<QLineEdit *>(QStringLiteral("edtQVVMaeagente")), QStringLiteral("S-1"));
+    });
     WDatosParams newAgent { QString(), 1 };
     WDATOS::QVObjDsp(newAgent);
     tabFrom<WDATOSCONTRIB>("WDATOSCONTRIB", "edtQVVPadroncuitcont");

@@ -6,6 +6,7 @@
 #include "two_stations.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace deed_rows;
 
@@ -265,6 +266,34 @@ TEST_F(CertificateNumbering, ThePrintedMarkIsWrittenOnlyOnAStoredHeader)
     const QStringList before = snapshot(tdb.db());
     EXPECT_FALSE(PACTUALCONSTANCIA_MOD::Execute("S-1", 2024, 0, 999, "A", 0));
     EXPECT_EQ(snapshot(tdb.db()), before);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(CertificateNumbering, ThePrintedMarkLeavesADeclarationThatALaterSequenceReplaced)
+{
+    // S-1 2024/09-0 was rectified by 2024/09-1, which holds the deed's copy; deed 200 stands in
+    // 2024/08-0, and only another agent and another month have later sequences.
+    for (const auto &[agent, month, sequence] :
+        QList<std::tuple<QString, int, int>> { { "S-1", 9, 0 }, { "S-1", 9, 1 }, { "S-1", 8, 0 },
+            { "S-1", 10, 0 }, { "S-1", 10, 1 }, { "S-2", 8, 0 }, { "S-2", 8, 1 } })
+        insert(tdb.db(), "DECLARA",
+            { { "MaeAgente", agent }, { "DecAno", I(2024) }, { "DecMes", I(month) },
+                { "DecSec", I(sequence) } });
+    const Deed august = deed.withNro(200);
+    addHeader(tdb.db(), deed);
+    addHeader(tdb.db(), deed.withSec(1));
+    addHeader(tdb.db(), august, { { "DecMes", I(8) } });
+
+    const QStringList before = snapshot(tdb.db());
+    EXPECT_FALSE(PACTUALCONSTANCIA_MOD::Execute("S-1", 2024, 0, 100, "A", 0));
+    EXPECT_EQ(snapshot(tdb.db()), before);
+    EXPECT_FALSE(tdb.db().inTransaction());
+
+    ASSERT_TRUE(PACTUALCONSTANCIA_MOD::Execute("S-1 ", 2024, 0, 100, "A", 1));
+    ASSERT_TRUE(PACTUALCONSTANCIA_MOD::Execute("S-1", 2024, 0, 200, "A", 0));
+    EXPECT_TRUE(headerField(tdb.db(), deed, "PCabImpreso").isNull());
+    EXPECT_EQ(headerField(tdb.db(), deed.withSec(1), "PCabImpreso").toInt64(), 1);
+    EXPECT_EQ(headerField(tdb.db(), august, "PCabImpreso").toInt64(), 1);
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 

@@ -1,6 +1,11 @@
+#include "deedlist/deedlist_links.h"
+#include "deedlist/woperaciones.h"
+#include "frame/panelgrid.h"
 #include "presentation/pactualconstancia_mod.h"
+#include "presentation/presentation_panels.h"
 #include "presentation/rconstancia_mod.h"
 #include "printout_fixture.h"
+#include "support/frame_fixture.h"
 
 #include <QRegularExpression>
 
@@ -187,6 +192,65 @@ TEST_F(CertificatePrintout, TheVersionChoosesHeaderPeriodAndLines)
     EXPECT_EQ(text.count("2.25"), 2);
     // Execute alone never marks: the caller does.
     EXPECT_EQ(headerField(tdb.db(), deed, "PCabImpreso").toInt64(), 0);
+}
+
+// The deed list of a declaration, with the program's certificate printout and printed mark.
+class DeedListCertificate : public CertificatePrintout
+{
+protected:
+    void SetUp() override
+    {
+        CertificatePrintout::SetUp();
+        presentation::registerPanels();
+    }
+    void TearDown() override { deedlist::links() = {}; }
+
+    // Prints the certificate of the first deed listed in the declaration S-1 2016/03-sequence.
+    void printFromList(qint16 sequence)
+    {
+        FrameFixture::whileOpen<WOPERACIONES>([](WOPERACIONES &list) {
+            list.list()->setCurrentRow(0);
+            list.findChild<QPushButton *>(QStringLiteral("Btn_emision"))->click();
+        });
+        qint16 forma = 0, year = 2016, month = 3;
+        QString agent = QStringLiteral("S-1");
+        WOPERACIONES::QVObjDsp(forma, agent, year, month, sequence);
+    }
+    FrameFixture frame;
+};
+
+TEST_F(DeedListCertificate, APrintFromAReplacedDeclarationLeavesItAsItWas)
+{
+    // The rectification 2016/03-1 copied the deed; 2016/03-0 is history.
+    for (int sequence : { 0, 1 })
+        insert(tdb.db(), "DECLARA",
+            { { "MaeAgente", "S-1" }, { "DecAno", I(2016) }, { "DecMes", I(3) },
+                { "DecSec", I(sequence) } });
+    addDeed(deed, 1);
+    addDeed(deed.withSec(1), 1, 0, { { "DecSec", I(1) } });
+    const QStringList before = snapshot(tdb.db());
+
+    // The history's certificate prints, as often as asked, and stays an original.
+    for (int print = 1; print <= 2; ++print) {
+        printFromList(0);
+        EXPECT_EQ(documents, print);
+        if (pdftools::available()) {
+            EXPECT_EQ(pdfText().count("Original"), 2) << print;
+        }
+        EXPECT_EQ(snapshot(tdb.db()), before);
+    }
+
+    // In the declaration in effect the print marks the certificate: the next is a reprint.
+    printFromList(1);
+    EXPECT_EQ(documents, 3);
+    EXPECT_EQ(headerField(tdb.db(), deed.withSec(1), "PCabImpreso").toInt64(), 1);
+    EXPECT_TRUE(headerField(tdb.db(), deed, "PCabImpreso").isNull());
+    printFromList(1);
+    EXPECT_EQ(documents, 4);
+    if (pdftools::available()) {
+        EXPECT_EQ(pdfText().count("ReImpresión"), 2);
+    }
+    EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
 
 TEST(CertificateText, SixDigitsSlashYear)

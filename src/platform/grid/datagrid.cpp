@@ -1,5 +1,7 @@
 #include "platform/grid/datagrid.h"
 
+#include "platform/fonts/text_width.h"
+
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
@@ -211,10 +213,7 @@ int DataGrid::widthForChars(int characters) const
 int DataGrid::widthForLetters(int letters) const
 {
     const QFontMetrics fm = fontMetrics();
-    int widest = 0;
-    for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZ"))
-        widest = qMax(widest, fm.horizontalAdvance(QString(letters, c)));
-    return widest + cellMargins(fm);
+    return fonts::widestCapitals(fm, letters) + cellMargins(fm);
 }
 
 int DataGrid::widthAround(int columns) const
