@@ -1,5 +1,6 @@
 #include "declarations/declaration_list.h"
 
+#include "deeds/declaration_period.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
 #include "runtime/data/app_database.h"
@@ -102,7 +103,7 @@ bool readDeclarations(db::Database &database, const QString &MaeAgente,
         r.DecMes = qint16(declara.number(QStringLiteral("DecMes")));
         r.DecSec = qint16(declara.number(QStringLiteral("DecSec")));
         r.DecPresentada = qint16(declara.number(QStringLiteral("DecPresentada")));
-        r.Periodo = declaration_store::periodText(r.DecAno, r.DecMes, r.DecSec);
+        r.Periodo = declaration_period::periodText(r.DecAno, r.DecMes, r.DecSec);
         r.DecTotalPercibido = declara.currency(QStringLiteral("DecTotalPercibido"));
         r.DecPagosAdelan = declara.currency(QStringLiteral("DecPagosAdelan"));
         r.DecMontoPagado = declara.currency(QStringLiteral("DecMontoPagado"));

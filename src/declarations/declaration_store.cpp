@@ -25,11 +25,6 @@ DeclarationKey declarationKey(const QString &MaeAgente, qint16 DecAno, qint16 De
     return { trimRight(MaeAgente), DecAno, DecMes, DecSec };
 }
 
-QString periodText(qint16 DecAno, qint16 DecMes, qint16 DecSec)
-{
-    return declaration_period::periodText(DecAno, DecMes, DecSec);
-}
-
 qint32 periodNumber(qint16 DecAno, qint16 DecMes, qint16 DecSec)
 {
     return qint32(DecAno) * 1000 + qint32(DecMes) * 10 + DecSec;
@@ -49,8 +44,8 @@ bool assignIdentity(db::TableCursor &row, const DeclarationKey &key, const Date 
         && row.setValue(QStringLiteral("DecAno"), Variant::integer(key.DecAno))
         && row.setValue(QStringLiteral("DecMes"), Variant::integer(key.DecMes))
         && row.setValue(QStringLiteral("DecSec"), Variant::integer(key.DecSec))
-        && row.setValue(
-            QStringLiteral("DecPeriodo"), periodText(key.DecAno, key.DecMes, key.DecSec))
+        && row.setValue(QStringLiteral("DecPeriodo"),
+            declaration_period::periodText(key.DecAno, key.DecMes, key.DecSec))
         && row.setValue(QStringLiteral("DecPeriNro"),
             Variant::longValue(periodNumber(key.DecAno, key.DecMes, key.DecSec)))
         && row.setValue(QStringLiteral("DecFecVenc"), DecFecVenc);

@@ -27,9 +27,7 @@ struct DeclarationKey
 DeclarationKey declarationKey(
     const QString &MaeAgente, qint16 DecAno, qint16 DecMes, qint16 DecSec);
 
-// "2016/03-0": the year in four characters, the two month digits, the sequence digit.
-QString periodText(qint16 DecAno, qint16 DecMes, qint16 DecSec);
-// The same digits read as one number: year × 1000 + month × 10 + sequence.
+// The period text's digits read as one number: year × 1000 + month × 10 + sequence.
 qint32 periodNumber(qint16 DecAno, qint16 DecMes, qint16 DecSec);
 
 // The original declaration and nine rectifications: the period text has one sequence digit.

@@ -1,8 +1,11 @@
 #include "deedlist/deed_list_rows.h"
 
 #include "deeds/declaration_period.h"
+#include "deeds/deed_store.h"
+#include "frame/panelgrid.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
+#include "runtime/data/app_database.h"
 
 #include <iterator>
 
@@ -189,6 +192,20 @@ StyleColours styleColours(RowStyle style)
     return {};
 }
 
+void paintRow(PanelGrid &list, int row, RowStyle style)
+{
+    const StyleColours c = styleColours(style);
+    list.paintRow(row, style == RowStyle::None ? QString() : c.fore, c.back, c.foreRgb, c.backRgb,
+        { 0, 5, 7 });
+}
+
+void paintRow(PanelGrid &list, int row)
+{
+    if (row < 0 || row >= list.rowCount())
+        return;
+    paintRow(list, row, rowStyle([&list, row](int column) { return list.value(row, column); }));
+}
+
 QString periodText(const Declaration &d)
 {
     return declaration_period::periodText(d.DecAno, d.DecMes, d.DecSec);
@@ -287,6 +304,40 @@ bool readAgent(db::Database &database, const Declaration &declaration, QString *
         return false;
     }
     return true;
+}
+
+bool load(const Declaration &declaration, DeedTotals &totals, const RowAdder &add)
+{
+    db::Database *data = AppDb();
+    if (!data)
+        return false;
+    db::DbError error;
+    GridRows::FromCursor columns[ListedDeed::FieldCount];
+    const bool read = readDeeds(
+        *data, declaration,
+        [&](const db::TableCursor &deed, const db::TableCursor::Field *fields) {
+            totals.count(deed, fields);
+            for (int c = 0; c < ListedDeed::FieldCount; ++c)
+                columns[c].field = fields[c];
+            return add(deed, columns);
+        },
+        &error);
+    if (!read)
+        deed_store::showError(error);
+    return read;
+}
+
+Heading readHeading(const Declaration &declaration)
+{
+    Heading h;
+    if (db::Database *data = AppDb()) {
+        db::DbError error;
+        if (!readAgent(*data, declaration, &h.agentKey, &h.agentName, &error))
+            deed_store::showError(error);
+        if (!readDueDate(*data, declaration, &h.dueDate, &error))
+            deed_store::showError(error);
+    }
+    return h;
 }
 
 } // namespace deedlist

@@ -1,7 +1,7 @@
 // The deeds of one monthly declaration as the deed list shows them: the row of each deed header
-// and the list's columns,
-// the totals counted while they are read, the colour a row takes from its annulment and its
-// advance-payment slip, and the header values of the list (period text, due date).
+// and the list's columns, the totals counted while they are read, the colour a row takes from
+// its annulment and its advance-payment slip, and the header values of the list (agent, period
+// text, due date).
 #pragma once
 
 #include "frame/grid_column.h"
@@ -10,11 +10,14 @@
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 #include "platform/values/variant.h"
+#include "runtime/grids/grid_rows.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <span>
+
+class PanelGrid;
 
 namespace deedlist {
 
@@ -104,6 +107,11 @@ struct StyleColours
 };
 StyleColours styleColours(RowStyle style);
 
+// Paints a line of the list in its style's colours; "Sec" and the hidden columns keep the
+// grid's own. Without a style, the line's own from its cells (a line not in the list: nothing).
+void paintRow(PanelGrid &list, int row, RowStyle style);
+void paintRow(PanelGrid &list, int row);
+
 // "2016/03-0": year, two month digits, sequence digit.
 QString periodText(const Declaration &declaration);
 
@@ -124,5 +132,23 @@ bool readDueDate(
 // has no row.
 bool readAgent(db::Database &database, const Declaration &declaration, QString *key, QString *name,
     db::DbError *error);
+
+// On the program's database, each deed of the declaration counted in totals and handed to add
+// with the places of the list's columns; add returning false stops. False when the deeds could
+// not be read (the error was shown).
+using RowAdder
+    = std::function<bool(const db::TableCursor &deed, const GridRows::FromCursor *columns)>;
+bool load(const Declaration &declaration, DeedTotals &totals, const RowAdder &add);
+
+// What the list shows above its deeds, read on the program's database: the agent (key and name,
+// both empty when it has no row) and the due date. A read that fails is shown and leaves its
+// part empty.
+struct Heading
+{
+    QString agentKey;
+    QString agentName;
+    Date dueDate = EmptyDate;
+};
+Heading readHeading(const Declaration &declaration);
 
 } // namespace deedlist

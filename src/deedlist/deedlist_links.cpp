@@ -1,6 +1,7 @@
 #include "deedlist/deedlist_links.h"
 
 #include "deedlist/woperaciones.h"
+#include "runtime/dialogs/messages.h"
 
 namespace deedlist {
 
@@ -18,6 +19,55 @@ DeedListLinks &links()
 {
     static DeedListLinks calls;
     return calls;
+}
+
+void openNewDeed(const Declaration &declaration)
+{
+    const auto &open = links().newDeed;
+    if (messages::unavailable(!open))
+        return;
+    Declaration d = declaration;
+    open(d.MaeAgente, d.DecAno, d.DecMes, d.DecSec);
+}
+
+void openModifyDeed(const ListedDeed &deed)
+{
+    const auto &open = links().modifyDeed;
+    if (messages::unavailable(!open))
+        return;
+    ListedDeed d = deed;
+    open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec, d.DecAno,
+        d.DecMes, d.DecSec);
+}
+
+void openAdvancePayments(const ListedDeed &deed, const Date &DecFecVenc)
+{
+    const auto &open = links().advancePayments;
+    if (messages::unavailable(!open))
+        return;
+    ListedDeed d = deed;
+    Date due = DecFecVenc;
+    open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec, due,
+        d.PCabBoleta, d.PCabTotalSel, d.PCabBolFPago);
+}
+
+bool printCertificate(const ListedDeed &deed)
+{
+    const auto &print = links().printCertificate;
+    ListedDeed d = deed;
+    return print && print(d.MaeAgente, d.PCabNroCons, d.PCabAnoCons, d.PCabEsSec);
+}
+
+void markCertificatePrinted(const ListedDeed &d)
+{
+    if (const auto &mark = links().markCertificatePrinted)
+        mark(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec);
+}
+
+void recomputeDeclaration(const Declaration &d)
+{
+    if (const auto &recompute = links().recomputeDeclaration)
+        recompute(d.MaeAgente, d.DecAno, d.DecMes, d.DecSec);
 }
 
 void setDeedListOpener(DeedListOpener opener)

@@ -4,6 +4,7 @@
 // answers "Opcion no disponible" (the recomputation is then skipped).
 #pragma once
 
+#include "deedlist/deed_list_rows.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 
@@ -41,6 +42,16 @@ struct DeedListLinks
 };
 
 DeedListLinks &links();
+
+// The links called with the listed declaration or deed, each given the values it takes in its
+// own order. An opener nobody has set says "Opcion no disponible"; a printout, mark or
+// recomputation nobody has set does nothing (the printout answers false).
+void openNewDeed(const Declaration &declaration);
+void openModifyDeed(const ListedDeed &deed);
+void openAdvancePayments(const ListedDeed &deed, const Date &DecFecVenc);
+bool printCertificate(const ListedDeed &deed);
+void markCertificatePrinted(const ListedDeed &deed);
+void recomputeDeclaration(const Declaration &declaration);
 
 // The entry the declarations panel opens the deed list through: WOPERACIONES unless a test has
 // put its own in (an empty function puts the panel back).

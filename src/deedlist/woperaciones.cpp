@@ -2,7 +2,6 @@
 
 #include "deedlist/deedlist_links.h"
 #include "deeds/declaration_period.h"
-#include "deeds/deed_store.h"
 #include "deeds/pactivaescritura_mod.h"
 #include "frame/form_parts.h"
 #include "frame/mainform.h"
@@ -10,7 +9,6 @@
 #include "operations/deed_panel_frame.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
-#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 
 #include <QComboBox>
@@ -148,7 +146,12 @@ WOPERACIONES::WOPERACIONES()
     }
 
     m_list = new PanelGrid(this, m_grid, PanelGrid::columns(deedlist::columns()));
-    m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
+    m_list->setLoader([this](PanelGrid &g) {
+        deedlist::load(m_declaration, m_totals,
+            [&g](const db::TableCursor &deed, const GridRows::FromCursor *columns) {
+                return g.add(deed, columns, ListedDeed::FieldCount);
+            });
+    });
 }
 
 int WOPERACIONES::QVObjDsp(qint16 &frAV10Forma, QString &frAV11Maeage, qint16 &frAV12Decano,
@@ -182,7 +185,8 @@ bool WOPERACIONES::openBaseTables()
         return false;
     m_list->setColumnWidths(
         deedlist::columns(), [](const GridColumnSpec &c) { return px(c.size); });
-    connect(m_grid, &DataGrid::rowLoaded, this, &WOPERACIONES::applyRowStyles);
+    connect(
+        m_grid, &DataGrid::rowLoaded, this, [this](int row) { deedlist::paintRow(*m_list, row); });
     addGrid(m_list);
     return true;
 }
@@ -192,43 +196,17 @@ void WOPERACIONES::onStart()
     // The box is never opened: it holds the declaration's agent alone, not the whole table.
     m_agents.SourceControl(m_agent);
     m_agents.Clear();
-    if (db::Database *data = AppDb()) {
-        db::DbError error;
-        QString key, name;
-        if (!deedlist::readAgent(*data, m_declaration, &key, &name, &error))
-            deed_store::showError(error);
-        else if (!key.isEmpty())
-            m_agents.AddItem(key, name);
-        if (!deedlist::readDueDate(*data, m_declaration, &m_dueDate, &error))
-            deed_store::showError(error);
-    }
+    const deedlist::Heading heading = deedlist::readHeading(m_declaration);
+    if (!heading.agentKey.isEmpty())
+        m_agents.AddItem(heading.agentKey, heading.agentName);
     m_agents.SetIdx(trimRight(m_declaration.MaeAgente));
+    m_dueDate = heading.dueDate;
     m_periodo = deedlist::periodText(m_declaration);
 }
 
 void WOPERACIONES::onRefresh()
 {
     m_totals = {};
-}
-
-void WOPERACIONES::loadRows(PanelGrid &g)
-{
-    db::Database *data = AppDb();
-    if (!data)
-        return;
-    db::DbError error;
-    GridRows::FromCursor columns[ListedDeed::FieldCount];
-    const bool read = deedlist::readDeeds(
-        *data, m_declaration,
-        [&](const db::TableCursor &deed, const db::TableCursor::Field *fields) {
-            m_totals.count(deed, fields);
-            for (int c = 0; c < ListedDeed::FieldCount; ++c)
-                columns[c].field = fields[c];
-            return g.add(deed, columns, ListedDeed::FieldCount);
-        },
-        &error);
-    if (!read)
-        deed_store::showError(error);
 }
 
 void WOPERACIONES::reloadGrids()
@@ -246,7 +224,7 @@ void WOPERACIONES::writeGridRow()
         return;
     const ListedDeed shown = deedlist::asShown(current);
     m_list->setCurrentValues(shown.values());
-    paintRow(row, deedlist::rowStyle(shown));
+    deedlist::paintRow(*m_list, row, deedlist::rowStyle(shown));
 }
 
 void WOPERACIONES::redrawCurrent()
@@ -256,28 +234,10 @@ void WOPERACIONES::redrawCurrent()
     display();
 }
 
-void WOPERACIONES::applyRowStyles(int row)
-{
-    if (row < 0 || row >= m_list->rowCount())
-        return;
-    paintRow(
-        row, deedlist::rowStyle([this, row](int column) { return m_list->value(row, column); }));
-}
-
-void WOPERACIONES::paintRow(int row, deedlist::RowStyle style)
-{
-    // The "Sec" column and the hidden ones keep the grid's own colours.
-    const deedlist::StyleColours c = deedlist::styleColours(style);
-    m_list->paintRow(row, style == deedlist::RowStyle::None ? QString() : c.fore, c.back, c.foreRgb,
-        c.backRgb, { 0, 5, 7 });
-}
-
 void WOPERACIONES::unloadPanel()
 {
     // The declaration's figures follow its deeds as they are now, whatever closed the list.
-    if (const auto &recompute = deedlist::links().recomputeDeclaration)
-        recompute(m_declaration.MaeAgente, m_declaration.DecAno, m_declaration.DecMes,
-            m_declaration.DecSec);
+    deedlist::recomputeDeclaration(m_declaration);
     if (MainForm *main = MainForm::instance())
         main->clearStatusTexts();
     WorkPanel::unloadPanel();
@@ -297,15 +257,7 @@ void WOPERACIONES::newDeed()
     ReadGridRow();
     if (!mayChangeDeeds())
         return;
-    callAndReturn(
-        [this] {
-            const auto &open = deedlist::links().newDeed;
-            if (messages::unavailable(!open))
-                return;
-            deedlist::Declaration d = m_declaration;
-            open(d.MaeAgente, d.DecAno, d.DecMes, d.DecSec);
-        },
-        AfterCall::Refresh);
+    callAndReturn([this] { deedlist::openNewDeed(m_declaration); }, AfterCall::Refresh);
 }
 
 void WOPERACIONES::modifyDeed()
@@ -321,16 +273,7 @@ void WOPERACIONES::modifyDeed()
         redrawCurrent();
         return;
     }
-    callAndReturn(
-        [this] {
-            const auto &open = deedlist::links().modifyDeed;
-            if (messages::unavailable(!open))
-                return;
-            ListedDeed d = current;
-            open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec,
-                d.DecAno, d.DecMes, d.DecSec);
-        },
-        AfterCall::RefreshKeepingPosition);
+    callAndReturn([this] { deedlist::openModifyDeed(current); }, AfterCall::RefreshKeepingPosition);
 }
 
 void WOPERACIONES::printCertificate()
@@ -341,24 +284,15 @@ void WOPERACIONES::printCertificate()
         redrawCurrent();
         return;
     }
-    const deedlist::DeedListLinks &calls = deedlist::links();
-    if (messages::unavailable(!calls.printCertificate)) {
+    if (messages::unavailable(!deedlist::links().printCertificate)) {
         redrawCurrent();
         return;
     }
-    ListedDeed d = current;
     bool produced = false;
-    callProcedure([&] {
-        produced = calls.printCertificate(d.MaeAgente, d.PCabNroCons, d.PCabAnoCons, d.PCabEsSec);
-    });
+    callProcedure([&] { produced = deedlist::printCertificate(current); });
     // Only a certificate that reached its destination makes the next one a reprint.
-    if (produced && calls.markCertificatePrinted) {
-        const ListedDeed k = current;
-        callProcedure([&] {
-            calls.markCertificatePrinted(
-                k.MaeAgente, k.PCabEsAno, k.PCabEsBis, k.PCabEsNro, k.PCabEsPro, k.PCabEsSec);
-        });
-    }
+    if (produced && deedlist::links().markCertificatePrinted)
+        callProcedure([this] { deedlist::markCertificatePrinted(current); });
     refresh(true);
 }
 
@@ -372,23 +306,14 @@ void WOPERACIONES::advancePayments()
     // A slip numbered or paid here would not reach the declaration that replaced this one.
     if (!mayChangeDeeds())
         return;
-    callAndReturn(
-        [this] {
-            const auto &open = deedlist::links().advancePayments;
-            if (messages::unavailable(!open))
-                return;
-            ListedDeed d = current;
-            Date due = m_dueDate;
-            open(d.MaeAgente, d.PCabEsAno, d.PCabEsBis, d.PCabEsNro, d.PCabEsPro, d.PCabEsSec, due,
-                d.PCabBoleta, d.PCabTotalSel, d.PCabBolFPago);
-        },
+    callAndReturn([this] { deedlist::openAdvancePayments(current, m_dueDate); },
         AfterCall::RefreshKeepingPosition);
 }
 
 void WOPERACIONES::reactivateDeed()
 {
     ReadGridRow();
-    if (trimRight(current.PCabAnula) != QLatin1String("S")) {
+    if (!current.annulled()) {
         redrawCurrent();
         return;
     }

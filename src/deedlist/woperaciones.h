@@ -48,8 +48,6 @@ public:
     const deedlist::ListedDeed &currentDeed() const { return current; }
     PanelGrid *list() const { return m_list; }
     DataGrid *grid() const { return m_grid; }
-    // The row styles of a line, from its cells.
-    void applyRowStyles(int row);
 
 protected:
     void initAll() override;
@@ -61,14 +59,12 @@ protected:
     void unloadPanel() override;
 
 private:
-    void loadRows(PanelGrid &grid);
     // Asked before an action that changes the declaration's deeds: false, the user told which
     // declaration to work in, when a later sequence of the month has replaced this one.
     bool mayChangeDeeds();
     void showTotals();
     // An action that changed nothing: the current line written again and repainted.
     void redrawCurrent();
-    void paintRow(int row, deedlist::RowStyle style);
 
     QComboBox *m_agent;
     QLineEdit *m_periodEdit;

@@ -1,6 +1,7 @@
 #include "deeds/deed_entry.h"
 
 #include "agents/ptraecuitpadron_mod.h"
+#include "deeds/declaration_period.h"
 #include "deeds/deed_store.h"
 #include "deeds/pactualcabecera_mod.h"
 #include "deeds/panulaescritura_mod.h"
@@ -13,6 +14,7 @@
 #include "deeds/ptraeperce_mod.h"
 #include "deeds/ptraeultnroescritura_mod.h"
 #include "platform/values/text.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qvdtfun_mod.h"
 
@@ -79,12 +81,60 @@ void DeedEntry::start()
     PTRAECUITPADRON_MOD::Execute(PCabPadNro, PCabPadCuit, PCabPadNom);
 }
 
+void DeedEntry::readReplaced()
+{
+    replaced = false;
+    if (db::Database *data = AppDb()) {
+        QString latest;
+        db::DbError error;
+        replaced = declaration_period::replacedBy(
+                       *data, MaeAgente, DecAno, DecMes, DecSec, &latest, &error)
+            && !latest.isEmpty();
+    }
+}
+
+bool DeedEntry::mayChange() const
+{
+    return declaration_period::mayChangeDeeds(MaeAgente, DecAno, DecMes, DecSec);
+}
+
+DeedEntry::Controls DeedEntry::controls() const
+{
+    Controls c;
+    c.dateLocked = dateLocked() || replaced;
+    c.protocolLocked = !isNew() || keyLocked() || replaced;
+    c.bisOpen = isNew() && !keyLocked() && !replaced;
+    c.rollLocked = (!isNew() && keyLocked()) || replaced;
+    c.searchOpen = !replaced;
+    return c;
+}
+
 void DeedEntry::protocolLeft()
 {
     if (!isNew() || keyLocked() || Xbis != 0)
         return;
     PTRAEULTNROESCRITURA_MOD::Execute(
         MaeAgente, DecAno, PCabEsPro, PCabEsAno, PCabEsNro, 0, PCabEsBis, PCabEsSec);
+}
+
+void DeedEntry::protocolLeft(const Variant &chosen)
+{
+    if (!chosen.isEmpty() && !chosen.isNull())
+        PCabEsPro = chosen.toText();
+    protocolLeft();
+}
+
+bool DeedEntry::bisClicked(bool checked, const BisPicker &pick)
+{
+    const qint16 before = Xbis;
+    const qint16 box = checked ? 1 : 0;
+    if (box == before || !isNew() || keyLocked())
+        return false;
+    Xbis = box;
+    BisKey key = bisKey;
+    const bool picked = pick(key);
+    takeBisChoice(picked, key, before);
+    return true;
 }
 
 bool DeedEntry::takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefore)
@@ -121,8 +171,9 @@ bool DeedEntry::takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefor
     return true;
 }
 
-void DeedEntry::taxpayerPicked()
+void DeedEntry::taxpayerPicked(const Variant &key)
 {
+    PCabPadNro = key.isEmpty() || key.isNull() ? 0 : qint16(key.toInt64());
     PTRAECUITPADRON_MOD::Execute(PCabPadNro, PCabPadCuit, PCabPadNom);
 }
 

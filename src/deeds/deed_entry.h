@@ -1,6 +1,7 @@
 // The state and rules of the deed entry panels, new deed and modify deed alike (the mode is
 // data): numbering on entry and per protocol, the bis choice, the taxpayer, the date checks,
-// the counters of the listed lines, and what adding, deleting, saving, annulling and leaving do
+// the counters of the listed lines, what the header's controls take (a declaration a later
+// sequence replaced takes nothing), and what adding, deleting, saving, annulling and leaving do
 // to the stored deed. No widgets: the panel shows the values and opens the called panels.
 #pragma once
 
@@ -77,6 +78,10 @@ public:
     qint16 DeedSaved = 0;
     bool headerInsertedHere = false;
 
+    // A later sequence of the month replaced the declaration: the deed only shows, and every
+    // change is refused.
+    bool replaced = false;
+
     operations::DeedKey deedKey() const;
     // Protocol, number, year, bis and the box are fixed once the header is stored.
     bool keyLocked() const { return HeaderStored != 0; }
@@ -86,6 +91,17 @@ public:
     // Percibido!" shows, and Grabar refuses.
     bool nameMissing() const { return totals.NameRequired == 1 && PCabPadNro == 0; }
 
+    // What the header's controls take from the user now.
+    struct Controls
+    {
+        bool dateLocked = false;
+        bool protocolLocked = false;
+        bool bisOpen = false; // the "Escritura Bis" box takes clicks
+        bool rollLocked = false;
+        bool searchOpen = false; // the roll search
+    };
+    Controls controls() const;
+
     // The panel's parameters: the agent and the declaration; a deed being modified, its key too
     // (a new deed's key is the rules' to give).
     void takeParameters(
@@ -94,19 +110,36 @@ public:
     // The start: the month's texts; a new deed the next number of protocol "A" in the
     // declaration's sequence; a deed being modified its date and taxpayer as stored.
     void start();
+    // Sets replaced from the declarations on the program's database. Declarations that cannot
+    // be read replace nothing here; each change asks again, and is refused.
+    void readReplaced();
+    // Asked before an action that changes the deed: false, the user told which declaration to
+    // work in (or why the declarations could not be read), when nothing may change.
+    bool mayChange() const;
 
     // The protocol list was left: without the bis box, the next number of the protocol now
     // chosen (the year the declaration's); with it, the picked key stays.
     void protocolLeft();
+    // The same on the list's key (none: the protocol stays).
+    void protocolLeft(const Variant &chosen);
 
+    // The bis picker as the panel opens it on the last deed picked: true when a deed was chosen,
+    // key then holding it.
+    using BisPicker = std::function<bool(BisKey &key)>;
+    // The bis box was clicked to checked or cleared. A new deed whose header is not stored takes
+    // the change and asks the picker: a deed chosen is taken as takeBisChoice says, nothing
+    // chosen puts the box back. Otherwise the box keeps what it had and nothing is asked. True
+    // when the picker was asked.
+    bool bisClicked(bool checked, const BisPicker &pick);
     // The bis picker's answer: a deed picked gives this deed its protocol, number, year and bis,
     // in the declaration's own sequence, unless that key is stored ("Ya existe Nro de Escritura
     // Bis!") or a deed of another declaration has the number; nothing picked leaves the key and
     // the box as they were. True when the key changed.
     bool takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefore);
 
-    // The taxpayer picked in the roll list: its CUIT and name, kept when it is not in the roll.
-    void taxpayerPicked();
+    // The taxpayer picked in the roll list by its key (none: 0): its CUIT and name, kept when it
+    // is not in the roll.
+    void taxpayerPicked(const Variant &key);
     // The roll search's answer: a taxpayer chosen replaces number, CUIT and name together;
     // none chosen, or one no longer in the roll, keeps the current taxpayer whole.
     void taxpayerSearched(bool chosen, qint16 PadronNro);

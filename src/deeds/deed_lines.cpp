@@ -159,6 +159,11 @@ QString subjectText(const Variant &key)
     return QString();
 }
 
+qint32 lineNumber(const QList<Variant> &row)
+{
+    return row.size() > LineCol ? qint32(row[LineCol].toInt64()) : 0;
+}
+
 void dressGrid(PanelGrid &lines)
 {
     lines.model()->setColumnFormatter(SubjectCol, [](const Variant &v) { return subjectText(v); });

@@ -32,6 +32,9 @@ enum : int {
     SubjectCol = 36,
 };
 
+// The line number of a row of the grid's values, 0 for no row.
+qint32 lineNumber(const QList<Variant> &row);
+
 // The cells drawn white on navy for a line whose tax was not perceived.
 const QList<int> &notPerceivedColumns();
 inline const QString NotPerceivedStyle = QStringLiteral("WHT0BLU");

@@ -1,9 +1,9 @@
 #include "deeds/deed_panel.h"
 
 #include "agents/wpadron.h"
-#include "deeds/declaration_period.h"
 #include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
+#include "frame/form_parts.h"
 #include "frame/panelgrid.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
@@ -26,11 +26,6 @@ DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
     : DeedPanelBase(name)
     , m_entry(mode)
 {
-    buildControls();
-}
-
-void DeedPanel::buildControls()
-{
     using deeds::DeedEntry;
     DeedEntry &e = m_entry;
     const bool isNew = e.isNew();
@@ -47,7 +42,7 @@ void DeedPanel::buildControls()
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
     setDateRefusalTitle(e.messageTitle());
-    onLeave(m_date, [this] { dateLeft(); });
+    onLeave(m_date, [this] { m_entry.checkPeriod(); });
 
     // Row 2: the deed's key.
     addCaption(QStringLiteral("Protocolo"), 12, 46);
@@ -70,11 +65,7 @@ void DeedPanel::buildControls()
         560, 46);
 
     // Row 3: the operations grid, its buttons and the legend.
-    auto *caption = addCaption(QStringLiteral("O P E R A C I O N E S"), 12, 74);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->adjustSize();
+    form_parts::caption(this, QStringLiteral("O P E R A C I O N E S"), { 12, 77 });
     m_grid = new DataGrid(this);
     m_grid->setObjectName(isNew ? QStringLiteral("ctrS14gs") : QStringLiteral("ctrS13gs"));
     // The buttons stand at the panel's right edge; the grid takes the width up to them.
@@ -123,11 +114,9 @@ void DeedPanel::buildControls()
     showOnly(total, 396, 284);
 
     // Row 5: the taxpayer's name is required.
-    m_nameRequired = new QLabel(DeedEntry::NameRequired, this);
+    m_nameRequired = form_parts::caption(
+        this, DeedEntry::NameRequired, { 12, 320 }, true, QStringLiteral("blue"));
     m_nameRequired->setObjectName(QStringLiteral("Titu1"));
-    m_nameRequired->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    m_nameRequired->adjustSize();
-    m_nameRequired->move(12, 320);
     m_nameRequired->hide();
 
     // Row 6: the taxpayer.
@@ -201,20 +190,12 @@ void DeedPanel::onStart()
     // A declaration replaced by a later sequence shows its deeds locked, and its actions refuse.
     // The locks come with the first refresh, once the fields show the deed: a field locked under
     // the focus hands it on and is read back.
-    m_replaced = false;
-    if (db::Database *data = AppDb()) {
-        QString latest;
-        db::DbError error;
-        m_replaced = declaration_period::replacedBy(
-                         *data, p.MaeAgente, p.DecAno, p.DecMes, p.DecSec, &latest, &error)
-            && !latest.isEmpty();
-    }
+    m_entry.readReplaced();
 }
 
 bool DeedPanel::mayChangeDeed()
 {
-    const deeds::DeedEntry &e = m_entry;
-    if (declaration_period::mayChangeDeeds(e.MaeAgente, e.DecAno, e.DecMes, e.DecSec))
+    if (m_entry.mayChange())
         return true;
     writeGridRow();
     display();
@@ -236,13 +217,14 @@ void DeedPanel::reloadGrids()
 void DeedPanel::applyState()
 {
     const deeds::DeedEntry &e = m_entry;
+    const deeds::DeedEntry::Controls c = e.controls();
     m_nameRequired->setVisible(e.nameMissing());
-    deed_frame::lockControl(m_date, e.dateLocked() || m_replaced);
-    deed_frame::lockControl(m_protocol, !e.isNew() || e.keyLocked() || m_replaced);
-    m_bis->setEnabled(e.isNew() && !e.keyLocked() && !m_replaced);
+    deed_frame::lockControl(m_date, c.dateLocked);
+    deed_frame::lockControl(m_protocol, c.protocolLocked);
+    m_bis->setEnabled(c.bisOpen);
     m_bis->setChecked(e.Xbis == 1);
-    deed_frame::lockControl(m_rollList, (!e.isNew() && e.keyLocked()) || m_replaced);
-    m_search->setEnabled(!m_replaced);
+    deed_frame::lockControl(m_rollList, c.rollLocked);
+    m_search->setEnabled(c.searchOpen);
     m_rollList->setVisible(!e.nameShown);
     m_name->setVisible(e.nameShown);
 }
@@ -256,11 +238,6 @@ void DeedPanel::writeGridRow()
 {
     if (!m_line.isEmpty())
         m_lines->setCurrentValues(m_line);
-}
-
-qint32 DeedPanel::currentLine() const
-{
-    return m_line.size() > deed_lines::LineCol ? qint32(m_line[deed_lines::LineCol].toInt64()) : 0;
 }
 
 void DeedPanel::unloadPanel()
@@ -287,15 +264,7 @@ void DeedPanel::addOperation()
 
 void DeedPanel::deleteOperation()
 {
-    readScreen();
-    if (!mayChangeDeed())
-        return;
-    bool closes = false;
-    callProcedure([&] { closes = m_entry.deleteLine(currentLine()); });
-    if (closes)
-        requestExit();
-    else
-        refresh();
+    changeDeed([this] { return m_entry.deleteLine(currentLine()); }, AfterCall::Refresh);
 }
 
 void DeedPanel::viewOperation()
@@ -314,22 +283,12 @@ void DeedPanel::viewOperation()
 
 void DeedPanel::saveDeed()
 {
-    readScreen();
-    if (!mayChangeDeed())
-        return;
-    bool closes = false;
-    callProcedure([&] { closes = m_entry.save(); });
-    closeOrRedisplay(closes);
+    changeDeed([this] { return m_entry.save(); }, AfterCall::Redisplay);
 }
 
 void DeedPanel::annulDeed()
 {
-    readScreen();
-    if (!mayChangeDeed())
-        return;
-    bool closes = false;
-    callProcedure([&] { closes = m_entry.annul(); });
-    closeOrRedisplay(closes);
+    changeDeed([this] { return m_entry.annul(); }, AfterCall::Redisplay);
 }
 
 void DeedPanel::cancelNewDeed()
@@ -338,46 +297,43 @@ void DeedPanel::cancelNewDeed()
     closeOrRedisplay(m_entry.cancel());
 }
 
-void DeedPanel::dateLeft()
+void DeedPanel::changeDeed(const std::function<bool()> &rule, AfterCall otherwise)
 {
-    m_entry.checkPeriod();
+    readScreen();
+    if (!mayChangeDeed())
+        return;
+    bool closes = false;
+    callProcedure([&] { closes = rule(); });
+    if (!closes && otherwise == AfterCall::Refresh)
+        refresh();
+    else
+        closeOrRedisplay(closes);
 }
 
 void DeedPanel::protocolLeft()
 {
     ReadEditedFields();
-    const Variant chosen = protocolList().Value();
-    if (!chosen.isEmpty() && !chosen.isNull())
-        m_entry.PCabEsPro = chosen.toText();
-    m_entry.protocolLeft();
+    m_entry.protocolLeft(protocolList().Value());
     refresh();
 }
 
 void DeedPanel::bisChanged()
 {
     readScreen();
-    const qint16 before = m_entry.Xbis;
-    m_entry.Xbis = m_bis->isChecked() ? 1 : 0;
-    if (m_entry.Xbis == before || !m_entry.isNew() || m_entry.keyLocked()) {
-        m_entry.Xbis = before;
-        applyState();
-        return;
-    }
-    const deeds::BisKey &last = m_entry.bisKey;
-    WBISParams p { m_entry.MaeAgente, m_entry.DecAno, m_entry.DecMes, last.PCabEsPro,
-        last.PCabEsNro, last.PCabEsAno, last.PCabEsBis, last.PCabEsSec, false };
-    callPanel([&p] { WBIS::QVObjDsp(p); });
-    m_entry.takeBisChoice(
-        p.selected, { p.PCabEsPro, p.PCabEsNro, p.PCabEsAno, p.PCabEsBis, p.PCabEsSec }, before);
+    const bool asked = m_entry.bisClicked(m_bis->isChecked(), [this](deeds::BisKey &key) {
+        bool chosen = false;
+        callPanel(
+            [&] { chosen = WBIS::pick(m_entry.MaeAgente, m_entry.DecAno, m_entry.DecMes, key); });
+        return chosen;
+    });
     applyState();
-    refresh();
+    if (asked)
+        refresh();
 }
 
 void DeedPanel::taxpayerPicked()
 {
-    const Variant key = m_roll.Value();
-    m_entry.PCabPadNro = key.isEmpty() || key.isNull() ? 0 : qint16(key.toInt64());
-    m_entry.taxpayerPicked();
+    m_entry.taxpayerPicked(m_roll.Value());
     refresh();
 }
 

@@ -41,7 +41,7 @@ public:
     deeds::DeedEntry &entry() { return m_entry; }
     PanelGrid *operations() const { return m_lines; }
     // The line number of the grid's current row, 0 without one.
-    qint32 currentLine() const;
+    qint32 currentLine() const { return deed_lines::lineNumber(m_line); }
 
     // The user events.
     void addOperation();
@@ -50,7 +50,6 @@ public:
     void saveDeed();
     void annulDeed();
     void cancelNewDeed();
-    void dateLeft();
     void protocolLeft();
     void bisChanged();
     void taxpayerPicked();
@@ -74,16 +73,18 @@ protected:
     bool hasUnsavedChanges() override { return m_entry.hasUnsavedDeed(); }
 
 private:
-    void buildControls();
     // Locks, visibility and the name label as the deed's state says.
     void applyState();
     // Asked before an action that changes the deed: false, the user told which declaration to
     // work in, when a later sequence of the month has replaced the deed's declaration.
     bool mayChangeDeed();
+    // Borrar, Grabar and Anular: a rule of the entry that changes the deed, run once the
+    // declaration allows it; true from it closes the panel, otherwise the panel reloads
+    // (Refresh) or shows the deed again (Redisplay).
+    void changeDeed(const std::function<bool()> &rule, AfterCall otherwise);
 
     deeds::DeedEntry m_entry;
     QList<Variant> m_line; // the grid's current row, empty without one
-    bool m_replaced = false; // a later sequence of the month replaced the declaration
     QVDCJET m_roll;
 
     QLineEdit *m_date = nullptr;

@@ -1,6 +1,7 @@
 #include "deeds/deed_store.h"
 
 #include "agents/agents_support.h"
+#include "deeds/declaration_period.h"
 #include "platform/db/dynaset.h"
 #include "runtime/data/app_database.h"
 #include "runtime/data/record_access.h"
@@ -129,11 +130,9 @@ bool numberFree(db::Database &database, const DeedKey &key, qint16 DecAno, qint1
         const qint64 mes = row.number(QStringLiteral("DecMes"));
         if (ano == DecAno && mes == DecMes)
             return true;
-        *refusal
-            = QStringLiteral("Ya existe Nro de Escritura en otra Declaración!. Periodo %1/%2-%3")
-                  .arg(ano)
-                  .arg(mes, 2, 10, QLatin1Char('0'))
-                  .arg(row.number(QStringLiteral("DecSec")));
+        *refusal = QStringLiteral("Ya existe Nro de Escritura en otra Declaración!. Periodo ")
+            + declaration_period::periodText(
+                qint16(ano), qint16(mes), qint16(row.number(QStringLiteral("DecSec"))));
         return false;
     });
     return readOk(headers, error) && refusal->isEmpty();

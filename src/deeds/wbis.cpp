@@ -70,6 +70,15 @@ WBIS::WBIS()
     m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
+bool WBIS::pick(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, deeds::BisKey &key)
+{
+    WBISParams p { MaeAgente, DecAno, DecMes, key.PCabEsPro, key.PCabEsNro, key.PCabEsAno,
+        key.PCabEsBis, key.PCabEsSec, false };
+    QVObjDsp(p);
+    key = { p.PCabEsPro, p.PCabEsNro, p.PCabEsAno, p.PCabEsBis, p.PCabEsSec };
+    return p.selected;
+}
+
 void WBIS::initAll()
 {
     m_row.clear();

@@ -3,6 +3,7 @@
 // its bis number plus 1.
 #pragma once
 
+#include "deeds/deed_entry.h"
 #include "operations/deed_panel_frame.h"
 
 class DataGrid;
@@ -29,6 +30,9 @@ class WBIS : public DeedFramePanel<WBIS, WBISParams>
 {
 public:
     WBIS();
+    // Opens the picker on the agent's deeds of the year and month, passing the last deed picked:
+    // true when a deed was chosen, key then holding it; otherwise key is as passed.
+    static bool pick(const QString &MaeAgente, qint16 DecAno, qint16 DecMes, deeds::BisKey &key);
 
     // "Selecciona": the current row's deed, unless the list is empty.
     void select();

@@ -280,6 +280,119 @@ TEST_F(DeedEntryRules, AnularKeepsTheNumberAsAnAnnulledDeedAndSinEfectoMarksTheC
         1);
 }
 
+TEST_F(DeedEntryRules, TheHeaderTakesChangesAsTheDeedsStateAllows)
+{
+    // Whether the user may change the date, the protocol, the bis box, the roll list and use
+    // the roll search.
+    struct Case
+    {
+        DeedMode mode;
+        bool stored;
+        int lines;
+        bool replaced;
+        bool date, protocol, bis, roll, search;
+        const char *what;
+    } cases[] = {
+        { DeedMode::New, false, 0, false, true, true, true, true, true, "a new deed" },
+        { DeedMode::New, true, 0, false, true, false, false, true, true, "its header stored" },
+        { DeedMode::New, true, 1, false, false, false, false, true, true, "with a line" },
+        { DeedMode::Modify, false, 0, false, true, false, false, true, true, "a stored deed" },
+        { DeedMode::Modify, true, 1, false, false, false, false, false, true, "after Agregar" },
+        { DeedMode::New, false, 0, true, false, false, false, false, false, "replaced, new" },
+        { DeedMode::Modify, false, 0, true, false, false, false, false, false, "replaced" },
+    };
+    for (const Case &c : cases) {
+        DeedEntry e(c.mode);
+        e.HeaderStored = c.stored ? 1 : 0;
+        e.totals.Xcant = c.lines;
+        e.replaced = c.replaced;
+        const DeedEntry::Controls got = e.controls();
+        EXPECT_EQ(!got.dateLocked, c.date) << c.what;
+        EXPECT_EQ(!got.protocolLocked, c.protocol) << c.what;
+        EXPECT_EQ(got.bisOpen, c.bis) << c.what;
+        EXPECT_EQ(!got.rollLocked, c.roll) << c.what;
+        EXPECT_EQ(got.searchOpen, c.search) << c.what;
+    }
+
+    // Replaced: a later sequence of the month exists. Declarations that cannot be read replace
+    // nothing here (each change asks again, and is refused).
+    for (int sec : { 0, 1 })
+        insert(tdb.db(), "DECLARA",
+            { { "MaeAgente", "S-1" }, { "DecAno", I(2024) }, { "DecMes", I(9) },
+                { "DecSec", I(sec) } });
+    DeedEntry original = started();
+    original.readReplaced();
+    EXPECT_TRUE(original.replaced);
+    DeedEntry latest = started();
+    latest.DecSec = 1;
+    latest.readReplaced();
+    EXPECT_FALSE(latest.replaced);
+    ASSERT_TRUE(tdb.db().execute("DROP TABLE DECLARA"));
+    tdb.db().invalidateSchema();
+    original.readReplaced();
+    EXPECT_FALSE(original.replaced);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(DeedEntryRules, TheBisBoxAsksThePickerOnlyWhileTheNewKeyIsFree)
+{
+    addHeader(tdb.db(), Deed().withNro(120));
+    DeedEntry e = started();
+    QList<qint32> asked; // the number of the deed each asking started from
+    bool choose = false;
+    const auto picker = [&](BisKey &key) {
+        asked << key.PCabEsNro;
+        if (choose)
+            key = { "A", 120, 2024, 1, 0 };
+        return choose;
+    };
+
+    // Nothing chosen: the box is cleared again and the key stays.
+    EXPECT_TRUE(e.bisClicked(true, picker));
+    EXPECT_EQ(e.Xbis, 0);
+    EXPECT_EQ(e.PCabEsNro, 1501);
+    // A click that leaves the box as it was asks nothing.
+    EXPECT_FALSE(e.bisClicked(false, picker));
+    // A deed chosen: this deed is its next bis.
+    choose = true;
+    EXPECT_TRUE(e.bisClicked(true, picker));
+    EXPECT_EQ(e.Xbis, 1);
+    EXPECT_EQ(e.PCabEsNro, 120);
+    EXPECT_EQ(e.PCabEsBis, 1);
+    // Clearing the box asks again from the deed last picked; nothing chosen checks it again.
+    choose = false;
+    EXPECT_TRUE(e.bisClicked(false, picker));
+    EXPECT_EQ(e.Xbis, 1);
+    EXPECT_EQ(asked, (QList<qint32> { 0, 0, 120 }));
+    // Once the header is stored, and on a stored deed, the box takes no click.
+    e.HeaderStored = 1;
+    EXPECT_FALSE(e.bisClicked(false, picker));
+    EXPECT_EQ(e.Xbis, 1);
+    DeedEntry m(DeedMode::Modify);
+    EXPECT_FALSE(m.bisClicked(true, picker));
+    EXPECT_EQ(m.Xbis, 0);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(DeedEntryRules, AListLeftWithoutAnItemKeepsTheProtocolAndTakesNoTaxpayer)
+{
+    addTaxpayer(tdb.db(), 15, "GOMEZ ANA", 27111111150LL);
+    DeedEntry e = started();
+    e.protocolLeft(Variant(QStringLiteral("B")));
+    EXPECT_EQ(e.PCabEsPro, "B");
+    EXPECT_EQ(e.PCabEsNro, 1);
+    e.taxpayerPicked(Variant::integer(15));
+    EXPECT_EQ(e.PCabPadNro, 15);
+    EXPECT_EQ(e.PCabPadNom.trimmed(), "GOMEZ ANA");
+    for (const Variant &none : { Variant(), Variant::null() }) {
+        e.protocolLeft(none);
+        EXPECT_EQ(e.PCabEsPro, "B");
+        e.taxpayerPicked(none);
+        EXPECT_EQ(e.PCabPadNro, 0);
+    }
+}
+
 TEST(DeedLineStore, AStoredLineRecountsItsHeaderInTheSameWrite)
 {
     TestDatabase tdb;
