@@ -300,8 +300,7 @@ bool otherCodeExit(OperationEntry &e, const Lookup &lookup, Outcome &out)
 {
     PanelLayout &l = e.layout;
     const int code = e.OperaNro;
-    l.setCaption(ctl::Tit_valfiscal,
-        code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal"));
+    l.setCaption(ctl::Tit_valfiscal, stamp_tax::valuationCaption(code));
     showTypedGroup(l, false);
     l.unlock(ctl::edtQVVOperacalculo);
     e.acceptedCode = 0;

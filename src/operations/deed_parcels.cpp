@@ -298,11 +298,6 @@ bool Draft::remove(qint16 set, qint16 line)
     }) > 0;
 }
 
-QString valuationCaption(qint16 code)
-{
-    return code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
-}
-
 bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Follower> *followers,
     QString *refusal, const code_gate::Lookup &lookup)
 {
@@ -361,7 +356,7 @@ QString followQuestion(const QList<Follower> &followers)
                                   "Operaciones que lo toman:");
     for (const Follower &f : followers)
         text += QStringLiteral("\nOperación %1: %2 %3 (era %4), Importe Sellado %5 (era %6)")
-                    .arg(QString::number(f.before.code), valuationCaption(f.before.code),
+                    .arg(QString::number(f.before.code), stamp_tax::valuationCaption(f.before.code),
                         amount(f.PDetValFis), amount(f.before.PDetValFis), amount(f.PDetImpSel),
                         amount(f.before.PDetImpSel));
     return text + QStringLiteral("\nGraba las Partidas y las Operaciones?");

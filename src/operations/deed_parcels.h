@@ -106,9 +106,6 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
 // valuation and tax as they are and as they become.
 QString followQuestion(const QList<Follower> &followers);
 
-// The caption of the valuation of a code, as operation entry shows it.
-QString valuationCaption(qint16 code);
-
 // The panel's corrections: the parcels as they are to stand, as they stood when read, the lines
 // that follow them, and the operation the panel was opened for (the sets are recorded for it
 // when no stored line stands on them).

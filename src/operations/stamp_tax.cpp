@@ -111,6 +111,11 @@ bool isValuationCode(int c)
         || between(c, 110, 116);
 }
 
+QString valuationCaption(int code)
+{
+    return code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
+}
+
 bool isFixedAmountCode(int c)
 {
     return among(

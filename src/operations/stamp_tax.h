@@ -32,6 +32,8 @@ CodeFields fieldsOf(int code, int operaTipo, const Date &deedDate);
 // hide it again), and the codes of fixed amounts.
 bool isValuationCode(int code);
 bool isFixedAmountCode(int code);
+// The caption of a code's valuation: code 111 takes it as its base.
+QString valuationCaption(int code);
 
 // What the panel shows of the tax.
 struct TaxResult
