@@ -32,7 +32,7 @@ Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
     , m_modal(modal)
 {
     setObjectName(name);
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    setWindowIcon(MainForm::programIcon());
 }
 
 void Panel::setBackground(const QString &file)
