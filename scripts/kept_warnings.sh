@@ -11,7 +11,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 objects() {
     awk '/^ *"directory":/ { split($0, f, "\""); dir = f[4] }
         /^ *"output":/ { split($0, f, "\""); out = f[4] }
-        /^ *"command":/ { if (match($0, / -o [^ "]+/)) option = substr($0, RSTART + 4, RLENGTH - 4) }
+        /^ *"command":/ {
+            if (match($0, / -o (\\"[^\\]+\\"|[^ "]+)/)) {
+                option = substr($0, RSTART + 4, RLENGTH - 4)
+                gsub(/\\"/, "", option)
+            }
+        }
         /^}/ {
             o = out != "" ? out : option
             if (o != "")
