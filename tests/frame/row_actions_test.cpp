@@ -116,15 +116,26 @@ QStringList tryEveryWay(FrameFixture &frame, TestRows &p)
     return ran;
 }
 
+// The list opened empty, its window active.
+class RowActions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame.main().activateWindow();
+        TestRows::open();
+        p = Panel::openedInstance<TestRows>();
+        ASSERT_NE(p, nullptr);
+    }
+
+    FrameFixture frame;
+    TestRows *p = nullptr;
+};
+
 } // namespace
 
-TEST(RowActions, AnActionThatNeedsARowRunsByNoWayWhileTheListIsEmpty)
+TEST_F(RowActions, AnActionThatNeedsARowRunsByNoWayWhileTheListIsEmpty)
 {
-    FrameFixture frame;
-    frame.main().activateWindow();
-    TestRows::open();
-    auto *p = Panel::openedInstance<TestRows>();
-    ASSERT_NE(p, nullptr);
     QApplication::processEvents();
     ASSERT_NE(menuEntry("Id_borrar"), nullptr);
 
@@ -156,13 +167,8 @@ TEST(RowActions, AnActionThatNeedsARowRunsByNoWayWhileTheListIsEmpty)
     p->closePanel();
 }
 
-TEST(RowActions, TheMenuEntryFollowsTheListWhenThePanelTakesTheMenuBack)
+TEST_F(RowActions, TheMenuEntryFollowsTheListWhenThePanelTakesTheMenuBack)
 {
-    FrameFixture frame;
-    frame.main().activateWindow();
-    TestRows::open();
-    auto *p = Panel::openedInstance<TestRows>();
-    ASSERT_NE(p, nullptr);
     p->rows = 1;
     p->refresh();
     ASSERT_TRUE(menuEntry("Id_borrar")->isEnabled());
