@@ -7,12 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 find "$root/src" "$root/app" "$root/tests" "$root/bench" "$root/tools" \( -name '*.cpp' -o -name '*.h' \) \
     -print0 | xargs -0 clang-format --dry-run --Werror
 "$root/scripts/build.sh"
-# A compiler warning stops the tests, also one kept from an object an earlier build made.
-mapfile -t warned < <(find "$root/build" -name '*.warnings' | sort)
-if ((${#warned[@]})); then
-    cat "${warned[@]}" >&2
-    echo "Compiler warnings in ${#warned[@]} file(s): fix them." >&2
-    exit 1
-fi
+# A compiler warning stops the tests, also one an earlier build kept.
+"$root/scripts/kept_warnings.sh"
 cd "$root/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300

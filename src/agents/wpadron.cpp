@@ -3,11 +3,9 @@
 #include "agents/agents_support.h"
 #include "agents/ptraeultpadron_mod.h"
 #include "agents/wdatoscontrib.h"
-#include "frame/mainform.h"
 #include "frame/panelgrid.h"
 #include "frame/picture_box.h"
 #include "frame/qv_disp_mod.h"
-#include "frame/qvmenubar.h"
 #include "platform/db/table_cursor.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
@@ -95,7 +93,9 @@ WPADRON::WPADRON()
             .id = QStringLiteral("Elimina"),
             .handler = [this] { deleteTaxpayer(); },
             .picture = QStringLiteral(".\\Borrar2.bmp"),
-            .toolTip = QStringLiteral("Eliminar Contribuyente") });
+            .toolTip = QStringLiteral("Eliminar Contribuyente"),
+            // An empty list has nothing to delete, by the button or by its menu entry.
+            .needsRow = true });
     m_select = button("Btn_seleccionar", QRect(buttonsLeft, 276, 100, 36),
         { .caption = QStringLiteral("Seleccionar"),
             .id = QStringLiteral("Seleccionar"),
@@ -227,11 +227,6 @@ void WPADRON::reloadGrids()
     // the other reloads the list starts at its first row.
     m_list->reloadKeepingLine(KeepPosition);
     KeepPosition = false;
-    // An empty list has nothing to delete, by the button or by its menu entry.
-    const bool any = m_list->rowCount() > 0;
-    m_delete->setEnabled(any);
-    if (FrameMenuBar().CurrentForm == panelName())
-        FrameMenuBar().Enable(QStringLiteral("Elimina"), any);
     clearGridRow();
     ReadGridRow();
 }

@@ -5,6 +5,7 @@
 #include "frame/qvmenubar.h"
 #include "frame/qvtoolbar.h"
 #include "runtime/dialogs/messages.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -27,6 +28,11 @@ const QString DiscardQuestion = QStringLiteral("¿Está seguro de Salir sin Grab
 MainForm *MainForm::instance()
 {
     return g_main;
+}
+
+QIcon MainForm::programIcon()
+{
+    return QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico")));
 }
 
 QVMenuBar &FrameMenuBar()
@@ -105,7 +111,7 @@ QMdiSubWindow *MainForm::addPanel(Panel *panel)
     QMdiSubWindow *w = m_mdi->addSubWindow(panel, panel->windowFlagsForFrame());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->setWindowTitle(panel->windowTitle());
-    w->setWindowIcon(panel->windowIcon());
+    w->setWindowIcon(programIcon());
     w->installEventFilter(this);
     w->adjustSize();
     // Centred in the client area, kept inside it.

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class Panel;
+class QIcon;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -23,13 +24,17 @@ public:
 
     // The one main window of the program (null before it is made).
     static MainForm *instance();
+    // The program's icon ("Varneo.ico" in the image folder): the main window's and every
+    // panel's.
+    static QIcon programIcon();
 
     QMdiArea *mdiArea() const { return m_mdi; }
     QToolBar *toolBar() const { return m_toolBar; }
     QVMenuBar &menuBarObject() { return *m_menu; }
     QVToolBar &toolBarObject() { return *m_tools; }
 
-    // Adds a panel as a child window, centred in the client area.
+    // Adds a panel as a child window, centred in the client area, with the program's icon
+    // whatever icon the panel itself carries.
     QMdiSubWindow *addPanel(Panel *panel);
     // The active panel: the current subwindow's panel, or null.
     Panel *activePanel() const;

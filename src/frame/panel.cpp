@@ -32,7 +32,7 @@ Panel::Panel(const QString &name, Menu menu, bool modal, QWidget *parent)
     , m_modal(modal)
 {
     setObjectName(name);
-    setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    setWindowIcon(MainForm::programIcon());
 }
 
 void Panel::setBackground(const QString &file)
@@ -77,6 +77,8 @@ QAbstractButton *Panel::addAction(const Action &action)
     const int index = int(m_actions.size()) - 1;
     connect(button, &QAbstractButton::clicked, this, [this, index] {
         const Action &a = m_actions[index];
+        if (!actionEnabled(a))
+            return;
         if (a.cancel)
             dropPendingChecks();
         m_cancelRunning = a.cancel;
@@ -220,6 +222,7 @@ void Panel::finishOpen()
         activate();
     acceptAfterLastField();
     startPanel();
+    updateActions();
     m_opening = false;
     // A panel that asked to close during its start closes now, its caller enabled again.
     Opened = true;
@@ -305,6 +308,8 @@ void Panel::activate()
         menu.EventsForm = this;
         menu.UserForm = this;
         menu.LoadStatus(m_name);
+        // What may run now, not what could when the panel was last left.
+        updateActions();
         // The bars are the window's, not the panel's: their marks follow them, not the panel.
         main->showBarChecks();
         main->setUpdatesEnabled(false);
@@ -327,11 +332,32 @@ bool Panel::otherPanelHasMenu() const
     });
 }
 
+bool Panel::actionEnabled(const Action &action) const
+{
+    return !action.needsRow || listsRow();
+}
+
+void Panel::updateActions()
+{
+    const bool menuShown = MainForm::instance() && FrameMenuBar().CurrentForm == m_name;
+    for (const Action &a : std::as_const(m_actions)) {
+        if (!a.needsRow)
+            continue;
+        const bool enabled = actionEnabled(a);
+        if (a.button)
+            a.button->setEnabled(enabled);
+        if (menuShown && !a.id.isEmpty())
+            FrameMenuBar().Enable(a.id, enabled);
+    }
+}
+
 void Panel::QVDspMnu(const QString &id)
 {
     for (const Action &a : ownActions()) {
         if (a.id == id) {
-            if (a.handler)
+            if (!actionEnabled(a))
+                checkExit();
+            else if (a.handler)
                 guarded(a.handler);
             else
                 checkExit();

@@ -35,6 +35,9 @@ public:
         QString toolTip = {};
         bool cancel = false; // Esc presses it; without a handler it closes the panel
         bool accepts = false; // it takes what the fields hold: Tab from the last field comes here
+        // It acts on the row the panel's list stands on: the frame enables its button and menu
+        // entry only while the list shows a row, and never runs it otherwise.
+        bool needsRow = false;
     };
 
     Panel(const QString &name, Menu menu, bool modal, QWidget *parent = nullptr);
@@ -68,7 +71,10 @@ public:
     bool hasMenuHandler() const { return m_menu != Menu::None; }
     // The actions with a menu id, in the order they were added.
     QList<Action> ownActions() const;
+    // Runs the action of a menu or toolbar id; an action that is disabled now does nothing.
     void QVDspMnu(const QString &id);
+    // Whether the action may run now (a disabled one runs by no way: button, menu, key or id).
+    bool actionEnabled(const Action &action) const;
     // Navigation actions of the standard set (0 previous … 7 confirm).
     virtual void QVMoveMnu(int index);
     // The Enter action.
@@ -126,6 +132,11 @@ protected:
     virtual bool acceptsUserEvent() { return true; }
     virtual void unloadPanel() { } // close cursors and work tables
     virtual void activated() { } // after the hand-over, before the closing check
+    // Whether the panel's list shows a row (the actions that need one run only then).
+    virtual bool listsRow() const { return false; }
+    // Enables or disables each action's button and menu entry as it may run now; called
+    // whenever that may have changed (the list reloaded, the menu handed over).
+    void updateActions();
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -67,6 +67,15 @@ bool PanelGrid::create()
         }
     }
     m_grid->setModel(m_rows);
+    for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(m_rows, signal, this, [this] {
+            if (!m_loading)
+                emit rowsChanged();
+        });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_loading)
+            emit rowsChanged();
+    });
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns[i];
         m_grid->setColumnCaption(i, c.caption);
@@ -132,6 +141,7 @@ void PanelGrid::reload(bool toFirstRow)
         setCurrentRow(row);
     }
     m_grid->horizontalScrollBar()->setValue(across);
+    emit rowsChanged();
 }
 
 void PanelGrid::reloadKeepingLine(bool keepLine)

@@ -107,6 +107,8 @@ public:
 signals:
     // The current row or column changed (not while loading).
     void rowChanged();
+    // Rows came or went: a reload ended, or a row was added or removed.
+    void rowsChanged();
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -184,7 +184,7 @@ int Start(const QString &programPath, std::function<void()> programEnd)
     QV_LOCFU_MOD::setProgramEnd([] { QV_DISP_MOD::EndProgramNow(); });
 
     auto *main = new MainForm();
-    main->setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
+    main->setWindowIcon(MainForm::programIcon());
     // Without a window manager to maximise it, the window still covers the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());

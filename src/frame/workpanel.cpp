@@ -595,6 +595,12 @@ void WorkPanel::addGrid(PanelGrid *grid)
         ReadGridRow();
         display();
     });
+    connect(grid, &PanelGrid::rowsChanged, this, &WorkPanel::updateActions);
+}
+
+bool WorkPanel::listsRow() const
+{
+    return !m_grids.isEmpty() && m_grids.first()->rowCount() > 0;
 }
 
 void WorkPanel::ReadGridRow()

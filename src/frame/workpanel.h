@@ -196,6 +196,8 @@ protected:
     virtual void onRefresh() { } // the Refresh user event
     virtual void reloadGrids(); // grid panels: reload the work tables
     virtual bool hasGrid() const { return !m_grids.isEmpty(); }
+    // The panel's list is its first grid.
+    bool listsRow() const override;
     // The current row of a grid was read (values in column order; empty without a row).
     virtual void gridRowRead(PanelGrid *grid, const QList<Variant> &values)
     {

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,28 +14,28 @@ namespace deed_frame {
 namespace {
 
 const Look Looks[] = {
-    { QStringLiteral("WNUEVAOPERA"), QStringLiteral("Nueva Operación"), true, 11295, 6825,
+    { QStringLiteral("WNUEVAOPERA"), QStringLiteral("Nueva Operación"), 11295, 6825,
         Panel::Menu::None, true },
     // Taller than designed: the tax asked about stands over the question.
-    { QStringLiteral("WPERCIBE"), QStringLiteral("Percibe el Impuesto?"), true, 5205, 5280,
+    { QStringLiteral("WPERCIBE"), QStringLiteral("Percibe el Impuesto?"), 5205, 5280,
         Panel::Menu::Default, true },
     // As wide as operation entry: both show the one operation form.
-    { QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"), true, 11295, 6825,
+    { QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"), 11295, 6825,
         Panel::Menu::Default, true },
-    { QStringLiteral("WPARTIDAINMOBILIARIA"), QStringLiteral("Partida Inmobiliaria"), false, 10620,
-        6390, Panel::Menu::Default, false },
-    { QStringLiteral("WPARTIDAINMOBI2"), QStringLiteral("Visualiza Partida Inmobiliaria"), false,
-        10620, 6165, Panel::Menu::Default, false },
+    { QStringLiteral("WPARTIDAINMOBILIARIA"), QStringLiteral("Partida Inmobiliaria"), 10620, 6390,
+        Panel::Menu::Default, false },
+    { QStringLiteral("WPARTIDAINMOBI2"), QStringLiteral("Visualiza Partida Inmobiliaria"), 10620,
+        6165, Panel::Menu::Default, false },
     // Wider than designed: the kind list's hint and the VIR caption need the room.
-    { QStringLiteral("WCARGAPADRON"), QStringLiteral("Carga Padron"), false, 7200, 5400,
+    { QStringLiteral("WCARGAPADRON"), QStringLiteral("Carga Padron"), 7200, 5400,
         Panel::Menu::Default, true },
     // Wider than designed: the operations grid shows every amount and enough of the description.
-    { QStringLiteral("WNUEVAPERCEPCION"), QStringLiteral("Nueva Percepción"), true, 13395, 6840,
+    { QStringLiteral("WNUEVAPERCEPCION"), QStringLiteral("Nueva Percepción"), 13395, 6840,
         Panel::Menu::None, true },
-    { QStringLiteral("WMODFICAPERCEPCION"), QStringLiteral("Modifica Percepción"), true, 13365,
-        6840, Panel::Menu::None, true },
-    { QStringLiteral("WBIS"), QStringLiteral("Escritura Bis"), false, 7620, 3270,
-        Panel::Menu::Default, true },
+    { QStringLiteral("WMODFICAPERCEPCION"), QStringLiteral("Modifica Percepción"), 13365, 6840,
+        Panel::Menu::None, true },
+    { QStringLiteral("WBIS"), QStringLiteral("Escritura Bis"), 7620, 3270, Panel::Menu::Default,
+        true },
 };
 
 } // namespace
@@ -104,8 +103,6 @@ DeedPanelBase::DeedPanelBase(const QString &name, QWidget *parent)
     , m_look(lookOf(name))
 {
     setWindowTitle(m_look.caption);
-    if (!m_look.icon)
-        setWindowIcon(QIcon());
     setFixedSize(px(m_look.clientWidth), px(m_look.clientHeight));
     if (m_look.background)
         setBackground(QStringLiteral(".\\fondokolva.JPG"));

@@ -1,8 +1,9 @@
 // The one frame of the panels in which a deed and its operations are entered and viewed: each
 // is a modal child of the main window opened with parameters that come back when it closes, its
-// caption, size, icon, menu and background taken from one table, its controls placed in twips,
-// its deed shown in one header band, its fixed lists filled once, and the show, hide, lock and
-// caption decisions of the headless rules applied by object name.
+// caption, size, menu and background taken from one table (its icon is the program's, as every
+// panel's), its controls placed in twips, its deed shown in one header band, its fixed lists
+// filled once, and the show, hide, lock and caption decisions of the headless rules applied by
+// object name.
 //
 // How a panel uses it:
 //
@@ -57,7 +58,6 @@ struct Look
 {
     QString name;
     QString caption;
-    bool icon = false; // "Varneo.ico"
     int clientWidth = 0; // twips
     int clientHeight = 0; // twips
     Panel::Menu menu = Panel::Menu::Default;

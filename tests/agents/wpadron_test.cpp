@@ -426,9 +426,16 @@ TEST_F(TaxpayerRollTest, DeleteIsOfferedOnlyWithATaxpayerToDelete)
         EXPECT_TRUE(offered(roll));
     });
 
-    // A roll with nobody in it: nothing opens an empty form in delete mode.
+    // A roll with nobody in it: nothing opens an empty form in delete mode, neither the menu
+    // entry nor its id.
     data.db().execute(QStringLiteral("DELETE FROM PADRON"));
-    pick(0, 0, [&](WPADRON &roll) { EXPECT_FALSE(offered(roll)); });
+    pick(0, 0, [&](WPADRON &roll) {
+        EXPECT_FALSE(offered(roll));
+        FrameMenuBar().itemById(QStringLiteral("Elimina"))->action->trigger();
+        frame.main().runAction(QStringLiteral("Elimina"));
+        roll.QVDspMnu(QStringLiteral("Elimina"));
+        EXPECT_EQ(Panel::openedInstance<WDATOSCONTRIB>(), nullptr);
+    });
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();
 }

@@ -4,13 +4,17 @@
 #include "frame/panel.h"
 #include "frame/qv_disp_mod.h"
 #include "frame/qvmenubar.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/frame_fixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -94,6 +98,18 @@ public:
         : PlainPanel(QStringLiteral("WTESTBARE"), Menu::None, false)
     {
         resize(200, 100);
+    }
+};
+
+// A panel that leaves itself without an icon.
+class TestNoIcon : public PlainPanel<TestNoIcon>
+{
+public:
+    TestNoIcon()
+        : PlainPanel(QStringLiteral("WTESTNOICON"), Menu::Default, false)
+    {
+        resize(200, 100);
+        setWindowIcon(QIcon());
     }
 };
 
@@ -261,6 +277,22 @@ TEST_F(PanelTest, EveryEntryOfEveryMenuHasItsOwnAccessLetter)
     EXPECT_EQ(CurrentMenuName, BMNUBAR_MOD::MenuName);
     EXPECT_EQ(frame.main().menuBar()->actions().size(), 4);
     expectOwnAccessLetters(frame.main().menuBar()->actions(), "application menu");
+}
+
+TEST_F(PanelTest, EveryPanelsWindowCarriesTheProgramsIcon)
+{
+    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
+    const QImage program = MainForm::programIcon().pixmap(16).toImage();
+    ASSERT_FALSE(program.isNull());
+    TestBare::QVObjDsp();
+    TestNoIcon::QVObjDsp();
+    for (Panel *p : { static_cast<Panel *>(Panel::openedInstance<TestBare>()),
+             static_cast<Panel *>(Panel::openedInstance<TestNoIcon>()) }) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->subWindow()->windowIcon().pixmap(16).toImage() == program)
+            << p->panelName().toStdString();
+    }
+    qv_stdfu_mod::SetGraphPath(QString());
 }
 
 TEST_F(PanelTest, ActionsRouteToStandardSetOrToThePanel)

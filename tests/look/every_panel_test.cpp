@@ -1,8 +1,8 @@
 // Every window the program opens, opened as the clerk opens it (offscreen) on the program's own
-// pictures: no grid column is narrower than the widest value its picture can show or than its
-// caption, no caption is cut off, no button shrinks its picture, and every picture a window names
-// is found in the pictures folder. With KOLVA_SHOT_DIR set, each window is saved there as a
-// picture to be looked at.
+// pictures: every panel's window carries the program's icon, no grid column is narrower than the
+// widest value its picture can show or than its caption, no caption is cut off, no button shrinks
+// its picture, and every picture a window names is found in the pictures folder. With
+// KOLVA_SHOT_DIR set, each window is saved there as a picture to be looked at.
 #include "agents/tlocalidad.h"
 #include "agents/wagentes.h"
 #include "agents/wdatos.h"
@@ -15,6 +15,7 @@
 #include "deedlist/woperaciones.h"
 #include "deeds/deed_panel.h"
 #include "deeds/wbis.h"
+#include "frame/mainform.h"
 #include "frame/panelgrid.h"
 #include "frame/ukolva.h"
 #include "frame/wacerca.h"
@@ -55,6 +56,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
@@ -167,6 +169,8 @@ protected:
         QApplication::processEvents();
         m_window = name;
         m_seen << name;
+        if (auto *panel = qobject_cast<Panel *>(&window))
+            lookAtIcon(*panel);
         for (auto *grid : window.findChildren<PanelGrid *>())
             lookAtGrid(*grid);
         for (auto *label : window.findChildren<QLabel *>())
@@ -214,6 +218,17 @@ protected:
     void problem(const QWidget *w, const QString &what)
     {
         m_problems << QStringLiteral("%1: %2 %3").arg(m_window, describe(w), what);
+    }
+
+    // The child window's title bar shows the program's icon, never the toolkit's own.
+    void lookAtIcon(Panel &panel)
+    {
+        const QIcon program = MainForm::programIcon();
+        QMdiSubWindow *w = panel.subWindow();
+        if (program.isNull() || !w)
+            m_problems << QStringLiteral("%1: no program icon or no child window").arg(m_window);
+        else if (w->windowIcon().pixmap(16).toImage() != program.pixmap(16).toImage())
+            m_problems << QStringLiteral("%1: not the program's icon").arg(m_window);
     }
 
     void lookAtGrid(PanelGrid &panelGrid)

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace CMDDLGS {
 
@@ -22,11 +23,6 @@ namespace {
 QString orDefault(const QString &value, const QString &fallback)
 {
     return value.isEmpty() ? fallback : value;
-}
-
-QString startFolder(const QString &folder)
-{
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath();
 }
 
 // Copies through a temporary file renamed into place, so a failed copy leaves the target whole.
@@ -61,6 +57,22 @@ QPrinter &ProgramPrinter()
     return printer;
 }
 
+QString StartFolder(const QString &asked, const QString &documents, const QString &home)
+{
+    if (asked.isEmpty())
+        return QDir::currentPath();
+    if (QDir(asked).exists())
+        return asked;
+    // Never the program's folder, where the clerk keeps nothing.
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : home;
+}
+
+QString StartFolder(const QString &asked)
+{
+    return StartFolder(asked, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QDir::homePath());
+}
+
 QStringList FileFilters(const QString &extension)
 {
     const QString ext = orDefault(extension, QStringLiteral("*"));
@@ -90,7 +102,7 @@ int QvSelFile(QString &selectedName, const QString &initialFolder, const QString
     Q_UNUSED(buttonCaption);
     Q_UNUSED(buttonType);
     QFileDialog dialog(QApplication::activeWindow(),
-        orDefault(title, QStringLiteral("Nombre de Archivo: ")), startFolder(initialFolder));
+        orDefault(title, QStringLiteral("Nombre de Archivo: ")), StartFolder(initialFolder));
     file_dialogs::useProgramLook(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -108,7 +120,7 @@ int QvNewFile(QString &selectedName, const QString &initialFolder, const QString
     const QString &extension, const QString &title, int &rc)
 {
     QFileDialog dialog(QApplication::activeWindow(),
-        orDefault(title, QStringLiteral("Nombre de Archivo: ")), startFolder(initialFolder));
+        orDefault(title, QStringLiteral("Nombre de Archivo: ")), StartFolder(initialFolder));
     file_dialogs::useProgramLook(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

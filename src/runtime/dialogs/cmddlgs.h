@@ -14,12 +14,18 @@ namespace CMDDLGS {
 // The printer the program prints on; the printer dialog changes it.
 QPrinter &ProgramPrinter();
 
+// The folder a file dialog opens on: the one asked for when it exists; for one that does not
+// (the documents folder of a desktop that has none, a folder of another platform) the documents
+// folder, or the home folder when there is none either; the current folder when none is asked.
+QString StartFolder(const QString &asked);
+QString StartFolder(const QString &asked, const QString &documents, const QString &home);
+
 // The name filters of the open and save dialogs: the extension's pattern first, then all files.
 QStringList FileFilters(const QString &extension);
 
 int QvSelColor(qint32 &selectedColor, qint32 initialColor, int &rc);
-// Empty texts take the defaults: the current folder, extension "*", title "File Name: ", the
-// proposed name "NONAME.EXT". The button caption and type are not used by the dialog.
+// Empty texts take the defaults: the current folder (StartFolder), extension "*", title "File Name:
+// ", the proposed name "NONAME.EXT". The button caption and type are not used by the dialog.
 int QvSelFile(QString &selectedName, const QString &initialFolder, const QString &extension,
     const QString &title, const QString &buttonCaption, int buttonType, int &rc);
 int QvNewFile(QString &selectedName, const QString &initialFolder, const QString &proposedName,

@@ -9,7 +9,8 @@ class QFileDialog;
 namespace QVCMDDLG_MOD {
 
 // Keeps the current folder as it was before the dialog. An initial folder that does not exist
-// (such as a folder of another platform) opens on the current folder.
+// (such as a folder of another platform) opens on the documents folder, or on the home folder
+// when there is none (CMDDLGS::StartFolder).
 int SelectFile(QString &selectedName, const QString &initialFolder, const QString &extension,
     const QString &title, const QString &buttonCaption, int buttonType, int &rc);
 int SelectFileDefault(QString &selectedName, const QString &initialFolder, const QString &extension,

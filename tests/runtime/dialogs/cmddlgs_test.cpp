@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -67,8 +68,54 @@ TEST_F(CommonDialogs, SelectFileListsTheExtensionFirstAndKeepsTheCurrentFolder)
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
-TEST_F(CommonDialogs, SelectFileCancelledAndAFolderOfAnotherPlatform)
+// The home folder of the test, with or without its documents folder.
+class HomeFolder
 {
+public:
+    explicit HomeFolder(const QString &path)
+        : m_home(qgetenv("HOME"))
+        , m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", path.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toLocal8Bit());
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", m_home);
+        qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+private:
+    QByteArray m_home, m_config;
+};
+
+TEST_F(CommonDialogs, AFolderThatDoesNotExistStartsInTheDocumentsFolderOrElseTheHomeFolder)
+{
+    const QString missing = dir.filePath(QStringLiteral("no-such-folder"));
+    const QString documents = dir.filePath(QStringLiteral("sub"));
+    const QString home = dir.path();
+    const struct
+    {
+        const char *what;
+        QString asked, documents, expected;
+    } cases[] = {
+        { "an existing folder", documents, QString(), documents },
+        { "missing, with documents", missing, documents, documents },
+        { "missing, without documents", missing, missing, home },
+        { "missing, documents unknown", missing, QString(), home },
+        { "a folder of another platform", QStringLiteral("C:\\KOLVA"), missing, home },
+        { "none asked", QString(), documents, QDir::currentPath() },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CMDDLGS::StartFolder(c.asked, c.documents, home), c.expected) << c.what;
+}
+
+TEST_F(CommonDialogs, TheFirstImportOpensInTheHomeFolderWhenThereIsNoDocumentsFolder)
+{
+    HomeFolder at(dir.path());
+    // The imports start where the documents folder is, whether it exists or not.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(dir.path()));
     QString shownFolder;
     modal::ScopedRunner runner([&](QDialog &d) {
         shownFolder = static_cast<QFileDialog &>(d).directory().absolutePath();
@@ -77,12 +124,16 @@ TEST_F(CommonDialogs, SelectFileCancelledAndAFolderOfAnotherPlatform)
     });
     QString chosen = QStringLiteral("old");
     int rc = -1;
-    EXPECT_EQ(QVCMDDLG_MOD::SelectFile(chosen, QStringLiteral("C:\\KOLVA"), QStringLiteral("MDB"),
-                  QString(), QString(), 1, rc),
+    EXPECT_EQ(QVCMDDLG_MOD::SelectFile(
+                  chosen, documents, QStringLiteral("TXT"), QString(), QString(), 1, rc),
         0);
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(chosen.isEmpty());
-    EXPECT_EQ(shownFolder, QDir::currentPath());
+    EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
+
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QVCMDDLG_MOD::SelectFile(chosen, documents, QStringLiteral("TXT"), QString(), QString(), 1, rc);
+    EXPECT_EQ(shownFolder, QDir(documents).absolutePath());
 }
 
 TEST_F(CommonDialogs, NewFileProposesNonameWhenNoNameIsGiven)

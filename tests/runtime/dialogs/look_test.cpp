@@ -5,14 +5,26 @@
 #include "runtime/settings/language.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +90,71 @@ TEST_F(SpanishTest, StandardButtonsCalendarAndFileDialogSpeakSpanish)
     EXPECT_TRUE(shown.contains(QStringLiteral("Cancelar"))) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Cancel")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Look in:")));
+}
+
+// Every cell of the file list, and every caption above it, is shown whole, and the list needs no
+// sideways scrolling while the screen has room: a size ("159 bytes"), a kind ("documento de texto
+// sencillo") and the captions in Spanish are wider than the toolkit's columns.
+TEST_F(SpanishTest, TheFileListShowsItsCaptionsAndValuesWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Escritorio")));
+    for (const auto &[name, size] : { std::pair { "FERIADOS.TXT", 159 },
+             std::pair { "VENCIMIENTOS AGENTES 2024.TXT", 40000 } }) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+    }
+    // The file dialog opens as on a desktop where none was used before: without the column
+    // widths the last one kept.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const auto restore = qScopeGuard(
+        [&] { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config); });
+    QStringList cut;
+    int rows = 0;
+    modal::ScopedRunner runner([&](QDialog &d) {
+        d.show();
+        auto *list = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!list)
+            return int(QDialog::Rejected);
+        const QAbstractItemModel *model = list->model();
+        if (!QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 3; }, 5000))
+            return int(QDialog::Rejected);
+        QApplication::processEvents();
+        rows = model->rowCount(list->rootIndex());
+        QHeaderView *header = list->header();
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.fontMetrics = list->fontMetrics();
+        const int iconSide = list->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        option.decorationSize = QSize(iconSide, iconSide);
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            if (header->sectionSizeHint(c) > header->sectionSize(c))
+                cut << QStringLiteral("caption ") + caption;
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex index = model->index(r, c, list->rootIndex());
+                if (list->itemDelegate()->sizeHint(option, index).width() > header->sectionSize(c))
+                    cut << caption + QStringLiteral(": ") + index.data().toString();
+            }
+        }
+        // Within the screen: a narrow one leaves the list to scroll.
+        if (header->length() > list->viewport()->width()
+            && d.width() < d.screen()->availableGeometry().width())
+            cut << QStringLiteral("the list scrolls sideways");
+        return int(QDialog::Rejected);
+    });
+    QString chosen;
+    int rc = 0;
+    QVCMDDLG_MOD::SelectFile(
+        chosen, dir.path(), QStringLiteral("TXT"), QStringLiteral("Importar"), QString(), 1, rc);
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 TEST(MessageBoxLook, ADialogFrameWithItsTitleReadable)
