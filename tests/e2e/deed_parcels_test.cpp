@@ -4,6 +4,7 @@
 // follows, or a line declines the parcels and they are never recorded with it; the month's
 // original stays as it was presented.
 #include "agents/wpadron.h"
+#include "clerk_steps.h"
 #include "declarations/pactualdeclara_mod.h"
 #include "declarations/pgenerarectif_mod.h"
 #include "deeds/deed_lines.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace clerk_steps;
 using namespace deed_rows;
 using messages::Answer;
 
@@ -40,51 +42,6 @@ const QString Agent = QStringLiteral("S-1");
 Currency C(const char *text)
 {
     return *Currency::fromText(QString::fromLatin1(text));
-}
-
-template <class W> W *child(QWidget *panel, const char *name)
-{
-    W *w = panel->findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-QString text(QWidget *panel, const char *name)
-{
-    auto *e = child<QLineEdit>(panel, name);
-    return e ? e->text().trimmed() : QString();
-}
-
-void type(QWidget *panel, const char *name, const QString &value, const char *next)
-{
-    auto *e = child<QLineEdit>(panel, name);
-    if (!e)
-        return;
-    e->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    e->selectAll();
-    QTest::keyClicks(e, value);
-    if (auto *n = child<QWidget>(panel, next))
-        n->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
-void click(QWidget *panel, const char *name)
-{
-    if (auto *b = child<QPushButton>(panel, name))
-        b->click();
-    QApplication::processEvents();
-}
-
-// The steps run once the modal panel T is open; one they leave open is closed after them, so
-// that a failed check cannot leave the test waiting.
-template <class T> void inside(std::function<void(T &)> steps)
-{
-    FrameFixture::whenOpen<T>([steps](T &panel) {
-        steps(panel);
-        if (T *left = Panel::openedInstance<T>())
-            left->closePanel();
-    });
 }
 
 // A parcel line through the line form that the parcels panel's button opens (Agregar, or

@@ -33,6 +33,7 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 
+#include "clerk_steps.h"
 #include "presentation/printout_fixture.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace clerk_steps;
 using namespace deed_rows;
 using messages::Answer;
 
@@ -57,55 +59,6 @@ const QString Agent = QStringLiteral("S-101");
 QString fixture(const char *name)
 {
     return QStringLiteral(E2E_DIR "/fixtures/") + QString::fromLatin1(name);
-}
-
-template <class W> W *child(QWidget *panel, const char *name)
-{
-    W *w = panel->findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// Types into a field as the user does and moves on to the next control, where the field's check
-// runs.
-void type(QWidget *panel, const char *name, const QString &text, const char *next)
-{
-    auto *e = child<QLineEdit>(panel, name);
-    if (!e)
-        return;
-    e->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-    if (auto *n = child<QWidget>(panel, next))
-        n->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-void click(QWidget *panel, const char *name)
-{
-    if (auto *b = child<QPushButton>(panel, name))
-        b->click();
-    QApplication::processEvents();
-}
-
-// Runs the steps once the modal panel T is open (inside its wait); a panel T the steps leave open
-// is closed after them, so that a failed expectation cannot leave the road waiting.
-template <class T> void inside(std::function<void(T &)> steps)
-{
-    FrameFixture::whenOpen<T>([steps](T &panel) {
-        steps(panel);
-        if (T *left = Panel::openedInstance<T>())
-            left->closePanel();
-    });
-}
-
-QString text(QWidget *panel, const char *name)
-{
-    auto *e = child<QLineEdit>(panel, name);
-    return e ? e->text().trimmed() : QString();
 }
 
 // The row of the grid whose cells in those columns show those values, -1 without one.
