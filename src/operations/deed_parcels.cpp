@@ -47,24 +47,6 @@ bool walked(const db::TableCursor &c, db::DbError *error)
     return !e;
 }
 
-ParcelLine parcelValues(const db::TableCursor &c)
-{
-    ParcelLine l;
-    l.PPadCert = qint32(c.number("PPadCert"));
-    l.PPadFecReg = c.date("PPadFecReg");
-    l.PPadImporte = c.currency("PPadImporte");
-    l.PPadPadLet = c.text("PPadPadLet");
-    l.PPadPadPad = qint32(c.number("PPadPadPad"));
-    l.PPadPadPH = qint16(c.number("PPadPadPH"));
-    l.PPadPadReg = qint16(c.number("PPadPadReg"));
-    l.PPadParteInd = c.currency("PPadParteInd");
-    l.PPadPrecCon = c.currency("PPadPrecCon");
-    l.PPadValFis = c.currency("PPadValFis");
-    l.PPadVIR = c.currency("PPadVIR");
-    l.PPadTInmue = c.text("PPadTInmue");
-    return l;
-}
-
 StandingLine standingLine(const db::TableCursor &c)
 {
     StandingLine s;
@@ -206,7 +188,7 @@ bool read(db::Database &database, const DeedKey &deed, Stored *stored, db::DbErr
     for (; !lines.eof(); lines.moveNext())
         if (deed.matches(lines))
             stored->parcels << Parcel { qint16(lines.number("PPadNro")),
-                qint16(lines.number("PPadLin")), parcelValues(lines) };
+                qint16(lines.number("PPadLin")), PGRABADATOSPADRON_MOD::readValues(lines) };
     if (!walked(lines, error))
         return false;
     db::TableCursor opLines(database, LineTable, QStringLiteral("IPERDETA1"), true);

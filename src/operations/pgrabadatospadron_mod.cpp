@@ -70,16 +70,36 @@ record_access::WriteStatus storeLine(
 
 } // namespace
 
+namespace {
+
+// The twelve values of a line, as one list for reading and writing them.
+const record_access::Column<ParcelLine> Values[] = {
+    { "PPadCert", &ParcelLine::PPadCert },
+    { "PPadFecReg", &ParcelLine::PPadFecReg },
+    { "PPadPadLet", &ParcelLine::PPadPadLet },
+    { "PPadPadReg", &ParcelLine::PPadPadReg },
+    { "PPadPadPad", &ParcelLine::PPadPadPad },
+    { "PPadPadPH", &ParcelLine::PPadPadPH },
+    { "PPadVIR", &ParcelLine::PPadVIR },
+    { "PPadValFis", &ParcelLine::PPadValFis },
+    { "PPadPrecCon", &ParcelLine::PPadPrecCon },
+    { "PPadParteInd", &ParcelLine::PPadParteInd },
+    { "PPadImporte", &ParcelLine::PPadImporte },
+    { "PPadTInmue", &ParcelLine::PPadTInmue },
+};
+
+} // namespace
+
 bool assignValues(db::TableCursor &c, const ParcelLine &l)
 {
-    return c.setValue("PPadCert", Variant::longValue(l.PPadCert))
-        && c.setValue("PPadFecReg", l.PPadFecReg) && c.setValue("PPadPadLet", l.PPadPadLet)
-        && c.setValue("PPadPadReg", Variant::integer(l.PPadPadReg))
-        && c.setValue("PPadPadPad", Variant::longValue(l.PPadPadPad))
-        && c.setValue("PPadPadPH", Variant::integer(l.PPadPadPH))
-        && c.setValue("PPadVIR", l.PPadVIR) && c.setValue("PPadValFis", l.PPadValFis)
-        && c.setValue("PPadPrecCon", l.PPadPrecCon) && c.setValue("PPadParteInd", l.PPadParteInd)
-        && c.setValue("PPadImporte", l.PPadImporte) && c.setValue("PPadTInmue", l.PPadTInmue);
+    return record_access::writeColumns(c, l, Values);
+}
+
+ParcelLine readValues(const db::TableCursor &c)
+{
+    ParcelLine l;
+    record_access::readColumns(c, l, Values);
+    return l;
 }
 
 bool Execute(const DeedKey &deed, qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin,

@@ -28,8 +28,9 @@ struct ParcelLine
     bool operator==(const ParcelLine &) const = default;
 };
 
-// Sets the twelve values of a line on the cursor's row (its key stays as it is).
+// Sets the twelve values of a line on the cursor's row (its key stays as it is), and reads them.
 bool assignValues(db::TableCursor &c, const ParcelLine &l);
+ParcelLine readValues(const db::TableCursor &c);
 
 // The line to change was deleted meanwhile (by another user).
 inline const QString LineGone
