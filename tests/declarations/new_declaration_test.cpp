@@ -193,6 +193,8 @@ TEST_F(NewDeclarationTest, ATenthRectificationIsRefusedAtTheCheck)
     frame.messages().answer(messages::Answer::Yes);
     EXPECT_EQ(new_declaration::checkPeriod(p, [] {}), new_declaration::Check::NotReady);
     EXPECT_FALSE(new_declaration::save(p, [] {}));
-    EXPECT_EQ(shown().last(), "Ya existe Periodo!");
+    const QStringList told = shown();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), "Ya existe Periodo!");
     EXPECT_FALSE(hasDeclaration(2016, 3, 10));
 }

@@ -778,8 +778,10 @@ TEST(CodeGate, ADeedOfTheFirstOfJanuary2015TakesThe2015Rules)
         EXPECT_EQ(e.PDetImpSel, C(c.stamped));
         operation_save::provincialExit(e);
         operation_save::instrumentDateLeft(e, c.deed.toQDate().toString("dd/MM/yyyy"));
-        EXPECT_TRUE(operation_save::save(e, host).close) << msgs.texts().join('|').toStdString();
-        EXPECT_EQ(storedLinesOf(tdb.db()).last().stamped, C(c.stamped));
+        ASSERT_TRUE(operation_save::save(e, host).close) << msgs.texts().join('|').toStdString();
+        const auto lines = storedLinesOf(tdb.db());
+        ASSERT_EQ(lines.size(), &c - cases + 1);
+        EXPECT_EQ(lines.last().stamped, C(c.stamped));
     }
 }
 
