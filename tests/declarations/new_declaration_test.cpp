@@ -55,13 +55,16 @@ TEST_F(NewDeclarationTest, YearTabMonthTabThenEnterCreatesIt)
         auto *year = child<QLineEdit>(&d, "edtQVVDecano");
         year->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2016"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         focusAfterMonth = QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         closedByEnter = Panel::openedInstance<WNUEVADECLA>() == nullptr;
