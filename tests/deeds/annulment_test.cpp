@@ -176,12 +176,12 @@ TEST(AnnulmentInARectification, ReachesTheCertificatesOfAnEarlierSequenceThatThe
 {
     TestDatabase tdb;
     ScriptedMessages msgs;
-    // Deed 104 was saved in sequence 0 with nothing perceived, and the rectification copied it.
+    // Deed 104 of sequence 0, without certificate when the rectification copied it.
     const Deed original = Deed {}.withNro(104);
     const Deed copy = original.withSec(1);
     addHeader(tdb.db(), original, { { "PCabAnula", "" }, { "PCabFecha", Sept15 } });
     addLine(tdb.db(), original, 1, "0.00", "N");
-    // An older file's certificate of the deed, issued for sequence 0 and on no header.
+    // A certificate of the deed issued for sequence 0 that no header carries.
     addCertificate(tdb.db(), original, 2023, 3);
     // Another deed of the period keeps its own certificate.
     const Deed other = Deed {}.withNro(105);
@@ -194,7 +194,7 @@ TEST(AnnulmentInARectification, ReachesTheCertificatesOfAnEarlierSequenceThatThe
         << error.text.toStdString();
     ASSERT_TRUE(hasHeader(tdb.db(), copy));
 
-    // Sequence 0 then got the deed its certificate: the copy in sequence 1 does not carry it.
+    // A certificate issued in sequence 0 that the copy in sequence 1 does not carry on its header.
     qint32 number = 0;
     qint16 year = 0;
     ASSERT_EQ(PGENERACONSTANCIA_MOD::allocate(
