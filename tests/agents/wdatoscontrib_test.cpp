@@ -216,6 +216,7 @@ TEST_F(TaxpayerFormTest, ModifyAndDeleteWorkOnTheRowRead)
         save(form);
         EXPECT_FALSE(formOpen());
     });
+    ASSERT_EQ(roll(data.db()).size(), 1);
     EXPECT_EQ(roll(data.db())[0].second.agent, "S-GONE");
     EXPECT_EQ(roll(data.db())[0].second.name, "GOMEZ ANA MARIA");
 
@@ -295,6 +296,7 @@ TEST_F(TaxpayerFormTest, TheDeleteButtonShowsTheDeletePicture)
         });
     }
     EXPECT_EQ(shownPictures, (QStringList { "save", "save", "delete" }));
+    ASSERT_EQ(tips.size(), 3);
     EXPECT_EQ(tips.last(), "Eliminar Contribuyente");
 }
 
@@ -350,6 +352,7 @@ TEST_F(TaxpayerFormTest, ANumberAnotherTaxpayerHasIsStoredOnlyWhenTheUserSaysSo)
         form.findChild<QPushButton *>(QStringLiteral("Btn_cancel"))->click();
     });
     EXPECT_EQ(shown(), QStringList { question });
+    ASSERT_EQ(roll(data.db()).size(), 3);
     EXPECT_EQ(roll(data.db())[1].second.name, "ROSA LUZ MARIA");
     EXPECT_EQ(roll(data.db())[1].second.cuit, Currency::fromInt(27111111115LL));
 }

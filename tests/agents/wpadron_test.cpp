@@ -118,6 +118,7 @@ TEST_F(TaxpayerRollTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
     addTaxpayer(data.db(), 12, wide, 20111111112LL);
     pick(0, 0, [&](WPADRON &roll) {
         QApplication::processEvents();
+        ASSERT_FALSE(listedNames(roll).isEmpty());
         ASSERT_EQ(listedNames(roll).last(), wide);
         auto *grid = child<DataGrid>(&roll, "ctrS6gs");
         for (int column = 0; column < 4; ++column)
@@ -137,7 +138,7 @@ TEST_F(TaxpayerRollTest, TheListOpensAndSortsInSpanishOrder)
         "GOMEZ ANA", "IBARRA EVA", "NUNEZ LUIS", "NUÑEZ ANA", "Ñandu Ana", "ÑANDU JOSE",
         "OCAMPO RITA", "PEREZ JUAN" };
     pick(0, 0, [&](WPADRON &roll) {
-        EXPECT_EQ(listedNames(roll), spanish);
+        ASSERT_EQ(listedNames(roll), spanish);
         auto *grid = child<DataGrid>(&roll, "ctrS6gs");
         // First by number, then by name: the order the list opened in.
         emit grid->headerClicked(0);
@@ -321,6 +322,7 @@ TEST_F(TaxpayerRollTest, NewChangeAndDeleteGoThroughTheDataForm)
         });
         frame.main().runAction(QStringLiteral("Modifica"));
         EXPECT_EQ(storedName(data.db(), 13), "ZAPATA PEDRO");
+        ASSERT_FALSE(listedNames(roll).isEmpty());
         EXPECT_EQ(listedNames(roll).last(), "ZAPATA PEDRO");
         EXPECT_EQ(roll.list()->currentRow(), 1);
         EXPECT_EQ(roll.padronNomCont(), "GOMEZ ANA");

@@ -205,6 +205,7 @@ TEST_F(DeclarationsPanelTest, TheMainPanelOpensItForTheUserToChooseTheAgent)
         EXPECT_EQ(footer(p), (QStringList { "1", "0", "999.00" }));
     });
     UKOLVA::QVObjDsp();
+    ASSERT_NE(Panel::openedInstance<UKOLVA>(), nullptr);
     Panel::openedInstance<UKOLVA>()->findChild<QPushButton *>(QStringLiteral("qvBtn6"))->click();
     EXPECT_EQ(openedWith, (QStringList { "1", "" }));
     EXPECT_TRUE(shown().isEmpty());

@@ -173,8 +173,10 @@ TEST_F(FormPrintoutTest, NumbersNotGivenPrintNothingWhereCountsAndAmountsPrintZe
     EXPECT_EQ(
         lineWith(QStringLiteral("Nº Registro")), QStringLiteral("Nº Registro Titular/Adscripto T"));
     // Certificates: none numbered, none issued or annulled.
-    EXPECT_EQ(
-        lines.at(lines.indexOf(lineWith(QStringLiteral("Primer Nº"))) + 1), QStringLiteral("0 0"));
+    const qsizetype firstNumber = lines.indexOf(lineWith(QStringLiteral("Primer Nº")));
+    ASSERT_GE(firstNumber, 0);
+    ASSERT_LT(firstNumber + 1, lines.size());
+    EXPECT_EQ(lines.at(firstNumber + 1), QStringLiteral("0 0"));
     EXPECT_EQ(lineWith(QStringLiteral("Prot. A")), QStringLiteral("Prot. A 31 31 1 0"));
     EXPECT_EQ(lineWith(QStringLiteral("Prot. B")), QStringLiteral("Prot. B 0 0"));
     EXPECT_TRUE(lineWith(QStringLiteral("A-31-2024-0"))

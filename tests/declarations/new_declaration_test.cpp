@@ -55,13 +55,16 @@ TEST_F(NewDeclarationTest, YearTabMonthTabThenEnterCreatesIt)
         auto *year = child<QLineEdit>(&d, "edtQVVDecano");
         year->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2016"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         focusAfterMonth = QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         closedByEnter = Panel::openedInstance<WNUEVADECLA>() == nullptr;
@@ -193,6 +196,8 @@ TEST_F(NewDeclarationTest, ATenthRectificationIsRefusedAtTheCheck)
     frame.messages().answer(messages::Answer::Yes);
     EXPECT_EQ(new_declaration::checkPeriod(p, [] {}), new_declaration::Check::NotReady);
     EXPECT_FALSE(new_declaration::save(p, [] {}));
-    EXPECT_EQ(shown().last(), "Ya existe Periodo!");
+    const QStringList told = shown();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), "Ya existe Periodo!");
     EXPECT_FALSE(hasDeclaration(2016, 3, 10));
 }

@@ -34,6 +34,7 @@ protected:
                 dialog.AskBtn[1]->click();
                 return;
             }
+            ASSERT_FALSE(dialog.AskCombo.isEmpty());
             dialog.AskCombo[0]->setCurrentIndex(2); // "Archivo"
             dialog.AskBtn[0]->click();
         });

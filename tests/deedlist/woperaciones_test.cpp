@@ -345,6 +345,7 @@ TEST_F(DeedListTest, AdvancePaymentsOpenForADeedWithTaxOnly)
                                .arg(payment.isEmpty());
           };
     withList([&](WOPERACIONES &list) {
+        ASSERT_FALSE(listed(list).isEmpty());
         ASSERT_EQ(listed(list).first(), "A-90");
         click(&list, "Btn_pago");
         EXPECT_TRUE(calls.log.isEmpty());
@@ -372,7 +373,7 @@ TEST_F(DeedListTest, ReactivationAsksAndBringsTheDeedBackIntoEffect)
 
         frame.messages().answer(messages::Answer::Yes);
         click(&list, "Btn_activa");
-        EXPECT_EQ(frame.messages().texts(),
+        ASSERT_EQ(frame.messages().texts(),
             (QStringList { "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?",
                 "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?" }));
         EXPECT_EQ(frame.messages().shown().last().defaultAnswer, messages::Answer::No);

@@ -1,7 +1,9 @@
 #include "declarations/pactualdeclara_mod.h"
+#include "declarations/pgenerarectif_mod.h"
 #include "deeds/pactivaescritura_mod.h"
 #include "deeds/panulaescritura_mod.h"
 #include "deeds/pgrabaescanulada_mod.h"
+#include "presentation/pgeneraconstancia_mod.h"
 #include "support/deed_rows.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
@@ -167,6 +169,68 @@ TEST(AnnulmentInARectification, MarksAndClearsTheCertificateIssuedForAnyVersion)
     ASSERT_TRUE(PANULAESCRITURA_MOD::Execute("S-1", 2024, 0, 103, "A", 3));
     EXPECT_EQ(annulled(9), 1);
     EXPECT_EQ(annulled(4), 0);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST(AnnulmentInARectification, ReachesTheCertificatesOfAnEarlierSequenceThatTheCopyDoesNotCarry)
+{
+    TestDatabase tdb;
+    ScriptedMessages msgs;
+    // Deed 104 of sequence 0, without certificate when the rectification copied it.
+    const Deed original = Deed {}.withNro(104);
+    const Deed copy = original.withSec(1);
+    addHeader(tdb.db(), original, { { "PCabAnula", "" }, { "PCabFecha", Sept15 } });
+    addLine(tdb.db(), original, 1, "0.00", "N");
+    // A certificate of the deed issued for sequence 0 that no header carries.
+    addCertificate(tdb.db(), original, 2023, 3);
+    // Another deed of the period keeps its own certificate.
+    const Deed other = Deed {}.withNro(105);
+    addHeader(tdb.db(), other,
+        { { "PCabAnula", "" }, { "PCabNroCons", L(8) }, { "PCabAnoCons", I(2024) } });
+    addCertificate(tdb.db(), other, 2024, 8);
+    db::DbError error;
+    ASSERT_TRUE(PGENERARECTIF_MOD::generate(tdb.db(),
+        declaration_store::declarationKey("S-1", 2024, 9, 1), *Date::fromYmd(2024, 10, 15), &error))
+        << error.text.toStdString();
+    ASSERT_TRUE(hasHeader(tdb.db(), copy));
+
+    // A certificate issued in sequence 0 that the copy in sequence 1 does not carry on its header.
+    qint32 number = 0;
+    qint16 year = 0;
+    ASSERT_EQ(PGENERACONSTANCIA_MOD::allocate(
+                  tdb.db(), deed_store::deedKey("S-1", 2024, 0, 104, "A", 0), number, year, &error),
+        PGENERACONSTANCIA_MOD::Outcome::Allocated)
+        << error.text.toStdString();
+    ASSERT_EQ(headerField(tdb.db(), copy, "PCabAnoCons").toInt64(), 0);
+    const auto marks = [&] {
+        const auto anu = [&](int y, int n) {
+            return field(tdb.db(), "CONSTANCIA", "ICONSTANCIA", { "S-1", I(y), L(n) }, "ConstaAnu")
+                .toText();
+        };
+        const auto line = [&](const Deed &d) {
+            return field(tdb.db(), "PERDETA", "IPERDETA", QList<Variant> { L(1) } + d.keyValues(),
+                "PDetAnula")
+                .toText();
+        };
+        return QStringList { "issued " + anu(year, number), "older " + anu(2023, 3),
+            "other " + anu(2024, 8),
+            "copy '" + headerField(tdb.db(), copy, "PCabAnula").toText() + "' " + line(copy),
+            "original '" + headerField(tdb.db(), original, "PCabAnula").toText() + "' "
+                + line(original) };
+    };
+
+    // Sin Efecto from the copy: every certificate of the deed, whichever sequence it was issued
+    // in; the header and lines of the copy only.
+    ASSERT_TRUE(PANULAESCRITURA_MOD::Execute("S-1", 2024, 0, 104, "A", 1));
+    EXPECT_EQ(
+        marks(), (QStringList { "issued 1", "older 1", "other 0", "copy 'S' 1", "original '' 0" }));
+    // The declaration of sequence 0 counts its certificate as annulled.
+    EXPECT_EQ(certificateCounts(tdb.db(), 0), "2/1 deeds 2/0");
+
+    ASSERT_TRUE(PACTIVAESCRITURA_MOD::Execute("S-1", 2024, 0, 104, "A", 1));
+    EXPECT_EQ(
+        marks(), (QStringList { "issued 0", "older 0", "other 0", "copy '' 0", "original '' 0" }));
+    EXPECT_EQ(certificateCounts(tdb.db(), 0), "2/0 deeds 2/0");
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 

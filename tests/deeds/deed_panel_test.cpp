@@ -840,7 +840,7 @@ TEST_F(DeedPanels, ASecondRealEstateOperationTakesTheDeedsParcelsOnlyWhenTheCler
             frame.messages().clear();
             if (en.answer)
                 frame.messages().answer(*en.answer);
-            FrameFixture::whenOpen<WNUEVAOPERA>([&](WNUEVAOPERA &op) {
+            FrameFixture::whileOpen<WNUEVAOPERA>([&](WNUEVAOPERA &op) {
                 onParcels(&op, [&](WPARTIDAINMOBILIARIA &parcels) {
                     listedFor << QString::fromLatin1(en.code) + QStringLiteral(":")
                             + text(&parcels, "edtQVVXtotal");

@@ -278,7 +278,7 @@ void Road::selectPeriod(WDECLARACIONMENSUAL &list, const QString &period)
 void Road::workWith(WDECLARACIONMENSUAL &list, const QString &period,
     const std::function<void(WOPERACIONES &)> &steps)
 {
-    selectPeriod(list, period);
+    ASSERT_NO_FATAL_FAILURE(selectPeriod(list, period));
     inside<WOPERACIONES>(steps);
     click(&list, "Btn_modificar");
 }
@@ -320,6 +320,8 @@ QByteArray Road::generate(WDECLARACIONMENSUAL &list, const QString &period,
     const std::function<void(const QString &)> &checkForm)
 {
     selectPeriod(list, period);
+    if (::testing::Test::HasFatalFailure())
+        return {};
     modal::setRunner([this](QDialog &d) {
         auto &fd = static_cast<QFileDialog &>(d);
         d.show();
@@ -540,7 +542,7 @@ void Road::rectifyMarch(WDECLARACIONMENSUAL &list)
     workWith(list, "2017/03-1", [&](WOPERACIONES &deeds) {
         ASSERT_EQ(deeds.list()->rowCount(), 3);
         // 1502 did not happen: Sin Efecto.
-        selectDeed(deeds, 1502);
+        ASSERT_NO_FATAL_FAILURE(selectDeed(deeds, 1502));
         frame.messages().answer(Answer::Yes);
         inside<WMODFICAPERCEPCION>([](WMODFICAPERCEPCION &deed) { click(&deed, "qvBtn77"); });
         click(&deeds, "Btn_modifica");
@@ -548,7 +550,7 @@ void Road::rectifyMarch(WDECLARACIONMENSUAL &list)
 
         // 1503's only operation goes: the question says what becomes of a deed with a
         // certificate.
-        selectDeed(deeds, 1503);
+        ASSERT_NO_FATAL_FAILURE(selectDeed(deeds, 1503));
         frame.messages().answer(Answer::Yes);
         inside<WMODFICAPERCEPCION>([](WMODFICAPERCEPCION &deed) {
             deed.operations()->setCurrentRow(0);
@@ -633,8 +635,10 @@ void Road::rectifyMarch(WDECLARACIONMENSUAL &list)
     EXPECT_EQ(records(file, "5"), rectified);
     // Each deed with its bis, annulment and certificate.
     QStringList deeds;
-    for (const QStringList &d : records(file, "6"))
+    for (const QStringList &d : records(file, "6")) {
+        ASSERT_GE(d.size(), 15) << d.join('|').toStdString();
         deeds << d[1] + '/' + d[3] + ' ' + d[7] + ' ' + d[14];
+    }
     EXPECT_EQ(deeds, (QStringList { "1501/0  7", "1501/1  10", "1502/0 S 8", "1503/0 S 9" }));
     // The parcels of 1501 come along with it, as in the original's file.
     EXPECT_FALSE(linesOf(original, { "10", "11" }).isEmpty());
@@ -651,7 +655,7 @@ void Road::rectifyMarch(WDECLARACIONMENSUAL &list)
     workWith(list, "2017/03-0", [&](WOPERACIONES &deeds) {
         click(&deeds, "Btn_nuevaop");
         EXPECT_EQ(shown(), QStringList { replaced });
-        selectDeed(deeds, 1502);
+        ASSERT_NO_FATAL_FAILURE(selectDeed(deeds, 1502));
         inside<WMODFICAPERCEPCION>([&](WMODFICAPERCEPCION &deed) {
             EXPECT_EQ(text(&deed, "edtQVVXcant"), "1");
             click(&deed, "qvBtn77");
@@ -685,7 +689,7 @@ void Road::recordApril(WDECLARACIONMENSUAL &list)
         ASSERT_EQ(deeds.list()->rowCount(), 2);
         for (const auto &[nro, cons] : { std::pair { 1504, "11" }, { 1505, "12" } }) {
             EXPECT_EQ(listed(deeds, nro, 0, DeedCons), cons);
-            selectDeed(deeds, nro);
+            ASSERT_NO_FATAL_FAILURE(selectDeed(deeds, nro));
             const QString printed = printCertificate(deeds);
             if (pdftools::available()) {
                 const QString title = QStringLiteral("CONSTANCIA Nº %1/2017").arg(cons, 6, '0');
@@ -704,8 +708,10 @@ void Road::recordApril(WDECLARACIONMENSUAL &list)
         "08/05/99", "45000", "45000" } };
     EXPECT_EQ(records(file, "5"), april);
     QStringList deeds;
-    for (const QStringList &d : records(file, "6"))
+    for (const QStringList &d : records(file, "6")) {
+        ASSERT_GE(d.size(), 15) << d.join('|').toStdString();
         deeds << d[1] + '/' + d[3] + ' ' + d[14];
+    }
     EXPECT_EQ(deeds, (QStringList { "1504/0 11", "1505/0 12" }));
 
     // Across the declarations every deed is one number of one month, with one certificate of
@@ -738,8 +744,8 @@ TEST_F(Road, FromANewAgentThroughAMonthItsRectificationAndTheNextMonth)
     QApplication::processEvents();
     WAGENTES *agents = Panel::openedInstance<WAGENTES>();
     ASSERT_NE(agents, nullptr);
-    newAgent(agents);
-    importReferenceTables();
+    ASSERT_NO_FATAL_FAILURE(newAgent(agents));
+    ASSERT_NO_FATAL_FAILURE(importReferenceTables());
 
     // Safety net: a road stuck in a modal wait is closed, and fails below.
     QTimer guard;
@@ -749,9 +755,9 @@ TEST_F(Road, FromANewAgentThroughAMonthItsRectificationAndTheNextMonth)
 
     bool walked = false;
     inside<WDECLARACIONMENSUAL>([&](WDECLARACIONMENSUAL &list) {
-        recordMarch(list);
-        rectifyMarch(list);
-        recordApril(list);
+        ASSERT_NO_FATAL_FAILURE(recordMarch(list));
+        ASSERT_NO_FATAL_FAILURE(rectifyMarch(list));
+        ASSERT_NO_FATAL_FAILURE(recordApril(list));
         click(&list, "Btn_cancel");
         walked = true;
     });

@@ -221,6 +221,8 @@ TEST_F(BackupTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
         db::DbError e;
         auto d = db::Database::open(path, Password, db::Database::OpenMode::Create, &e);
         EXPECT_TRUE(d && PINICIO_MOD::UpgradeDatabase(*d));
+        if (!d)
+            return path;
         for (const QString &sql : statements)
             EXPECT_TRUE(d->execute(sql, {}, &e)) << e.text.toStdString();
         return path;

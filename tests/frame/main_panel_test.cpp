@@ -104,6 +104,7 @@ TEST_F(MainPanelTest, ShowsTheLastVersionRowAfterTheUpgrade)
     // An existing version row keeps its first date.
     writeSistema(data.db(), cases[0].rows);
     UKOLVA::QVObjDsp();
+    ASSERT_NE(Panel::openedInstance<UKOLVA>(), nullptr);
     Panel::openedInstance<UKOLVA>()->closePanel();
     db::TableCursor c(data.db(), QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"));
     ASSERT_TRUE(c.open());
@@ -218,11 +219,13 @@ TEST_F(MainPanelTest, EntriesOpenWhatIsRegisteredOrSayItIsNotAvailable)
 TEST_F(MainPanelTest, SalirAndEscCloseTheMainPanelAndEndTheProgram)
 {
     UKOLVA::QVObjDsp();
+    ASSERT_NE(Panel::openedInstance<UKOLVA>(), nullptr);
     Panel::openedInstance<UKOLVA>()->findChild<QPushButton *>(QStringLiteral("qvBtn5"))->click();
     EXPECT_EQ(Panel::openedInstance<UKOLVA>(), nullptr);
     EXPECT_EQ(frame.programEnds(), 1);
 
     UKOLVA::QVObjDsp();
+    ASSERT_NE(Panel::openedInstance<UKOLVA>(), nullptr);
     QTest::keyClick(Panel::openedInstance<UKOLVA>(), Qt::Key_Escape);
     EXPECT_EQ(Panel::openedInstance<UKOLVA>(), nullptr);
     EXPECT_EQ(frame.programEnds(), 2);

@@ -192,6 +192,7 @@ TEST_F(PanelTest, ModalPanelClosingItselfDuringItsStartReturnsAtOnce)
     Choice c;
     TestPicker::QVObjDsp(c);
     EXPECT_EQ(c.value, 5);
+    ASSERT_NE(Panel::openedInstance<TestList>(), nullptr);
     EXPECT_TRUE(Panel::openedInstance<TestList>()->subWindow()->isEnabled());
 }
 
@@ -211,6 +212,7 @@ TEST_F(PanelTest, WhenNoPanelWithAMenuIsLeftTheMenuStillOffersSalir)
     TestBare::QVObjDsp();
     EXPECT_EQ(menuIds(), QStringList()); // a panel without a menu, another one carries it
     // The list with its menu is closed from its own menu, as the main panel with "Salir".
+    ASSERT_NE(Panel::openedInstance<TestList>(), nullptr);
     frame.main().mdiArea()->setActiveSubWindow(Panel::openedInstance<TestList>()->subWindow());
     EXPECT_TRUE(menuIds().contains("A&cciones"));
     frame.main().runAction(QStringLiteral("Qv_close"));
@@ -391,6 +393,7 @@ TEST_F(PanelTest, MenuSeparatorsAreSeparatorsWithoutText)
         });
     };
     Choice c;
+    ASSERT_NE(Panel::openedInstance<TestList>(), nullptr);
     Panel::openedInstance<TestList>()->callPanel([&] { TestPicker::QVObjDsp(c); });
     ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTLIST");
 

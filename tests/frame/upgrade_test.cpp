@@ -97,6 +97,14 @@ TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
     });
     EXPECT_TRUE(st.ok()) << st.error.text.toStdString();
 
+    // What the upgrade made is there before it is looked into.
+    for (const char *table :
+        { "OPERA", "PERDETA", "MAESTRO", "PERPADRON", "PERPADRON1", "ARCHIVO" })
+        ASSERT_NE(t.db().tableDef(table), nullptr) << table;
+    for (const auto &[table, name] : { std::pair { "OPERA", "OperaAlic2017" },
+             std::pair { "OPERA", "OperaInmue" }, std::pair { "PERDETA", "PDetOperaCalc" },
+             std::pair { "PERDETA", "PDetOtorga" }, std::pair { "ARCHIVO", "ArchivoNro" } })
+        ASSERT_NE(t.db().tableDef(table)->field(name), nullptr) << table << "." << name;
     const auto *opera = t.db().tableDef("OPERA");
     EXPECT_EQ(opera->field("OperaAlic2017")->type, db::FieldType::Currency);
     EXPECT_EQ(opera->field("OperaInmue")->type, db::FieldType::Integer);
@@ -117,6 +125,7 @@ TEST(UpgradeDatabase, OldFileGainsFieldsKeysParcelTablesAndTheVersionRow)
     }).ok());
     for (const auto &want : schema::tables())
         for (const auto &ix : want.indexes) {
+            ASSERT_NE(t.db().tableDef(want.name), nullptr) << want.name.toStdString();
             const auto *have = t.db().tableDef(want.name)->index(ix.name);
             ASSERT_NE(have, nullptr) << ix.name.toStdString();
             EXPECT_TRUE(schema::sameIndex(want, *have, ix)) << ix.name.toStdString();
@@ -265,6 +274,7 @@ TEST(UpgradeDatabase, TheCountOfTaxpayerNumbersStartsAtTheHighestOfTheRollAndThe
         EXPECT_EQ(numbersGiven(t.db()), QList<qint64> { c.given });
         const db::TableDef *made = t.db().tableDef("PADRONULT");
         ASSERT_NE(made, nullptr);
+        ASSERT_NE(made->index("IPADRONULT"), nullptr);
         EXPECT_TRUE(schema::sameIndex(*schema::table("PADRONULT"), *made->index("IPADRONULT"),
             *schema::table("PADRONULT")->index("IPADRONULT")));
     }

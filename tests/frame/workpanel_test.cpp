@@ -79,6 +79,7 @@ TEST(WorkPanel, FilterChangeReloadsAndEnterMovesOnAndRefreshes)
     FrameFixture frame;
     TestForm::open();
     auto *p = Panel::openedInstance<TestForm>();
+    ASSERT_NE(p, nullptr);
     frame.main().activateWindow();
     p->edits[0]->setFocus();
     QApplication::processEvents();

@@ -357,6 +357,7 @@ protected:
             if (auto *field = panel.template findChild<QWidget *>(QString::fromLatin1(lastField))) {
                 field->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
+                ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QApplication::processEvents();
                 const QWidget *now = QApplication::focusWidget();

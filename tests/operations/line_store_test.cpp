@@ -79,9 +79,9 @@ TEST(LineStore, NumbersFollowTheDeedsHighestLine)
     EXPECT_EQ(store(line(deed(QStringLiteral("AG01"), 121))), 1);
     EXPECT_EQ(store(line(mine)), 4);
 
-    removeLine(tdb.db(), mine, 4);
+    ASSERT_NO_FATAL_FAILURE(removeLine(tdb.db(), mine, 4));
     EXPECT_EQ(store(line(mine)), 4);
-    removeLine(tdb.db(), mine, 2);
+    ASSERT_NO_FATAL_FAILURE(removeLine(tdb.db(), mine, 2));
     EXPECT_EQ(store(line(mine)), 5);
     EXPECT_EQ(lineNumbers(tdb.db(), mine), (QList<qint64> { 1, 3, 4, 5 }));
 

@@ -68,6 +68,7 @@ TEST(CodeGate, RefusedCodesAndCodesNotValidOnTheDeedDate)
 TEST(CodeGate, TheYearlyValuesInForceFollowTheDeedDate)
 {
     TestDatabase tdb;
+    ScriptedMessages msgs;
     Opera o { 1 };
     o.minimo = "1";
     o.min2015 = "2";
@@ -99,11 +100,13 @@ TEST(CodeGate, TheYearlyValuesInForceFollowTheDeedDate)
         EXPECT_EQ(f.PDetImpCalc, C(c.fixed)); // the fixed amount is the tax at once
         EXPECT_EQ(f.PDetImpSel, C(c.fixed));
     }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST(CodeGate, TheCodeDecidesTheFieldsAndTheirCaptions)
 {
     TestDatabase tdb;
+    ScriptedMessages msgs;
     for (int code : { 1, 7, 8, 9, 17, 20, 111, 140 })
         addOpera(tdb.db(), { qint16(code) });
     addOpera(tdb.db(), { 30, 2 });
@@ -164,6 +167,7 @@ TEST(CodeGate, TheCodeDecidesTheFieldsAndTheirCaptions)
         EXPECT_EQ(l.caption(ctl::Tit_baseimp), QString::fromUtf8(c.baseCaption));
         EXPECT_EQ(l.caption(ctl::Tit_impcalculado), QString::fromUtf8(c.taxCaption));
     }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST(CodeGate, TypedOperationOpensItsGroupAndForgetsTheEarlierCodesAmounts)
@@ -197,6 +201,7 @@ TEST(CodeGate, TypedOperationOpensItsGroupAndForgetsTheEarlierCodesAmounts)
 TEST(CodeGate, RealEstateCodesFrom2017AskForTheParcelsUntilATotalComesBack)
 {
     TestDatabase tdb;
+    ScriptedMessages msgs;
     Opera o { 1 };
     o.inmue = 1;
     addOpera(tdb.db(), o);
@@ -237,6 +242,7 @@ TEST(CodeGate, RealEstateCodesFrom2017AskForTheParcelsUntilATotalComesBack)
     enterCode(e, host, 1);
     EXPECT_EQ(host.parcelCalls, 4);
     EXPECT_EQ(e.PDetValFis, C("123456.78"));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST(CodeGate, ParcelsAStoredLineStandsOnAreTakenOnlyWhenTheClerkSaysSo)
@@ -783,8 +789,10 @@ TEST(CodeGate, ADeedOfTheFirstOfJanuary2015TakesThe2015Rules)
         EXPECT_EQ(e.PDetImpSel, C(c.stamped));
         operation_save::provincialExit(e);
         operation_save::instrumentDateLeft(e, c.deed.toQDate().toString("dd/MM/yyyy"));
-        EXPECT_TRUE(operation_save::save(e, host).close) << msgs.texts().join('|').toStdString();
-        EXPECT_EQ(storedLinesOf(tdb.db()).last().stamped, C(c.stamped));
+        ASSERT_TRUE(operation_save::save(e, host).close) << msgs.texts().join('|').toStdString();
+        const auto lines = storedLinesOf(tdb.db());
+        ASSERT_EQ(lines.size(), &c - cases + 1);
+        EXPECT_EQ(lines.last().stamped, C(c.stamped));
     }
 }
 

@@ -194,6 +194,7 @@ TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
     EXPECT_EQ(h[0].opera.toInt64(), 1);
     EXPECT_EQ(h[0].total.toCurrency(), C("12345.67"));
     EXPECT_TRUE(h[0].confirmed.isNull());
+    ASSERT_EQ(headers(tdb.db(), other).size(), 1);
     EXPECT_TRUE(headers(tdb.db(), other)[0].opera.isNull());
 
     const struct
@@ -206,9 +207,11 @@ TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
     for (const auto &c : confirmations) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(PGRABAINMUE_MOD::Execute(d, c.code, Currency(), PGRABAINMUE_MOD::Confirm));
+        ASSERT_EQ(headers(tdb.db(), d).size(), 1);
         EXPECT_EQ(headers(tdb.db(), d)[0].confirmed.toText(),
             c.confirms ? QStringLiteral("S") : QString());
     }
+    ASSERT_EQ(headers(tdb.db(), other).size(), 1);
     EXPECT_TRUE(headers(tdb.db(), other)[0].confirmed.isNull());
 
     // A deed without parcels: nothing is created.

@@ -140,10 +140,13 @@ TEST(DatabaseSchema, HoldsFifteenTablesAndTwentySixIndexes)
     EXPECT_EQ(indexes, 26);
     const auto *percabe = t.db().tableDef("percabe");
     ASSERT_NE(percabe, nullptr);
+    ASSERT_NE(percabe->field("PCabAnula"), nullptr);
+    ASSERT_NE(percabe->field("PCabTotalSel"), nullptr);
     EXPECT_EQ(percabe->field("PCabAnula")->width, 1);
     EXPECT_EQ(percabe->field("PCabTotalSel")->type, db::FieldType::Currency);
     const auto *usu1 = percabe->index("IPERCABUSU1");
     ASSERT_NE(usu1, nullptr);
+    ASSERT_FALSE(usu1->columns.isEmpty());
     EXPECT_TRUE(usu1->columns.last().descending);
 }
 
@@ -533,7 +536,7 @@ TEST(LockRetry, EditWaitsForAReleasedLockAndAsksWhenItLasts)
     st = record_access::updateRow(
         c, { I(1) }, [](TableCursor &r) { return r.setValue("LocDes", "Y"); });
     EXPECT_TRUE(st.cancelled);
-    EXPECT_EQ(shown.shown().size(), 1);
+    ASSERT_EQ(shown.shown().size(), 1);
     EXPECT_EQ(shown.shown().first().buttons, messages::Buttons::RetryCancel);
     other->rollbackTrans();
     ASSERT_TRUE(record_access::find(c, { I(1) }));

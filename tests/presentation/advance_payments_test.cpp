@@ -189,7 +189,7 @@ TEST_F(AdvancePayments, ThePaymentIsEnteredCheckedAndStored)
             QLineEdit *date = edit(dialog, "edtQVVPcabbolfpago");
             typeInto(date, "45/13/2016");
             leaveFor(edit(dialog, "edtQVVPcabbolnliq"));
-            EXPECT_EQ(shown(), QStringList { WCARGAPAGO::InvalidDate });
+            ASSERT_EQ(shown(), QStringList { WCARGAPAGO::InvalidDate });
             EXPECT_EQ(frame.messages().shown().last().title, "CargaPago");
             EXPECT_EQ(date->text(), "45/13/2016");
             EXPECT_TRUE(date->hasFocus());

@@ -37,6 +37,7 @@ public:
                 dialog.AskBtn[1]->click();
                 return;
             }
+            ASSERT_FALSE(dialog.AskCombo.isEmpty());
             dialog.AskCombo[0]->setCurrentIndex(2);
             dialog.AskBtn[0]->click();
         });

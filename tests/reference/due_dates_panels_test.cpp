@@ -353,10 +353,12 @@ TEST_F(DueDatePanelsTest, TheDescriptionIsReadOnlyAndTypingThereChangesNothing)
         // The clerk clicks the description and types: the typing goes nowhere.
         QTest::mouseClick(desc, Qt::LeftButton);
         QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(QApplication::focusWidget(), "1/1/2020 OTRA");
         dateAfter = date->text();
         descAfter = desc->text();
         // Enter there moves on to the date.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         focusAfterEnter

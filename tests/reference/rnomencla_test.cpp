@@ -35,6 +35,7 @@ protected:
                 dlg.AskBtn[1]->click();
                 return;
             }
+            ASSERT_FALSE(dlg.AskCombo.isEmpty());
             dlg.AskCombo[0]->setCurrentIndex(2);
             dlg.AskBtn[0]->click();
         });

@@ -52,7 +52,7 @@ TEST(DelimitedImport, ReadsEveryRecordAndEndsWithProcesoTerminado)
         = qvdfapi_mod::ImportFile("  " + path + " ", 37, ";", [&] { return readDueDate(rows); });
     EXPECT_EQ(outcome.errorFlag, 0);
     EXPECT_EQ(outcome.records, 2);
-    EXPECT_EQ(messages.texts(), QStringList({ "Proceso Terminado" }));
+    ASSERT_EQ(messages.texts(), QStringList({ "Proceso Terminado" }));
     EXPECT_EQ(messages.shown().at(0).icon, messages::Icon::Information);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].description, "Vencimiento de e"); // cut to the 16 asked for

@@ -98,16 +98,18 @@ TEST_F(WorkTables, TwoPanelsShareTheMemoryDatabaseWithTablesOfTheirOwn)
     for (const WorkTable *t : { agents.get(), holidays.get() }) {
         const db::TableDef *def = wdb->tableDef(t->name());
         ASSERT_TRUE(def);
+        ASSERT_FALSE(def->fields.isEmpty());
         EXPECT_EQ(def->fields[0].name, WorkLineField);
         EXPECT_EQ(def->fields[0].type, db::FieldType::Long);
         const db::IndexDef *key = def->index(t->indexName(WorkKeyIndex));
         ASSERT_TRUE(key);
         EXPECT_FALSE(key->unique);
+        ASSERT_FALSE(key->columns.isEmpty());
         EXPECT_EQ(key->columns[0].field, WorkLineField);
     }
 
-    fill(*agents, { { "S-1", "UNO" }, { "S-2", "DOS" } });
-    fill(*holidays, { { ymd(2024, 1, 1), "Año nuevo" } });
+    ASSERT_NO_FATAL_FAILURE(fill(*agents, { { "S-1", "UNO" }, { "S-2", "DOS" } }));
+    ASSERT_NO_FATAL_FAILURE(fill(*holidays, { { ymd(2024, 1, 1), "Año nuevo" } }));
     EXPECT_EQ(agents->rowCount(), 2);
     EXPECT_EQ(holidays->rowCount(), 1);
 
@@ -134,7 +136,7 @@ TEST_F(WorkTables, TableOutlivingTheWorkDatabaseIsEmptyAndHarmless)
 {
     auto t = WorkTable::create(agentColumns());
     ASSERT_TRUE(t);
-    fill(*t, { { "S-1", "UNO" } });
+    ASSERT_NO_FATAL_FAILURE(fill(*t, { { "S-1", "UNO" } }));
     WorkTableModel model(t.get());
     EXPECT_EQ(model.rowCount(), 1);
     qv_stdfu_mod::WorkDatabase(0);
@@ -155,8 +157,8 @@ TEST_F(WorkTables, RefillNumbersTheLinesAndIsAllOrNothing)
     ASSERT_TRUE(t);
     WorkTableModel model(t.get());
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    fill(*t,
-        { { "S-3", "TRES" }, { "S-1", "UNO", Currency::fromInt(20123456789) }, { "S-2", "DOS" } });
+    ASSERT_NO_FATAL_FAILURE(fill(*t,
+        { { "S-3", "TRES" }, { "S-1", "UNO", Currency::fromInt(20123456789) }, { "S-2", "DOS" } }));
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(lines(model), (QList<int> { 0, 1, 2 }));
@@ -175,7 +177,7 @@ TEST_F(WorkTables, RefillNumbersTheLinesAndIsAllOrNothing)
     EXPECT_EQ(column(model, 0), (QStringList { "S-3", "S-1", "S-2" }));
 
     // An empty filter leaves the table and the grid without rows.
-    fill(*t, {});
+    ASSERT_NO_FATAL_FAILURE(fill(*t, {}));
     EXPECT_EQ(t->rowCount(), 0);
     EXPECT_EQ(model.rowCount(), 0);
 
@@ -191,7 +193,8 @@ TEST_F(WorkTables, HeaderClicksSortAscendingDescendingAscending)
 {
     auto t = WorkTable::create(agentColumns());
     ASSERT_TRUE(t);
-    fill(*t, { { "S-2", "beta" }, { "S-3", "Alfa" }, { "S-1", "gamma" }, { "S-4", "alfa" } });
+    ASSERT_NO_FATAL_FAILURE(
+        fill(*t, { { "S-2", "beta" }, { "S-3", "Alfa" }, { "S-1", "gamma" }, { "S-4", "alfa" } }));
     WorkTableModel model(t.get());
     QTableView grid;
     grid.setModel(&model);
@@ -226,11 +229,11 @@ TEST_F(WorkTables, DatesSortAsDatesAndNumbersAsNumbers)
     auto t = WorkTable::create({ typed("VenFecha", db::FieldType::Date), text("VenDesc", 20),
         typed("VenAno", db::FieldType::Integer) });
     ASSERT_TRUE(t);
-    fill(*t,
+    ASSERT_NO_FATAL_FAILURE(fill(*t,
         { { ymd(2024, 1, 2), "b", Variant::integer(10) },
             { ymd(2023, 12, 15), "a", Variant::integer(9) },
             { EmptyDate, "none", Variant::integer(100) },
-            { ymd(2023, 3, 1), "c", Variant::integer(-1) } });
+            { ymd(2023, 3, 1), "c", Variant::integer(-1) } }));
     WorkTableModel model(t.get());
     model.sortByColumn(0);
     EXPECT_EQ(column(model, 0), (QStringList { "", "01/03/2023", "15/12/2023", "02/01/2024" }));
@@ -242,7 +245,8 @@ TEST_F(WorkTables, ReorderLeavesThePanelCursorOnTheFirstRowOfTheNewOrder)
 {
     auto t = WorkTable::create(holidayColumns());
     ASSERT_TRUE(t);
-    fill(*t, { { ymd(2024, 5, 1), "Trabajador" }, { ymd(2024, 1, 1), "Año nuevo" } });
+    ASSERT_NO_FATAL_FAILURE(
+        fill(*t, { { ymd(2024, 5, 1), "Trabajador" }, { ymd(2024, 1, 1), "Año nuevo" } }));
     auto cursor = t->openCursor();
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->text("FeriadoDesc"), "Trabajador");
@@ -259,7 +263,7 @@ TEST_F(WorkTables, ReorderLeavesThePanelCursorOnTheFirstRowOfTheNewOrder)
     EXPECT_TRUE(sorter.nextDescending(0));
 
     // Nothing to sort: no index is made and the alternation does not move.
-    fill(*t, {});
+    ASSERT_NO_FATAL_FAILURE(fill(*t, {}));
     QVSUBOR other;
     other.SubTable(t.get());
     other.Reorder(nullptr, 1);
@@ -271,7 +275,7 @@ TEST_F(WorkTables, GridEditsCellsItMayWriteAndRefusesBadValues)
 {
     auto t = WorkTable::create(holidayColumns());
     ASSERT_TRUE(t);
-    fill(*t, { { ymd(2024, 5, 1), "Trabajador" } });
+    ASSERT_NO_FATAL_FAILURE(fill(*t, { { ymd(2024, 5, 1), "Trabajador" } }));
     WorkTableModel model(t.get());
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const QModelIndex date = model.index(0, 0);
@@ -284,6 +288,7 @@ TEST_F(WorkTables, GridEditsCellsItMayWriteAndRefusesBadValues)
     EXPECT_EQ(model.value(0, 0).toDate(), ymd(2024, 5, 25));
     WorkTable::Row stored;
     ASSERT_TRUE(t->readRow(model.bookmark(0), &stored));
+    ASSERT_FALSE(stored.values.empty());
     EXPECT_EQ(stored.values[0].toDate(), ymd(2024, 5, 25));
 
     for (const char *bad : { "31/02/2024", "mañana" })
@@ -337,6 +342,7 @@ TEST_F(WorkTables, NameTakenTriesAnotherAndGivesUpAfterTen)
 {
     qv_stdfu_mod::WorkDatabase(1);
     db::Database *wdb = WorkDb();
+    ASSERT_NE(wdb, nullptr);
     qv_stdfu_mod::SeedRandom(42);
     QStringList names;
     for (int i = 0; i < 10; ++i)
@@ -366,6 +372,7 @@ TEST_F(WorkTables, NameTakenTriesAnotherAndGivesUpAfterTen)
 TEST_F(WorkTables, FieldAndIndexHelpers)
 {
     qv_stdfu_mod::WorkDatabase(1);
+    ASSERT_NE(WorkDb(), nullptr);
     db::Database &wdb = *WorkDb();
     qv_stdfu_mod::WorkTableDef def;
     def.table.name = "07777_qv";
@@ -375,6 +382,7 @@ TEST_F(WorkTables, FieldAndIndexHelpers)
     ASSERT_TRUE(qv_stdfu_mod::CreateWorkTable(wdb, def, nullptr));
     const db::TableDef *read = wdb.tableDef("07777_qv");
     ASSERT_TRUE(read);
+    ASSERT_NE(read->field("Name"), nullptr);
     EXPECT_EQ(read->field("Name")->width, 5);
 
     // The counter numbers new rows by itself.
@@ -416,20 +424,25 @@ TEST_F(WorkTables, DatesComeBackAsTheyWentInOverTheWholeCalendar)
     std::vector<WorkTable::Row> rows;
     ASSERT_TRUE(t->readRows(0, int(dates.size()), &rows));
     ASSERT_EQ(rows.size(), size_t(dates.size()));
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_FALSE(rows[i].values.empty()) << i;
         EXPECT_EQ(rows[i].values[0].toDate(), dates[int(i)]) << dates[int(i)].toIso().toStdString();
+    }
 }
 
 TEST_F(WorkTables, RefillForgetsTheSortAndTheNextSortStartsAgain)
 {
     auto t = WorkTable::create(holidayColumns());
     ASSERT_TRUE(t);
-    fill(*t, { { ymd(2024, 5, 1), "b" }, { ymd(2024, 1, 1), "a" } });
+    ASSERT_NO_FATAL_FAILURE(fill(*t, { { ymd(2024, 5, 1), "b" }, { ymd(2024, 1, 1), "a" } }));
     WorkTableModel model(t.get());
     model.sortByColumn(1);
+    ASSERT_NE(WorkDb()->tableDef(t->name()), nullptr);
     EXPECT_TRUE(WorkDb()->tableDef(t->name())->index(t->indexName("FeriadoDesc")));
-    fill(*t, { { ymd(2024, 5, 1), "b" }, { ymd(2024, 1, 1), "a" }, { ymd(2024, 2, 1), "c" } });
+    ASSERT_NO_FATAL_FAILURE(
+        fill(*t, { { ymd(2024, 5, 1), "b" }, { ymd(2024, 1, 1), "a" }, { ymd(2024, 2, 1), "c" } }));
     EXPECT_EQ(column(model, 1), (QStringList { "b", "a", "c" }));
+    ASSERT_NE(WorkDb()->tableDef(t->name()), nullptr);
     EXPECT_FALSE(WorkDb()->tableDef(t->name())->index(t->indexName("FeriadoDesc")));
     // The column remembers that its next click is descending, and the index comes back.
     model.sortByColumn(1);

@@ -115,7 +115,7 @@ TEST(CalcEngine, TheEleventhParenthesisIsRefused)
     EXPECT_TRUE(msgs.shown().isEmpty());
     e.openParen();
     EXPECT_EQ(e.depth(), 10);
-    EXPECT_EQ(msgs.texts(), QStringList { "Sólo se admiten 10 niveles de paréntesis" });
+    ASSERT_EQ(msgs.texts(), QStringList { "Sólo se admiten 10 niveles de paréntesis" });
     EXPECT_EQ(msgs.shown()[0].buttons, messages::Buttons::Ok);
     run(e, QStringLiteral("3 ) ) ="));
     EXPECT_EQ(e.depth(), 8);

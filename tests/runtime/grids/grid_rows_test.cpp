@@ -64,11 +64,11 @@ TEST(GridRows, KeepsEachValueAsItsColumnWouldStoreIt)
 {
     GridRows rows({ column("N", T::Integer), column("L", T::Long), column("C", T::Currency),
         column("D", T::Date), column("T", T::Text, 5), column("X", T::Double) });
-    load(rows,
+    ASSERT_NO_FATAL_FAILURE(load(rows,
         { { Variant("12"), Variant(7), Variant(3), *Date::fromYmd(2024, 6, 1, 13, 45, 10),
               Variant("abc"), Variant(1.5) },
             { Variant(), Variant::null(), Variant("1.25"), EmptyDate, Variant(""),
-                Variant(Currency::fromText("2.5").value()) } });
+                Variant(Currency::fromText("2.5").value()) } }));
     ASSERT_EQ(rows.rowCount(), 2);
     const struct
     {
@@ -105,7 +105,8 @@ TEST(GridRows, ALoadWithARefusedValueLeavesTheRowsTheGridHad)
 {
     GridRows rows(holidays());
     QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
-    load(rows, { { ymd(2024, 5, 1), "Trabajo" }, { ymd(2024, 7, 9), "Patria" } });
+    ASSERT_NO_FATAL_FAILURE(
+        load(rows, { { ymd(2024, 5, 1), "Trabajo" }, { ymd(2024, 7, 9), "Patria" } }));
     EXPECT_EQ(resets.count(), 1);
     const struct
     {
@@ -143,7 +144,8 @@ TEST(GridRows, ALoadWithARefusedValueLeavesTheRowsTheGridHad)
 TEST(GridRows, WritesBackCellsThatFitAndTellsTheViews)
 {
     GridRows rows(holidays());
-    load(rows, { { ymd(2024, 5, 1), "Trabajo" }, { ymd(2024, 1, 1), "Año" } });
+    ASSERT_NO_FATAL_FAILURE(
+        load(rows, { { ymd(2024, 5, 1), "Trabajo" }, { ymd(2024, 1, 1), "Año" } }));
     rows.sortByColumn(0);
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     EXPECT_TRUE(rows.setValue(1, 1, Variant("Trabajador")));
@@ -178,7 +180,7 @@ TEST(GridRows, HeaderClicksTakeTurnsPerColumnAndAReloadKeepsTheTurn)
     // An empty grid does not sort and leaves the turn alone.
     rows.sortByColumn(0);
     EXPECT_FALSE(rows.nextDescending(0));
-    load(rows, { { 2, "b", "x" }, { 1, "a", "y" }, { 3, "c", "z" } });
+    ASSERT_NO_FATAL_FAILURE(load(rows, { { 2, "b", "x" }, { 1, "a", "y" }, { 3, "c", "z" } }));
     rows.sortByColumn(0);
     EXPECT_EQ(shown(rows, 0), (QStringList { "1", "2", "3" }));
     rows.sortByColumn(0);
@@ -193,7 +195,7 @@ TEST(GridRows, HeaderClicksTakeTurnsPerColumnAndAReloadKeepsTheTurn)
     rows.sortByColumn(2);
     EXPECT_EQ(shown(rows, 1), (QStringList { "a", "b", "c" }));
     // A reload shows the load's order; the column remembers its next turn.
-    load(rows, { { 2, "b", "" }, { 1, "a", "" }, { 3, "c", "" } });
+    ASSERT_NO_FATAL_FAILURE(load(rows, { { 2, "b", "" }, { 1, "a", "" }, { 3, "c", "" } }));
     EXPECT_EQ(shown(rows, 1), (QStringList { "b", "a", "c" }));
     rows.sortByColumn(1);
     EXPECT_EQ(shown(rows, 1), (QStringList { "c", "b", "a" }));
@@ -213,7 +215,7 @@ TEST(GridRows, ALoadInTheOrderOfAColumnShowsTheAlphabetsOrderAndTheSortsKeepIt)
     const QStringList alphabet { "abalos", "ÁVILA", "IBARRA", "Nunez", "NUÑEZ", "ÑANDU", "ñandu",
         "OCAMPO", "PEREZ", "ZAPATA" };
     QStringList backwards(alphabet.rbegin(), alphabet.rend());
-    load(rows, read);
+    ASSERT_NO_FATAL_FAILURE(load(rows, read));
     EXPECT_EQ(shown(rows, 1), alphabet);
     // Each row keeps its place in the read as its bookmark.
     EXPECT_EQ(rows.bookmark(1), 7);
@@ -225,6 +227,7 @@ TEST(GridRows, ALoadInTheOrderOfAColumnShowsTheAlphabetsOrderAndTheSortsKeepIt)
     rows.sortByColumn(2);
     EXPECT_EQ(shown(rows, 1), backwards);
     rows.sortByColumn(0);
+    ASSERT_FALSE(shown(rows, 0).isEmpty());
     EXPECT_EQ(shown(rows, 0).first(), "1");
     rows.sortByColumn(1);
     EXPECT_EQ(shown(rows, 1), alphabet);
@@ -237,7 +240,8 @@ TEST(GridRows, ALoadInTheOrderOfAColumnShowsTheAlphabetsOrderAndTheSortsKeepIt)
     EXPECT_EQ(shown(rows, 1), alphabet + QStringList { "AAA" });
 
     // Every load is put in that order again.
-    load(rows, { { 1, "PEREZ", 0 }, { 2, "ÑANDU", 0 }, { 3, "IBARRA", 0 } });
+    ASSERT_NO_FATAL_FAILURE(
+        load(rows, { { 1, "PEREZ", 0 }, { 2, "ÑANDU", 0 }, { 3, "IBARRA", 0 } }));
     EXPECT_EQ(shown(rows, 1), (QStringList { "IBARRA", "ÑANDU", "PEREZ" }));
 }
 
@@ -266,7 +270,7 @@ TEST(GridRows, SortsInTheOrderTheEngineGivesTheSameRows)
         };
     }
     GridRows rows(columns);
-    load(rows, values);
+    ASSERT_NO_FATAL_FAILURE(load(rows, values));
     auto table = WorkTable::create(columns);
     ASSERT_TRUE(table);
     {
@@ -301,8 +305,12 @@ TEST(GridRows, RowsReadStraightFromACursorHoldWhatTheLoadersReadsGive)
     const QStringList names { "PCabPadNom", "PCabFecha", "PCabTotalSel", "PCabPadNro",
         "PCabEsNro" };
     QList<db::FieldDef> columns;
-    for (const auto &n : names)
-        columns << *t.db().tableDef("PERCABE")->field(n);
+    ASSERT_NE(t.db().tableDef("PERCABE"), nullptr);
+    for (const auto &n : names) {
+        const db::FieldDef *f = t.db().tableDef("PERCABE")->field(n);
+        ASSERT_NE(f, nullptr) << n.toStdString();
+        columns << *f;
+    }
     GridRows straight(columns), byValues(columns);
     db::TableCursor c(t.db(), "PERCABE", "IPERCABE", true);
     ASSERT_TRUE(c.selectFields(names));

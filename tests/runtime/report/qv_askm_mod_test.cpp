@@ -34,6 +34,7 @@ TEST_F(AskParametersTest, DropDownAnswersTheCodeOfTheChosenItem)
         { Case { -1, "SCR" }, Case { 0, "SCR" }, Case { 1, "PRN" }, Case { 2, "FIL" } }) {
         QStringList items;
         qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
+            ASSERT_FALSE(dlg.AskCombo.isEmpty());
             for (int i = 0; i < dlg.AskCombo[0]->count(); ++i)
                 items << dlg.AskCombo[0]->itemText(i);
             if (c.item >= 0)
@@ -44,6 +45,7 @@ TEST_F(AskParametersTest, DropDownAnswersTheCodeOfTheChosenItem)
         int16_t cancel = 99;
         qv_askm_mod::AskParameters(QStringLiteral("Nomenclador"), rows, cancel);
         EXPECT_EQ(cancel, 0);
+        ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value, QString::fromLatin1(c.code)) << c.item;
         EXPECT_EQ(items,
             (QStringList { QStringLiteral("Pantalla"), QStringLiteral("Impresora"),
@@ -56,6 +58,7 @@ TEST_F(AskParametersTest, CancelOrCloseLeavesTheValues)
 {
     for (bool viaClose : { false, true }) {
         qv_askm_mod::setDialogRunner([viaClose](AskDia2 &dlg) {
+            ASSERT_FALSE(dlg.AskCombo.isEmpty());
             dlg.AskCombo[0]->setCurrentIndex(2);
             if (viaClose)
                 dlg.close();
@@ -66,6 +69,7 @@ TEST_F(AskParametersTest, CancelOrCloseLeavesTheValues)
         int16_t cancel = 0;
         qv_askm_mod::AskParameters(QStringLiteral("Constancia"), rows, cancel);
         EXPECT_EQ(cancel, -1) << viaClose;
+        ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value, QStringLiteral("N"));
     }
     QString destination = QStringLiteral("N");
@@ -88,6 +92,8 @@ TEST_F(AskParametersTest, ShortLabelGivesEmptyItemsAndExtraPiecesAreIgnored)
         QStringList items;
         QString label;
         qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
+            ASSERT_FALSE(dlg.AskLabel.isEmpty());
+            ASSERT_FALSE(dlg.AskCombo.isEmpty());
             label = dlg.AskLabel[0]->text();
             for (int i = 0; i < dlg.AskCombo[0]->count(); ++i)
                 items << dlg.AskCombo[0]->itemText(i);
@@ -97,6 +103,7 @@ TEST_F(AskParametersTest, ShortLabelGivesEmptyItemsAndExtraPiecesAreIgnored)
         int16_t cancel = 0;
         qv_askm_mod::AskParameters(QStringLiteral("T"), rows, cancel);
         EXPECT_EQ(items, c.items) << c.label;
+        ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].label, QString::fromLatin1(c.left)) << c.label;
         EXPECT_EQ(label, QString::fromLatin1(c.label).section(u'|', 0, 0));
     }
@@ -124,6 +131,7 @@ TEST_F(AskParametersTest, TextBoxKeysFollowTheRowKind)
         QString text;
         qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
             dlg.show();
+            ASSERT_FALSE(dlg.AskTBox.isEmpty());
             auto *box = dlg.AskTBox[0];
             box->clear();
             QTest::keyClicks(box, QString::fromUtf8(c.typed));
@@ -135,6 +143,7 @@ TEST_F(AskParametersTest, TextBoxKeysFollowTheRowKind)
         int16_t cancel = -1;
         qv_askm_mod::AskParameters(QStringLiteral("Prueba"), rows, cancel);
         EXPECT_EQ(text, QString::fromUtf8(c.result)) << c.kind << " " << c.picture;
+        ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value, QString::fromUtf8(c.result));
     }
 }
@@ -146,6 +155,8 @@ TEST_F(AskParametersTest, RowsAreStackedByOneAndAHalfBoxHeights)
     QString tag;
     QStringList labels;
     qv_askm_mod::setDialogRunner([&](AskDia2 &dlg) {
+        ASSERT_FALSE(dlg.AskTBox.isEmpty());
+        ASSERT_EQ(dlg.AskLabel.size(), dlg.rowCount());
         h = dlg.AskTBox[0]->height();
         for (int i = 0; i < dlg.rowCount(); ++i) {
             tops << dlg.AskTBox[i]->y();
@@ -165,6 +176,7 @@ TEST_F(AskParametersTest, RowsAreStackedByOneAndAHalfBoxHeights)
         (QStringList { QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres") }));
     EXPECT_EQ(tag, QStringLiteral("QV_ASKParáme3"));
     EXPECT_EQ(cancel, 0);
+    ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].value, QStringLiteral("12"));
     EXPECT_EQ(rows[2].value, QStringLiteral("01/02/2024"));
 }
