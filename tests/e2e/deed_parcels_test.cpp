@@ -269,7 +269,7 @@ protected:
 
 TEST_F(DeedParcels, ACorrectedParcelIsFollowedByEveryLineThatStandsOnIt)
 {
-    recordAndRectify();
+    ASSERT_NO_FATAL_FAILURE(recordAndRectify());
     const QString followQuestion = QStringLiteral(
         "Cambia el Importe Total de las Partidas y con él las Operaciones que lo toman:\n"
         "Operación 2: Valuación Fiscal 160000.00 (era 150000.00), Importe Sellado 2560.00 (era "
@@ -347,7 +347,7 @@ TEST_F(DeedParcels, ACorrectedParcelIsFollowedByEveryLineThatStandsOnIt)
 
 TEST_F(DeedParcels, DeclinedParcelsAreNeverRecordedWithTheLineThatDeclinedThem)
 {
-    recordAndRectify();
+    ASSERT_NO_FATAL_FAILURE(recordAndRectify());
     modifyCopy([&](WMODFICAPERCEPCION &deed) {
         deleteLineOf(deed, 1);
         frame.messages().answer(Answer::No);
@@ -387,7 +387,7 @@ TEST_F(DeedParcels, DeclinedParcelsAreNeverRecordedWithTheLineThatDeclinedThem)
 
 TEST_F(DeedParcels, TheReplacedOriginalsParcelsAreOnlyViewed)
 {
-    recordAndRectify();
+    ASSERT_NO_FATAL_FAILURE(recordAndRectify());
     // Reached directly (its deed panels refuse to open operation entry), the parcels panel of
     // the original lists its parcels and stores nothing.
     WPartidaParams p;
@@ -401,7 +401,9 @@ TEST_F(DeedParcels, TheReplacedOriginalsParcelsAreOnlyViewed)
         click(&parcels, "qvBtn40");
         frame.messages().answer(Answer::Yes);
         click(&parcels, "qvBtn43");
-        EXPECT_EQ(shown().last(),
+        const QStringList told = shown();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.last(),
             "Declaración Jurada Rectificada. Trabaje con la DDJJ 2026/11-1. No puede Modificar!");
         ASSERT_NE(Panel::openedInstance<WPARTIDAINMOBILIARIA>(), nullptr);
         frame.messages().answer(Answer::Yes);
