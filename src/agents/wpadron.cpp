@@ -88,7 +88,7 @@ WPADRON::WPADRON()
             .handler = [this] { changeTaxpayer(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
             .toolTip = QStringLiteral("Modificar Contribuyente") });
-    m_delete = button("Btn_eliminar", QRect(buttonsLeft, 130, 100, 36),
+    button("Btn_eliminar", QRect(buttonsLeft, 130, 100, 36),
         { .caption = QStringLiteral("Elimina"),
             .id = QStringLiteral("Elimina"),
             .handler = [this] { deleteTaxpayer(); },

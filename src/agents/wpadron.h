@@ -63,7 +63,6 @@ private:
     PanelGrid *m_list;
     QLineEdit *m_countEdit;
     QPushButton *m_select;
-    QPushButton *m_delete;
 
     QString m_filter;
     qint64 m_count = 0;
