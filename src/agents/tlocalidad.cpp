@@ -2,6 +2,7 @@
 #include "platform/values/text.h"
 
 #include "agents/pchequeacodpos_mod.h"
+#include "agents/whole_text.h"
 #include "agents/wlocalidad.h"
 #include "frame/picture_box.h"
 #include "platform/db/table_cursor.h"
@@ -52,7 +53,6 @@ void TLOCALIDAD::buildControls()
     setWindowIcon(QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico"))));
     // 6330 x 2460 twips, wider when the name's 30 characters and the buttons need it.
     const int labelX = 12, fieldX = 112, rowH = 26;
-    const int nameW = field_look::widthForCharacters(*this, 30);
     setFixedSize(422, 164);
 
     auto *background = new PictureBox(QStringLiteral("bmpFondo"), this);
@@ -82,6 +82,9 @@ void TLOCALIDAD::buildControls()
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("edtQVA37"));
     m_name->setMaxLength(30);
+    // A name of thirty of the widest capitals shows whole.
+    whole_text::fitLetters(*m_name, 30);
+    const int nameW = m_name->width();
     place(QStringLiteral("Localidad"), m_name, nameW);
 
     m_postal = new QLineEdit(this);

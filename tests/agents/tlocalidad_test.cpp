@@ -3,13 +3,12 @@
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
+#include "whole_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -313,26 +312,37 @@ TEST_F(LocalityFormTest, EndingTheProgramAsksBeforeUnsavedEntriesAreLost)
     }
 }
 
-TEST_F(LocalityFormTest, TheNameShowsItsThirtyCapitalsInTheFormsFont)
+TEST_F(LocalityFormTest, TheNameShowsItsThirtyCapitalsWholeInTheFormsFont)
 {
-    const QString longest = QStringLiteral("SAN FERNANDO DEL VALLE DE CATA");
-    QString shownText;
-    bool fits = false, sameFamily = false;
-    run("INS", 3, [&](TLOCALIDAD &t) {
+    // As stored, then as the clerk types over it: a real name and thirty of the widest capitals.
+    const QString wide(30, QLatin1Char('W'));
+    const QStringList typed = { QStringLiteral("SAN FERNANDO DEL VALLE DE CATA"),
+        QString(30, QLatin1Char('M')), QString(30, QChar(u'Ñ')), wide };
+    addLocality(*AppDb(), 5, "4400", wide, 18);
+    QStringList shownTexts;
+    bool sameFamily = false;
+    run("UPD", 5, [&](TLOCALIDAD &t) {
         auto *name = t.findChild<QLineEdit *>("edtQVA37");
-        type(t, "edtQVA37", longest);
-        shownText = name->text();
-        const QStyleOptionFrame option = [&] {
-            QStyleOptionFrame o;
-            o.initFrom(name);
-            return o;
-        }();
-        const QRect textArea
-            = name->style()->subElementRect(QStyle::SE_LineEditContents, &option, name);
-        fits = name->fontMetrics().horizontalAdvance(longest) <= textArea.width();
+        chooseProvince(t, 17);
+        shownTexts << name->text();
+        expectShownWhole(*name);
+        for (const QString &text : typed) {
+            type(t, "edtQVA37", text);
+            shownTexts << name->text();
+            expectShownWhole(*name);
+        }
         sameFamily = name->font().family() == QApplication::font().family();
+        // The boxes stay inside the form, left of its buttons, which stay inside it too.
+        const QRect box = name->geometry();
+        EXPECT_TRUE(t.rect().contains(box));
+        for (const char *button : { "Btn_enter", "Btn_cancel" }) {
+            const QRect b = t.findChild<QPushButton *>(QString::fromLatin1(button))->geometry();
+            EXPECT_GT(b.left(), box.right()) << button;
+            EXPECT_TRUE(t.rect().contains(b)) << button;
+        }
+        confirm(t);
     });
-    EXPECT_EQ(shownText, longest);
-    EXPECT_TRUE(fits);
+    EXPECT_EQ(shownTexts, QStringList { wide } + typed);
     EXPECT_TRUE(sameFamily);
+    EXPECT_EQ(stored(5).des, wide);
 }
