@@ -68,6 +68,8 @@ void WDATOS::buildControls()
 
     m_agente = textField("edtQVVMaeagente", 10, &a.MaeAgente, Upper);
     auto *nombre = textField("edtQVVMaenombre", 40, &a.MaeNombre, Upper);
+    // The names and the street show whole, even in the widest capitals.
+    whole_text::fitLetters(*nombre, 40);
     m_cuit = moneyField("edtQVVMaecuit", 13, &a.MaeCuit, 11, 0, CuitPicture);
     m_titAds = textField("edtQVVMaetit_ads", 2, &a.MaeTit_ads, Upper);
     auto *nroReg = numberField("edtQVVMaenroreg", 3, &a.MaeNroReg, "##0;-#0");
@@ -76,6 +78,7 @@ void WDATOS::buildControls()
     auto *reg = numberField("edtQVVMaereg", 6, &a.MaeReg, Six);
     m_fecIni = dateField("edtQVVMaefecini", &a.MaeFecIni, DatePicture);
     m_calle = textField("edtQVVMaecalle", 30, &a.MaeCalle, Upper);
+    whole_text::fitLetters(*m_calle, 30);
     auto *puerta = numberField("edtQVVMaepuerta", 5, &a.MaePuerta, "####0;-###0");
     auto *piso = textField("edtQVVMaepiso", 3, &a.MaePiso);
     auto *dpto = textField("edtQVVMaedpto", 3, &a.MaeDpto);
@@ -111,6 +114,7 @@ void WDATOS::buildControls()
     titulo->setStyleSheet(QStringLiteral("QLineEdit { %1 font-size: 9.75pt; }").arg(HeadingStyle));
     titulo->setFixedWidth(titulo->fontMetrics().averageCharWidth() * 46 + 20);
     auto *tnom = textField("edtQVVMaetnom", 40, &a.MaeTNom);
+    whole_text::fitLetters(*tnom, 40);
     m_tCuit = moneyField("edtQVVMaetcuit", 13, &a.MaeTCuit, 11, 0, CuitPicture);
     auto *tipo = textField("edtQVVMaetipo", 1, &a.MaeTipo);
     tipo->setReadOnly(true);

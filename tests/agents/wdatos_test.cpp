@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace samples;
 
 namespace {
@@ -273,6 +275,72 @@ TEST_F(AgentFormTest, ALocalityOfThirtyWideCapitalsShowsWhole)
         EXPECT_LT(shown.right(), strip->geometry().left());
         close();
     });
+}
+
+TEST_F(AgentFormTest, NamesAndStreetOfTheWidestCapitalsShowWholeAndAreStored)
+{
+    // An adscripto whose names and street fill their fields with the widest capitals.
+    PGRABAMAE_MOD::Agent stored = sampleAgent("S-77");
+    stored.MaeNombre = QString(40, QLatin1Char('W'));
+    stored.MaeCalle = QString(30, QLatin1Char('W'));
+    stored.MaeTit_ads = "A";
+    stored.MaeTNom = QString(40, QLatin1Char('W'));
+    stored.MaeTCuit = Currency::fromInt(23111111121LL);
+    stored.MaeTAgente = "S-5";
+    int insert = PGRABAMAE_MOD::Insert;
+    ASSERT_TRUE(PGRABAMAE_MOD::Execute(insert, stored));
+    const std::pair<const char *, int> boxes[]
+        = { { "edtQVVMaenombre", 40 }, { "edtQVVMaecalle", 30 }, { "edtQVVMaetnom", 40 } };
+    withForm("S-77", 2, [&] {
+        // As read, then as the clerk types over them; the last typed is stored.
+        for (const auto &[name, letters] : boxes) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(field(name)->text(), QString(letters, QLatin1Char('W')));
+            expectShownWhole(*field(name));
+            for (QChar letter : { u'Ñ', u'W', u'M' }) {
+                type(name, QString(letters, letter));
+                expectShownWhole(*field(name));
+            }
+        }
+        // The boxes of the first column stay in line; nothing overlaps and everything stays
+        // inside the form, left of the strip of buttons.
+        const int column = field("edtQVVMaecuit")->mapTo(form(), QPoint(0, 0)).x();
+        for (const char *name : { "edtQVVMaecalle", "edtQVVMaetel", "edtQVVMaetnom" })
+            EXPECT_EQ(field(name)->mapTo(form(), QPoint(0, 0)).x(), column) << name;
+        QList<std::pair<QString, QRect>> placed;
+        for (QWidget *w : form()->findChildren<QWidget *>()) {
+            const QString name = w->objectName();
+            if (w->isVisible()
+                && (name.startsWith("edtQVV") || name.startsWith("dynQVV") || name.startsWith("lbl")
+                    || name.startsWith("qvBtn")))
+                placed.append({ name, QRect(w->mapTo(form(), QPoint(0, 0)), w->size()) });
+        }
+        for (const auto &[name, letters] : boxes)
+            EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [name](const auto &p) {
+                return p.first == QLatin1String(name);
+            })) << name;
+        auto *strip = form()->findChild<QWidget *>("Rect1");
+        for (int i = 0; i < placed.size(); ++i) {
+            const auto &[name, r] = placed[i];
+            EXPECT_TRUE(form()->rect().contains(r)) << name.toStdString();
+            EXPECT_LT(r.right(), strip->geometry().left()) << name.toStdString();
+            for (int j = i + 1; j < placed.size(); ++j)
+                EXPECT_FALSE(r.intersects(placed[j].second))
+                    << name.toStdString() << " " << placed[j].first.toStdString();
+        }
+        EXPECT_TRUE(form()->rect().contains(strip->geometry()));
+        for (QPushButton *b : strip->findChildren<QPushButton *>())
+            EXPECT_TRUE(strip->rect().contains(b->geometry())) << b->objectName().toStdString();
+        form()->findChild<QPushButton *>("Grabo")->click();
+    });
+    EXPECT_EQ(frame.messages().texts(), QStringList { "Grabado" });
+    PGRABAMAE_MOD::Agent read;
+    read.MaeAgente = "S-77";
+    int mode = PGRABAMAE_MOD::Read;
+    ASSERT_TRUE(PGRABAMAE_MOD::Execute(mode, read));
+    EXPECT_EQ(read.MaeNombre, QString(40, QLatin1Char('M')));
+    EXPECT_EQ(read.MaeCalle, QString(30, QLatin1Char('M')));
+    EXPECT_EQ(read.MaeTNom, QString(40, QLatin1Char('M')));
 }
 
 TEST_F(AgentFormTest, SaveOfAnEmptyFormShowsEveryFailedTestAndKeepsTheFormOpen)
