@@ -4,6 +4,7 @@
 #include "platform/report/report_job.h"
 
 #include "platform/report/output_choice.h"
+#include "support/home_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QPicture>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -377,6 +379,25 @@ TEST_F(PreviewTest, SaveWritesThePdfAndSaysWhereItWent)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
         QStringList { QStringLiteral("mi nomenclador.pdf") });
+}
+
+TEST_F(PreviewTest, SaveProposesTheDocumentsFolderOrElseTheHomeFolder)
+{
+    HomeFolder at(dir.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(dir.path()));
+    QStringList proposed;
+    report::setFileChooser([&proposed](const QString &suggested) {
+        proposed << suggested;
+        return QString();
+    });
+    press("previewSaveButton");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    press("previewSaveButton");
+    EXPECT_EQ(proposed,
+        (QStringList { QDir(dir.path()).filePath(QStringLiteral("Nomenclador.pdf")),
+            QDir(documents).filePath(QStringLiteral("Nomenclador.pdf")) }));
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(PreviewTest, EscClosesThePreview)

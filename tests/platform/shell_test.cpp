@@ -1,4 +1,5 @@
 #include "platform/shell/desktop.h"
+#include "platform/shell/file_dialogs.h"
 #include "platform/shell/ini_file.h"
 #include "platform/shell/process.h"
 #include "platform/shell/settings_store.h"
@@ -55,6 +56,25 @@ TEST(IniFile, FilesAreFoundWhateverTheCaseOfTheirExtensionOrName)
     EXPECT_EQ(shell::findFileAnyCase(dir.path(), "LOGO.BMP"), dir.filePath("logo.bmp"));
     EXPECT_EQ(shell::findFileAnyCase(dir.path(), "nologo.bmp"), QString());
     EXPECT_EQ(shell::findFileAnyCase(dir.filePath("nofolder"), "logo.bmp"), QString());
+}
+
+TEST(FileDialogs, FilesGoToTheDocumentsFolderOrElseTheHomeFolder)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path();
+    const QString documents = dir.filePath("Documentos");
+    ASSERT_TRUE(QDir(home).mkdir("Documentos"));
+    const struct
+    {
+        const char *what;
+        QString documents, expected;
+    } cases[] = {
+        { "made", documents, documents },
+        { "named but never made", dir.filePath("Documents"), home },
+        { "none on this desktop", QString(), home },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(file_dialogs::documentsFolder(c.documents, home), c.expected) << c.what;
 }
 
 TEST(SettingsStore, KeepsTextAndNumberValuesWithTheirTypes)

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace report {
 
@@ -78,10 +77,7 @@ QString suggestedPdfPath(const QString &documentName)
         name.remove(0, 1);
     if (name.isEmpty())
         name = QStringLiteral("informe");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    return QDir(file_dialogs::documentsFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 } // namespace report

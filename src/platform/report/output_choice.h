@@ -21,7 +21,8 @@ void setPrinterChooser(PrinterChooser chooser);
 QString chooseFile(const QString &suggestedPath);
 bool choosePrinter(QPrinter &printer);
 
-// The suggested file for a document: its name made safe for a file name, in the documents folder.
+// The suggested file for a document: its name made safe for a file name, in the documents folder,
+// or the home folder when there is none.
 QString suggestedPdfPath(const QString &documentName);
 
 } // namespace report

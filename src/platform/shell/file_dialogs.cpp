@@ -1,6 +1,7 @@
 #include "platform/shell/file_dialogs.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
 
@@ -187,6 +189,17 @@ void useProgramLook(QFileDialog &dialog)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new LocalDates(&dialog));
     new ReadableColumns(dialog);
+}
+
+QString documentsFolder(const QString &documents, const QString &home)
+{
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : home;
+}
+
+QString documentsFolder()
+{
+    return documentsFolder(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
 }
 
 } // namespace file_dialogs

@@ -14,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace CMDDLGS {
 
@@ -57,20 +56,11 @@ QPrinter &ProgramPrinter()
     return printer;
 }
 
-QString StartFolder(const QString &asked, const QString &documents, const QString &home)
+QString StartFolder(const QString &asked)
 {
     if (asked.isEmpty())
         return QDir::currentPath();
-    if (QDir(asked).exists())
-        return asked;
-    // Never the program's folder, where the clerk keeps nothing.
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : home;
-}
-
-QString StartFolder(const QString &asked)
-{
-    return StartFolder(asked, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QDir::homePath());
+    return QDir(asked).exists() ? asked : file_dialogs::documentsFolder();
 }
 
 QStringList FileFilters(const QString &extension)

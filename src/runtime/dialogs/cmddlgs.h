@@ -16,9 +16,9 @@ QPrinter &ProgramPrinter();
 
 // The folder a file dialog opens on: the one asked for when it exists; for one that does not
 // (the documents folder of a desktop that has none, a folder of another platform) the documents
-// folder, or the home folder when there is none either; the current folder when none is asked.
+// folder, or the home folder when there is none either (file_dialogs::documentsFolder); the
+// current folder when none is asked.
 QString StartFolder(const QString &asked);
-QString StartFolder(const QString &asked, const QString &documents, const QString &home);
 
 // The name filters of the open and save dialogs: the extension's pattern first, then all files.
 QStringList FileFilters(const QString &extension);

@@ -1,6 +1,7 @@
 #include "runtime/dialogs/cmddlgs.h"
 #include "runtime/dialogs/modal.h"
 #include "runtime/dialogs/qvcmddlg_mod.h"
+#include "support/home_folder.h"
 #include "support/scripted_messages.h"
 
 #include <QColorDialog>
@@ -68,46 +69,35 @@ TEST_F(CommonDialogs, SelectFileListsTheExtensionFirstAndKeepsTheCurrentFolder)
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
-// The home folder of the test, with or without its documents folder.
-class HomeFolder
-{
-public:
-    explicit HomeFolder(const QString &path)
-        : m_home(qgetenv("HOME"))
-        , m_config(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("HOME", path.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toLocal8Bit());
-    }
-    ~HomeFolder()
-    {
-        qputenv("HOME", m_home);
-        qputenv("XDG_CONFIG_HOME", m_config);
-    }
-
-private:
-    QByteArray m_home, m_config;
-};
-
 TEST_F(CommonDialogs, AFolderThatDoesNotExistStartsInTheDocumentsFolderOrElseTheHomeFolder)
 {
-    const QString missing = dir.filePath(QStringLiteral("no-such-folder"));
-    const QString documents = dir.filePath(QStringLiteral("sub"));
+    HomeFolder at(dir.path());
     const QString home = dir.path();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(home));
+    const QString missing = dir.filePath(QStringLiteral("no-such-folder"));
+    const QString existing = dir.filePath(QStringLiteral("sub"));
     const struct
     {
         const char *what;
-        QString asked, documents, expected;
+        QString asked;
+        bool withDocuments;
+        QString expected;
     } cases[] = {
-        { "an existing folder", documents, QString(), documents },
-        { "missing, with documents", missing, documents, documents },
-        { "missing, without documents", missing, missing, home },
-        { "missing, documents unknown", missing, QString(), home },
-        { "a folder of another platform", QStringLiteral("C:\\KOLVA"), missing, home },
-        { "none asked", QString(), documents, QDir::currentPath() },
+        { "an existing folder", existing, false, existing },
+        { "missing, without documents", missing, false, home },
+        { "a folder of another platform", QStringLiteral("C:\\KOLVA"), false, home },
+        { "none asked", QString(), false, QDir::currentPath() },
+        { "missing, with documents", missing, true, documents },
+        { "a folder of another platform, with documents", QStringLiteral("C:\\KOLVA"), true,
+            documents },
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(CMDDLGS::StartFolder(c.asked, c.documents, home), c.expected) << c.what;
+    for (const auto &c : cases) {
+        if (c.withDocuments) {
+            ASSERT_TRUE(QDir().mkpath(documents));
+        }
+        EXPECT_EQ(CMDDLGS::StartFolder(c.asked), c.expected) << c.what;
+    }
 }
 
 TEST_F(CommonDialogs, TheFirstImportOpensInTheHomeFolderWhenThereIsNoDocumentsFolder)
