@@ -58,9 +58,10 @@ bool Execute(const QString &MaeAgente, qint16 PCabEsAno, qint16 PCabEsBis, qint3
         if (!found)
             return true;
         const qint16 operaNro = qint16(lines.number(QStringLiteral("PDetOperaNro")));
-        const bool stood = lines.number(QStringLiteral("PDetPartidas")) == 1;
+        const bool marked = lines.number(QStringLiteral("PDetPartidas")) == 1;
+        const Currency valuation = lines.currency(QStringLiteral("PDetValFis"));
         if (!lines.remove(error)
-            || !deed_parcels::lineDeleted(database, key, operaNro, stood, error))
+            || !deed_parcels::lineDeleted(database, key, operaNro, marked, valuation, error))
             return false;
         return deed_store::refreshHeaderTotals(database, key, error);
     });

@@ -289,24 +289,30 @@ bool seed(db::Database &database, const QString &table, db::DbError *error)
 }
 
 // A field added now to a file written before it: an operation line of an older file stands on
-// its deed's parcels when its valuation is their total and it is a real-estate operation (or the
-// one the parcels were recorded for), as a line that took their total carries it.
+// its deed's parcels when its valuation is the total every set of the deed records, that total is
+// the sum of the deed's parcel lines, and it is a real-estate operation (or the one the parcels
+// were recorded for), as a line that took their total carries it.
 bool seedField(
     db::Database &database, const QString &table, const QString &field, db::DbError *error)
 {
     // A file without parcel sets has no line standing on any.
     if (table != QLatin1String("PERDETA") || field != QLatin1String("PDetPartidas")
-        || !database.hasTable(QStringLiteral("PERPADRON")))
+        || !database.hasTable(QStringLiteral("PERPADRON"))
+        || !database.hasTable(QStringLiteral("PERPADRON1")))
         return true;
+    const QString ofTheDeed = QStringLiteral(
+        "%1.MaeAgente = PERDETA.MaeAgente AND %1.PCabEsPro = PERDETA.PCabEsPro "
+        "AND %1.PCabEsNro = PERDETA.PCabEsNro AND %1.PCabEsAno = PERDETA.PCabEsAno "
+        "AND %1.PCabEsBis = PERDETA.PCabEsBis AND %1.PCabEsSec = PERDETA.PCabEsSec");
     return database.execute(
-        QStringLiteral(
-            "UPDATE PERDETA SET PDetPartidas = 1 WHERE PDetNro > 0 AND PDetValFis > 0 "
-            "AND EXISTS (SELECT 1 FROM PERPADRON s WHERE s.MaeAgente = PERDETA.MaeAgente "
-            "AND s.PCabEsPro = PERDETA.PCabEsPro AND s.PCabEsNro = PERDETA.PCabEsNro "
-            "AND s.PCabEsAno = PERDETA.PCabEsAno AND s.PCabEsBis = PERDETA.PCabEsBis "
-            "AND s.PCabEsSec = PERDETA.PCabEsSec AND s.PPadTotal = PERDETA.PDetValFis "
-            "AND (s.PPadOperaNro = PERDETA.PDetOperaNro OR EXISTS (SELECT 1 FROM OPERA o "
-            "WHERE o.OperaNro = PERDETA.PDetOperaNro AND o.OperaInmue = 1)))"),
+        QStringLiteral("UPDATE PERDETA SET PDetPartidas = 1 WHERE PDetNro > 0 AND PDetValFis > 0 "
+                       "AND PDetValFis = (SELECT SUM(l.PPadImporte) FROM PERPADRON1 l WHERE %1) "
+                       "AND EXISTS (SELECT 1 FROM PERPADRON s WHERE %2 "
+                       "AND (s.PPadOperaNro = PERDETA.PDetOperaNro OR EXISTS (SELECT 1 FROM "
+                       "OPERA o WHERE o.OperaNro = PERDETA.PDetOperaNro AND o.OperaInmue = 1))) "
+                       "AND NOT EXISTS (SELECT 1 FROM PERPADRON s WHERE %2 "
+                       "AND (s.PPadTotal IS NULL OR s.PPadTotal <> PERDETA.PDetValFis))")
+            .arg(ofTheDeed.arg(QStringLiteral("l")), ofTheDeed.arg(QStringLiteral("s"))),
         {}, error);
 }
 

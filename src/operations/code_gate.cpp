@@ -84,6 +84,7 @@ QString invalidOnDeedDate(int code, const Date &deed)
 // The valuation the parcels gave stands only for a code that asks for them.
 void forgetParcelsValuation(OperationEntry &e, OperationHost &host)
 {
+    e.taken = {};
     if (!e.valuationFromParcels)
         return;
     e.valuationFromParcels = false;
@@ -136,8 +137,7 @@ void parcelsStep(OperationEntry &e, OperationHost &host)
             e.parcelsTaken = 1;
     }
     e.valuationFromParcels = true;
-    e.PDetBImp = e.PPadTotal;
-    e.PDetValFis = e.PPadTotal;
+    deed_parcels::takeTotal(e, e.PPadTotal);
     e.layout.lock(ctl::edtQVVPdetbimp);
     e.layout.lock(ctl::edtQVVPdetvalfis);
     host.setStatusText(baseStatus(e));

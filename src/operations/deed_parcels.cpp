@@ -3,12 +3,16 @@
 #include "operations/deed_totals.h"
 #include "operations/parcel_rows.h"
 #include "operations/peliminainmue_mod.h"
+#include "operations/peliminalineainmue_mod.h"
+#include "operations/perceive_answer.h"
+#include "operations/pgrabainmue_mod.h"
 #include "operations/stamp_tax.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 #include "runtime/format/qv_stdfu_mod.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace deed_parcels {
 
@@ -17,6 +21,8 @@ namespace {
 using namespace parcel_rows;
 
 const QString LineTable = QStringLiteral("PERDETA");
+const QString Unlinked = QStringLiteral(
+    "No se puede comprobar la Declaración Jurada de la escritura: las Partidas no se graban.");
 
 DeclarationLink &link()
 {
@@ -47,7 +53,7 @@ bool walked(const db::TableCursor &c, db::DbError *error)
     return !e;
 }
 
-StandingLine standingLine(const db::TableCursor &c)
+StandingLine markedLine(const db::TableCursor &c)
 {
     StandingLine s;
     s.PDetNro = qint32(c.number("PDetNro"));
@@ -60,71 +66,62 @@ StandingLine standingLine(const db::TableCursor &c)
     s.PDetMasDe = qint16(c.number("PDetMasDe"));
     s.PDetSujeto = qint16(c.number("PDetSujeto"));
     s.PDetOtorga = qint16(c.number("PDetOtorga"));
+    s.PDetPercibe = c.text("PDetPercibe");
+    s.PDetNoPerc = qint16(c.number("PDetNoPerc"));
+    s.PDetLiqNro = qint32(c.number("PDetLiqNro"));
+    s.PDetLiqAno = qint16(c.number("PDetLiqAno"));
+    s.PDetPlanNro = qint32(c.number("PDetPlanNro"));
+    s.PDetPlanAno = qint16(c.number("PDetPlanAno"));
+    s.PDetImpDeu = c.currency("PDetImpDeu");
     return s;
 }
 
-bool recordOwner(db::Database &database, const DeedKey &deed, qint16 code, db::DbError *error)
+bool sameKey(const Parcel &a, const Parcel &b)
 {
-    return updateDeedHeaders(
-        database, deed,
-        [code](db::TableCursor &c) { return c.setValue("PPadOperaNro", Variant::integer(code)); },
-        error);
+    return a.PPadNro == b.PPadNro && a.PPadLin == b.PPadLin;
 }
 
-// The parcel lines as they are to stand: gone, changed or added against what was read.
+db::DbError changedMeanwhile()
+{
+    return { db::ErrNoCurrentRecord, ChangedMeanwhile };
+}
+
+// The parcel lines as they are to stand, gone, changed or added against what was read, through
+// the parcel stores; a new line gets the number the clerk saw.
 bool writeParcels(db::Database &database, const DeedKey &deed, const QList<Parcel> &before,
     const QList<Parcel> &after, db::DbError *error)
 {
-    db::TableCursor lines(database, Lines, LineIndex);
-    db::TableCursor headers(database, Headers, HeaderIndex);
-    if (!lines.open(error) || !headers.open(error))
-        return false;
-    const auto keyOf = [&deed](const Parcel &p) { return lineKey(p.PPadNro, deed, p.PPadLin); };
     const auto failed = [error](const record_access::WriteStatus &st) {
         if (st.ok())
             return false;
-        *error = st.error ? st.error : db::DbError { db::ErrNoCurrentRecord, ChangedMeanwhile };
+        *error = st.error ? st.error : changedMeanwhile();
         return true;
     };
     for (const Parcel &old : before) {
-        const bool kept = std::any_of(after.begin(), after.end(),
-            [&](const Parcel &p) { return p.PPadNro == old.PPadNro && p.PPadLin == old.PPadLin; });
-        if (!kept && failed(record_access::deleteRow(lines, keyOf(old))))
+        const bool kept = std::any_of(
+            after.begin(), after.end(), [&](const Parcel &p) { return sameKey(p, old); });
+        if (!kept
+            && failed(PELIMINALINEAINMUE_MOD::removeOn(database, deed, old.PPadNro, old.PPadLin)))
             return false;
     }
     for (const Parcel &p : after) {
-        const auto was = std::find_if(before.begin(), before.end(), [&](const Parcel &old) {
-            return old.PPadNro == p.PPadNro && old.PPadLin == p.PPadLin;
-        });
-        // No line is ever left without its set.
-        if (!record_access::find(headers, setKey(p.PPadNro, deed))) {
-            if (!walked(headers, error))
-                return false;
-            const auto st = record_access::insertRow(headers, [&](db::TableCursor &c) {
-                return c.setValue("PPadNro", Variant::integer(p.PPadNro)) && deed.assignTo(c);
-            });
-            if (failed(st))
-                return false;
-        }
-        if (was != before.end()) {
-            if (was->values != p.values
-                && failed(record_access::updateRow(lines, keyOf(p), [&](db::TableCursor &c) {
-                       return PGRABADATOSPADRON_MOD::assignValues(c, p.values);
-                   })))
-                return false;
+        const auto was = std::find_if(
+            before.begin(), before.end(), [&](const Parcel &old) { return sameKey(old, p); });
+        if (was != before.end() && was->values == p.values)
             continue;
-        }
-        const auto st = record_access::insertRow(lines, [&](db::TableCursor &c) {
-            return c.setValue("PPadNro", Variant::integer(p.PPadNro)) && deed.assignTo(c)
-                && c.setValue("PPadLin", Variant::integer(p.PPadLin))
-                && PGRABADATOSPADRON_MOD::assignValues(c, p.values);
-        });
-        if (failed(st))
+        qint16 set = p.PPadNro;
+        qint16 line = was != before.end() ? p.PPadLin : qint16(0);
+        if (failed(PGRABADATOSPADRON_MOD::storeOn(database, deed, set, p.values, line)))
             return false;
+        if (set != p.PPadNro || line != p.PPadLin) {
+            *error = changedMeanwhile();
+            return false;
+        }
     }
     return true;
 }
 
+// A follower is written with what operation entry would store for it.
 bool writeFollowers(db::Database &database, const DeedKey &deed, const QList<Follower> &followers,
     db::DbError *error)
 {
@@ -135,27 +132,55 @@ bool writeFollowers(db::Database &database, const DeedKey &deed, const QList<Fol
         const auto st = record_access::updateRow(lines,
             QList<Variant> { Variant::longValue(f.before.PDetNro) } + deed.indexValues(),
             [&f](db::TableCursor &c) {
-                return c.setValue("PDetValFis", f.PDetValFis) && c.setValue("PDetBImp", f.PDetBImp)
+                return c.setValue("PDetTipo", Variant::integer(f.PDetTipo))
+                    && c.setValue("PDetValFis", f.PDetValFis) && c.setValue("PDetBImp", f.PDetBImp)
                     && c.setValue("PDetAlic", f.PDetAlic)
                     && c.setValue("PDetImpCalc", f.PDetImpCalc)
-                    && c.setValue("PDetImpSel", f.PDetImpSel);
+                    && c.setValue("PDetImpSel", f.PDetImpSel)
+                    && c.setValue("PDetPercibe", f.PDetPercibe)
+                    && c.setValue("PDetNoPerc", Variant::integer(f.PDetNoPerc))
+                    && c.setValue("PDetLiqNro", Variant::longValue(f.PDetLiqNro))
+                    && c.setValue("PDetLiqAno", Variant::integer(f.PDetLiqAno))
+                    && c.setValue("PDetPlanNro", Variant::longValue(f.PDetPlanNro))
+                    && c.setValue("PDetPlanAno", Variant::integer(f.PDetPlanAno))
+                    && c.setValue("PDetImpDeu", f.PDetImpDeu);
             });
         if (!st.ok()) {
-            *error = st.error ? st.error : db::DbError { db::ErrNoCurrentRecord, ChangedMeanwhile };
+            *error = st.error ? st.error : changedMeanwhile();
             return false;
         }
     }
     return true;
 }
 
+// The tax of a stored line that never had one was not asked about.
+bool wasAsked(const StandingLine &s)
+{
+    return s.PDetImpSel > Currency();
+}
+
 } // namespace
 
-Currency Stored::total() const
+Currency totalOf(const QList<Parcel> &parcels)
 {
     Currency sum;
     for (const Parcel &p : parcels)
         sum += p.values.PPadImporte;
     return sum;
+}
+
+bool Stored::recordsTotal() const
+{
+    if (parcels.isEmpty() || sets.isEmpty())
+        return false;
+    const Currency sum = total();
+    return std::all_of(
+        setTotals.begin(), setTotals.end(), [sum](const Currency &t) { return t == sum; });
+}
+
+bool Stored::carries(Currency valuation) const
+{
+    return valuation > Currency() && recordsTotal() && valuation == total();
 }
 
 qint16 Stored::ownerCode() const
@@ -177,6 +202,7 @@ bool read(db::Database &database, const DeedKey &deed, Stored *stored, db::DbErr
         if (!deed.matches(sets))
             continue;
         stored->sets << qint16(sets.number("PPadNro"));
+        stored->setTotals << sets.currency("PPadTotal");
         if (stored->PPadOperaNro == 0)
             stored->PPadOperaNro = qint16(sets.number("PPadOperaNro"));
     }
@@ -196,12 +222,17 @@ bool read(db::Database &database, const DeedKey &deed, Stored *stored, db::DbErr
         return false;
     record_access::forEachMatching(opLines, deed.indexValues(), [&](db::TableCursor &c) {
         if (c.number("PDetNro") > 0 && c.number("PDetPartidas") == 1)
-            stored->standing << standingLine(c);
+            stored->marked << markedLine(c);
         return true;
     });
-    std::sort(stored->standing.begin(), stored->standing.end(),
+    if (!walked(opLines, error))
+        return false;
+    std::sort(stored->marked.begin(), stored->marked.end(),
         [](const StandingLine &a, const StandingLine &b) { return a.PDetNro < b.PDetNro; });
-    return walked(opLines, error);
+    for (const StandingLine &s : std::as_const(stored->marked))
+        if (stored->carries(s.PDetValFis))
+            stored->standing << s;
+    return true;
 }
 
 bool read(const DeedKey &deed, Stored &stored)
@@ -219,20 +250,32 @@ bool read(const DeedKey &deed, Stored &stored)
 
 void Draft::reset(const Stored &stored)
 {
-    m_stored = stored.parcels;
-    m_parcels = stored.parcels;
+    reset(stored, stored.parcels);
+}
+
+void Draft::reset(const Stored &stored, const QList<Parcel> &taken)
+{
+    m_parcels = taken;
+    m_listed = taken;
+    m_fresh.clear();
+    for (const Parcel &p : taken)
+        m_fresh << std::none_of(stored.parcels.begin(), stored.parcels.end(),
+            [&p](const Parcel &s) { return sameKey(s, p); });
     m_sets = stored.sets;
-    for (const Parcel &p : stored.parcels)
+    for (const Parcel &p : taken)
         if (!m_sets.contains(p.PPadNro))
             m_sets << p.PPadNro;
 }
 
-Currency Draft::total() const
+void Draft::rebase(const Stored &stored)
 {
-    Currency sum;
-    for (const Parcel &p : m_parcels)
-        sum += p.values.PPadImporte;
-    return sum;
+    for (qsizetype i = 0; i < m_parcels.size(); ++i)
+        m_fresh[i] = std::none_of(stored.parcels.begin(), stored.parcels.end(),
+            [this, i](const Parcel &s) { return sameKey(s, m_parcels[i]); });
+    for (qint16 set : stored.sets)
+        if (!m_sets.contains(set))
+            m_sets << set;
+    renumber();
 }
 
 const Parcel *Draft::find(qint16 set, qint16 line) const
@@ -249,17 +292,11 @@ Parcel Draft::add(const ParcelLine &values)
     p.values = values;
     // The deed has one set: the first of those it has, else set 1.
     p.PPadNro = m_sets.isEmpty() ? qint16(1) : *std::min_element(m_sets.begin(), m_sets.end());
-    for (const Parcel &q : m_parcels)
-        if (q.PPadNro == p.PPadNro)
-            p.PPadLin = std::max(p.PPadLin, q.PPadLin);
-    ++p.PPadLin;
-    // In set and line order, as the stored lines are listed.
-    const auto at = std::upper_bound(
-        m_parcels.begin(), m_parcels.end(), p, [](const Parcel &a, const Parcel &b) {
-            return std::pair(a.PPadNro, a.PPadLin) < std::pair(b.PPadNro, b.PPadLin);
-        });
-    m_parcels.insert(at, p);
-    return p;
+    m_parcels << p;
+    m_fresh << true;
+    renumber();
+    return *std::find_if(m_parcels.crbegin(), m_parcels.crend(),
+        [&p](const Parcel &q) { return q.PPadNro == p.PPadNro; });
 }
 
 bool Draft::change(qint16 set, qint16 line, const ParcelLine &values)
@@ -275,9 +312,65 @@ bool Draft::change(qint16 set, qint16 line, const ParcelLine &values)
 
 bool Draft::remove(qint16 set, qint16 line)
 {
-    return m_parcels.removeIf([&](const Parcel &p) {
-        return p.PPadNro == set && p.PPadLin == line;
-    }) > 0;
+    for (qsizetype i = 0; i < m_parcels.size(); ++i) {
+        if (m_parcels[i].PPadNro == set && m_parcels[i].PPadLin == line) {
+            m_parcels.removeAt(i);
+            m_fresh.removeAt(i);
+            renumber();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Draft::renumber()
+{
+    // A line not yet stored is numbered after the highest stored line of its set that stays, as
+    // the store numbers it: the number shown is the number stored.
+    for (qsizetype i = 0; i < m_parcels.size(); ++i) {
+        if (!m_fresh[i])
+            continue;
+        qint16 highest = 0;
+        for (qsizetype j = 0; j < m_parcels.size(); ++j)
+            if ((!m_fresh[j] || j < i) && m_parcels[j].PPadNro == m_parcels[i].PPadNro)
+                highest = std::max(highest, m_parcels[j].PPadLin);
+        m_parcels[i].PPadLin = qint16(highest + 1);
+    }
+    // In set and line order, as the stored lines are listed.
+    QList<qsizetype> order(m_parcels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+        return std::pair(m_parcels[a].PPadNro, m_parcels[a].PPadLin)
+            < std::pair(m_parcels[b].PPadNro, m_parcels[b].PPadLin);
+    });
+    QList<Parcel> parcels;
+    QList<bool> fresh;
+    for (qsizetype i : order) {
+        parcels << m_parcels[i];
+        fresh << m_fresh[i];
+    }
+    m_parcels = parcels;
+    m_fresh = fresh;
+}
+
+void takeTotal(operations::OperationEntry &e, Currency total)
+{
+    e.PDetValFis = total;
+    e.PDetBImp = total;
+}
+
+void Follower::answer(
+    const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid)
+{
+    const bool plan = reason == 2;
+    PDetPercibe = percibe;
+    PDetNoPerc = reason;
+    PDetLiqNro = plan ? 0 : number;
+    PDetLiqAno = plan ? qint16(0) : year;
+    PDetPlanNro = plan ? number : 0;
+    PDetPlanAno = plan ? year : qint16(0);
+    PDetImpDeu = paid;
+    needsAnswer = false;
 }
 
 bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Follower> *followers,
@@ -308,14 +401,14 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
             followers->clear();
             return false;
         }
+        // The line as operation entry holds it, taking the new total.
         operations::OperationEntry e;
         e.PCabFecha = deedDate;
         e.OperaNro = s.code;
         e.acceptedCode = s.code;
         e.shownCode = s.code;
         code_gate::takeNomenclatorValues(e, values);
-        e.PDetValFis = total;
-        e.PDetBImp = s.PDetBImp;
+        takeTotal(e, total);
         e.PDetCantAno = s.PDetCantAno;
         e.PDetMasDe = s.PDetMasDe;
         e.PDetPorExe = s.PDetPorExe;
@@ -327,7 +420,29 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
             followers->clear();
             return false;
         }
-        *followers << Follower { s, total, r.PDetBImp, r.PDetAlic, r.PDetImpCalc, r.PDetImpSel };
+        Follower f;
+        f.before = s;
+        f.PDetTipo = e.OperaTipo;
+        f.PDetValFis = total;
+        f.PDetBImp = r.PDetBImp;
+        f.PDetAlic = r.PDetAlic;
+        f.PDetImpCalc = r.PDetImpCalc;
+        f.PDetImpSel = r.PDetImpSel;
+        if (r.PDetImpSel <= Currency()) {
+            // No tax: not perceived, nothing asked, as operation entry stores it.
+            f.answer(QStringLiteral("N"), 0, 0, 0, Currency());
+        } else {
+            f.PDetPercibe = s.PDetPercibe;
+            f.PDetNoPerc = s.PDetNoPerc;
+            f.PDetLiqNro = s.PDetLiqNro;
+            f.PDetLiqAno = s.PDetLiqAno;
+            f.PDetPlanNro = s.PDetPlanNro;
+            f.PDetPlanAno = s.PDetPlanAno;
+            f.PDetImpDeu = s.PDetImpDeu;
+            f.needsAnswer = !wasAsked(s)
+                || !perceive_answer::fits(s.PDetPercibe, s.PDetNoPerc, s.PDetImpDeu, r.PDetImpSel);
+        }
+        *followers << f;
     }
     return true;
 }
@@ -336,61 +451,123 @@ QString followQuestion(const QList<Follower> &followers)
 {
     QString text = QStringLiteral("Cambia el Importe Total de las Partidas y con él las "
                                   "Operaciones que lo toman:");
-    for (const Follower &f : followers)
+    QList<StandingLine> asked;
+    for (const Follower &f : followers) {
         text += QStringLiteral("\nOperación %1: %2 %3 (era %4), Importe Sellado %5 (era %6)")
                     .arg(QString::number(f.before.code), stamp_tax::valuationCaption(f.before.code),
                         amount(f.PDetValFis), amount(f.before.PDetValFis), amount(f.PDetImpSel),
                         amount(f.before.PDetImpSel));
+        if (f.needsAnswer)
+            asked << f.before;
+    }
+    if (!asked.isEmpty())
+        text += (asked.size() == 1 ? QStringLiteral("\nLa Operación %1 pide responder de nuevo")
+                                   : QStringLiteral("\nLas Operaciones %1 piden responder de nuevo"))
+                    .arg(codeList(asked))
+            + QStringLiteral(" si se percibió el impuesto.");
     return text + QStringLiteral("\nGraba las Partidas y las Operaciones?");
 }
 
-bool store(const Correction &correction)
+QString answerAgain(const Follower &follower)
+{
+    return QStringLiteral("Operación %1: Importe Sellado %2. Responda si se percibió el impuesto.")
+        .arg(QString::number(follower.before.code), amount(follower.PDetImpSel));
+}
+
+bool mayChange(const DeedKey &deed, QString *refusal)
+{
+    db::DbError error { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
+    bool may = false;
+    if (!link().mayChange) {
+        error = { db::ErrGeneral, Unlinked };
+    } else if (db::Database *database = AppDb()) {
+        error.clear();
+        may = link().mayChange(*database, deed, refusal, &error);
+        database->freeLocks();
+    }
+    if (!may && refusal->isEmpty() && !error)
+        error = { db::ErrGeneral, Unlinked };
+    operations::showStoreError(error);
+    return may;
+}
+
+StoreResult store(const Correction &correction)
 {
     const DeedKey &deed = correction.deed;
     QString refusal;
+    bool changed = false;
     const auto st = inTransaction([&](db::Database &database) {
         record_access::WriteStatus s;
-        if (link().mayChange && !link().mayChange(database, deed, &refusal, &s.error)) {
+        // What guards stored history fails closed.
+        if (!link().mayChange || !link().recount) {
+            s.error = { db::ErrGeneral, Unlinked };
+            return s;
+        }
+        if (!link().mayChange(database, deed, &refusal, &s.error)) {
             if (!refusal.isEmpty())
                 s.cancelled = true;
+            else if (!s.error)
+                s.error = { db::ErrGeneral, Unlinked };
             return s;
+        }
+        for (const Follower &f : correction.followers) {
+            if (f.needsAnswer
+                || !perceive_answer::fits(f.PDetPercibe, f.PDetNoPerc, f.PDetImpDeu, f.PDetImpSel)) {
+                refusal = answerAgain(f);
+                s.cancelled = true;
+                return s;
+            }
         }
         Stored now;
         if (!read(database, deed, &now, &s.error))
             return s;
-        if (now.parcels != correction.before.parcels || now.sets != correction.before.sets
-            || now.standing != correction.before.standing) {
-            refusal = ChangedMeanwhile;
+        if (now != correction.before) {
+            changed = true;
             s.cancelled = true;
             return s;
         }
         if (!writeParcels(database, deed, now.parcels, correction.parcels, &s.error))
             return s;
-        Currency total;
-        for (const Parcel &p : correction.parcels)
-            total += p.values.PPadImporte;
-        // Recorded for a line that stands on them; for the operation entered when none does.
-        const qint16 owner = now.standing.isEmpty() ? correction.OperaNro : now.ownerCode();
-        if (!updateDeedHeaders(
-                database, deed,
-                [&](db::TableCursor &c) {
-                    return c.setValue("PPadOperaNro", Variant::integer(owner))
-                        && c.setValue("PPadTotal", total);
-                },
-                &s.error))
+        // Recorded for a line that stands on them: a correction is made only when one does.
+        if (!PGRABAINMUE_MOD::recordOn(
+                database, deed, now.ownerCode(), totalOf(correction.parcels), &s.error))
             return s;
         if (correction.followers.isEmpty())
             return s;
         if (!writeFollowers(database, deed, correction.followers, &s.error)
             || !deed_totals::refreshHeaderTotals(database, deed, &s.error))
             return s;
-        if (link().recount && !link().recount(database, deed, &s.error) && !s.error)
-            s.cancelled = true;
+        if (!link().recount(database, deed, &s.error) && !s.error)
+            s.error = { db::ErrGeneral, Unlinked };
         return s;
     });
-    if (!refusal.isEmpty())
+    if (!refusal.isEmpty()) {
         messages::info(refusal);
-    return st.ok();
+        return StoreResult::Refused;
+    }
+    if (changed)
+        return StoreResult::ChangedMeanwhile;
+    return st.ok() ? StoreResult::Stored : StoreResult::Failed;
+}
+
+bool takenBy(db::Database &database, const DeedKey &deed, const Taken &taken, Currency valuation,
+    qint16 code, bool *changedMeanwhile, db::DbError *error)
+{
+    Stored now;
+    if (!read(database, deed, &now, error))
+        return false;
+    if (!taken.held) {
+        // Stored parcels taken as they were read: they must still carry the valuation.
+        *changedMeanwhile = !now.carries(valuation);
+        return !*changedMeanwhile;
+    }
+    if (now != taken.before || taken.total() != valuation || taken.parcels.isEmpty()) {
+        *changedMeanwhile = true;
+        return false;
+    }
+    return writeParcels(database, deed, now.parcels, taken.parcels, error)
+        && PGRABAINMUE_MOD::recordOn(database, deed,
+            now.standing.isEmpty() ? code : now.ownerCode(), taken.total(), error);
 }
 
 bool settleOwner(db::Database &database, const DeedKey &deed, db::DbError *error)
@@ -400,17 +577,19 @@ bool settleOwner(db::Database &database, const DeedKey &deed, db::DbError *error
         return false;
     if (s.standing.isEmpty() || s.ownerCode() == s.PPadOperaNro)
         return true;
-    return recordOwner(database, deed, s.ownerCode(), error);
+    return PGRABAINMUE_MOD::recordOn(database, deed, s.ownerCode(), s.setTotals.first(), error);
 }
 
-bool lineDeleted(
-    db::Database &database, const DeedKey &deed, qint16 code, bool stood, db::DbError *error)
+bool lineDeleted(db::Database &database, const DeedKey &deed, qint16 code, bool marked,
+    Currency valuation, db::DbError *error)
 {
     Stored s;
     if (!read(database, deed, &s, error))
         return false;
     if (!s.standing.isEmpty())
-        return s.ownerCode() == s.PPadOperaNro || recordOwner(database, deed, s.ownerCode(), error);
+        return s.ownerCode() == s.PPadOperaNro
+            || PGRABAINMUE_MOD::recordOn(database, deed, s.ownerCode(), s.setTotals.first(), error);
+    const bool stood = marked && s.carries(valuation);
     if (stood || (code > 0 && code == s.PPadOperaNro))
         return PELIMINAINMUE_MOD::removeOn(database, deed, error);
     return true;

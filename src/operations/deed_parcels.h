@@ -1,59 +1,18 @@
 // A deed's real-estate parcels are one set, the deed's. A stored operation line stands on them
-// when the clerk took their total as its valuation (PDetPartidas 1); every such line carries that
-// total. Here: which lines stand on them, who the set is recorded for, what a correction of the
+// when the clerk took their total as its valuation (PDetPartidas 1) and it still carries the
+// total the sets record, which is the sum of their lines. Here: which lines stand on them, who the set is recorded for, what a correction of the
 // parcels does to the lines that stand on them, and the one transaction in which a correction,
 // those lines and the deed's and declaration's totals change together.
 #pragma once
 
 #include "operations/code_gate.h"
-#include "operations/pgrabadatospadron_mod.h"
+#include "operations/parcel_set.h"
 
 #include <functional>
 
 namespace deed_parcels {
 
 using operations::DeedKey;
-using PGRABADATOSPADRON_MOD::ParcelLine;
-
-// One parcel line of the deed with its set and line numbers.
-struct Parcel
-{
-    qint16 PPadNro = 1;
-    qint16 PPadLin = 0;
-    ParcelLine values;
-
-    bool operator==(const Parcel &) const = default;
-};
-
-// A stored operation line that stands on the parcels, with the values its tax is taken from.
-struct StandingLine
-{
-    qint32 PDetNro = 0;
-    qint16 code = 0;
-    Currency PDetValFis;
-    Currency PDetBImp;
-    Currency PDetImpSel;
-    Currency PDetPorExe;
-    qint16 PDetCantAno = 0;
-    qint16 PDetMasDe = 0;
-    qint16 PDetSujeto = 0;
-    qint16 PDetOtorga = 0;
-
-    bool operator==(const StandingLine &) const = default;
-};
-
-// The deed's parcels as stored.
-struct Stored
-{
-    QList<Parcel> parcels; // every line of every set, by set and line number
-    QList<qint16> sets;
-    qint16 PPadOperaNro = 0; // the code the sets are recorded for
-    QList<StandingLine> standing; // by line number
-
-    Currency total() const;
-    // The code a line that stands on the parcels has: the recorded one when such a line has it.
-    qint16 ownerCode() const;
-};
 
 // Reads the deed's parcels and the lines that stand on them inside the caller's transaction.
 bool read(db::Database &database, const DeedKey &deed, Stored *stored, db::DbError *error);
@@ -65,11 +24,15 @@ bool read(const DeedKey &deed, Stored &stored);
 class Draft
 {
 public:
+    // The lines as stored, or as an operation being entered took them (shown again unchanged).
     void reset(const Stored &stored);
+    void reset(const Stored &stored, const QList<Parcel> &taken);
+    // What is stored was read again: the corrections stay and are stored over it.
+    void rebase(const Stored &stored);
     const QList<Parcel> &parcels() const { return m_parcels; }
-    const QList<Parcel> &stored() const { return m_stored; }
-    Currency total() const;
-    bool changed() const { return m_parcels != m_stored; }
+    Currency total() const { return totalOf(m_parcels); }
+    // Corrected since the panel listed them.
+    bool changed() const { return m_parcels != m_listed; }
     const Parcel *find(qint16 set, qint16 line) const;
 
     // A new line goes to the deed's first set (1 when it has none), numbered after that set's
@@ -79,20 +42,45 @@ public:
     bool remove(qint16 set, qint16 line);
 
 private:
-    QList<Parcel> m_stored;
+    void renumber();
+
+    QList<Parcel> m_listed;
     QList<Parcel> m_parcels;
+    QList<bool> m_fresh; // as m_parcels: not stored yet
     QList<qint16> m_sets;
 };
 
-// A stored line that stands on the parcels with what it becomes for another total.
+// The values a real-estate line takes from its parcels: their total becomes both its valuation
+// and its base, as for a line entered on them; its tax follows from the code.
+void takeTotal(operations::OperationEntry &e, Currency total);
+
+// A stored line that stands on the parcels with what it becomes for another total: exactly what
+// operation entry would store for it, its perceive answer included.
 struct Follower
 {
     StandingLine before;
+    qint16 PDetTipo = 0;
     Currency PDetValFis;
     Currency PDetBImp;
     Currency PDetAlic;
     Currency PDetImpCalc;
     Currency PDetImpSel;
+    // The perceive answer: the stored one while it still fits the new tax; none (not perceived)
+    // for a line without tax.
+    QString PDetPercibe;
+    qint16 PDetNoPerc = 0;
+    qint32 PDetLiqNro = 0;
+    qint16 PDetLiqAno = 0;
+    qint32 PDetPlanNro = 0;
+    qint16 PDetPlanAno = 0;
+    Currency PDetImpDeu;
+    // The stored answer does not fit the new tax (never asked, or an amount paid below it): the
+    // clerk answers the perceive question again before anything is stored.
+    bool needsAnswer = false;
+
+    // The perceive dialog's answer for the new tax (the number and year are the payment plan's
+    // for reason 2).
+    void answer(const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid);
 };
 
 // The lines standing on the parcels whose valuation is not the total, each worked out for it by
@@ -103,34 +91,47 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
     QString *refusal, const code_gate::Lookup &lookup = {});
 
 // What the clerk is asked before a correction changes stored lines: each line with its
-// valuation and tax as they are and as they become.
+// valuation and tax as they are and as they become, and the lines whose perceive question is to
+// be answered again.
 QString followQuestion(const QList<Follower> &followers);
+// Told before the perceive question is asked again for a follower.
+QString answerAgain(const Follower &follower);
 
-// The panel's corrections: the parcels as they are to stand, as they stood when read, the lines
-// that follow them, and the operation the panel was opened for (the sets are recorded for it
-// when no stored line stands on them).
+// The panel's corrections: the parcels as they are to stand, as they stood when read, and the
+// lines that follow them.
 struct Correction
 {
     DeedKey deed;
     Stored before;
     QList<Parcel> parcels;
     QList<Follower> followers;
-    qint16 OperaNro = 0;
 };
+
+enum class StoreResult { Stored, Refused, ChangedMeanwhile, Failed };
+
+// Whether the deed's parcels may change (its declaration not replaced); *refusal says why not.
+// Shows a failure to read; checked before the clerk is asked anything.
+bool mayChange(const DeedKey &deed, QString *refusal);
 
 // All in one transaction on the application's database: the parcel lines written as they are to
 // stand (deleted, changed, added), the sets' code and total, the lines that follow, the deed's
-// line count and total and its declaration's totals. Refused, nothing written, when the
-// declaration was replaced or the parcels or the lines on them changed since they were read. A
-// failure or refusal is shown; true when stored.
-bool store(const Correction &correction);
+// line count and total and its declaration's totals. Nothing is written when the declaration was
+// replaced (refused, the reason shown) or the parcels or the lines on them changed since they
+// were read (ChangedMeanwhile, shown by the caller); a failure is shown.
+StoreResult store(const Correction &correction);
+
+// For an operation line about to be stored as standing on the parcels, inside the line store's
+// transaction: parcels it took and holds are written (refused when what was stored changed since
+// they were read), else the stored parcels must still carry its valuation. False with
+// *changedMeanwhile set when refused, with *error on a failure.
+bool takenBy(db::Database &database, const DeedKey &deed, const Taken &taken, Currency valuation,
+    qint16 code, bool *changedMeanwhile, db::DbError *error);
 
 // After a line of the deed was deleted (inside the deletion's transaction): when lines still
-// stand on the parcels, they stay, recorded for one of them; when the deleted line was the last
-// that stood on them, or the one they were recorded for while none stands on them, they go with
-// it.
-bool lineDeleted(
-    db::Database &database, const DeedKey &deed, qint16 code, bool stood, db::DbError *error);
+// stand on the parcels, they stay, recorded for one of them; when the deleted line stood on them
+// and was the last, or none stands and they were recorded for its code, they go with it.
+bool lineDeleted(db::Database &database, const DeedKey &deed, qint16 code, bool marked,
+    Currency valuation, db::DbError *error);
 
 // The sets are recorded for a line that stands on them whenever one does (inside the caller's
 // transaction).
@@ -138,7 +139,7 @@ bool settleOwner(db::Database &database, const DeedKey &deed, db::DbError *error
 
 // What the declaration of a deed adds to a correction of its parcels, set by the floor that keeps
 // declarations: whether its deeds may still change (*refusal says why not) and its totals counted
-// again, both inside the correction's transaction.
+// again, both inside the correction's transaction. Without it no correction is stored.
 struct DeclarationLink
 {
     std::function<bool(db::Database &, const DeedKey &, QString *refusal, db::DbError *)> mayChange;

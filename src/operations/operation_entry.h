@@ -4,6 +4,7 @@
 
 #include "operations/deed_key.h"
 #include "operations/panel_layout.h"
+#include "operations/parcel_set.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 
@@ -70,6 +71,8 @@ struct OperationEntry
     int parcelsTaken = 0;
     // The valuation and base on the panel are the parcels total.
     bool valuationFromParcels = false;
+    // Parcels taken and not stored yet: they are stored with this line.
+    deed_parcels::Taken taken;
     // The deed's parcels already stand behind a stored line: for the code asked about, whether
     // the clerk took their total or types the valuation.
     enum class SharedParcels { NotAsked, None, Taken, Typed };

@@ -83,6 +83,9 @@ PGRABADETALLE_MOD::Line lineOf(const OperationEntry &e)
     // The line stands on the deed's parcels when its valuation is their total, taken by the clerk.
     l.PDetPartidas
         = e.valuationFromParcels && e.PPadTotal > Currency() && e.PDetValFis == e.PPadTotal ? 1 : 0;
+    // Parcels taken and not stored go only with a line that stands on them.
+    if (l.PDetPartidas == 1)
+        l.parcels = e.taken;
     return l;
 }
 

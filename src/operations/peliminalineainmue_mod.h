@@ -11,4 +11,8 @@ namespace PELIMINALINEAINMUE_MOD {
 bool Execute(const operations::DeedKey &deed, qint16 PPadNro, qint16 PPadLin,
     record_access::WriteStatus *status = nullptr);
 
+// The same inside the caller's transaction, nothing shown; a line that is gone gives notFound.
+record_access::WriteStatus removeOn(
+    db::Database &database, const operations::DeedKey &deed, qint16 PPadNro, qint16 PPadLin);
+
 } // namespace PELIMINALINEAINMUE_MOD

@@ -103,4 +103,10 @@ bool accept(Answer &a)
     return false;
 }
 
+bool fits(const QString &percibe, qint16 reason, Currency paid, Currency tax)
+{
+    return tax <= Currency() || trimRight(percibe) != QLatin1String("N") || reason == 4
+        || paid >= tax;
+}
+
 } // namespace perceive_answer

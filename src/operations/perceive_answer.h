@@ -44,6 +44,10 @@ void observationsLeft(Answer &a);
 // again here, so an amount changed and not left again cannot slip through.
 bool accept(Answer &a);
 
+// Whether a stored answer still holds for a tax: perceived, not perceived for other causes
+// (reason 4), or with an amount paid that covers the tax; always for no tax.
+bool fits(const QString &percibe, qint16 reason, Currency paid, Currency tax);
+
 // "Debe Ingresar un Importe mayor o igual al Total Calculado", with that total.
 QString amountTooLow(Currency PDetImpSel);
 inline const QString TypeObservations = QStringLiteral("Debe Ingresar Observaciones!");

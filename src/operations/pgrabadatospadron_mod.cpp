@@ -102,6 +102,15 @@ ParcelLine readValues(const db::TableCursor &c)
     return l;
 }
 
+record_access::WriteStatus storeOn(db::Database &database, const DeedKey &deed, qint16 &PPadNro,
+    const ParcelLine &line, qint16 &PPadLin)
+{
+    auto st = ensureSet(database, deed, PPadNro);
+    if (st.ok())
+        st = storeLine(database, deed, PPadNro, line, PPadLin);
+    return st;
+}
+
 bool Execute(const DeedKey &deed, qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin,
     record_access::WriteStatus *status)
 {
@@ -112,12 +121,8 @@ bool Execute(const DeedKey &deed, qint16 &PPadNro, const ParcelLine &line, qint1
     } else {
         qint16 set = PPadNro;
         qint16 lin = PPadLin;
-        st = inTransaction([&](db::Database &dbase) {
-            auto s = ensureSet(dbase, deed, set);
-            if (s.ok())
-                s = storeLine(dbase, deed, set, line, lin);
-            return s;
-        });
+        st = inTransaction(
+            [&](db::Database &dbase) { return storeOn(dbase, deed, set, line, lin); });
         if (st.ok()) {
             PPadNro = set;
             PPadLin = lin;

@@ -46,4 +46,9 @@ inline const QString ShareTooHigh
 bool Execute(const operations::DeedKey &deed, qint16 &PPadNro, const ParcelLine &line,
     qint16 &PPadLin, record_access::WriteStatus *status = nullptr);
 
+// The same inside the caller's transaction, nothing shown: the set made sure of, then the line
+// added or changed.
+record_access::WriteStatus storeOn(db::Database &database, const operations::DeedKey &deed,
+    qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin);
+
 } // namespace PGRABADATOSPADRON_MOD

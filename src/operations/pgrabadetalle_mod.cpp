@@ -3,6 +3,7 @@
 #include "operations/deed_parcels.h"
 #include "operations/deed_totals.h"
 #include "runtime/data/app_database.h"
+#include "runtime/dialogs/messages.h"
 
 #include <algorithm>
 
@@ -60,13 +61,22 @@ bool assign(db::TableCursor &c, qint32 number, const Line &l)
         && c.setValue("PDetPartidas", Variant::integer(l.PDetPartidas));
 }
 
-record_access::WriteStatus insertLine(db::Database &dbase, const Line &line, qint32 *stored)
+record_access::WriteStatus insertLine(
+    db::Database &dbase, const Line &line, qint32 *stored, bool *changedMeanwhile)
 {
     record_access::WriteStatus st;
     // The write lock is taken before the highest number is read.
     db::Transaction t(dbase);
     if (!t.begin(&st.error))
         return st;
+    // A line on the parcels stands on what is stored now, never on a total read before a
+    // correction elsewhere.
+    if (line.PDetPartidas == 1
+        && !deed_parcels::takenBy(dbase, line.deed, line.parcels, line.PDetValFis, line.OperaNro,
+            changedMeanwhile, &st.error)) {
+        st.cancelled = *changedMeanwhile;
+        return st;
+    }
     const qint32 highest = highestLine(dbase, line.deed, &st.error);
     if (highest < 0)
         return st;
@@ -96,12 +106,15 @@ bool Execute(Line &line, qint32 *PDetNro, record_access::WriteStatus *status)
         line.OperaCalculo = QStringLiteral(" ");
     record_access::WriteStatus st;
     qint32 stored = 0;
+    bool changedMeanwhile = false;
     db::Database *dbase = AppDb();
     if (!dbase)
         st.error = { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
     else
-        st = insertLine(*dbase, line, &stored);
-    if (!st.ok() && !st.error)
+        st = insertLine(*dbase, line, &stored, &changedMeanwhile);
+    if (changedMeanwhile)
+        messages::info(deed_parcels::ChangedMeanwhile);
+    else if (!st.ok() && !st.error)
         st.error = { db::ErrGeneral, QStringLiteral("La línea de la operación no se grabó.") };
     operations::showStoreError(st.error);
     if (dbase)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "operations/deed_key.h"
+#include "operations/parcel_set.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 #include "runtime/data/record_access.h"
@@ -40,13 +41,16 @@ struct Line
     qint16 PDetResAno = 0;
     qint16 PDetOtorga = 0; // the grantors of an operation that counts them, else 0
     qint16 PDetPartidas = 0; // 1: the valuation is the deed's parcels total, taken by the clerk
+    deed_parcels::Taken parcels; // parcels taken and not stored yet, stored with a line on them
 };
 
 // Takes the deed's highest line number + 1 and inserts the line, both in one transaction, so two
 // stations never take the same number; a stored header's line count and perceived total are
 // counted again in the same transaction, as is, for a line that stands on the deed's parcels,
-// the operation they are recorded for. A failure is shown through the database error box and
-// false comes back with status filled (nothing is stored); PDetNro receives the stored number.
+// the operation they are recorded for; parcels it took and holds are stored with it. A line on
+// the parcels whose parcels changed since they were read is refused with ChangedMeanwhile. A
+// failure is shown through the database error box and false comes back with status filled
+// (nothing is stored); PDetNro receives the stored number.
 bool Execute(Line &line, qint32 *PDetNro = nullptr, record_access::WriteStatus *status = nullptr);
 
 } // namespace PGRABADETALLE_MOD

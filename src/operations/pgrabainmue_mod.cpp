@@ -16,19 +16,25 @@ qint64 operaInmue(db::Database &dbase, qint16 code, db::DbError *error)
 
 } // namespace
 
+bool recordOn(db::Database &database, const operations::DeedKey &deed, qint16 OperaNro,
+    Currency PPadTotal, db::DbError *error)
+{
+    return parcel_rows::updateDeedHeaders(
+        database, deed,
+        [&](db::TableCursor &c) {
+            return c.setValue("PPadOperaNro", Variant::integer(OperaNro))
+                && c.setValue("PPadTotal", PPadTotal);
+        },
+        error);
+}
+
 bool Execute(const operations::DeedKey &deed, qint16 OperaNro, Currency PPadTotal, int mode,
     record_access::WriteStatus *status)
 {
     const auto st = parcel_rows::inTransaction([&](db::Database &dbase) {
         record_access::WriteStatus s;
         if (mode == RecordOperation) {
-            parcel_rows::updateDeedHeaders(
-                dbase, deed,
-                [&](db::TableCursor &c) {
-                    return c.setValue("PPadOperaNro", Variant::integer(OperaNro))
-                        && c.setValue("PPadTotal", PPadTotal);
-                },
-                &s.error);
+            recordOn(dbase, deed, OperaNro, PPadTotal, &s.error);
         } else if (operaInmue(dbase, OperaNro, &s.error) == 1) {
             parcel_rows::updateDeedHeaders(
                 dbase, deed,

@@ -17,4 +17,8 @@ enum Mode { RecordOperation = 0, Confirm = 1 };
 bool Execute(const operations::DeedKey &deed, qint16 OperaNro, Currency PPadTotal, int mode,
     record_access::WriteStatus *status = nullptr);
 
+// Mode 0 inside the caller's transaction: the code and total written on every set of the deed.
+bool recordOn(db::Database &database, const operations::DeedKey &deed, qint16 OperaNro,
+    Currency PPadTotal, db::DbError *error);
+
 } // namespace PGRABAINMUE_MOD

@@ -281,8 +281,10 @@ void WNUEVAOPERA::takeParcels(operations::OperationEntry &e)
             p.PPadTotal = e.PPadTotal;
             p.OperaBaseImp = e.OperaBaseImp;
             p.PCabFecha = e.PCabFecha;
+            p.taken = e.taken;
             WPARTIDAINMOBILIARIA::QVObjDsp(p);
             e.PPadTotal = p.PPadTotal;
+            e.taken = p.taken;
         },
         AfterCall::Redisplay);
 }

@@ -1,8 +1,11 @@
 #include "operations/wpartidainmobiliaria.h"
 
 #include "frame/mainform.h"
+#include "operations/operation_save.h"
 #include "operations/wcargapadron.h"
+#include "operations/wpercibe.h"
 #include "runtime/dialogs/messages.h"
+#include "runtime/dialogs/qv_locfu_mod.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -47,7 +50,13 @@ void WPARTIDAINMOBILIARIA::onStart()
     m_settled = false;
     // The lines are read once: from here on the panel lists its own corrections.
     m_loaded = deed_parcels::read(deed, m_stored);
-    m_draft.reset(m_stored);
+    if (params.taken.held && m_loaded && m_stored == params.taken.before) {
+        m_draft.reset(m_stored, params.taken.parcels);
+    } else {
+        if (params.taken.held && m_loaded)
+            messages::info(deed_parcels::ChangedMeanwhile + QLatin1Char('\n') + ShownAsStored);
+        m_draft.reset(m_stored);
+    }
     m_listStored = false;
     display();
 }
@@ -106,9 +115,25 @@ void WPARTIDAINMOBILIARIA::store()
         requestExit();
         return;
     }
-    const Currency total = m_draft.total();
-    QList<deed_parcels::Follower> followers;
+    // A declaration that was replaced is told before anything is asked.
     QString refusal;
+    if (!deed_parcels::mayChange(deed, &refusal)) {
+        if (!refusal.isEmpty())
+            messages::info(refusal);
+        display();
+        return;
+    }
+    const Currency total = m_draft.total();
+    if (m_stored.standing.isEmpty()) {
+        // No stored line stands on them: they go with the line being entered, stored with it
+        // when it is stored and stands on them, never without it.
+        params.taken = { true, m_stored, m_draft.parcels() };
+        params.PPadTotal = total;
+        m_settled = true;
+        requestExit();
+        return;
+    }
+    QList<deed_parcels::Follower> followers;
     if (!deed_parcels::follow(m_stored, total, params.PCabFecha, &followers, &refusal)) {
         messages::info(refusal);
         display();
@@ -119,17 +144,63 @@ void WPARTIDAINMOBILIARIA::store()
         display();
         return;
     }
-    bool stored = false;
-    callProcedure([&] {
-        stored = deed_parcels::store({ deed, m_stored, m_draft.parcels(), followers, OperaNro });
-    });
-    if (!stored) {
+    if (!answerAgain(followers)) {
+        messages::info(operation_save::NotStoredAfterQuestion);
         display();
         return;
     }
+    deed_parcels::StoreResult result = deed_parcels::StoreResult::Failed;
+    callProcedure([&] {
+        result = deed_parcels::store({ deed, m_stored, m_draft.parcels(), followers });
+    });
+    if (result == deed_parcels::StoreResult::ChangedMeanwhile) {
+        readAgain();
+        return;
+    }
+    if (result != deed_parcels::StoreResult::Stored) {
+        display();
+        return;
+    }
+    // Stored: the line being entered takes their total from what is stored.
     params.PPadTotal = total;
+    params.taken = {};
     m_settled = true;
     requestExit();
+}
+
+bool WPARTIDAINMOBILIARIA::answerAgain(QList<deed_parcels::Follower> &followers)
+{
+    for (deed_parcels::Follower &f : followers) {
+        if (!f.needsAnswer)
+            continue;
+        messages::info(deed_parcels::answerAgain(f));
+        WPercibeParams p { 0, f.PDetPercibe, f.PDetNoPerc, f.PDetLiqNro, f.PDetLiqAno,
+            f.PDetImpDeu, f.PDetImpSel };
+        callAndReturn([&p] { WPERCIBE::QVObjDsp(p); }, AfterCall::Redisplay);
+        if (p.Avisa != 1)
+            return false;
+        f.answer(p.Xpercibe, p.Xrepu2, p.PDetLiqNro, p.PDetLiqAno, p.PDetImpDeu);
+    }
+    return true;
+}
+
+void WPARTIDAINMOBILIARIA::readAgain()
+{
+    int code = 0;
+    messages::Answer answer = messages::Answer::No;
+    const db::DbError changed { db::ErrDataChanged, deed_parcels::ChangedMeanwhile };
+    QV_LOCFU_MOD::ShowDbError(code, &changed, &answer);
+    deed_parcels::Stored now;
+    if (!deed_parcels::read(deed, now)) {
+        display();
+        return;
+    }
+    m_stored = now;
+    if (QV_LOCFU_MOD::DiscardChanges(answer))
+        m_draft.reset(m_stored);
+    else
+        m_draft.rebase(m_stored);
+    refresh();
 }
 
 void WPARTIDAINMOBILIARIA::cancel()

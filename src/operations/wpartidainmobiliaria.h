@@ -7,9 +7,11 @@
 
 #include "operations/parcel_list_panel.h"
 
-// The deed and its operation; PPadTotal comes back as the parcels' total when they were stored,
-// as passed otherwise. PCabFecha, the deed date, chooses the nomenclator values of the stored
-// lines that follow a new total.
+// The deed and its operation; PPadTotal comes back as the parcels' total after Grabar, as passed
+// otherwise. PCabFecha, the deed date, chooses the nomenclator values of the stored lines that
+// follow a new total. taken: the parcels the operation being entered holds, not stored yet (shown
+// instead of the stored ones while those did not change); after Grabar on parcels no stored
+// line stands on, the parcels handed back to be stored with that operation's line.
 struct WPartidaParams
 {
     operations::DeedKey deed;
@@ -18,6 +20,7 @@ struct WPartidaParams
     Currency PPadTotal;
     Currency OperaBaseImp;
     Date PCabFecha = EmptyDate;
+    deed_parcels::Taken taken = {};
 };
 
 class WPARTIDAINMOBILIARIA
@@ -38,6 +41,8 @@ public:
     bool hasUnsavedChanges() override;
 
     inline static const QString CancelQuestion = QStringLiteral("Cancela esta Carga de Datos?");
+    inline static const QString ShownAsStored
+        = QStringLiteral("Se muestran las Partidas como están grabadas.");
 
 protected:
     void onStart() override;
@@ -45,6 +50,12 @@ protected:
 
 private:
     void openLineForm(qint16 set, qint16 line, const QString &mode);
+    // The clerk answers the perceive question for each follower whose answer no longer fits;
+    // false when one was not answered.
+    bool answerAgain(QList<deed_parcels::Follower> &followers);
+    // After a refusal because the parcels changed meanwhile: what is stored is read again, and
+    // the corrections are dropped or kept over it as the clerk says.
+    void readAgain();
 
     deed_parcels::Stored m_stored; // the parcels and the lines on them when the panel opened
     bool m_loaded = false;

@@ -251,6 +251,9 @@ TEST(AnyOrder, ShownAskedAndStoredTaxesAreTheComputationsWhateverTheOrder)
             SCOPED_TRACE(orderText(v, order).toStdString());
             Host host;
             host.parcelsTotal = v.parcels ? C(v.parcels) : Currency();
+            // The parcels went with the first line stored: every later one takes them too.
+            if (v.parcels && storedLines(tdb.db()) > 0)
+                msgs.answer(messages::Answer::Yes);
             OperationEntry e = opened(v.deed);
             e.Operadescrip2 = QStringLiteral("CESION");
             enterCode(e, host, 12);

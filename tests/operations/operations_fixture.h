@@ -2,6 +2,7 @@
 #pragma once
 
 #include "operations/code_gate.h"
+#include "operations/deed_parcels.h"
 #include "operations/operation_entry.h"
 #include "operations/operation_host.h"
 #include "operations/stamp_tax.h"
@@ -91,10 +92,20 @@ inline void addOpera(db::Database &db, const Opera &o)
 class Host : public operations::OperationHost
 {
 public:
+    // As the parcels panel's Grabar: on parcels no stored line stands on, the clerk's parcels
+    // (one line of the total) go back to the entry, to be stored with its line.
     void takeParcels(operations::OperationEntry &e) override
     {
         ++parcelCalls;
         e.PPadTotal = parcelsTotal;
+        deed_parcels::Stored s;
+        if (parcelsTotal > Currency() && deed_parcels::read(e.deed, s) && s.standing.isEmpty()) {
+            deed_parcels::ParcelLine l;
+            l.PPadImporte = parcelsTotal;
+            l.PPadTInmue = QStringLiteral("U");
+            e.taken = { true, s,
+                { deed_parcels::Parcel { s.sets.isEmpty() ? qint16(1) : s.sets.first(), 1, l } } };
+        }
     }
     bool askPerceive(operations::OperationEntry &e) override
     {
@@ -197,3 +208,33 @@ inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+namespace operations_test {
+
+// The declarations floor as a correction of parcels sees it, for the tests of this floor: every
+// deed may change (unless told why not) and the recount is counted; taken away at the end, as no
+// correction is stored without it.
+class DeclarationsLink
+{
+public:
+    DeclarationsLink()
+    {
+        deed_parcels::DeclarationLink l;
+        l.mayChange = [this](db::Database &, const operations::DeedKey &, QString *refusal,
+                          db::DbError *) {
+            *refusal = refused;
+            return refused.isEmpty();
+        };
+        l.recount = [this](db::Database &, const operations::DeedKey &, db::DbError *) {
+            ++recounts;
+            return true;
+        };
+        deed_parcels::setDeclarationLink(l);
+    }
+    ~DeclarationsLink() { deed_parcels::setDeclarationLink({}); }
+
+    QString refused;
+    int recounts = 0;
+};
+
+} // namespace operations_test
