@@ -115,14 +115,6 @@ void WPARTIDAINMOBILIARIA::store()
         requestExit();
         return;
     }
-    // A declaration that was replaced is told before anything is asked.
-    QString refusal;
-    if (!deed_parcels::mayChange(deed, &refusal)) {
-        if (!refusal.isEmpty())
-            messages::info(refusal);
-        display();
-        return;
-    }
     const Currency total = m_draft.total();
     if (m_stored.standing.isEmpty()) {
         // No stored line stands on them: they go with the line being entered, stored with it
@@ -131,6 +123,22 @@ void WPARTIDAINMOBILIARIA::store()
         params.PPadTotal = total;
         m_settled = true;
         requestExit();
+        return;
+    }
+    if (!m_draft.changed()) {
+        // Nothing to store: the line being entered takes the total as stored.
+        params.PPadTotal = total;
+        params.taken = {};
+        m_settled = true;
+        requestExit();
+        return;
+    }
+    // A declaration that was replaced is told before anything is asked.
+    QString refusal;
+    if (!deed_parcels::mayChange(deed, &refusal)) {
+        if (!refusal.isEmpty())
+            messages::info(refusal);
+        display();
         return;
     }
     QList<deed_parcels::Follower> followers;

@@ -74,9 +74,19 @@ void instrumentAndSave(WNUEVAOPERA &op)
 // A stored operation line of a deed version, by its code.
 struct Stored
 {
-    Currency valuation, base, tax;
+    Currency valuation, base, tax, rate, calculated;
     qint64 stands = 0;
+
+    bool operator==(const Stored &) const = default;
 };
+
+void PrintTo(const Stored &s, std::ostream *os)
+{
+    *os << "valuation " << s.valuation.toText().toStdString() << ", base "
+        << s.base.toText().toStdString() << ", rate " << s.rate.toText().toStdString()
+        << ", calculated " << s.calculated.toText().toStdString() << ", tax "
+        << s.tax.toText().toStdString() << ", stands " << s.stands;
+}
 
 class DeedParcels : public ::testing::Test
 {
@@ -96,7 +106,8 @@ protected:
             { { "PadronNro", I(15) }, { "MaeAgente", Agent }, { "PadronNomCont", "GOMEZ ANA" },
                 { "PadronCuitCont", Currency::fromInt(27111111150LL) } });
         for (const auto &[code, name] : { std::pair { 1, "COMPRAVENTA DE INMUEBLES" },
-                 std::pair { 2, "DONACION DE INMUEBLES" } })
+                 std::pair { 2, "DONACION DE INMUEBLES" },
+                 std::pair { 17, "PERMUTA DE INMUEBLES" } })
             insert(data.db(), "OPERA",
                 { { "OperaNro", I(code) }, { "OperaDescrip", name }, { "OperaTipo", I(1) },
                     { "OperaInmue", I(1) }, { "OperaAlic2017", C("0.02") } });
@@ -112,12 +123,12 @@ protected:
         return t;
     }
 
-    // The month's deed A-101: code 1 on two parcels (100000.00 and 50000.00), code 2 taking
-    // their total when asked; saved with its taxpayer and certificate. Then the month's
-    // rectification, which copies it.
-    void recordAndRectify()
+    // The month's deed A-101: code 1 on two parcels (100000.00 and 50000.00), code 2 (or the
+    // code given) taking their total when asked; saved with its taxpayer and certificate. Then
+    // the month's rectification, which copies it.
+    void recordAndRectify(int second = 2)
     {
-        inside<WNUEVAPERCEPCION>([this](WNUEVAPERCEPCION &deed) {
+        inside<WNUEVAPERCEPCION>([this, second](WNUEVAPERCEPCION &deed) {
             type(&deed, "edtQVVPcabfecha", "10/11/2026", "qvBtn70");
             inside<WNUEVAOPERA>([this](WNUEVAOPERA &op) {
                 inside<WPARTIDAINMOBILIARIA>([](WPARTIDAINMOBILIARIA &parcels) {
@@ -132,12 +143,12 @@ protected:
             });
             click(&deed, "qvBtn70");
             frame.messages().answer(Answer::Yes);
-            inside<WNUEVAOPERA>([this](WNUEVAOPERA &op) {
+            inside<WNUEVAOPERA>([this, second](WNUEVAOPERA &op) {
                 inside<WPARTIDAINMOBILIARIA>(
                     [](WPARTIDAINMOBILIARIA &parcels) { click(&parcels, "qvBtn43"); });
-                type(&op, "edtQVVOperanro", "2", "cmbQVVPdetprovin");
+                type(&op, "edtQVVOperanro", QString::number(second), "cmbQVVPdetprovin");
                 EXPECT_EQ(shown(), QStringList { takenQuestion(1, "150000.00") });
-                EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), "2400.00");
+                EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), second == 2 ? "2400.00" : "3000.00");
                 instrumentAndSave(op);
             });
             click(&deed, "qvBtn70");
@@ -150,8 +161,9 @@ protected:
         qint16 ano = 2026, mes = 11, sec = 0;
         WNUEVAPERCEPCION::QVObjDsp(agent, ano, mes, sec);
         ASSERT_EQ(lineOf(original, 1).valuation, C("150000"));
-        ASSERT_EQ(lineOf(original, 2).stands, 1);
-        ASSERT_EQ(headerField(data.db(), original, "PCabTotalSel").toCurrency(), C("5100"));
+        ASSERT_EQ(lineOf(original, second).stands, 1);
+        ASSERT_EQ(headerField(data.db(), original, "PCabTotalSel").toCurrency(),
+            C(second == 2 ? "5100" : "5700"));
 
         db::DbError error;
         ASSERT_TRUE(PGENERARECTIF_MOD::generate(data.db(),
@@ -201,20 +213,22 @@ protected:
             .arg(QString::fromLatin1(total));
     }
 
-    Stored lineOf(const Deed &d, int code)
+    // The stored line of the code (the first by number, or the one numbered).
+    Stored lineOf(const Deed &d, int code, int number = 0)
     {
         db::Dynaset rows(data.db(),
-            "SELECT PDetValFis, PDetBImp, PDetImpSel, PDetPartidas FROM PERDETA WHERE "
-            "MaeAgente = ? AND PCabEsPro = ? AND PCabEsNro = ? AND PCabEsAno = ? AND "
-            "PCabEsBis = ? AND PCabEsSec = ? AND PDetOperaNro = ?",
-            d.keyValues() << I(code));
+            "SELECT PDetValFis, PDetBImp, PDetImpSel, PDetAlic, PDetImpCalc, PDetPartidas FROM "
+            "PERDETA WHERE MaeAgente = ? AND PCabEsPro = ? AND PCabEsNro = ? AND PCabEsAno = ? AND "
+            "PCabEsBis = ? AND PCabEsSec = ? AND PDetOperaNro = ? AND (? = 0 OR PDetNro = ?) "
+            "ORDER BY PDetNro",
+            d.keyValues() << I(code) << L(number) << L(number));
         EXPECT_TRUE(rows.open());
         if (rows.eof()) {
             ADD_FAILURE() << "no line of code " << code;
             return {};
         }
         return { rows.value(0).toCurrency(), rows.value(1).toCurrency(), rows.value(2).toCurrency(),
-            rows.value(3).toInt64() };
+            rows.value(3).toCurrency(), rows.value(4).toCurrency(), rows.value(5).toInt64() };
     }
 
     QStringList rowsOfVersion(int sec)
@@ -345,6 +359,77 @@ TEST_F(DeedParcels, ACorrectedParcelIsFollowedByEveryLineThatStandsOnIt)
     EXPECT_EQ(presentationFile(0), originalFile);
 }
 
+// A sale valued on the parcels (code 1) and an exchange whose base is taken as typed (code 17)
+// both stand on them; a correction gives each exactly what a fresh line of its code on the new
+// total gets.
+TEST_F(DeedParcels, EveryFollowerStoresWhatAFreshLineOfItsCodeOnTheNewTotalStores)
+{
+    ASSERT_NO_FATAL_FAILURE(recordAndRectify(17));
+    const QString followQuestion = QStringLiteral(
+        "Cambia el Importe Total de las Partidas y con él las Operaciones que lo toman:\n"
+        "Operación 1: Valuación Fiscal 160000.00 (era 150000.00), Importe Sellado 2880.00 (era "
+        "2700.00)\nOperación 17: Valuación Fiscal 160000.00 (era 150000.00), Importe Sellado "
+        "3200.00 (era 3000.00)\nGraba las Partidas y las Operaciones?");
+    const auto declared = [this] {
+        return field(data.db(), "DECLARA", "IDECLARA", { Agent, I(2026), I(11), I(1) },
+            "DecTotalPercibido")
+            .toCurrency();
+    };
+    modifyCopy([&](WMODFICAPERCEPCION &deed) {
+        // A parcel corrected from a new line of code 1, which is then closed without saving:
+        // the correction the stored lines followed stays.
+        frame.messages().answer(Answer::Yes).answer(Answer::Yes);
+        inside<WNUEVAOPERA>([&](WNUEVAOPERA &op) {
+            inside<WPARTIDAINMOBILIARIA>([&](WPARTIDAINMOBILIARIA &parcels) {
+                parcels.panelGrid()->setCurrentRow(1);
+                enterParcel(parcels, "60000", "qvBtn39");
+                click(&parcels, "qvBtn43");
+            });
+            type(&op, "edtQVVOperanro", "1", "cmbQVVPdetprovin");
+            EXPECT_EQ(shown(), (QStringList { takenQuestion(1, "150000.00"), followQuestion }));
+            EXPECT_EQ(text(&op, "edtQVVPdetvalfis"), "160000.00");
+            click(&op, "Btn_cancel");
+        });
+        click(&deed, "qvBtn70");
+        EXPECT_EQ(headerField(data.db(), copy, "PCabTotalSel").toCurrency(), C("6080"));
+        EXPECT_EQ(declared(), C("6080"));
+        EXPECT_EQ(text(&deed, "edtQVVXtotal"), "6080.00");
+
+        // A fresh line of each code on the parcels as they now stand.
+        for (const char *code : { "1", "17" }) {
+            SCOPED_TRACE(code);
+            frame.messages().answer(Answer::Yes);
+            inside<WNUEVAOPERA>([&](WNUEVAOPERA &op) {
+                inside<WPARTIDAINMOBILIARIA>(
+                    [](WPARTIDAINMOBILIARIA &parcels) { click(&parcels, "qvBtn43"); });
+                type(&op, "edtQVVOperanro", code, "cmbQVVPdetprovin");
+                EXPECT_EQ(shown(), QStringList { takenQuestion(1, "160000.00") });
+                instrumentAndSave(op);
+                EXPECT_EQ(shown(), QStringList {});
+            });
+            click(&deed, "qvBtn70");
+        }
+        EXPECT_EQ(text(&deed, "edtQVVXtotal"), "12160.00");
+    });
+    for (const auto &[code, base, tax] :
+        { std::tuple { 1, "144000", "2880" }, std::tuple { 17, "160000", "3200" } }) {
+        SCOPED_TRACE(code);
+        const Stored followed = lineOf(copy, code);
+        const Stored fresh = lineOf(copy, code, code == 1 ? 3 : 4);
+        EXPECT_EQ(followed, fresh);
+        EXPECT_EQ(followed.valuation, C("160000"));
+        EXPECT_EQ(followed.base, C(base));
+        EXPECT_EQ(followed.rate, C("2"));
+        EXPECT_EQ(followed.tax, C(tax));
+        EXPECT_EQ(followed.stands, 1);
+    }
+    EXPECT_EQ(headerField(data.db(), copy, "PCabTotalSel").toCurrency(), C("12160"));
+    ASSERT_EQ(PACTUALDECLARA_MOD::Execute(Agent, 2026, 11, 1), PACTUALDECLARA_MOD::Result::Updated);
+    EXPECT_EQ(declared(), C("12160"));
+    EXPECT_EQ(rowsOfVersion(0), originalRows);
+    EXPECT_EQ(presentationFile(0), originalFile);
+}
+
 TEST_F(DeedParcels, DeclinedParcelsAreNeverRecordedWithTheLineThatDeclinedThem)
 {
     ASSERT_NO_FATAL_FAILURE(recordAndRectify());
@@ -399,12 +484,11 @@ TEST_F(DeedParcels, TheReplacedOriginalsParcelsAreOnlyViewed)
         EXPECT_EQ(parcels.Xson, 2);
         parcels.panelGrid()->setCurrentRow(0);
         click(&parcels, "qvBtn40");
-        frame.messages().answer(Answer::Yes);
+        // Told first; nothing that may not be stored is asked.
         click(&parcels, "qvBtn43");
-        const QStringList told = shown();
-        ASSERT_FALSE(told.isEmpty());
-        EXPECT_EQ(told.last(),
-            "Declaración Jurada Rectificada. Trabaje con la DDJJ 2026/11-1. No puede Modificar!");
+        EXPECT_EQ(shown(),
+            QStringList { "Declaración Jurada Rectificada. Trabaje con la DDJJ 2026/11-1. No "
+                          "puede Modificar!" });
         ASSERT_NE(Panel::openedInstance<WPARTIDAINMOBILIARIA>(), nullptr);
         frame.messages().answer(Answer::Yes);
         click(&parcels, "qvBtn46");

@@ -20,14 +20,14 @@ Variant I(int v)
 // The shape of a file from before this version: no declaration sequence, no yearly nomenclator
 // fields, no protocol B counters, no calculation text, no grantor count, no IOPER1, no parcel
 // tables, no count of the taxpayer numbers given.
-void makeOldShape(db::Database &d, bool withParcelSet = false)
+void makeOldShape(db::Database &d, bool withParcelSet = false, bool withParcelLines = false)
 {
     const QStringList dropped { "PCabEsSec", "OperaAlic2015", "OperaMin2015", "OperaFijo2015",
         "OperaAlic2016", "OperaMin2016", "OperaFijo2016", "OperaAlic2017", "OperaMin2017",
         "OperaFijo2017", "OperaInmue", "PDetOperaCalc", "PDetOtorga", "PDetPartidas", "MAEESCBNRO",
         "MAEESCBANO" };
     for (db::TableDef t : schema::tables()) {
-        if (t.name == "PERPADRON1" || t.name == "PADRONULT"
+        if ((t.name == "PERPADRON1" && !withParcelLines) || t.name == "PADRONULT"
             || (t.name == "PERPADRON" && !withParcelSet))
             continue;
         for (int i = int(t.fields.size()) - 1; i >= 0; --i)
@@ -166,19 +166,29 @@ TEST(UpgradeDatabase, ParcelLinesAreCreatedWhenOnlyTheParcelSetExists)
     EXPECT_TRUE(t.db().hasTable("PERPADRON1"));
 }
 
-// An operation line of an older file stands on its deed's parcels when it carries their total and
-// is a real-estate operation or the one they were recorded for.
+// An operation line of an older file stands on its deed's parcels when it carries the total the
+// sets record, that total is the sum of their lines, and it is a real-estate operation or the one
+// they were recorded for.
 TEST(UpgradeDatabase, LinesCarryingTheirParcelsTotalStandOnThem)
 {
     TestDatabase t(false);
-    makeOldShape(t.db(), true);
+    makeOldShape(t.db(), true, true);
     // The file of the version before: its nomenclator says which operations carry parcels.
     ASSERT_TRUE(t.db().addField("OPERA", *schema::table("OPERA")->field("OperaInmue")));
     ASSERT_TRUE(t.db().execute(
         "INSERT INTO OPERA (OperaNro, OperaInmue) VALUES (1, 1), (3, 1), (8, 0), (9, NULL)"));
     ASSERT_TRUE(t.db().execute("INSERT INTO PERPADRON (PPadNro, MaeAgente, PCabEsPro, PCabEsNro, "
                                "PCabEsAno, PCabEsBis, PPadOperaNro, PPadTotal) "
-                               "VALUES (1, 'S-1', 'A', 1, 2017, 0, 1, 15000000)"));
+                               "VALUES (1, 'S-1', 'A', 1, 2017, 0, 1, 15000000), "
+                               "(1, 'S-1', 'A', 3, 2017, 0, 1, 15000000)"));
+    // Deed 1's lines make the total its set records; deed 3's make 1200 against its 1500.
+    for (const auto &[deed, line, amount] :
+        { std::tuple { 1, 1, 10000000 }, std::tuple { 1, 2, 5000000 },
+            std::tuple { 3, 1, 12000000 } })
+        ASSERT_TRUE(t.db().execute("INSERT INTO PERPADRON1 (PPadNro, MaeAgente, PCabEsPro, "
+                                   "PCabEsNro, PCabEsAno, PCabEsBis, PPadLin, PPadImporte) "
+                                   "VALUES (1, 'S-1', 'A', ?, 2017, 0, ?, ?)",
+            { Variant::longValue(deed), I(line), Variant::longValue(amount) }));
     const struct
     {
         int line, deed, code, valuation;
@@ -190,6 +200,8 @@ TEST(UpgradeDatabase, LinesCarryingTheirParcelsTotalStandOnThem)
         { 4, 1, 9, 1500, 0 }, // nor is one the nomenclator says nothing about
         { 5, 1, 1, 2000, 0 }, // typed its own valuation
         { 6, 2, 1, 1500, 0 }, // another deed, without parcels
+        { 7, 3, 1, 1500, 0 }, // the set's total, which its lines do not make
+        { 8, 3, 1, 1200, 0 }, // what the lines make, which the set does not record
     };
     for (const auto &l : lines)
         ASSERT_TRUE(t.db().execute("INSERT INTO PERDETA (PDetNro, MaeAgente, PCabEsPro, PCabEsNro, "

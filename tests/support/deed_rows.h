@@ -68,6 +68,28 @@ inline void addLine(db::Database &d, const Deed &deed, int number, const QString
                 { "PDetAnula", I(0) } });
 }
 
+namespace detail {
+
+inline QString deedWhere(const QString &table)
+{
+    return QStringLiteral("%1.MaeAgente = ? AND %1.PCabEsPro = ? AND %1.PCabEsNro = ? "
+                          "AND %1.PCabEsAno = ? AND %1.PCabEsBis = ? AND %1.PCabEsSec = ?")
+        .arg(table);
+}
+
+// The deed's lines that took its parcels carry the total the sets record, as operation entry
+// leaves them.
+inline void carryParcelsTotal(db::Database &d, const Deed &deed)
+{
+    ASSERT_TRUE(d.execute(QStringLiteral("UPDATE PERDETA SET PDetValFis = (SELECT MAX(PPadTotal) "
+                                         "FROM PERPADRON s WHERE %1) WHERE PDetPartidas = 1 AND %2 "
+                                         "AND EXISTS (SELECT 1 FROM PERPADRON s WHERE %1)")
+                              .arg(deedWhere("s"), deedWhere("PERDETA")),
+        deed.keyValues() + deed.keyValues() + deed.keyValues()));
+}
+
+} // namespace detail
+
 // The line took the deed's parcels total as its valuation: it stands on them.
 inline void standOnParcels(db::Database &d, const Deed &deed, int number)
 {
@@ -77,6 +99,7 @@ inline void standOnParcels(db::Database &d, const Deed &deed, int number)
                                          "AND MaeAgente = ? AND PCabEsPro = ? AND PCabEsNro = ? "
                                          "AND PCabEsAno = ? AND PCabEsBis = ? AND PCabEsSec = ?"),
         key));
+    detail::carryParcelsTotal(d, deed);
 }
 
 inline void addCertificate(db::Database &d, const Deed &deed, int year, int number, int anu = 0)
@@ -87,14 +110,21 @@ inline void addCertificate(db::Database &d, const Deed &deed, int year, int numb
                 { "ConstaAno", I(year) }, { "ConstaNro", L(number) }, { "ConstaAnu", I(anu) } });
 }
 
-// A parcel set of the deed with its parcel lines numbered 0 .. lines.
+// A parcel set of the deed with its parcel lines numbered 0 .. lines, each numbered line of
+// 500.00, the set recording their total; lines that stand on the parcels carry it.
 inline void addParcels(db::Database &d, const Deed &deed, int setNumber, int opera, int lines)
 {
+    const Currency each = Currency::fromInt(500);
     insert(d, "PERPADRON",
-        deed.key() + Row { { "PPadNro", I(setNumber) }, { "PPadOperaNro", I(opera) } });
+        deed.key()
+            + Row { { "PPadNro", I(setNumber) }, { "PPadOperaNro", I(opera) },
+                { "PPadTotal", each * lines } });
     for (int lin = 0; lin <= lines; ++lin)
         insert(d, "PERPADRON1",
-            deed.key() + Row { { "PPadNro", I(setNumber) }, { "PPadLin", I(lin) } });
+            deed.key()
+                + Row { { "PPadNro", I(setNumber) }, { "PPadLin", I(lin) },
+                    { "PPadImporte", lin > 0 ? each : Currency() } });
+    detail::carryParcelsTotal(d, deed);
 }
 
 // One field of the row found on the index by the key values; Null when there is no such row.
