@@ -267,17 +267,6 @@ void Draft::reset(const Stored &stored, const QList<Parcel> &taken)
             m_sets << p.PPadNro;
 }
 
-void Draft::rebase(const Stored &stored)
-{
-    for (qsizetype i = 0; i < m_parcels.size(); ++i)
-        m_fresh[i] = std::none_of(stored.parcels.begin(), stored.parcels.end(),
-            [this, i](const Parcel &s) { return sameKey(s, m_parcels[i]); });
-    for (qint16 set : stored.sets)
-        if (!m_sets.contains(set))
-            m_sets << set;
-    renumber();
-}
-
 const Parcel *Draft::find(qint16 set, qint16 line) const
 {
     for (const Parcel &p : m_parcels)
@@ -461,9 +450,10 @@ QString followQuestion(const QList<Follower> &followers)
             asked << f.before;
     }
     if (!asked.isEmpty())
-        text += (asked.size() == 1 ? QStringLiteral("\nLa Operación %1 pide responder de nuevo")
-                                   : QStringLiteral("\nLas Operaciones %1 piden responder de nuevo"))
-                    .arg(codeList(asked))
+        text
+            += (asked.size() == 1 ? QStringLiteral("\nLa Operación %1 pide responder de nuevo")
+                                  : QStringLiteral("\nLas Operaciones %1 piden responder de nuevo"))
+                   .arg(codeList(asked))
             + QStringLiteral(" si se percibió el impuesto.");
     return text + QStringLiteral("\nGraba las Partidas y las Operaciones?");
 }
@@ -512,7 +502,8 @@ StoreResult store(const Correction &correction)
         }
         for (const Follower &f : correction.followers) {
             if (f.needsAnswer
-                || !perceive_answer::fits(f.PDetPercibe, f.PDetNoPerc, f.PDetImpDeu, f.PDetImpSel)) {
+                || !perceive_answer::fits(
+                    f.PDetPercibe, f.PDetNoPerc, f.PDetImpDeu, f.PDetImpSel)) {
                 refusal = answerAgain(f);
                 s.cancelled = true;
                 return s;
@@ -566,8 +557,8 @@ bool takenBy(db::Database &database, const DeedKey &deed, const Taken &taken, Cu
         return false;
     }
     return writeParcels(database, deed, now.parcels, taken.parcels, error)
-        && PGRABAINMUE_MOD::recordOn(database, deed,
-            now.standing.isEmpty() ? code : now.ownerCode(), taken.total(), error);
+        && PGRABAINMUE_MOD::recordOn(
+            database, deed, now.standing.isEmpty() ? code : now.ownerCode(), taken.total(), error);
 }
 
 bool settleOwner(db::Database &database, const DeedKey &deed, db::DbError *error)

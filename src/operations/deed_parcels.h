@@ -1,8 +1,9 @@
 // A deed's real-estate parcels are one set, the deed's. A stored operation line stands on them
 // when the clerk took their total as its valuation (PDetPartidas 1) and it still carries the
-// total the sets record, which is the sum of their lines. Here: which lines stand on them, who the set is recorded for, what a correction of the
-// parcels does to the lines that stand on them, and the one transaction in which a correction,
-// those lines and the deed's and declaration's totals change together.
+// total the sets record, which is the sum of their lines. Here: which lines stand on them, who the
+// set is recorded for, what a correction of the parcels does to the lines that stand on them, and
+// the one transaction in which a correction, those lines and the deed's and declaration's totals
+// change together.
 #pragma once
 
 #include "operations/code_gate.h"
@@ -27,8 +28,6 @@ public:
     // The lines as stored, or as an operation being entered took them (shown again unchanged).
     void reset(const Stored &stored);
     void reset(const Stored &stored, const QList<Parcel> &taken);
-    // What is stored was read again: the corrections stay and are stored over it.
-    void rebase(const Stored &stored);
     const QList<Parcel> &parcels() const { return m_parcels; }
     Currency total() const { return totalOf(m_parcels); }
     // Corrected since the panel listed them.

@@ -5,7 +5,6 @@
 #include "operations/wcargapadron.h"
 #include "operations/wpercibe.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/dialogs/qv_locfu_mod.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -182,8 +181,8 @@ bool WPARTIDAINMOBILIARIA::answerAgain(QList<deed_parcels::Follower> &followers)
         if (!f.needsAnswer)
             continue;
         messages::info(deed_parcels::answerAgain(f));
-        WPercibeParams p { 0, f.PDetPercibe, f.PDetNoPerc, f.PDetLiqNro, f.PDetLiqAno,
-            f.PDetImpDeu, f.PDetImpSel };
+        WPercibeParams p { 0, f.PDetPercibe, f.PDetNoPerc, f.PDetLiqNro, f.PDetLiqAno, f.PDetImpDeu,
+            f.PDetImpSel };
         callAndReturn([&p] { WPERCIBE::QVObjDsp(p); }, AfterCall::Redisplay);
         if (p.Avisa != 1)
             return false;
@@ -194,20 +193,16 @@ bool WPARTIDAINMOBILIARIA::answerAgain(QList<deed_parcels::Follower> &followers)
 
 void WPARTIDAINMOBILIARIA::readAgain()
 {
-    int code = 0;
-    messages::Answer answer = messages::Answer::No;
-    const db::DbError changed { db::ErrDataChanged, deed_parcels::ChangedMeanwhile };
-    QV_LOCFU_MOD::ShowDbError(code, &changed, &answer);
+    // Corrections over what another user stored would undo theirs unseen: the clerk sees what
+    // is stored now and corrects that.
+    messages::info(deed_parcels::ChangedMeanwhile + QLatin1Char('\n') + ShownAsStored);
     deed_parcels::Stored now;
     if (!deed_parcels::read(deed, now)) {
         display();
         return;
     }
     m_stored = now;
-    if (QV_LOCFU_MOD::DiscardChanges(answer))
-        m_draft.reset(m_stored);
-    else
-        m_draft.rebase(m_stored);
+    m_draft.reset(m_stored);
     refresh();
 }
 

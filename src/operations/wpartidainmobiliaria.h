@@ -53,8 +53,8 @@ private:
     // The clerk answers the perceive question for each follower whose answer no longer fits;
     // false when one was not answered.
     bool answerAgain(QList<deed_parcels::Follower> &followers);
-    // After a refusal because the parcels changed meanwhile: what is stored is read again, and
-    // the corrections are dropped or kept over it as the clerk says.
+    // After a refusal because the parcels changed meanwhile: the clerk is told and what is stored
+    // is read again and listed, so that the next Grabar stores corrections made on it.
     void readAgain();
 
     deed_parcels::Stored m_stored; // the parcels and the lines on them when the panel opened

@@ -105,9 +105,9 @@ protected:
         insert(data.db(), "PADRON",
             { { "PadronNro", I(15) }, { "MaeAgente", Agent }, { "PadronNomCont", "GOMEZ ANA" },
                 { "PadronCuitCont", Currency::fromInt(27111111150LL) } });
-        for (const auto &[code, name] : { std::pair { 1, "COMPRAVENTA DE INMUEBLES" },
-                 std::pair { 2, "DONACION DE INMUEBLES" },
-                 std::pair { 17, "PERMUTA DE INMUEBLES" } })
+        for (const auto &[code, name] :
+            { std::pair { 1, "COMPRAVENTA DE INMUEBLES" }, std::pair { 2, "DONACION DE INMUEBLES" },
+                std::pair { 17, "PERMUTA DE INMUEBLES" } })
             insert(data.db(), "OPERA",
                 { { "OperaNro", I(code) }, { "OperaDescrip", name }, { "OperaTipo", I(1) },
                     { "OperaInmue", I(1) }, { "OperaAlic2017", C("0.02") } });
@@ -371,8 +371,8 @@ TEST_F(DeedParcels, EveryFollowerStoresWhatAFreshLineOfItsCodeOnTheNewTotalStore
         "2700.00)\nOperación 17: Valuación Fiscal 160000.00 (era 150000.00), Importe Sellado "
         "3200.00 (era 3000.00)\nGraba las Partidas y las Operaciones?");
     const auto declared = [this] {
-        return field(data.db(), "DECLARA", "IDECLARA", { Agent, I(2026), I(11), I(1) },
-            "DecTotalPercibido")
+        return field(
+            data.db(), "DECLARA", "IDECLARA", { Agent, I(2026), I(11), I(1) }, "DecTotalPercibido")
             .toCurrency();
     };
     modifyCopy([&](WMODFICAPERCEPCION &deed) {

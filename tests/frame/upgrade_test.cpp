@@ -182,9 +182,8 @@ TEST(UpgradeDatabase, LinesCarryingTheirParcelsTotalStandOnThem)
                                "VALUES (1, 'S-1', 'A', 1, 2017, 0, 1, 15000000), "
                                "(1, 'S-1', 'A', 3, 2017, 0, 1, 15000000)"));
     // Deed 1's lines make the total its set records; deed 3's make 1200 against its 1500.
-    for (const auto &[deed, line, amount] :
-        { std::tuple { 1, 1, 10000000 }, std::tuple { 1, 2, 5000000 },
-            std::tuple { 3, 1, 12000000 } })
+    for (const auto &[deed, line, amount] : { std::tuple { 1, 1, 10000000 },
+             std::tuple { 1, 2, 5000000 }, std::tuple { 3, 1, 12000000 } })
         ASSERT_TRUE(t.db().execute("INSERT INTO PERPADRON1 (PPadNro, MaeAgente, PCabEsPro, "
                                    "PCabEsNro, PCabEsAno, PCabEsBis, PPadLin, PPadImporte) "
                                    "VALUES (1, 'S-1', 'A', ?, 2017, 0, ?, ?)",

@@ -137,7 +137,8 @@ int main(int argc, char **argv)
 
     QTimer::singleShot(200, [&] {
         if (what == QLatin1String("parcels")) {
-            WPartidaParams p { Deed, QStringLiteral("HIPOTECAS SOBRE INMUEBLES"), 5, {}, {}, {}, {} };
+            WPartidaParams p { Deed, QStringLiteral("HIPOTECAS SOBRE INMUEBLES"), 5, {}, {}, {},
+                {} };
             WPARTIDAINMOBILIARIA::QVObjDsp(p);
         } else if (what == QLatin1String("parcelline")) {
             WCargaPadronParams p { Deed, 1, 1, QStringLiteral("UPD"), {}, {} };

@@ -39,8 +39,7 @@ protected:
             addParcel(a);
             total += C(a);
         }
-        ASSERT_TRUE(
-            PGRABAINMUE_MOD::Execute(Deed, code, total, PGRABAINMUE_MOD::RecordOperation));
+        ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, code, total, PGRABAINMUE_MOD::RecordOperation));
     }
     // An operation line that took the parcels' total (stands on them) or not.
     qint32 addLine(qint16 code, const char *valuation, bool stands = true,
@@ -86,8 +85,8 @@ protected:
 };
 
 // What operation entry holds for a fresh line of the code on the parcels' total.
-operations::OperationEntry enteredOn(qint16 code, Currency total,
-    const std::function<void(operations::OperationEntry &)> &more)
+operations::OperationEntry enteredOn(
+    qint16 code, Currency total, const std::function<void(operations::OperationEntry &)> &more)
 {
     Host host;
     host.parcelsTotal = total;
@@ -112,8 +111,8 @@ TEST_F(DeedParcelsTest, AFollowerStoresWhatOperationEntryStoresForItsCodeOnTheNe
         { 1, "0", {}, {}, "1800", "36" }, // 90 % of the valuation
         { 17, "0", {}, {}, "2000", "40" }, // its base taken as typed: the total
         { 8, "0", {}, {}, "2000", "40" }, // a valuation code that shows its base
-        { 7, "0", [](auto &e) { e.PDetCantAno = 25; }, [](auto &l) { l.PDetCantAno = 25; },
-            "1200", "24" }, // three blocks of 20 %
+        { 7, "0", [](auto &e) { e.PDetCantAno = 25; }, [](auto &l) { l.PDetCantAno = 25; }, "1200",
+            "24" }, // three blocks of 20 %
         { 111, "0", {}, {}, "2000", "40" },
         { 2, "0",
             [](auto &e) {
@@ -222,9 +221,9 @@ TEST_F(DeedParcelsTest, AFollowerWhosePerceiveAnswerNoLongerFitsItsTaxIsAskedAga
         EXPECT_EQ(followers[qsizetype(i)].PDetImpSel, C("19.8"));
         EXPECT_EQ(followers[qsizetype(i)].needsAnswer, cases[i].asked);
     }
-    EXPECT_TRUE(deed_parcels::followQuestion(followers)
-                    .contains("\nLas Operaciones 1, 1 piden responder de nuevo si se percibió el "
-                              "impuesto.\nGraba las Partidas y las Operaciones?"));
+    EXPECT_TRUE(deed_parcels::followQuestion(followers).contains(
+        "\nLas Operaciones 1, 1 piden responder de nuevo si se percibió el "
+        "impuesto.\nGraba las Partidas y las Operaciones?"));
 
     // Unanswered, nothing is stored; answered, each line carries its new answer.
     deed_parcels::Draft draft;
@@ -233,15 +232,15 @@ TEST_F(DeedParcelsTest, AFollowerWhosePerceiveAnswerNoLongerFitsItsTaxIsAskedAga
     l.PPadImporte = C("100");
     draft.add(l);
     const QStringList rows = deed_rows::snapshot(tdb.db());
-    EXPECT_EQ(deed_parcels::store({ Deed, stored(), draft.parcels(), followers }),
-        StoreResult::Refused);
+    EXPECT_EQ(
+        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Refused);
     EXPECT_EQ(msgs.texts(),
         QStringList { "Operación 1: Importe Sellado 19.80. Responda si se percibió el impuesto." });
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
     followers[2].answer(QStringLiteral("N"), 2, 77, 2026, C("19.8"));
     followers[4].answer(QStringLiteral("S"), 0, 0, 0, Currency());
-    ASSERT_EQ(deed_parcels::store({ Deed, stored(), draft.parcels(), followers }),
-        StoreResult::Stored);
+    ASSERT_EQ(
+        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Stored);
     const auto now = stored();
     ASSERT_EQ(now.standing.size(), 5);
     EXPECT_EQ(now.standing[2].PDetPercibe, "N");
@@ -383,7 +382,17 @@ TEST_F(DeedParcelsTest, ACorrectionOfParcelsChangedMeanwhileStoresNothing)
     ASSERT_TRUE(deed_parcels::follow(before, draft.total(), DeedDate, &followers, &refusal));
     ASSERT_EQ(followers.size(), 1);
 
-    addParcel("7"); // meanwhile
+    // Meanwhile another station changes the line on the parcels, or the parcels themselves.
+    for (const char *meanwhile : { "UPDATE PERDETA SET PDetPercibe = 'N', PDetNoPerc = 4",
+             "UPDATE PERDETA SET PDetImpSel = 2.5 * 10000" }) {
+        SCOPED_TRACE(meanwhile);
+        ASSERT_TRUE(tdb.db().execute(QString::fromLatin1(meanwhile)));
+        const QStringList rows = deed_rows::snapshot(tdb.db());
+        EXPECT_EQ(deed_parcels::store({ Deed, before, draft.parcels(), followers }),
+            StoreResult::ChangedMeanwhile);
+        EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
+    }
+    addParcel("7");
     const QStringList rows = deed_rows::snapshot(tdb.db());
     EXPECT_EQ(deed_parcels::store({ Deed, before, draft.parcels(), followers }),
         StoreResult::ChangedMeanwhile);
@@ -409,8 +418,8 @@ TEST_F(DeedParcelsTest, NoCorrectionIsStoredWithoutTheDeclarationsCheck)
     QString refusal;
     EXPECT_FALSE(deed_parcels::mayChange(Deed, &refusal));
     EXPECT_EQ(refusal, declarations.refused);
-    EXPECT_EQ(deed_parcels::store({ Deed, stored(), draft.parcels(), followers }),
-        StoreResult::Refused);
+    EXPECT_EQ(
+        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Refused);
     EXPECT_EQ(msgs.texts(), QStringList { declarations.refused });
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
 
@@ -419,10 +428,11 @@ TEST_F(DeedParcelsTest, NoCorrectionIsStoredWithoutTheDeclarationsCheck)
     deed_parcels::setDeclarationLink({});
     refusal.clear();
     EXPECT_FALSE(deed_parcels::mayChange(Deed, &refusal));
-    EXPECT_EQ(deed_parcels::store({ Deed, stored(), draft.parcels(), followers }),
-        StoreResult::Failed);
+    EXPECT_EQ(
+        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Failed);
     ASSERT_EQ(msgs.texts().size(), 2);
-    EXPECT_TRUE(msgs.texts()[1].contains("las Partidas no se graban")) << msgs.texts()[1].toStdString();
+    EXPECT_TRUE(msgs.texts()[1].contains("las Partidas no se graban"))
+        << msgs.texts()[1].toStdString();
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
 }
 

@@ -558,7 +558,8 @@ TEST_F(OperationPanelsTest, TheParcelsPanelStoresItsCorrectionsOnlyWhenGrabarIsP
         press<Parcels>("qvBtn43");
         const QStringList asked = shown();
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked[0].startsWith("Cambia el Importe Total de las Partidas")) << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].startsWith("Cambia el Importe Total de las Partidas"))
+            << asked[0].toStdString();
     });
     WPartidaParams d { Deed, QString(), 5, Currency(), Currency() };
     Parcels::QVObjDsp(d);
@@ -572,6 +573,145 @@ TEST_F(OperationPanelsTest, TheParcelsPanelStoresItsCorrectionsOnlyWhenGrabarIsP
     EXPECT_EQ(sets.number("PPadOperaNro"), 5);
     EXPECT_EQ(storedLinesOf(tdb.db()).value(0).valuation, C("150.25"));
     EXPECT_EQ(declarations.recounts, 1);
+}
+
+namespace {
+
+// Parcels of the deed standing under a code-1 line of their total, stored perceived or not
+// perceived with an amount paid that covers its tax (900 at 2 %: 18.00).
+void lineOnParcels(db::Database &db, const char *total, bool perceived = false)
+{
+    Opera o { 1 };
+    o.inmue = 1;
+    addOpera(db, o);
+    storeParcel(Deed, total);
+    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 1, C(total), PGRABAINMUE_MOD::RecordOperation));
+    PGRABADETALLE_MOD::Line line;
+    line.deed = Deed;
+    line.OperaNro = 1;
+    line.PDetValFis = C(total);
+    line.PDetImpSel = C("18");
+    line.PDetPercibe = perceived ? QStringLiteral("S") : QStringLiteral("N");
+    if (!perceived) {
+        line.PDetNoPerc = 1;
+        line.PDetLiqNro = 12;
+        line.PDetLiqAno = 2017;
+        line.PDetImpDeu = C("18");
+    }
+    line.PDetPartidas = 1;
+    ASSERT_TRUE(PGRABADETALLE_MOD::Execute(line));
+}
+
+WPartidaParams parcelsOfTheDeed()
+{
+    WPartidaParams p;
+    p.deed = Deed;
+    p.OperaNro = 1;
+    p.PCabFecha = D(2017, 3, 1);
+    return p;
+}
+
+} // namespace
+
+TEST_F(OperationPanelsTest, AFollowerWhoseAmountPaidNoLongerCoversItsTaxIsAskedAgain)
+{
+    lineOnParcels(tdb.db(), "1000");
+    using Parcels = WPARTIDAINMOBILIARIA;
+    const QString told = deed_parcels::answerAgain([] {
+        deed_parcels::Follower f;
+        f.before.code = 1;
+        f.PDetImpSel = C("19.8");
+        return f;
+    }());
+    const QStringList before = deed_rows::snapshot(tdb.db());
+    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
+        addParcelLine("100");
+        // The perceive question left without an answer: nothing stored, the panel stays.
+        frame.messages().answer(messages::Answer::Yes);
+        FrameFixture::whenOpen<WPERCIBE>([](WPERCIBE &) { press<WPERCIBE>("Btn_cancel"); });
+        press<Parcels>("qvBtn43");
+        QStringList asked = shown();
+        ASSERT_EQ(asked.size(), 3);
+        EXPECT_TRUE(asked[0].endsWith("\nLa Operación 1 pide responder de nuevo si se percibió "
+                                      "el impuesto.\nGraba las Partidas y las Operaciones?"))
+            << asked[0].toStdString();
+        EXPECT_EQ(asked[1], told);
+        EXPECT_EQ(asked[2], "No Graba");
+        EXPECT_EQ(deed_rows::snapshot(tdb.db()), before);
+        ASSERT_NE(panel<Parcels>(), nullptr);
+
+        // Answered: the line is stored with the new tax and its new answer.
+        QString amount;
+        frame.messages().answer(messages::Answer::Yes);
+        FrameFixture::whenOpen<WPERCIBE>([&amount](WPERCIBE &) {
+            amount = control<WPERCIBE>("edtQVVPdetimpsel")->text();
+            press<WPERCIBE>("Grabo");
+        });
+        press<Parcels>("qvBtn43");
+        EXPECT_EQ(amount, "19.80");
+        EXPECT_EQ(shown().size(), 2);
+    });
+    WPartidaParams p = parcelsOfTheDeed();
+    Parcels::QVObjDsp(p);
+    EXPECT_EQ(p.PPadTotal, C("1100"));
+    deed_parcels::Stored stored;
+    ASSERT_TRUE(deed_parcels::read(Deed, stored));
+    ASSERT_EQ(stored.standing.size(), 1);
+    EXPECT_EQ(stored.standing[0].PDetImpSel, C("19.8"));
+    EXPECT_EQ(stored.standing[0].PDetPercibe, "S");
+    EXPECT_EQ(stored.standing[0].PDetImpDeu, Currency());
+    EXPECT_EQ(stored.standing[0].PDetLiqNro, 0);
+}
+
+TEST_F(OperationPanelsTest, ParcelsCorrectedMeanwhileAreToldListedAgainAndTheNextGrabarStores)
+{
+    lineOnParcels(tdb.db(), "1000", true);
+    using Parcels = WPARTIDAINMOBILIARIA;
+    FrameFixture::whileOpen<Parcels>([&](Parcels &) {
+        addParcelLine("100");
+        // Another station adds a parcel of 7.00, and its line follows.
+        {
+            deed_parcels::Stored there;
+            ASSERT_TRUE(deed_parcels::read(Deed, there));
+            deed_parcels::Draft draft;
+            draft.reset(there);
+            PGRABADATOSPADRON_MOD::ParcelLine l;
+            l.PPadImporte = C("7");
+            draft.add(l);
+            QList<deed_parcels::Follower> followers;
+            QString refusal;
+            ASSERT_TRUE(
+                deed_parcels::follow(there, C("1007"), D(2017, 3, 1), &followers, &refusal));
+            ASSERT_EQ(deed_parcels::store({ Deed, there, draft.parcels(), followers }),
+                deed_parcels::StoreResult::Stored);
+        }
+        frame.messages().answer(messages::Answer::Yes);
+        press<Parcels>("qvBtn43");
+        QStringList asked = shown();
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(
+            asked[1], deed_parcels::ChangedMeanwhile + "\n" + WPARTIDAINMOBILIARIA::ShownAsStored);
+        ASSERT_NE(panel<Parcels>(), nullptr);
+        EXPECT_EQ(panel<Parcels>()->Xson, 2);
+        EXPECT_EQ(panel<Parcels>()->Xtotal, C("1007"));
+
+        // Corrected again on what is stored, Grabar stores.
+        addParcelLine("100");
+        frame.messages().answer(messages::Answer::Yes);
+        press<Parcels>("qvBtn43");
+        asked = shown();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains("Valuación Fiscal 1107.00 (era 1007.00)"))
+            << asked[0].toStdString();
+    });
+    WPartidaParams p = parcelsOfTheDeed();
+    Parcels::QVObjDsp(p);
+    EXPECT_EQ(p.PPadTotal, C("1107"));
+    deed_parcels::Stored stored;
+    ASSERT_TRUE(deed_parcels::read(Deed, stored));
+    EXPECT_EQ(stored.parcels.size(), 3);
+    ASSERT_EQ(stored.standing.size(), 1);
+    EXPECT_EQ(stored.standing[0].PDetValFis, C("1107"));
 }
 
 TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOpened)

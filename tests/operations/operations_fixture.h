@@ -220,11 +220,11 @@ public:
     DeclarationsLink()
     {
         deed_parcels::DeclarationLink l;
-        l.mayChange = [this](db::Database &, const operations::DeedKey &, QString *refusal,
-                          db::DbError *) {
-            *refusal = refused;
-            return refused.isEmpty();
-        };
+        l.mayChange
+            = [this](db::Database &, const operations::DeedKey &, QString *refusal, db::DbError *) {
+                  *refusal = refused;
+                  return refused.isEmpty();
+              };
         l.recount = [this](db::Database &, const operations::DeedKey &, db::DbError *) {
             ++recounts;
             return true;
