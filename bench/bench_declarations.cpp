@@ -8,6 +8,7 @@
 #include "platform/db/engine.h"
 
 #include "bench_deeds_data.h"
+#include "bench_raw_engine.h"
 #include "bench_side_by_side.h"
 
 #include <benchmark/benchmark.h>
@@ -17,10 +18,10 @@
 
 namespace {
 
-constexpr int Deeds = 5000;
+const int Deeds = bench::sized(5000, 200);
 constexpr int LinesPerDeed = 3;
 constexpr int OtherPeriods = 3;
-constexpr int Rounds = 9;
+const int Rounds = bench::rounds(9);
 
 const declaration_store::DeclarationKey Key { "S-1", 2024, 9, 0 };
 
@@ -29,15 +30,14 @@ struct Data : bench::DeedsDatabase
     Data()
     {
         db::Transaction t(*db);
-        t.begin();
+        db::DbError e;
+        if (!t.begin(&e))
+            bench::fail("cannot fill the database: " + e.text);
         db::TableCursor declaration(*db, "DECLARA", "IDECLARA");
         db::TableCursor header(*db, "PERCABE", "IPERCABE");
         db::TableCursor line(*db, "PERDETA", "IPERDETA");
         db::TableCursor certificate(*db, "CONSTANCIA", "ICONSTANCIA");
-        declaration.open();
-        header.open();
-        line.open();
-        certificate.open();
+        bench::opened({ &declaration, &header, &line, &certificate });
         int certificateNumber = 0;
         for (int month = 9; month > 9 - OtherPeriods - 1; --month) {
             declaration.addNew();
@@ -45,7 +45,7 @@ struct Data : bench::DeedsDatabase
             declaration.setValue("DecAno", Variant::integer(2024));
             declaration.setValue("DecMes", Variant::integer(int16_t(month)));
             declaration.setValue("DecSec", Variant::integer(0));
-            declaration.update();
+            bench::written(declaration);
             // A third with a paid slip; four deeds in five with a certificate.
             const auto deed = [&](db::TableCursor &h, int i) {
                 h.setValue("PCabBolFPago",
@@ -60,11 +60,12 @@ struct Data : bench::DeedsDatabase
                 certificate.setValue("ConstaAno", Variant::integer(2024));
                 certificate.setValue("ConstaNro", Variant::longValue(certificateNumber));
                 certificate.setValue("ConstaAnu", Variant::integer(i % 10 == 3 ? 1 : 0));
-                certificate.update();
+                bench::written(certificate);
             };
             bench::addDeeds(header, line, month, Deeds, LinesPerDeed, deed);
         }
-        t.commit();
+        if (!t.commit(&e))
+            bench::fail("cannot fill the database: " + e.text);
     }
 };
 
@@ -80,7 +81,7 @@ PACTUALDECLARA_MOD::Totals recompute()
     db::DbError error;
     if (PACTUALDECLARA_MOD::recompute(*data().db, Key, &totals, &error)
         != PACTUALDECLARA_MOD::Result::Updated)
-        std::fprintf(stderr, "recomputation failed: %s\n", qPrintable(error.text));
+        bench::fail("recomputation failed: " + error.text);
     return totals;
 }
 
@@ -101,8 +102,7 @@ PACTUALDECLARA_MOD::Totals rawStatement()
           "(SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
           "AND DecSec = ?4 ORDER BY PCabEsPro DESC, PCabEsNro DESC LIMIT 1) "
           "FROM PERCABE d WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4";
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db::engineHandle(*data().db), sql, -1, &s, nullptr);
+    sqlite3_stmt *s = bench::rawPrepare(db::engineHandle(*data().db), QString::fromLatin1(sql));
     sqlite3_bind_text(s, 1, "S-1", -1, SQLITE_STATIC);
     sqlite3_bind_int(s, 2, Key.DecAno);
     sqlite3_bind_int(s, 3, Key.DecMes);
@@ -123,7 +123,8 @@ PACTUALDECLARA_MOD::Totals rawStatement()
         t.DecEscNroP = n(9);
         t.DecEscNroU = n(10);
         t.DecMontoDepositar = t.DecTotalPercibido - t.DecPagosAdelan;
-    }
+    } else
+        bench::fail("the statement failed");
     sqlite3_finalize(s);
     return t;
 }
@@ -132,9 +133,12 @@ PACTUALDECLARA_MOD::Totals rawStatement()
 int changes = 0;
 void changeOneDeed()
 {
-    data().db->execute("UPDATE PERCABE SET PCabTotalSel = ? WHERE MaeAgente = 'S-1' AND "
-                       "DecMes = 9 AND PCabEsNro = 90001",
-        { Currency::fromRaw(1000000 + (++changes % 2) * 50000) });
+    db::DbError e;
+    if (!data().db->execute("UPDATE PERCABE SET PCabTotalSel = ? WHERE MaeAgente = 'S-1' AND "
+                            "DecMes = 9 AND PCabEsNro = 90001",
+            { Currency::fromRaw(1000000 + (++changes % 2) * 50000) }, &e)
+        || data().db->changes() != 1)
+        bench::fail("cannot change the deed: " + e.text);
 }
 
 PACTUALDECLARA_MOD::Totals recomputeAfterAChange()
@@ -159,19 +163,22 @@ int main()
     const auto fresh = recompute();
     const bool freshAgrees = fresh == rawStatement();
     const auto afterChange = recomputeAfterAChange();
-    if (!freshAgrees || !(afterChange == rawStatement())) {
-        std::fprintf(stderr, "the recomputation and the statement disagree\n");
-        return 1;
-    }
+    if (!freshAgrees || !(afterChange == rawStatement()))
+        bench::fail("the recomputation and the statement disagree");
     bench::header("recomputation", "one statement");
+    const QByteArray standing
+        = QStringLiteral("totals of %1 deeds, figures standing").arg(bench::count(Deeds)).toUtf8();
+    const QByteArray afterAChange = QStringLiteral("totals of %1 deeds, after a deed changed")
+                                        .arg(bench::count(Deeds))
+                                        .toUtf8();
     const auto unchanged = bench::sideBySide(
-        "totals of 5,000 deeds, figures standing", Rounds, [] { return timedRun(recompute); },
+        standing.constData(), Rounds, [] { return timedRun(recompute); },
         [] { return timedRun(rawStatement); }, 2.0);
     const auto changed = bench::sideBySide(
-        "totals of 5,000 deeds, after a deed changed", Rounds,
-        [] { return timedRun(recompute, true); }, [] { return timedRun(rawStatement, true); }, 2.0);
+        afterAChange.constData(), Rounds, [] { return timedRun(recompute, true); },
+        [] { return timedRun(rawStatement, true); }, 2.0);
     std::printf("goal: under 100 ms (%.1f ms and %.1f ms: %s) and a ratio under 2\n",
         unchanged.layerMs, changed.layerMs,
-        unchanged.layerMs < 100 && changed.layerMs < 100 ? "met" : "NOT MET");
+        bench::verdict(unchanged.layerMs < 100 && changed.layerMs < 100));
     return 0;
 }

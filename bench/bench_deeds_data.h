@@ -3,6 +3,7 @@
 // operation lines, each benchmark adding the fields of its own.
 #pragma once
 
+#include "bench_run.h"
 #include "frame/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/table_cursor.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace bench {
@@ -24,7 +26,8 @@ struct DeedsDatabase
         db::DbError e;
         db = db::Database::open(
             dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
-        schema::ensure(*db, &e);
+        if (!db || !schema::ensure(*db, &e))
+            fail("cannot make the database: " + e.text);
     }
 };
 
@@ -37,6 +40,32 @@ inline void setDeedKey(db::TableCursor &row, int nro)
     row.setValue("PCabEsAno", Variant::integer(2024));
     row.setValue("PCabEsBis", Variant::integer(0));
     row.setValue("PCabEsSec", Variant::integer(0));
+}
+
+// Stores the row being added or edited; a row that cannot be stored ends the benchmark.
+inline void written(db::TableCursor &row)
+{
+    db::DbError e;
+    if (!row.update(&e))
+        fail(QStringLiteral("cannot fill the database: %1: %2").arg(row.definition().name, e.text));
+}
+
+// Executes a statement of the fill; one that fails ends the benchmark.
+inline void filled(db::Database &database, const QString &sql)
+{
+    db::DbError e;
+    if (!database.execute(sql, {}, &e))
+        fail("cannot fill the database: " + e.text);
+}
+
+// Opens a cursor of the fill; one that cannot open ends the benchmark.
+inline void opened(std::initializer_list<db::TableCursor *> cursors)
+{
+    for (db::TableCursor *c : cursors) {
+        db::DbError e;
+        if (!c->open(&e))
+            fail("cannot fill the database: " + e.text);
+    }
 }
 
 // Writes deeds month × 10000 + i (i from 0) in the declaration 2024/month-0, each with lines
@@ -57,7 +86,7 @@ inline void addDeeds(db::TableCursor &header, db::TableCursor &line, int month, 
         header.setValue("PCabTotalSel", Currency::fromRaw(1000000 + i * 37));
         header.setValue("PCabAnula", i % 10 == 3 ? "S" : "");
         deedFields(header, i);
-        header.update();
+        written(header);
         for (int l = 1; l <= lines; ++l) {
             line.addNew();
             line.setValue("PDetNro", Variant::longValue(l));
@@ -66,7 +95,7 @@ inline void addDeeds(db::TableCursor &header, db::TableCursor &line, int month, 
             line.setValue("PDetPercibe", "S");
             if (lineFields)
                 lineFields(line, i, l);
-            line.update();
+            written(line);
         }
     }
 }

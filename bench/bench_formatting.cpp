@@ -1,5 +1,6 @@
 // One million amounts through NumToText and FormatPicture, as a report or a presentation file
 // writes them; items_per_second gives the time of one value (the goal is under a microsecond).
+#include "bench_run.h"
 #include "runtime/format/qv_stdfu_mod.h"
 #include "runtime/settings/regional.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr size_t ValueCount = 1000000;
+const size_t ValueCount = size_t(bench::sized(1000000, 10000));
 
 const std::vector<Variant> &amounts()
 {
@@ -62,4 +63,8 @@ void BM_FormatPicture(benchmark::State &state)
 
 BENCHMARK(BM_NumToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatPicture)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench::runRegistered(argc, argv) ? 0 : 1;
+}

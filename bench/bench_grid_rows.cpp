@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Rows = 50000;
+const int Rows = bench::sized(50000, 2000);
 
 db::FieldDef field(const QString &name, db::FieldType type, int width = 0)
 {
@@ -125,7 +125,8 @@ BENCHMARK(BM_LoadTaxpayerRoll)->Unit(benchmark::kMillisecond);
 
 void BM_SortByName(benchmark::State &state)
 {
-    load(fixture().roll, fixture().rollData);
+    if (!load(fixture().roll, fixture().rollData))
+        state.SkipWithError("load failed");
     for (auto _ : state)
         fixture().roll.sortByColumn(1);
     state.SetItemsProcessed(state.iterations() * Rows);
@@ -135,7 +136,8 @@ BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
 void BM_ScreenfulNearTheEnd(benchmark::State &state)
 {
     GridRows &grid = fixture().deeds;
-    load(grid, fixture().deedData);
+    if (!load(grid, fixture().deedData))
+        state.SkipWithError("load failed");
     for (auto _ : state) {
         for (int r = Rows - 40; r < Rows; ++r)
             for (int c = 0; c < grid.columnCount(); ++c)
@@ -154,14 +156,14 @@ Costs costs(int rows)
 {
     GridRows grid(deedColumns());
     if (!load(grid, deedRows(rows)))
-        std::abort();
+        bench::fail("load failed");
     Costs c;
     c.scroll = bench::timed([&] {
         for (int r = 0; r < grid.rowCount(); ++r)
             benchmark::DoNotOptimize(grid.value(r, 2));
     });
     if (grid.value(rows - 1, 2).toInt64() != rows)
-        std::abort();
+        bench::fail("the last row is not the last deed");
     c.sort = bench::timed([&] { grid.sortByColumn(10); });
     return c;
 }
@@ -171,25 +173,26 @@ Costs costs(int rows)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The cost of a row at each size beside its cost at 1,000 rows.
+    if (!bench::runRegistered(argc, argv))
+        return 1;
+    // The cost of a row at each size beside its cost at the smallest.
     auto median = [](int rows) {
         std::vector<double> scroll, sort;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < bench::rounds(5); ++i) {
             const Costs c = costs(rows);
             scroll.push_back(c.scroll / rows);
             sort.push_back(c.sort / rows);
         }
         return Costs { bench::median(scroll), bench::median(sort) };
     };
-    const Costs base = median(1000);
-    for (int rows : { 10000, 50000, 100000 }) {
+    const int first = bench::sized(1000, 100);
+    const Costs base = median(first);
+    for (int rows : bench::small() ? QList<int> { 1000 } : QList<int> { 10000, 50000, 100000 }) {
         const Costs c = median(rows);
-        std::printf("%6d rows: scroll %.3f us a row (%.2f times a row of 1,000), sort by name %.3f "
+        std::printf("%6d rows: scroll %.3f us a row (%.2f times a row of %s), sort by name %.3f "
                     "us a row (%.2f times)\n",
-            rows, c.scroll * 1000, c.scroll / base.scroll, c.sort * 1000, c.sort / base.sort);
+            rows, c.scroll * 1000, c.scroll / base.scroll, qPrintable(bench::count(first)),
+            c.sort * 1000, c.sort / base.sort);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "agents/wagentes.h"
 #include "agents/wpadron.h"
 #include "bench_lists.h"
+#include "bench_run.h"
 #include "deedlist/woperaciones.h"
 #include "frame/mainform.h"
 #include "frame/panelgrid.h"
@@ -95,10 +96,8 @@ QList<double> measure(const QString &what, const QString &dataPath)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), what, dataPath });
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "the %s run failed\n", qPrintable(what));
-        std::abort();
-    }
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        bench::fail(QStringLiteral("the %1 run failed").arg(what));
     QList<double> out;
     for (const QByteArray &n : p.readAllStandardOutput().trimmed().split(' '))
         out << n.toDouble();
@@ -114,10 +113,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--child")
         return child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const struct
+    struct Sizes
     {
         int taxpayers, agents, deeds;
-    } sets[] = { { 50000, 50000, 50000 }, { 60000, 100000, 100000 } };
+    };
+    const QList<Sizes> sets = bench::small()
+        ? QList<Sizes> { { 500, 500, 500 } }
+        : QList<Sizes> { { 50000, 50000, 50000 }, { 60000, 100000, 100000 } };
     std::printf("peak resident memory (VmHWM), each in a fresh process; goal: the three lists "
                 "under 80 MB\n");
     for (const auto &s : sets) {
@@ -126,14 +128,14 @@ int main(int argc, char **argv)
         const auto empty = measure(QStringLiteral("empty"), data.settings.dataPath);
         const auto lists = measure(QStringLiteral("lists"), data.settings.dataPath);
         const int rows = s.taxpayers + s.agents + s.deeds;
-        if (int(lists.value(2)) != rows) {
-            std::fprintf(stderr, "the lists show %d rows, not %d\n", int(lists.value(2)), rows);
-            std::abort();
-        }
+        if (int(lists.value(2)) != rows)
+            bench::fail(QStringLiteral("the lists show %1 rows, not %2")
+                            .arg(int(lists.value(2)))
+                            .arg(rows));
         std::printf("roll %d, agents %d, deeds %d: main window %.1f MB; the three lists open "
                     "%.1f MB (%s)\n",
             s.taxpayers, s.agents, s.deeds, empty.value(0), lists.value(0),
-            lists.value(0) <= 80 ? "met" : "NOT MET");
+            bench::verdict(lists.value(0) <= 80));
         std::fflush(stdout);
     }
     return 0;

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int Operations = 10000;
-constexpr int Rounds = 9;
-constexpr int DueDates = 10000;
+const int Operations = bench::sized(10000, 500);
+const int Rounds = bench::rounds(9);
+const int DueDates = bench::sized(10000, 500);
 
 // The imports end with a message; nobody is there to read it.
 class SilentMessages : public messages::MessageService
@@ -69,7 +69,8 @@ struct Data
         db::DbError e;
         db = db::Database::open(
             dir.filePath("QV_DATA.MDB"), "bench", db::Database::OpenMode::Create, &e);
-        schema::ensure(*db, &e);
+        if (!db || !schema::ensure(*db, &e))
+            bench::fail("cannot make the database: " + e.text);
         setAppDb(db.get());
         messages::install(&messages);
         QByteArray text;
@@ -114,8 +115,8 @@ struct Data
     static void write(const QString &path, const QByteArray &bytes)
     {
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            bench::fail("cannot write " + path);
     }
 };
 
@@ -192,13 +193,13 @@ void insertDueDatesRaw(db::Database &d)
 void importOperations(db::Database &)
 {
     if (!PIMPORTANOMEN_MOD::ImportFrom(data().operationsFile))
-        std::fprintf(stderr, "nomenclator import failed: %s\n", qPrintable(data().messages.last));
+        bench::fail("nomenclator import failed: " + data().messages.last);
 }
 
 void importDueDates(db::Database &)
 {
     if (!PIMPORTAVENC_MOD::ImportFrom(data().dueDatesFile))
-        std::fprintf(stderr, "due-date import failed: %s\n", qPrintable(data().messages.last));
+        bench::fail("due-date import failed: " + data().messages.last);
 }
 
 using Work = void (*)(db::Database &);
@@ -219,16 +220,22 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     data();
     bench::header("import", "plain inserts");
+    const QByteArray operations
+        = QStringLiteral("nomenclator, %1 lines").arg(bench::count(Operations)).toUtf8();
+    const QByteArray dueDateLines
+        = QStringLiteral("due dates, %1 lines").arg(bench::count(DueDates)).toUtf8();
     const auto nomenclator = bench::sideBySide(
-        "nomenclator, 10,000 lines", Rounds, [] { return timedRun("OPERA", importOperations); },
+        operations.constData(), Rounds, [] { return timedRun("OPERA", importOperations); },
         [] { return timedRun("OPERA", insertOperationsRaw); }, 2.0);
     const auto dueDates = bench::sideBySide(
-        "due dates, 10,000 lines", Rounds, [] { return timedRun("VENAGENTE", importDueDates); },
+        dueDateLines.constData(), Rounds, [] { return timedRun("VENAGENTE", importDueDates); },
         [] { return timedRun("VENAGENTE", insertDueDatesRaw); }, 2.0);
     std::printf("goal: under 200 ms each (%.1f ms and %.1f ms: %s)\n", nomenclator.layerMs,
-        dueDates.layerMs, nomenclator.layerMs < 200 && dueDates.layerMs < 200 ? "met" : "NOT MET");
-    const bool ok = nomenclator.layerMs < 200.0 && dueDates.layerMs < 200.0
-        && nomenclator.ratio <= 2 && dueDates.ratio <= 2;
+        dueDates.layerMs, bench::verdict(nomenclator.layerMs < 200 && dueDates.layerMs < 200));
+    // A missed goal fails a full run; a small run's figures are not judged.
+    const bool ok = bench::small()
+        || (nomenclator.layerMs < 200.0 && dueDates.layerMs < 200.0 && nomenclator.ratio <= 2
+            && dueDates.ratio <= 2);
     setAppDb(nullptr);
     messages::install(nullptr);
     return ok ? 0 : 1;

@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int Rows = 50000;
-constexpr int Rounds = 9;
+const int Rows = bench::sized(50000, 1000);
+const int Rounds = bench::rounds(9);
 
 // The engine alone: a statement's rows in its order, every column converted into the program's
 // value of the field's type and kept in memory (memory made ready before the timing, so the
@@ -207,7 +207,9 @@ int main(int argc, char **argv)
 
     std::printf("\nthe agent list by size: the time of a row\n");
     double first = 0;
-    for (const int rows : { 1000, 10000, 100000 }) {
+    const QList<int> sizes
+        = bench::small() ? QList<int> { 100, 300 } : QList<int> { 1000, 10000, 100000 };
+    for (const int rows : sizes) {
         bench::ListsInstallation sized(1, rows, 1);
         setAppDb(sized.db.get());
         const QByteArray what = QByteArray::number(rows) + " agents";
@@ -215,7 +217,8 @@ int main(int argc, char **argv)
         const double perRow = c.layerMs * 1000.0 / rows;
         if (first == 0)
             first = perRow;
-        std::printf("  %.2f us a row (%.2f times the row of 1,000)\n", perRow, perRow / first);
+        std::printf("  %.2f us a row (%.2f times the row of %s)\n", perRow, perRow / first,
+            qPrintable(bench::count(sizes.first())));
         setAppDb(nullptr);
     }
 

@@ -1,9 +1,11 @@
 // Renders a 100-page report through the report-output object to a PDF file, as the nomenclator
 // and the declaration detail do: the whole run must stay under two seconds.
+#include "bench_run.h"
 #include "platform/report/output_choice.h"
 #include "runtime/report/qvrview.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -56,7 +58,9 @@ void BM_HundredPageReportToPdf(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("nomenclador.pdf"));
     report::setFileChooser([path](const QString &) { return path; });
     for (auto _ : state)
-        drawReport(ReportViewer(), 100);
+        drawReport(ReportViewer(), bench::sized(100, 5));
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        state.SkipWithError("no PDF was written");
     report::setFileChooser({});
 }
 BENCHMARK(BM_HundredPageReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -68,8 +72,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runRegistered(argc, argv) ? 0 : 1;
 }

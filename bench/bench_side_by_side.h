@@ -3,6 +3,8 @@
 // printed.
 #pragma once
 
+#include "bench_run.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ inline Comparison sideBySide(const char *what, int rounds, const std::function<d
     Comparison c { median(a), median(b), median(r) };
     std::printf("%-58s %9.1f ms %9.1f ms   ratio %.2f", what, c.layerMs, c.rawMs, c.ratio);
     if (limit > 0)
-        std::printf("  (goal %.1f: %s)", limit, c.ratio <= limit ? "met" : "NOT MET");
+        std::printf("  (goal %.1f: %s)", limit, verdict(c.ratio <= limit));
     std::printf("\n");
     std::fflush(stdout);
     return c;

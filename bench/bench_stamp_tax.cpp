@@ -2,6 +2,7 @@
 // panel state, every exit working the whole tax out again from the values on the panel, and the
 // save's final computation; beside it the same figures worked out with the bare money
 // arithmetic, so the ratio shows what the rules themselves cost. Goal: under 2 µs an operation.
+#include "bench_run.h"
 #include "operations/stamp_tax.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,7 @@ namespace {
 
 using operations::OperationEntry;
 
-constexpr size_t Operations = 1000000;
+const size_t Operations = size_t(bench::sized(1000000, 10000));
 
 enum Kind { Valuation1, Years7, Years9, Quantity140, Grantors20, Base8, Typed9999, KindCount };
 
@@ -200,15 +201,14 @@ double bestNsPerOperation(int64_t (*run)())
 int main(int argc, char **argv)
 {
     inputs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (runRules() != runBare())
-        std::printf("the rules and the bare arithmetic disagree\n");
+        bench::fail("the rules and the bare arithmetic disagree");
+    if (!bench::runRegistered(argc, argv))
+        return 1;
     const double rules = bestNsPerOperation(runRules);
     const double plain = bestNsPerOperation(runBare);
     std::printf(
         "rules %.0f ns, bare arithmetic %.0f ns an operation, ratio %.2f; goal 2000 ns: %s\n",
-        rules, plain, rules / plain, rules < 2000.0 ? "met" : "NOT met");
+        rules, plain, rules / plain, bench::verdict(rules < 2000.0));
     return 0;
 }

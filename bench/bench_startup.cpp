@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int Deeds = 100000;
+const int Deeds = bench::sized(100000, 1000);
 constexpr int LinesPerDeed = 3;
 
 struct Installation
@@ -252,10 +252,10 @@ int main(int argc, char **argv)
     installation();
     QV_DISP_MOD::setProgramEnd([] {});
     bench::header("program", "empty MDI");
+    bench::sideBySide("start-up in this process to the main panel", bench::rounds(7),
+        startToMainPanel, openAndEmptyWindow);
     bench::sideBySide(
-        "start-up in this process to the main panel", 7, startToMainPanel, openAndEmptyWindow);
-    bench::sideBySide(
-        "cold start to the first paint of the main panel", 7,
+        "cold start to the first paint of the main panel", bench::rounds(7),
         [] { return coldStart(QStringLiteral("main")); },
         [] { return coldStart(QStringLiteral("empty")); });
     return 0;

@@ -253,9 +253,8 @@ private:
         RowsByDeed operationLines, parcelSets, parcelLines;
         if (!m_taxpayers.open(m_error) || !m_localities.open(m_error)
             || !operationLines.load(m_db,
-                ofTheDeclaration(QStringLiteral("PERDETA"),
-                    fieldsRead(8) + fieldsRead(9) << QStringLiteral("PDetPartidas"), QString(),
-                    QStringLiteral("t.PDetNro")),
+                ofTheDeclaration(QStringLiteral("PERDETA"), fieldsRead(8) + fieldsRead(9),
+                    QString(), QStringLiteral("t.PDetNro")),
                 params, m_error)
             || !parcelSets.load(m_db,
                 ofTheDeclaration(QStringLiteral("PERPADRON"), fieldsRead(10), QString(),

@@ -408,34 +408,27 @@ std::optional<Line> declarationLine(const RowValues &declaration, BadText *bad)
     return b.line();
 }
 
-bool standsOn(const RowValues &line, const ParcelSet &set)
-{
-    return line.value(QStringLiteral("PDetPartidas")).toInt64() == 1
-        && line.value(QStringLiteral("PDetValFis")).toCurrency()
-        == set.set.value(QStringLiteral("PPadTotal")).toCurrency();
-}
-
 bool deedLines(const Deed &deed, QList<Line> *lines, BadText *bad)
 {
     if (!append(6, deed.header, deed.header, lines, bad))
         return false;
     if (deed.taxpayer.found() && !append(7, deed.taxpayer, deed.locality, lines, bad))
         return false;
-    // A parcel set follows each operation line that stands on it: a line whose valuation is the
-    // parcels' total, taken by the clerk; never a line whose valuation is another.
+    // The agency reads every parcel set of the deed after each operation line, whatever
+    // operation the set belongs to (type 10 carries its own) and whichever line stands on it.
+    QList<Line> parcels;
+    for (const ParcelSet &set : deed.parcels) {
+        if (!append(10, set.set, set.set, &parcels, bad))
+            return false;
+        for (const RowValues &line : set.lines)
+            if (line.value(QStringLiteral("PPadLin")).toInt64() > 0
+                && !append(11, line, line, &parcels, bad))
+                return false;
+    }
     for (const RowValues &line : deed.lines) {
         if (!append(8, line, deed.header, lines, bad))
             return false;
-        for (const ParcelSet &set : deed.parcels) {
-            if (!standsOn(line, set))
-                continue;
-            if (!append(10, set.set, set.set, lines, bad))
-                return false;
-            for (const RowValues &parcel : set.lines)
-                if (parcel.value(QStringLiteral("PPadLin")).toInt64() > 0
-                    && !append(11, parcel, parcel, lines, bad))
-                    return false;
-        }
+        lines->append(parcels);
     }
     for (const RowValues &line : deed.lines)
         if (!append(9, line, deed.header, lines, bad))

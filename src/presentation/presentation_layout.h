@@ -98,11 +98,7 @@ std::optional<Line> headerLine(const Heading &heading, BadText *bad);
 bool agentLines(const RowValues &agent, QList<Line> *lines, BadText *bad);
 // Type 5 from the DECLARA row; a missing row leaves its amounts and due date empty.
 std::optional<Line> declarationLine(const RowValues &declaration, BadText *bad);
-// Whether the operation line stands on the parcel set: it took their total as its valuation
-// (PDetPartidas 1) and carries it.
-bool standsOn(const RowValues &line, const ParcelSet &set);
-// Types 6, 7, then 8 each followed by the parcel sets it stands on (10, 11 ...), then 9 for each
-// line.
+// Types 6, 7, then 8 each followed by every parcel set (10, 11 ...), then 9 for each line.
 bool deedLines(const Deed &deed, QList<Line> *lines, BadText *bad);
 
 // The fields a record type reads from its own row (the agent's, the deed's, the operation

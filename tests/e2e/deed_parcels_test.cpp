@@ -251,24 +251,30 @@ protected:
     }
 
     // The file's operation lines (type 8) each with the parcel records that follow it: the
-    // operation code, its valuation, and the set total and line amounts under it.
+    // operation code, its valuation, the set total and line amounts under it, and those records
+    // as written.
     struct FiledLine
     {
         QString code;
         qint64 valuation = 0;
         QList<qint64> setTotals {};
         qint64 lineAmounts = 0;
+        QStringList parcels {};
     };
     static QList<FiledLine> filed(const QByteArray &file)
     {
         QList<FiledLine> out;
         for (const QByteArray &line : file.split('\n')) {
-            const QStringList f = QString::fromLatin1(line).trimmed().split(QLatin1Char('|'));
+            const QString record = QString::fromLatin1(line).trimmed();
+            const QStringList f = record.split(QLatin1Char('|'));
             if (f.first() == "8")
                 out << FiledLine { f.value(5).trimmed(), f.value(12).trimmed().toLongLong() };
-            else if (f.first() == "10" && !out.isEmpty())
+            if ((f.first() != "10" && f.first() != "11") || out.isEmpty())
+                continue;
+            out.last().parcels << record;
+            if (f.first() == "10")
                 out.last().setTotals << f.value(3).trimmed().toLongLong();
-            else if (f.first() == "11" && !out.isEmpty())
+            else
                 out.last().lineAmounts += f.value(13).trimmed().toLongLong();
         }
         return out;
@@ -345,7 +351,8 @@ TEST_F(DeedParcels, ACorrectedParcelIsFollowedByEveryLineThatStandsOnIt)
                   .toCurrency(),
         C("5440"));
 
-    // The rectification's file writes the parcels under each line, totalling its valuation.
+    // The rectification's file writes the parcels under each line, the corrected total being
+    // each line's valuation.
     const QList<FiledLine> lines = filed(presentationFile(1));
     ASSERT_EQ(lines.size(), 2);
     for (const FiledLine &l : lines) {
@@ -447,14 +454,16 @@ TEST_F(DeedParcels, DeclinedParcelsAreNeverRecordedWithTheLineThatDeclinedThem)
         });
         click(&deed, "qvBtn70");
         EXPECT_EQ(lineOf(copy, 1).stands, 0);
-        // The parcels follow only the line that took them.
+        // The file lays the deed's parcels out after each of its lines, the one that declined
+        // them too, as the agency reads them.
         const QList<FiledLine> both = filed(presentationFile(1));
         ASSERT_EQ(both.size(), 2);
         EXPECT_EQ(both[0].code, "2");
         EXPECT_EQ(both[0].setTotals, QList<qint64> { 15000000 });
+        EXPECT_EQ(both[0].lineAmounts, 15000000);
         EXPECT_EQ(both[1].code, "1");
         EXPECT_EQ(both[1].valuation, 20000000);
-        EXPECT_TRUE(both[1].setTotals.isEmpty());
+        EXPECT_EQ(both[1].parcels, both[0].parcels);
 
         // The line that took them goes: they go with it, not to the line that declined them.
         deleteLineOf(deed, 2);

@@ -1,6 +1,7 @@
 #include "declarations/pactualdeclara_mod.h"
 #include "declarations/pgenerarectif_mod.h"
 #include "frame/panelgrid.h"
+#include "frame/schema.h"
 #include "operations/wpartidainmobiliaria.h"
 #include "presentation/pgeneraarchivo_mod.h"
 #include "runtime/dialogs/modal.h"
@@ -147,14 +148,14 @@ protected:
             { { "PDetOperaNro", I(101) }, { "PDetOperaDesc", "COMPRAVENTA DE INMUEBLES  " },
                 { "PDetTipo", I(1) }, { "PDetAlic", M("2.5") }, { "PDetSujeto", I(1) },
                 { "PDetProvin", "S" }, { "PDetFecInst", D(2016, 3, 10) },
-                { "PDetValFis", M("1500.5") }, { "PDetPartidas", I(1) }, { "PDetCantAno", I(0) },
-                { "PDetMasDe", I(0) }, { "PDetBImp", M("60000.02") },
-                { "PDetImpCalc", M("1500.0005") }, { "PDetTipExe", I(0) }, { "PDetResNro", L(0) },
-                { "PDetResAno", I(0) }, { "PDetPorExe", M("7.5") }, { "PDetLiqNro", L(0) },
-                { "PDetLiqAno", I(0) }, { "PDetPlanNro", L(0) }, { "PDetPlanAno", I(0) },
-                { "PDetImpDeu", M("0") }, { "PDetImpSel", M("1500.5") }, { "PDetAnula", I(0) },
-                { "PDetPercibe", "S" }, { "PDetNoPerc", I(0) }, { "PDetOperaCalc", " " } });
-        addParcelSet(first, 1, { { "PPadOperaNro", I(101) }, { "PPadTotal", M("1500.5") } });
+                { "PDetValFis", M("100000") }, { "PDetCantAno", I(0) }, { "PDetMasDe", I(0) },
+                { "PDetBImp", M("60000.02") }, { "PDetImpCalc", M("1500.0005") },
+                { "PDetTipExe", I(0) }, { "PDetResNro", L(0) }, { "PDetResAno", I(0) },
+                { "PDetPorExe", M("7.5") }, { "PDetLiqNro", L(0) }, { "PDetLiqAno", I(0) },
+                { "PDetPlanNro", L(0) }, { "PDetPlanAno", I(0) }, { "PDetImpDeu", M("0") },
+                { "PDetImpSel", M("1500.5") }, { "PDetAnula", I(0) }, { "PDetPercibe", "S" },
+                { "PDetNoPerc", I(0) }, { "PDetOperaCalc", " " } });
+        addParcelSet(first, 1, { { "PPadOperaNro", I(101) }, { "PPadTotal", M("98765.4321") } });
         addParcelLine(first, 1, 2,
             { { "PPadCert", L(0) }, { "PPadPadLet", "B" }, { "PPadPadReg", I(2) },
                 { "PPadPadPad", L(7) }, { "PPadPadPH", I(0) }, { "PPadTInmue", "R" },
@@ -226,7 +227,8 @@ TEST_F(PresentationFile, TheFullDeclarationMatchesTheGoldenFileByteForByte)
         types << rows.value(1).toInt64();
     }
     EXPECT_EQ(types,
-        (QList<qint64> { 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 11, 8, 9, 9, 6, 8, 9, 6, 7, 8, 9 }));
+        (QList<qint64> {
+            1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 11, 8, 10, 11, 11, 9, 9, 6, 8, 9, 6, 7, 8, 9 }));
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
@@ -278,8 +280,8 @@ TEST_F(PresentationFile, AGenerationReplacesTheFileAndTheStagedLinesOfAnyOther)
     EXPECT_TRUE(written.contains("\r\n5|     3|   1|   120|   135|   2|   1|    45|     0|   1|"
                                  "     15025|11/04/16|    234568|    219543\r\n"));
     EXPECT_FALSE(written.contains("NO VA"));
-    EXPECT_EQ(written.count("\r\n"), 21);
-    EXPECT_EQ(staged().size(), 21);
+    EXPECT_EQ(written.count("\r\n"), 24);
+    EXPECT_EQ(staged().size(), 24);
     for (const QString &row : staged())
         EXPECT_TRUE(row.startsWith("A0123|2016|3|0|")) << row.toStdString();
 }
@@ -424,8 +426,7 @@ TEST_F(PresentationFile, ARectificationsFileCarriesItsDeedsParcelsWhichChangeOnl
     ASSERT_TRUE(original.written && rectification.written);
     const QByteArray originalFile = readAll(original.path);
     const auto parcels = parcelRecords(originalFile);
-    // A set and its two lines, under the operation that stands on them and not under the other.
-    ASSERT_EQ(parcels.size(), 3);
+    ASSERT_EQ(parcels.size(), 6); // a set and two lines under each of the deed's two operations
     EXPECT_EQ(parcelRecords(readAll(rectification.path)), parcels);
 
     // In the rectification the deed's parcels are there to change: the parcels panel lists
@@ -451,10 +452,48 @@ TEST_F(PresentationFile, ARectificationsFileCarriesItsDeedsParcelsWhichChangeOnl
     const auto changed = generate("A0123", 3, 1);
     ASSERT_TRUE(changed.written);
     const auto now = parcelRecords(readAll(changed.path));
-    ASSERT_EQ(now.size(), 2);
+    ASSERT_EQ(now.size(), 4);
     EXPECT_EQ(now[0], "10|   1| 101|    150050");
     EXPECT_EQ(now[1].rfind("11|   1|12345678|", 0), 0u) << now[1];
+    EXPECT_EQ(now[2], now[0]); // under each of the deed's two operations
+    EXPECT_EQ(now[3], now[1]);
     EXPECT_EQ(readAll(generate().path), originalFile);
+}
+
+TEST_F(PresentationFile, AnEarlierDeclarationsFileIsTheSameOnceItsLinesAreMarked)
+{
+    // A database from before the operation lines recorded whether they stand on their deed's
+    // parcels, with the golden declaration, whose sale took its parcels' total.
+    db::TableDef lines = *schema::table("PERDETA");
+    lines.fields.removeAt(lines.fieldIndex("PDetPartidas"));
+    ASSERT_TRUE(tdb.db().dropTable("PERDETA"));
+    ASSERT_TRUE(tdb.db().createTable(lines));
+    addFixture();
+    ASSERT_TRUE(tdb.db().execute(
+        "UPDATE PERPADRON SET PPadTotal = ? WHERE MaeAgente = 'A0123' AND PCabEsNro = 120 AND "
+        "PCabEsAno = 2016 AND PCabEsSec = 0",
+        { M("100000") }));
+    const auto before = generate();
+    ASSERT_TRUE(before.written) << before.message.toStdString() << before.error.text.toStdString();
+    const QByteArray earlier = readAll(before.path);
+    ASSERT_EQ(parcelRecords(earlier).size(), 6);
+
+    // The program's start marks the sale as standing on the parcels, the mortgage not.
+    db::DbError error;
+    ASSERT_TRUE(schema::ensure(tdb.db(), &error)) << error.text.toStdString();
+    db::Dynaset marks(tdb.db(),
+        "SELECT PDetPartidas FROM PERDETA WHERE MaeAgente = 'A0123' AND PCabEsNro = 120 AND "
+        "PCabEsSec = 0 ORDER BY PDetNro");
+    ASSERT_TRUE(marks.open());
+    QList<qint64> marked;
+    for (; !marks.eof(); marks.moveNext())
+        marked << marks.value(0).toInt64();
+    ASSERT_EQ(marked, (QList<qint64> { 1, 0 }));
+
+    // Its file, generated again, is the one it gave before, byte for byte.
+    const auto again = generate();
+    ASSERT_TRUE(again.written) << again.message.toStdString() << again.error.text.toStdString();
+    EXPECT_EQ(readAll(again.path), earlier);
 }
 
 TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
@@ -478,7 +517,7 @@ TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
     PGENERAARCHIVO_MOD::Execute("A0123", 2016, 3, 0, *Currency::fromText("2195.43"));
     EXPECT_EQ(title, PGENERAARCHIVO_MOD::FolderTitle);
     EXPECT_EQ(msgs.texts(), QStringList { "Cancelado" });
-    EXPECT_EQ(staged().size(), 21);
+    EXPECT_EQ(staged().size(), 24);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
     msgs.clear();

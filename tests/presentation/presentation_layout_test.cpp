@@ -146,29 +146,72 @@ RowValues parcelLine(int lin)
         { { "PPadNro", Variant::integer(1) }, { "PPadLin", Variant::integer(qint16(lin)) } });
 }
 
-TEST(PresentationLayout, AParcelSetFollowsOnlyTheOperationLinesThatStandOnIt)
+TEST(PresentationLayout, EveryParcelSetFollowsEachOperationLineOfItsDeed)
 {
     Deed deed;
     deed.header = RowValues::of({ { "PCabEsPro", "A" } });
     EXPECT_EQ(typesOf(deed), QList<int> { 6 });
 
-    const auto line = [](int code, const char *valuation, int stands) {
-        return RowValues::of({ { "PDetOperaNro", Variant::integer(qint16(code)) },
-            { "PDetValFis", *Currency::fromText(valuation) },
-            { "PDetPartidas", Variant::integer(qint16(stands)) } });
-    };
-    const auto set = [](int number, const char *total) {
-        return RowValues::of({ { "PPadNro", Variant::integer(qint16(number)) },
-            { "PPadTotal", *Currency::fromText(total) } });
-    };
     deed.taxpayer = RowValues::of({ { "PadronNro", Variant::integer(7) } });
-    deed.lines = { line(1, "500", 1), // took the first set's total
-        line(2, "500", 0), // typed the same valuation: declined them
-        line(3, "70", 1), // stands on the second set
-        line(4, "71", 1) }; // marked, but carries another valuation than any set's total
-    deed.parcels = { { set(1, "500"), { parcelLine(0), parcelLine(1), parcelLine(2) } },
-        { set(2, "70"), { parcelLine(1) } } };
-    EXPECT_EQ(typesOf(deed), (QList<int> { 6, 7, 8, 10, 11, 11, 8, 8, 10, 11, 8, 9, 9, 9, 9 }));
+    deed.lines = { RowValues::of({ { "PDetOperaNro", Variant::integer(1) } }),
+        RowValues::of({ { "PDetOperaNro", Variant::integer(2) } }) };
+    deed.parcels = { { RowValues::of({ { "PPadNro", Variant::integer(1) } }),
+                         { parcelLine(0), parcelLine(1), parcelLine(2) } },
+        { RowValues::of({ { "PPadNro", Variant::integer(2) } }), { parcelLine(0) } } };
+    EXPECT_EQ(typesOf(deed), (QList<int> { 6, 7, 8, 10, 11, 11, 10, 8, 10, 11, 11, 10, 9, 9 }));
+}
+
+// Whether a line stands on the parcels is the data's business: the file lays the deed's parcel
+// set out after every operation line all the same, with the set's own operation number.
+TEST(PresentationLayout, TheParcelsFollowEveryLineWhicheverStandsOnThem)
+{
+    // An operation line: its code, its valuation, and whether it took the parcels' total
+    // (PDetPartidas 1, 0 declined, Null for a line stored before the mark).
+    const auto line = [](int code, const char *valuation, const Variant &stands) {
+        return RowValues::of({ { "PDetOperaNro", Variant::integer(qint16(code)) },
+            { "PDetValFis", *Currency::fromText(valuation) }, { "PDetPartidas", stands } });
+    };
+    const Variant yes = Variant::integer(1), no = Variant::integer(0), unmarked = Variant::null();
+    const struct
+    {
+        const char *name;
+        QList<RowValues> lines;
+    } cases[] = {
+        { "a standing sale and a mortgage", { line(101, "1500", yes), line(205, "0", no) } },
+        { "two lines standing", { line(101, "1500", yes), line(102, "1500", yes) } },
+        { "a line declining the parcels at their own value",
+            { line(101, "1500", yes), line(102, "1500", no) } },
+        { "a set no line stands on",
+            { line(101, "1400", unmarked), line(102, "1600", yes), line(205, "0", no) } },
+    };
+    const QString set = "10|   1| 101|    150000";
+    const QString parcel = "11|   1|       0|||0|     0|  0||         0|         0|         0|"
+                           "         0|    150000";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Deed deed;
+        deed.header = RowValues::of({ { "PCabEsPro", "A" } });
+        deed.lines = c.lines;
+        deed.parcels = { { RowValues::of({ { "PPadNro", Variant::integer(1) },
+                               { "PPadOperaNro", Variant::integer(101) },
+                               { "PPadTotal", *Currency::fromText("1500") } }),
+            { RowValues::of({ { "PPadLin", Variant::integer(1) },
+                { "PPadImporte", *Currency::fromText("1500") } }) } } };
+        QList<Line> lines;
+        BadText bad;
+        ASSERT_TRUE(deedLines(deed, &lines, &bad));
+        QStringList expected { "6" }, written;
+        for (const RowValues &l : c.lines)
+            expected << "8 " + l.value("PDetOperaNro").toText() << set << parcel;
+        for (const RowValues &l : c.lines)
+            expected << "9 " + l.value("PDetOperaNro").toText();
+        for (const Line &l : lines)
+            written << (l.type == 8 || l.type == 9
+                    ? QString::number(l.type) + ' ' + l.text.section('|', 4, 4).trimmed()
+                    : l.type == 6 ? "6"
+                                  : l.fileText());
+        EXPECT_EQ(written.join('\n').toStdString(), expected.join('\n').toStdString());
+    }
 }
 
 TEST(PresentationLayout, ABadTextNamesItsRecordAndField)
