@@ -41,7 +41,7 @@ DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
         isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420, 12);
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
-    setDateRefusalTitle(e.messageTitle());
+    setDateRefusalTitle(e.dateRefusalTitle());
     onLeave(m_date, [this] { m_entry.checkPeriod(); });
 
     // Row 2: the deed's key.

@@ -404,6 +404,47 @@ TEST_F(DeedPanels, ADateThatIsNoneIsRefusedKeptForCorrectionAndStoresNothing)
     EXPECT_EQ(dates, QList<Date> { *Date::fromYmd(2024, 9, 29) });
 }
 
+// The panels' questions and messages carry the program's title, as every other one does; only
+// "Fecha inválida" is titled with the panel's name.
+TEST_F(DeedPanels, OnlyFechaInvalidaIsTitledWithThePanelsName)
+{
+    using deeds::DeedEntry;
+    pending = { { 11, "10.00", "S" } };
+    for (int no = 0; no < 3; ++no)
+        frame.messages().answer(Answer::No);
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "31/02/2024");
+        setDate(p, "02/08/2024");
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn70");
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        click(&p, "qvBtn85");
+        click(&p, "Btn_cancel");
+        p.closePanel();
+    });
+    addHeader(data.db(), Deed(), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    addLine(data.db(), Deed(), 1, "10.00");
+    frame.messages().answer(Answer::No).answer(Answer::No);
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        click(&p, "qvBtn77");
+        p.closePanel();
+    });
+    const QList<QPair<QString, QString>> expected = { { "Fecha inválida", "NuevaPercepcion" },
+        { DeedEntry::OutOfPeriod, "" }, { DeedEntry::AskDeleteLine, "" },
+        { DeedEntry::AskAnnul, "" }, { DeedEntry::AskLeave, "" }, { DeedEntry::AskDeleteLine, "" },
+        { DeedEntry::AskNoEffect, "" } };
+    QList<QPair<QString, QString>> shown;
+    for (const messages::Message &m : frame.messages().shown())
+        shown.append({ m.text, m.title });
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(frame.messages().pendingAnswers(), 0);
+}
+
 TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
 {
     pending = { { 11, "10.00", "S" } };
