@@ -73,8 +73,8 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     QFont extentFont = m_extent->font();
     extentFont.setBold(true);
     m_extent->setFont(extentFont);
-    // Room for two lines, so that the panel keeps its size whatever the counts.
-    m_extent->setMinimumHeight(m_extent->fontMetrics().lineSpacing() * 2 + 4);
+    // Room for three lines, so that the panel keeps its size whatever the counts.
+    m_extent->setMinimumHeight(m_extent->fontMetrics().lineSpacing() * 3 + 4);
 
     // Enter presses the focused button: a reflex Enter must not delete the agent with all its
     // declarations, so the cancel button comes first in the focus order and starts with it.
