@@ -476,6 +476,35 @@ TEST_F(AgentListTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
         expectShownWhole(*grid, 0, c);
 }
 
+TEST_F(AgentListTest, TheDeletionPanelShowsANameOfTheWidestCapitalsWhole)
+{
+    const QList<QChar> letters { u'W', u'M', u'Ñ' };
+    for (int i = 0; i < letters.size(); ++i)
+        addListedAgent(
+            tdb.db(), QStringLiteral("S-%1").arg(i + 1), QString(40, letters[i]), 27111111115LL);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    for (int i = 0; i < letters.size(); ++i) {
+        const QString code = QStringLiteral("S-%1").arg(i + 1);
+        selectAgent(code);
+        bool opened = false;
+        FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+            opened = true;
+            auto *name = child<QLineEdit>(&p, "edtQVVMaenombre");
+            EXPECT_EQ(name->text(), QString(40, letters[i]));
+            expectShownWhole(*name);
+            // Inside the panel, left of its buttons.
+            const QRect placed(name->mapTo(&p, QPoint(0, 0)), name->size());
+            EXPECT_TRUE(p.rect().contains(placed));
+            EXPECT_LT(placed.right(), child<QPushButton>(&p, "Btn_borrar")->geometry().left());
+            QTest::keyClick(&p, Qt::Key_Escape);
+        });
+        click(l, "Btn_eliminar");
+        EXPECT_TRUE(opened) << code.toStdString();
+    }
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 3);
+}
+
 TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
 {
     addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);

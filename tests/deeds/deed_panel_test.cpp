@@ -1,3 +1,4 @@
+#include "agents/whole_cells.h"
 #include "agents/wpadron.h"
 #include "deeds/deed_lines.h"
 #include "deeds/deed_panel.h"
@@ -443,6 +444,51 @@ TEST_F(DeedPanels, OnlyFechaInvalidaIsTitledWithThePanelsName)
         shown.append({ m.text, m.title });
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(frame.messages().pendingAnswers(), 0);
+}
+
+// A taxpayer's name of forty of the widest capitals shows whole, picked from the list or found in
+// the roll, with its CUIT beside it.
+TEST_F(DeedPanels, ATaxpayersNameOfTheWidestCapitalsShowsWhole)
+{
+    const QList<QChar> letters { u'W', u'M', u'Ñ' };
+    for (int i = 0; i < letters.size(); ++i)
+        insert(data.db(), "PADRON",
+            { { "PadronNro", I(16 + i) }, { "MaeAgente", "S-1" },
+                { "PadronNomCont", QString(40, letters[i]) },
+                { "PadronCuitCont", Currency::fromInt(20111111112LL) } });
+    QStringList found;
+    openNew([&](WNUEVAPERCEPCION &p) {
+        auto *list = child<QComboBox>(&p, "dynQVVPcabpadnro");
+        QLineEdit *cuit = child<QLineEdit>(&p, "edtQVVPcabpadcuit");
+        for (const QChar letter : letters) {
+            const int index = list->findText(QString(40, letter));
+            ASSERT_GE(index, 0);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            FrameFixture::settle();
+            EXPECT_EQ(list->currentText(), QString(40, letter));
+            expectShownWhole(*list);
+            EXPECT_EQ(cuit->text().trimmed(), "20111111112");
+        }
+        EXPECT_LT(list->geometry().right(), cuit->geometry().left());
+        EXPECT_TRUE(p.rect().contains(cuit->geometry()));
+        // Found in the roll: the name stands in a box of its own, as wide.
+        FrameFixture::whenOpen<WPADRON>([](WPADRON &roll) {
+            for (int r = 0; r < roll.list()->rowCount(); ++r)
+                if (roll.list()->value(r, 0).toInt64() == 16)
+                    roll.list()->setCurrentRow(r);
+            child<QPushButton>(&roll, "Btn_seleccionar")->click();
+        });
+        click(&p, "Btn_bactividad");
+        FrameFixture::settle();
+        QLineEdit *name = child<QLineEdit>(&p, "edtQVVPcabpadnom2");
+        EXPECT_TRUE(name->isVisible());
+        found << name->text();
+        expectShownWhole(*name);
+        EXPECT_LT(name->geometry().right(), cuit->geometry().left());
+        p.closePanel();
+    });
+    EXPECT_EQ(found, QStringList { QString(40, u'W') });
 }
 
 TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)
