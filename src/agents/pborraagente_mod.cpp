@@ -77,12 +77,14 @@ bool measure(const QString &MaeAgente, Extent &extent)
                            "(SELECT COUNT(*) FROM PERCABE WHERE MaeAgente = ?1), "
                            "(SELECT COUNT(*) FROM DECLARA WHERE MaeAgente = ?1), "
                            "(SELECT COUNT(*) FROM CONSTANCIA WHERE MaeAgente = ?1), "
-                           "(SELECT COUNT(*) FROM PERDETA WHERE MaeAgente = ?1)"),
+                           "(SELECT COUNT(*) FROM PERDETA WHERE MaeAgente = ?1), "
+                           "(SELECT COUNT(*) FROM PERPADRON1 WHERE MaeAgente = ?1), "
+                           "(SELECT COUNT(*) FROM PERPADRON WHERE MaeAgente = ?1)"),
             &error);
         if (counts.isValid() && counts.bind(1, Variant(trimRight(MaeAgente)), nullptr, &error)
             && counts.step(&error) == db::Statement::Step::Row) {
             extent = { counts.int64(0), counts.int64(1), counts.int64(2), counts.int64(3),
-                counts.int64(4) };
+                counts.int64(4), counts.int64(5), counts.int64(6) };
         } else if (!error) {
             error = dbase->lastError();
         }
@@ -105,10 +107,15 @@ QString describe(const Extent &extent)
     QString deeds = counted(extent.deeds, "escritura", "escrituras");
     if (extent.deeds > 0)
         deeds += QStringLiteral(" (%1)").arg(counted(extent.versions, "versión", "versiones"));
-    return QStringLiteral("Se eliminarán %1, %2, %3 y %4.")
+    // Each version of a deed keeps its own set of parcels.
+    QString parcels = counted(extent.parcels, "partida inmobiliaria", "partidas inmobiliarias");
+    if (extent.parcelSets > 0)
+        parcels += QStringLiteral(" (%1)").arg(
+            counted(extent.parcelSets, "juego de partidas", "juegos de partidas"));
+    return QStringLiteral("Se eliminarán %1, %2, %3, %4 y %5.")
         .arg(deeds, counted(extent.declarations, "declaración jurada", "declaraciones juradas"),
             counted(extent.certificates, "constancia", "constancias"),
-            counted(extent.lines, "línea de operaciones", "líneas de operaciones"));
+            counted(extent.lines, "línea de operaciones", "líneas de operaciones"), parcels);
 }
 
 bool Execute(const QString &MaeAgente)

@@ -21,14 +21,17 @@ struct Extent
     qint64 declarations = 0;
     qint64 certificates = 0;
     qint64 lines = 0;
+    qint64 parcels = 0; // the parcel lines of the agent's deeds
+    qint64 parcelSets = 0; // the sets that hold them: one for each deed version with parcels
 };
 
 // Counts the agent's rows as the deletion finds them; false, after the database error box, when
 // they cannot be counted.
 bool measure(const QString &MaeAgente, Extent &extent);
 
-// "Se eliminarán 38 escrituras (41 versiones), 5 declaraciones juradas, 14 constancias y 64
-// líneas de operaciones."; without deeds, no versions are told.
+// "Se eliminarán 38 escrituras (41 versiones), 5 declaraciones juradas, 14 constancias, 64
+// líneas de operaciones y 9 partidas inmobiliarias (4 juegos de partidas)."; without deeds no
+// versions are told, and without parcel sets no sets.
 QString describe(const Extent &extent);
 
 } // namespace PBORRAAGENTE_MOD

@@ -2,6 +2,7 @@
 
 #include "agents/pborraagente_mod.h"
 #include "agents/wagentes.h"
+#include "agents/whole_text.h"
 #include "frame/picture_box.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 
@@ -36,6 +37,8 @@ WELIMINAAGENTE::WELIMINAAGENTE()
 
     auto *code = shownField(QStringLiteral("edtQVVMaeagente"), 10, this);
     auto *name = shownField(QStringLiteral("edtQVVMaenombre"), 40, this);
+    // A name of forty of the widest capitals shows whole.
+    whole_text::fitLetters(*name, 40);
     auto *cuit = shownField(QStringLiteral("edtQVVMaecuit"), 13, this);
     cuit->setAlignment(Qt::AlignRight);
     cuit->setFixedWidth(cuit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 13 + 16);
@@ -73,8 +76,8 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     QFont extentFont = m_extent->font();
     extentFont.setBold(true);
     m_extent->setFont(extentFont);
-    // Room for two lines, so that the panel keeps its size whatever the counts.
-    m_extent->setMinimumHeight(m_extent->fontMetrics().lineSpacing() * 2 + 4);
+    // Room for three lines, so that the panel keeps its size whatever the counts.
+    m_extent->setMinimumHeight(m_extent->fontMetrics().lineSpacing() * 3 + 4);
 
     // Enter presses the focused button: a reflex Enter must not delete the agent with all its
     // declarations, so the cancel button comes first in the focus order and starts with it.

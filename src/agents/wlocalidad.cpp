@@ -110,7 +110,9 @@ void WLOCALIDAD::buildControls()
             .id = QStringLiteral("Seleccionar"),
             .handler = [this] { selectLocality(); },
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
-            .toolTip = QStringLiteral("Seleccionar") });
+            .toolTip = QStringLiteral("Seleccionar"),
+            .needsRow = true,
+            .entry = RowEntry::Select });
     auto *newLocality = addButton(QStringLiteral("Btn_nuevo"),
         { .caption = QStringLiteral("&Nuevo"),
             .id = QStringLiteral("Nuevo"),
@@ -122,7 +124,8 @@ void WLOCALIDAD::buildControls()
             .id = QStringLiteral("Modificar"),
             .handler = [this] { modifyLocality(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
-            .toolTip = QStringLiteral("Modificar Localidad") });
+            .toolTip = QStringLiteral("Modificar Localidad"),
+            .needsRow = true });
     auto *refresh = addButton(QStringLiteral("Btn_refresh"), refreshAction("Actualizar Datos"));
     auto *cancel = addButton(QStringLiteral("Btn_cancel"), cancelAction());
     // Right-aligned in a row; a wide picture (the cancel button's) widens its button.

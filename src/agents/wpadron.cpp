@@ -87,7 +87,8 @@ WPADRON::WPADRON()
             .id = QStringLiteral("Modifica"),
             .handler = [this] { changeTaxpayer(); },
             .picture = QStringLiteral(".\\Modificar2.jpg"),
-            .toolTip = QStringLiteral("Modificar Contribuyente") });
+            .toolTip = QStringLiteral("Modificar Contribuyente"),
+            .needsRow = true });
     button("Btn_eliminar", QRect(buttonsLeft, 130, 100, 36),
         { .caption = QStringLiteral("Elimina"),
             .id = QStringLiteral("Elimina"),
@@ -95,13 +96,16 @@ WPADRON::WPADRON()
             .picture = QStringLiteral(".\\Borrar2.bmp"),
             .toolTip = QStringLiteral("Eliminar Contribuyente"),
             // An empty list has nothing to delete, by the button or by its menu entry.
-            .needsRow = true });
+            .needsRow = true,
+            .entry = RowEntry::DeleteRecord });
     m_select = button("Btn_seleccionar", QRect(buttonsLeft, 276, 100, 36),
         { .caption = QStringLiteral("Seleccionar"),
             .id = QStringLiteral("Seleccionar"),
             .handler = [this] { selectTaxpayer(); },
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
-            .toolTip = QStringLiteral("Seleccionar") });
+            .toolTip = QStringLiteral("Seleccionar"),
+            .needsRow = true,
+            .entry = RowEntry::Select });
     button("Btn_cancelar", QRect(buttonsLeft, 318, 100, 36), cancelAction());
 
     bindText(m_filterEdit, &m_filter, QStringLiteral(">"), true);
@@ -176,7 +180,8 @@ bool WPADRON::openBaseTables()
 
 void WPADRON::onStart()
 {
-    m_select->setEnabled(params.selecting != 0);
+    // Browsing offers no choice by the button; the menu's entry still chooses.
+    offerButton(m_select, params.selecting != 0);
 }
 
 void WPADRON::onRefresh()

@@ -1,5 +1,6 @@
 #include "declarations/wdeclaracionmensual.h"
 
+#include "agents/whole_text.h"
 #include "declarations/pactualdeclara_mod.h"
 #include "declarations/pchequearectif_mod.h"
 #include "declarations/peliminaddjj_mod.h"
@@ -51,8 +52,13 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
     const auto after = [&metrics](int x, const QString &caption) {
         return x + metrics.horizontalAdvance(caption) + 8;
     };
+    // The agent list shows a name of forty of the widest capitals whole.
+    m_agent = new QComboBox(this);
+    m_agent->setObjectName(QStringLiteral("dynQVVMaeagente"));
+    whole_text::fitLetters(*m_agent, 40);
+    const int comboWidth = std::max(306, m_agent->width());
     const int comboX = std::max(74, after(22, QStringLiteral("Agente")));
-    const int numberX = std::max(403, comboX + 306 + 20);
+    const int numberX = std::max(403, comboX + comboWidth + 20);
     const int codeX = std::max(489, after(numberX, QStringLiteral("Nro. Agente")));
     const int checkX = std::max(594, codeX + 80 + 22);
     const int yearX = std::max(708, after(checkX + 20, QStringLiteral("Filtro por Año")));
@@ -76,9 +82,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
     band(this, { amountX - 8, 339, amountBoxX + 94 - amountX + 8, 30 }, light);
 
     caption(this, QStringLiteral("Agente"), { 22, 17 });
-    m_agent = new QComboBox(this);
-    m_agent->setObjectName(QStringLiteral("dynQVVMaeagente"));
-    place(m_agent, { comboX, 13, 306, 22 });
+    place(m_agent, { comboX, 13, comboWidth, 22 });
+    m_agent->raise(); // made before the bands, shown over them
     connect(m_agent, &QComboBox::activated, this, [this] { guarded([this] { agentChosen(); }); });
 
     caption(this, QStringLiteral("Nro. Agente"), { numberX, 17 });

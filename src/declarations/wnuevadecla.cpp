@@ -1,5 +1,6 @@
 #include "declarations/wnuevadecla.h"
 
+#include "agents/whole_text.h"
 #include "frame/form_parts.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
@@ -47,6 +48,8 @@ WNUEVADECLA::WNUEVADECLA()
         QStringLiteral("edtQVVVenfecha"), &m_period.Venfecha, QStringLiteral("dd/mm/yyyy"));
     for (QLineEdit *e : { name, code, sequence, due })
         form_parts::showOnly(e);
+    // The agent's name shows whole, even in forty of the widest capitals.
+    whole_text::fitLetters(*name, 40);
     for (QLineEdit *e : { name, code, year, month, sequence, due })
         e->setParent(box);
 

@@ -1,5 +1,6 @@
 #include "deedlist/woperaciones.h"
 
+#include "agents/whole_text.h"
 #include "deedlist/deedlist_links.h"
 #include "deeds/declaration_period.h"
 #include "deeds/pactivaescritura_mod.h"
@@ -52,14 +53,18 @@ WOPERACIONES::WOPERACIONES()
     m_agent->setObjectName(QStringLiteral("dynQVVMaeagente"));
     m_agent->setGeometry(twipsRect(1095, 240, 4590, 330));
     m_agent->setEnabled(false);
+    // A name of forty of the widest capitals shows whole: the period moves right for it.
+    whole_text::fitLetters(*m_agent, 40);
+    const int wider = std::max(0, m_agent->width() - px(4590));
 
     auto *periodFrame = new QFrame(this);
     periodFrame->setFrameShape(QFrame::StyledPanel);
-    periodFrame->setGeometry(twipsRect(5970, 150, 2460, 495));
-    label(this, QStringLiteral("Periodo"), 6150, 300);
+    periodFrame->setGeometry(twipsRect(5970, 150, 2460, 495).translated(wider, 0));
+    QLabel *period = label(this, QStringLiteral("Periodo"), 6150, 300);
+    period->move(period->pos() + QPoint(wider, 0));
     m_periodEdit = textField(QStringLiteral("edtQVVPeriodo"), 9, &m_periodo);
     m_periodEdit->setReadOnly(true);
-    form_parts::place(m_periodEdit, twipsRect(6960, 255, 1095, 330));
+    form_parts::place(m_periodEdit, twipsRect(6960, 255, 1095, 330).translated(wider, 0));
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("ctrS10gs"));

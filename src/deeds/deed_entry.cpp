@@ -39,7 +39,7 @@ DeedEntry::DeedEntry(DeedMode mode)
     : m_mode(mode)
 { }
 
-QString DeedEntry::messageTitle() const
+QString DeedEntry::dateRefusalTitle() const
 {
     return isNew() ? QStringLiteral("NuevaPercepcion") : QStringLiteral("ModficaPercepcion");
 }
@@ -159,7 +159,7 @@ bool DeedEntry::takeBisChoice(bool picked, const BisKey &choice, qint16 boxBefor
         return false;
     }
     if (found == 1 || !refusal.isEmpty()) {
-        messages::info(found == 1 ? BisExists : refusal, messageTitle());
+        messages::info(found == 1 ? BisExists : refusal);
         Xbis = boxBefore;
         return false;
     }
@@ -197,7 +197,7 @@ void DeedEntry::checkPeriod() const
         return;
     const int year = PCabFecha.isEmpty() ? 0 : PCabFecha.year();
     if (year != DecAno || qvdtfun_mod::MonthOf(PCabFecha) != DecMes)
-        messages::info(OutOfPeriod, messageTitle());
+        messages::info(OutOfPeriod);
 }
 
 bool DeedEntry::prepareAdd()
@@ -213,7 +213,7 @@ bool DeedEntry::prepareAdd()
     case PGRABACABECERA_MOD::Result::Exists:
         // A new deed never joins a deed stored under its number meanwhile.
         if (isNew()) {
-            messages::info(DeedExists, messageTitle());
+            messages::info(DeedExists);
             return false;
         }
         HeaderStored = 1;
@@ -232,7 +232,7 @@ bool DeedEntry::deleteLine(qint32 PDetNro)
             return PELIMINADETALLE_MOD::annulsInstead(database, key, PDetNro, &annuls, error);
         }))
         return false;
-    if (!messages::askYesNo(annuls ? AskNoEffectLastLine : AskDeleteLine, messageTitle()))
+    if (!messages::askYesNo(annuls ? AskNoEffectLastLine : AskDeleteLine))
         return false;
     bool annulled = false;
     PELIMINADETALLE_MOD::Execute(
@@ -246,7 +246,7 @@ bool DeedEntry::deleteLine(qint32 PDetNro)
 bool DeedEntry::save()
 {
     if (nameMissing()) {
-        messages::info(NameRequired, messageTitle());
+        messages::info(NameRequired);
         return false;
     }
     const auto key = deedKey();
@@ -258,7 +258,7 @@ bool DeedEntry::save()
                 return deed_store::hasCertificate(database, key, &certified, error);
             }))
             return false;
-        if (messages::askYesNo(certified ? AskNoEffectEmpty : AskDeleteEmpty, messageTitle()))
+        if (messages::askYesNo(certified ? AskNoEffectEmpty : AskDeleteEmpty))
             deleteIfEmpty = 1;
     }
     const PACTUALCABECERA_MOD::HeaderValues values { PCabFecha, PCabPadCuit, PCabPadNom,
@@ -299,11 +299,11 @@ bool DeedEntry::save()
 bool DeedEntry::annul()
 {
     if (!isNew()) {
-        return messages::askYesNo(AskNoEffect, messageTitle())
+        return messages::askYesNo(AskNoEffect)
             && PANULAESCRITURA_MOD::Execute(
                 MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro, PCabEsSec);
     }
-    if (!messages::askYesNo(AskAnnul, messageTitle()))
+    if (!messages::askYesNo(AskAnnul))
         return false;
     if (!PGRABAESCANULADA_MOD::Execute(MaeAgente, PCabEsAno, PCabEsBis, PCabEsNro, PCabEsPro,
             PCabEsSec, PCabFecha, DecAno, DecMes, DecSec))
@@ -316,7 +316,7 @@ bool DeedEntry::annul()
 
 bool DeedEntry::cancel()
 {
-    if (!messages::askYesNo(AskLeave, messageTitle()))
+    if (!messages::askYesNo(AskLeave))
         return false;
     discardUnsaved();
     return !hasUnsavedDeed();

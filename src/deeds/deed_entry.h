@@ -43,8 +43,9 @@ public:
 
     DeedMode mode() const { return m_mode; }
     bool isNew() const { return m_mode == DeedMode::New; }
-    // The title of the panel's messages ("NuevaPercepcion", "ModficaPercepcion").
-    QString messageTitle() const;
+    // The title of "Fecha inválida" in this panel ("NuevaPercepcion", "ModficaPercepcion"); its
+    // other messages and questions carry the program's title, as everywhere else.
+    QString dateRefusalTitle() const;
 
     // The declaration.
     QString MaeAgente;

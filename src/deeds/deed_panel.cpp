@@ -1,5 +1,6 @@
 #include "deeds/deed_panel.h"
 
+#include "agents/whole_text.h"
 #include "agents/wpadron.h"
 #include "deeds/deeds_panels.h"
 #include "deeds/wbis.h"
@@ -41,7 +42,7 @@ DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
         isNew ? QStringLiteral("Fecha Escritura") : QStringLiteral("Fecha Operación"), 420, 12);
     m_date = dateField(QStringLiteral("edtQVVPcabfecha"), &e.PCabFecha, DatePicture);
     m_date->move(530, 12);
-    setDateRefusalTitle(e.messageTitle());
+    setDateRefusalTitle(e.dateRefusalTitle());
     onLeave(m_date, [this] { m_entry.checkPeriod(); });
 
     // Row 2: the deed's key.
@@ -130,6 +131,9 @@ DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
     m_rollList = new QComboBox(this);
     m_rollList->setObjectName(QStringLiteral("dynQVVPcabpadnro"));
     m_rollList->setGeometry(170, 350, 330, 24);
+    // A name of forty of the widest capitals shows whole, in the list and in the box that
+    // stands in its place; the CUIT follows them.
+    whole_text::fitLetters(*m_rollList, 40);
     bindKeyList(m_rollList, m_roll, &e.PCabPadNro);
     connect(m_rollList, &QComboBox::activated, this, [this] {
         if (!m_roll.InSet() && !ExitRequested)
@@ -137,11 +141,14 @@ DeedPanel::DeedPanel(const QString &name, deeds::DeedMode mode)
     });
     m_name = textField(QStringLiteral("edtQVVPcabpadnom2"), 40, &e.PCabPadNom);
     showOnly(m_name, 170, 350);
-    m_name->setFixedWidth(330);
+    whole_text::fitLetters(*m_name, 40);
+    const int nameWidth = std::max(m_rollList->width(), m_name->width());
+    m_rollList->setFixedWidth(nameWidth);
+    m_name->setFixedWidth(nameWidth);
     m_name->hide();
     showOnly(moneyField(QStringLiteral("edtQVVPcabpadcuit"), 11, &e.PCabPadCuit, 11, 0,
                  QStringLiteral("##########0;-#########0")),
-        512, 350);
+        170 + nameWidth + 12, 350);
 
     // Row 7: save, refresh, leave, annul.
     QPushButton *save = addButton(QStringLiteral("Grabo"), saveAction([this] { saveDeed(); }));

@@ -62,7 +62,9 @@ WBIS::WBIS()
             .handler = [this] { select(); },
             .picture = QStringLiteral(".\\Seleccionar.jpg"),
             .text = QStringLiteral("Selecciona"),
-            .toolTip = QStringLiteral("Selecciona") });
+            .toolTip = QStringLiteral("Selecciona"),
+            .needsRow = true,
+            .entry = RowEntry::Select });
     place(choose, 6648, 360, 645, 645);
     place(addButton(QStringLiteral("Btn_cancel"), cancelAction()), 6430, 1110, 1080, 615);
 

@@ -32,7 +32,7 @@ MainForm *MainForm::instance()
 
 QIcon MainForm::programIcon()
 {
-    return QIcon(qv_stdfu_mod::ResolveImagePath(QStringLiteral("Varneo.ico")));
+    return qv_stdfu_mod::ProgramIcon();
 }
 
 QVMenuBar &FrameMenuBar()

@@ -62,6 +62,17 @@ void Panel::setButtonPicture(
     }
 }
 
+namespace {
+
+// The default menu's id of a row entry.
+QString rowEntryId(Panel::RowEntry entry)
+{
+    return entry == Panel::RowEntry::Select ? QStringLiteral("Qv_select")
+                                            : QStringLiteral("Qv_delrec");
+}
+
+} // namespace
+
 QAbstractButton *Panel::addAction(const Action &action)
 {
     m_actions << action;
@@ -125,6 +136,15 @@ QList<Panel::Action> Panel::ownActions() const
         if (!a.id.isEmpty())
             own << a;
     return own;
+}
+
+QList<Panel::Action> Panel::listedActions() const
+{
+    QList<Action> listed;
+    for (const Action &a : m_actions)
+        if (!a.id.isEmpty() && (a.entry == RowEntry::None || m_menu != Menu::Default))
+            listed << a;
+    return listed;
 }
 
 bool Panel::event(QEvent *event)
@@ -293,7 +313,7 @@ void Panel::activate()
             BQVM_MOD::BuildExitMenu(menu, main);
         menu.CurrentForm = m_name;
     } else {
-        const QList<Action> own = ownActions();
+        const QList<Action> own = listedActions();
         if (m_menu == Menu::Default)
             BQVM_MOD::BuildDefaultMenu(menu, main, int(own.size()));
         else
@@ -345,10 +365,42 @@ void Panel::updateActions()
             continue;
         const bool enabled = actionEnabled(a);
         if (a.button)
-            a.button->setEnabled(enabled);
+            a.button->setEnabled(enabled && !m_withheld.contains(a.button));
         if (menuShown && !a.id.isEmpty())
             FrameMenuBar().Enable(a.id, enabled);
     }
+    if (!menuShown || m_menu != Menu::Default)
+        return;
+    // The row entries are shared by every panel of the default menu: each panel sets them, as
+    // its own action may run now, or as whether it does them itself.
+    for (const RowEntry entry : { RowEntry::Select, RowEntry::DeleteRecord }) {
+        const auto a = std::find_if(m_actions.cbegin(), m_actions.cend(),
+            [entry](const Action &action) { return action.entry == entry; });
+        FrameMenuBar().Enable(
+            rowEntryId(entry), a == m_actions.cend() ? doesRowEntry(entry) : actionEnabled(*a));
+    }
+}
+
+bool Panel::runRowEntry(RowEntry entry)
+{
+    for (const Action &a : std::as_const(m_actions)) {
+        if (a.entry != entry)
+            continue;
+        if (actionEnabled(a) && a.handler)
+            guarded(a.handler);
+        return true;
+    }
+    return false;
+}
+
+void Panel::offerButton(QAbstractButton *button, bool offered)
+{
+    m_withheld.removeAll(button);
+    if (!offered)
+        m_withheld << button;
+    for (const Action &a : std::as_const(m_actions))
+        if (a.button == button)
+            button->setEnabled(offered && actionEnabled(a));
 }
 
 void Panel::QVDspMnu(const QString &id)

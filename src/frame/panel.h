@@ -21,6 +21,9 @@ class Panel : public QWidget
     Q_OBJECT
 public:
     enum class Menu { None, Default, Application };
+    // The entries of the default menu's "Acciones" that act on the listed row: "Seleccionar"
+    // and "Eliminar Registro".
+    enum class RowEntry { None, Select, DeleteRecord };
     // One user action of the panel: a menu entry, a button, or both. The frame connects the
     // button, gives it its picture and tool tip, runs the handler under the event guard and
     // dispatches the menu id to it.
@@ -38,6 +41,9 @@ public:
         // It acts on the row the panel's list stands on: the frame enables its button and menu
         // entry only while the list shows a row, and never runs it otherwise.
         bool needsRow = false;
+        // The default menu's entry that this action is: that entry runs it and is enabled as
+        // it is, and the action is not listed a second time under its own caption.
+        RowEntry entry = RowEntry::None;
     };
 
     Panel(const QString &name, Menu menu, bool modal, QWidget *parent = nullptr);
@@ -71,6 +77,9 @@ public:
     bool hasMenuHandler() const { return m_menu != Menu::None; }
     // The actions with a menu id, in the order they were added.
     QList<Action> ownActions() const;
+    // Those the menu lists under their own caption: not the ones a default-menu entry stands
+    // for.
+    QList<Action> listedActions() const;
     // Runs the action of a menu or toolbar id; an action that is disabled now does nothing.
     void QVDspMnu(const QString &id);
     // Whether the action may run now (a disabled one runs by no way: button, menu, key or id).
@@ -134,6 +143,16 @@ protected:
     virtual void activated() { } // after the hand-over, before the closing check
     // Whether the panel's list shows a row (the actions that need one run only then).
     virtual bool listsRow() const { return false; }
+    // Runs the action the default menu's row entry stands for (QVMoveMnu 5 and 6), when the
+    // panel has one; false when it has none.
+    bool runRowEntry(RowEntry entry);
+    // Whether the panel does a row entry by itself, with no action of its own standing for it
+    // (a transaction form that moves through its table); otherwise such an entry does nothing
+    // and is disabled.
+    virtual bool doesRowEntry(RowEntry) const { return false; }
+    // Whether the action's button is offered (a choice the caller did not ask for is not): a
+    // button not offered stays disabled while its menu entry still runs the action.
+    void offerButton(QAbstractButton *button, bool offered);
     // Enables or disables each action's button and menu entry as it may run now; called
     // whenever that may have changed (the list reloaded, the menu handed over).
     void updateActions();
@@ -168,6 +187,7 @@ private:
     bool m_staysBelow = false;
     PictureBox *m_background = nullptr;
     QList<Action> m_actions;
+    QList<QAbstractButton *> m_withheld; // buttons not offered
     bool m_cancelRunning = false;
 
 protected:

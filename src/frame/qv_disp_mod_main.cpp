@@ -156,6 +156,9 @@ int Start(const QString &programPath, std::function<void()> programEnd)
     // Settings: only the data and image folders and the password matter.
     g_settings = app_start::readSettings(programPath);
     qv_stdfu_mod::SetGraphPath(g_settings.graphPath);
+    // Every window the program opens, the toolkit's own (file dialogs, progress) included, shows
+    // the program's icon rather than the toolkit's.
+    QApplication::setWindowIcon(MainForm::programIcon());
     QV_AXFUN::LoadSystemMetrics();
     regional::setFromSystem();
     fonts::installSubstitutions();

@@ -62,6 +62,8 @@ public:
     void confirmEntry(Mode qvMode);
     void enterAction() override;
     void QVMoveMnu(int index) override;
+    // A form that moves through its table selects a key and deletes its row from the menu.
+    bool doesRowEntry(RowEntry) const override { return m_setup.navigates; }
 
     // In insert or update mode, a field the user changed differs from the stored row.
     bool hasUnsavedChanges() override;

@@ -482,6 +482,10 @@ void WorkPanel::QVMoveMnu(int index)
     if (index == 4) {
         RefreshRequested = true;
         RefreshCycle();
+    } else if (index == 5) {
+        runRowEntry(RowEntry::Select);
+    } else if (index == 6) {
+        runRowEntry(RowEntry::DeleteRecord);
     } else if (index == 7) {
         enterAction();
     }

@@ -153,7 +153,7 @@ TEST_F(AgentDeletion, ADatabaseHeldByAnotherStationDeletesNothingAndSaysSo)
     EXPECT_EQ(countsOf(tdb.db(), "S-1"), before);
 }
 
-TEST_F(AgentDeletion, TheExtentCountsEachDeedOnceAndItsVersionsApart)
+TEST_F(AgentDeletion, TheExtentCountsEachDeedOnceItsVersionsApartAndTheirParcels)
 {
     // S-1 has deeds 1 and 2 in 2024/05-0; the rectification 2024/05-1 copied deed 1 with its
     // lines, and deed 1 bis 1 is a deed of its own.
@@ -174,6 +174,11 @@ TEST_F(AgentDeletion, TheExtentCountsEachDeedOnceAndItsVersionsApart)
     Row bis = deedKey("S-1", 1);
     bis[4].second = I(1);
     insert(tdb.db(), "PERCABE", bis);
+    // The copy keeps its own parcel set, with one line.
+    Row set = deedKey("S-1", 1);
+    set[5].second = I(1);
+    insert(tdb.db(), "PERPADRON", set << QPair<QString, Variant> { "PPadNro", I(1) });
+    insert(tdb.db(), "PERPADRON1", set << QPair<QString, Variant> { "PPadLin", I(1) });
 
     const struct
     {
@@ -181,37 +186,44 @@ TEST_F(AgentDeletion, TheExtentCountsEachDeedOnceAndItsVersionsApart)
         QString said;
     } cases[] = {
         { "S-1",
-            "Se eliminarán 3 escrituras (4 versiones), 3 declaraciones juradas, 2 constancias y "
-            "6 líneas de operaciones." },
+            "Se eliminarán 3 escrituras (4 versiones), 3 declaraciones juradas, 2 constancias, "
+            "6 líneas de operaciones y 5 partidas inmobiliarias (3 juegos de partidas)." },
         { "S-10",
-            "Se eliminarán 2 escrituras (2 versiones), 2 declaraciones juradas, 2 constancias y "
-            "4 líneas de operaciones." },
+            "Se eliminarán 2 escrituras (2 versiones), 2 declaraciones juradas, 2 constancias, "
+            "4 líneas de operaciones y 4 partidas inmobiliarias (2 juegos de partidas)." },
         { "S-99",
-            "Se eliminarán 0 escrituras, 0 declaraciones juradas, 0 constancias y 0 líneas "
-            "de operaciones." },
+            "Se eliminarán 0 escrituras, 0 declaraciones juradas, 0 constancias, 0 líneas de "
+            "operaciones y 0 partidas inmobiliarias." },
     };
     for (const auto &c : cases) {
         PBORRAAGENTE_MOD::Extent extent;
         ASSERT_TRUE(PBORRAAGENTE_MOD::measure(c.agent, extent));
         EXPECT_EQ(PBORRAAGENTE_MOD::describe(extent), c.said);
     }
-    // The deletion takes every version.
+    // The deletion takes every version, with its parcels.
     EXPECT_TRUE(PBORRAAGENTE_MOD::Execute("S-1"));
-    EXPECT_EQ(count(tdb.db(), "PERCABE", "S-1"), 0);
-    EXPECT_EQ(count(tdb.db(), "PERDETA", "S-1"), 0);
+    for (const char *table : { "PERCABE", "PERDETA", "PERPADRON", "PERPADRON1" })
+        EXPECT_EQ(count(tdb.db(), table, "S-1"), 0) << table;
 
-    // One deed in one version, and one in two, in the singular where it is one.
+    // One of each, in the singular; more, in the plural; parcels without their set (rows of an
+    // older file) are told without one.
     const struct
     {
         PBORRAAGENTE_MOD::Extent extent;
         QString said;
     } words[] = {
-        { { 1, 1, 1, 1, 1 },
-            "Se eliminarán 1 escritura (1 versión), 1 declaración jurada, 1 constancia y 1 línea "
-            "de operaciones." },
-        { { 1, 2, 2, 0, 2 },
-            "Se eliminarán 1 escritura (2 versiones), 2 declaraciones juradas, 0 constancias y 2 "
-            "líneas de operaciones." },
+        { { 1, 1, 1, 1, 1, 1, 1 },
+            "Se eliminarán 1 escritura (1 versión), 1 declaración jurada, 1 constancia, 1 línea "
+            "de operaciones y 1 partida inmobiliaria (1 juego de partidas)." },
+        { { 1, 2, 2, 0, 2, 0, 0 },
+            "Se eliminarán 1 escritura (2 versiones), 2 declaraciones juradas, 0 constancias, 2 "
+            "líneas de operaciones y 0 partidas inmobiliarias." },
+        { { 2, 2, 1, 2, 3, 2, 0 },
+            "Se eliminarán 2 escrituras (2 versiones), 1 declaración jurada, 2 constancias, 3 "
+            "líneas de operaciones y 2 partidas inmobiliarias." },
+        { { 2, 3, 1, 2, 3, 7, 2 },
+            "Se eliminarán 2 escrituras (3 versiones), 1 declaración jurada, 2 constancias, 3 "
+            "líneas de operaciones y 7 partidas inmobiliarias (2 juegos de partidas)." },
     };
     for (const auto &w : words)
         EXPECT_EQ(PBORRAAGENTE_MOD::describe(w.extent), w.said);

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace samples;
 
 namespace {
@@ -474,6 +476,35 @@ TEST_F(AgentListTest, ANameThatFillsItsFieldShowsWholeBesideTheOtherColumns)
         expectShownWhole(*grid, 0, c);
 }
 
+TEST_F(AgentListTest, TheDeletionPanelShowsANameOfTheWidestCapitalsWhole)
+{
+    const QList<QChar> letters { u'W', u'M', u'Ñ' };
+    for (int i = 0; i < letters.size(); ++i)
+        addListedAgent(
+            tdb.db(), QStringLiteral("S-%1").arg(i + 1), QString(40, letters[i]), 27111111115LL);
+    WAGENTES *l = openList();
+    ASSERT_NE(l, nullptr);
+    for (int i = 0; i < letters.size(); ++i) {
+        const QString code = QStringLiteral("S-%1").arg(i + 1);
+        selectAgent(code);
+        bool opened = false;
+        FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
+            opened = true;
+            auto *name = child<QLineEdit>(&p, "edtQVVMaenombre");
+            EXPECT_EQ(name->text(), QString(40, letters[i]));
+            expectShownWhole(*name);
+            // Inside the panel, left of its buttons.
+            const QRect placed(name->mapTo(&p, QPoint(0, 0)), name->size());
+            EXPECT_TRUE(p.rect().contains(placed));
+            EXPECT_LT(placed.right(), child<QPushButton>(&p, "Btn_borrar")->geometry().left());
+            QTest::keyClick(&p, Qt::Key_Escape);
+        });
+        click(l, "Btn_eliminar");
+        EXPECT_TRUE(opened) << code.toStdString();
+    }
+    EXPECT_EQ(count(tdb.db(), "MAESTRO"), 3);
+}
+
 TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
 {
     addListedAgent(tdb.db(), "S-1", "GOMEZ MARIA", 27111111115LL);
@@ -502,6 +533,16 @@ TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
             { { "MaeAgente", "S-1" }, { "ConstaAno", I(2026) }, { "ConstaNro", L(nro) } });
     insert(tdb.db(), "DECLARA",
         { { "MaeAgente", "S-1" }, { "DecAno", I(2026) }, { "DecMes", I(3) }, { "DecSec", I(0) } });
+    // Parcels: two lines of deed 1, and one of deed 2 in the rectification's copy.
+    for (const auto &[nro, sec, lines] : { std::tuple { 1, 0, 2 }, std::tuple { 2, 1, 1 } }) {
+        Row set = deed("S-1", nro);
+        set.last().second = I(sec);
+        set << QPair<QString, Variant> { "PPadNro", I(1) };
+        insert(tdb.db(), "PERPADRON", set);
+        for (int lin = 1; lin <= lines; ++lin)
+            insert(
+                tdb.db(), "PERPADRON1", Row(set) << QPair<QString, Variant> { "PPadLin", I(lin) });
+    }
 
     WAGENTES *l = openList();
     QStringList said;
@@ -509,7 +550,10 @@ TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
     for (const char *code : { "S-1", "S-10" }) {
         selectAgent(code);
         FrameFixture::whenOpen<WELIMINAAGENTE>([&](WELIMINAAGENTE &p) {
-            said << child<QLabel>(&p, "lbl5")->text();
+            QLabel *extent = child<QLabel>(&p, "lbl5");
+            said << extent->text();
+            // Whole, however many lines it takes.
+            EXPECT_LE(extent->heightForWidth(extent->width()), extent->height()) << code;
             if (QWidget *focus = QApplication::focusWidget())
                 focused = focus->objectName();
             QTest::keyClick(&p, Qt::Key_Escape);
@@ -519,10 +563,10 @@ TEST_F(AgentListTest, TheDeletionPanelSaysWhatGoesAndStartsOnCancel)
     }
     EXPECT_EQ(said,
         (QStringList {
-            "Se eliminarán 3 escrituras (4 versiones), 1 declaración jurada, 2 constancias y 5 "
-            "líneas de operaciones.",
-            "Se eliminarán 1 escritura (1 versión), 0 declaraciones juradas, 0 constancias y 1 "
-            "línea de operaciones." }));
+            "Se eliminarán 3 escrituras (4 versiones), 1 declaración jurada, 2 constancias, 5 "
+            "líneas de operaciones y 3 partidas inmobiliarias (2 juegos de partidas).",
+            "Se eliminarán 1 escritura (1 versión), 0 declaraciones juradas, 0 constancias, 1 "
+            "línea de operaciones y 0 partidas inmobiliarias." }));
     EXPECT_EQ(count(tdb.db(), "PERCABE"), 5);
     EXPECT_TRUE(shown().isEmpty());
 }

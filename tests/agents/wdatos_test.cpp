@@ -3,6 +3,8 @@
 #include "agents/wlocalidad.h"
 #include "frame/panelgrid.h"
 #include "runtime/data/app_database.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
 #include "support/sample_rows.h"
@@ -11,7 +13,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +119,32 @@ TEST_F(AgentFormTest, AgentCodeShowsTheHintAndClearsACodeWithoutItsPrefix)
         close();
     });
     EXPECT_EQ(form(), nullptr);
+}
+
+// The refusal follows the hint at once, while the hint's box has just closed and no window is
+// active yet: both boxes carry the program's icon, as the toolkit shows them.
+TEST_F(AgentFormTest, TheHintAndTheRefusalOfACodeCarryTheProgramsIcon)
+{
+    const QString graphPath = qv_stdfu_mod::GraphPath();
+    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
+    const QImage program = QIcon(QStringLiteral(KOLVA_GRAPH_DIR "Varneo.ico")).pixmap(16).toImage();
+    ASSERT_FALSE(program.isNull());
+    QStringList shown; // each box's text, and whether its icon is another
+    withForm(QString(), 1, [&] {
+        messages::install(nullptr);
+        modal::ScopedRunner runner([&](QDialog &d) {
+            const auto *box = qobject_cast<QMessageBox *>(&d);
+            const bool ours = box && box->windowIcon().pixmap(16).toImage() == program;
+            shown << (box ? box->text() : d.windowTitle()) + (ours ? "" : " [otro icono]");
+            return int(QMessageBox::Ok);
+        });
+        type("edtQVVMaeagente", "SA123");
+        messages::install(&frame.messages());
+        close();
+    });
+    EXPECT_EQ(shown, (QStringList { Hint, "Nro Agente Erróneo!" }))
+        << shown.join('|').toStdString();
+    qv_stdfu_mod::SetGraphPath(graphPath);
 }
 
 TEST_F(AgentFormTest, AWrongCuitShowsItsMessageAndIsClearedWhenLeft)

@@ -2,6 +2,7 @@
 #include "agents/wlocalidad.h"
 #include "frame/panelgrid.h"
 #include "frame/qv_disp_mod.h"
+#include "frame/qvmenubar.h"
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
 #include "support/frame_fixture.h"
@@ -9,6 +10,7 @@
 #include "support/test_database.h"
 #include "whole_cells.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -133,7 +135,7 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
     WLocalidadParams fromMenu = callerValues(1);
     FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &p) {
         p.panelGrid()->setCurrentRow(2);
-        frame.main().runAction(QStringLiteral("Seleccionar"));
+        FrameMenuBar().itemById(QStringLiteral("Qv_select"))->action->trigger();
     });
     WLOCALIDAD::QVObjDsp(fromMenu);
     EXPECT_EQ(fromMenu.LocDes, "SANTA FE");
@@ -164,18 +166,47 @@ TEST_F(LocalityPickerTest, SelectionReturnsTheChosenLocalityAndEveryOtherCloseTh
     EXPECT_TRUE(frame.messages().texts().isEmpty());
 }
 
-TEST_F(LocalityPickerTest, SelectingOnAnEmptyListKeepsThePanelOpen)
+TEST_F(LocalityPickerTest, SelectAndModifyAreOfferedOnlyWithALocalityListedAndListedOnce)
 {
     addLocality(*AppDb(), 1, "3000", "SANTA FE", 19);
     WLocalidadParams p = callerValues(1);
+    // "Seleccionar" is the default menu's entry; "Modificar" has its own.
+    const auto offered = [](WLOCALIDAD &w) {
+        QStringList out;
+        for (const auto &[button, entry] :
+            { std::pair { "Seleci", "Qv_select" }, std::pair { "Btn_modificar", "Modificar" } }) {
+            const QVMenuBar::Item *item = FrameMenuBar().itemById(QString::fromLatin1(entry));
+            out << QStringLiteral("%1 %2")
+                       .arg(child<QPushButton>(&w, button)->isEnabled())
+                       .arg(item && item->action && item->action->isEnabled());
+        }
+        // The panel deletes no locality: "Eliminar Registro" is never offered.
+        out << QString::number(FrameMenuBar().itemById("Qv_delrec")->action->isEnabled());
+        return out.join(QLatin1Char(' '));
+    };
     bool openAfterSelect = false;
+    QStringList seen;
+    int selectEntries = 0;
     FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
+        const int level = FrameMenuBar().GetLevel("Qv_actions");
+        for (int k = 1; k <= FrameMenuBar().itemCount(); ++k)
+            if (const QVMenuBar::Item *item = FrameMenuBar().item(k); item && item->created
+                && item->level == level && QString(item->caption).remove('&') == "Seleccionar")
+                ++selectEntries;
+        seen << offered(w);
         filter(&w, QStringLiteral("NINGUNA"));
+        seen << offered(w);
+        // Asked for all the same: nothing runs, the panel stays.
         child<QPushButton>(&w, "Seleci")->click();
-        openAfterSelect = picker() != nullptr;
+        frame.main().runAction(QStringLiteral("Qv_select"));
+        frame.main().runAction(QStringLiteral("Seleccionar"));
+        frame.main().runAction(QStringLiteral("Modificar"));
+        openAfterSelect = picker() != nullptr && !Panel::openedInstance<TLOCALIDAD>();
         child<QPushButton>(&w, "Btn_cancel")->click();
     });
     WLOCALIDAD::QVObjDsp(p);
+    EXPECT_EQ(selectEntries, 1);
+    EXPECT_EQ(seen, (QStringList { "1 1 1 1 0", "0 0 0 0 0" }));
     EXPECT_TRUE(openAfterSelect);
     EXPECT_EQ(p.LocCod, 77);
     EXPECT_EQ(p.LocDes, "DEL LLAMADOR");

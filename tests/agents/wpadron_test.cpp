@@ -106,9 +106,7 @@ TEST_F(TaxpayerRollTest, ListsTheRollByNameWithItsColumnsAndCounter)
         EXPECT_EQ(child<QPushButton>(&roll, "Btn_cancelar")->toolTip(), "Cancelar");
         // Browsing: the button is disabled, but the menu still selects.
         EXPECT_FALSE(child<QPushButton>(&roll, "Btn_seleccionar")->isEnabled());
-        const int actions = FrameMenuBar().GetLevel("Qv_actions");
-        for (const char *id : { "Nuevo", "Modifica", "Elimina", "Seleccionar" })
-            EXPECT_EQ(FrameMenuBar().itemById(QString::fromLatin1(id))->level, actions) << id;
+        EXPECT_TRUE(FrameMenuBar().itemById("Qv_select")->action->isEnabled());
     });
 }
 
@@ -194,15 +192,17 @@ TEST_F(TaxpayerRollTest, SeleccionarReturnsTheCurrentRowAndCancelTheNumberPassed
                       frame.main().runAction(QStringLiteral("Seleccionar"));
                   }),
         3);
-    // A filter that matches nothing: nothing to select but 0.
+    // A filter that matches nothing: nothing to select; closed, the number passed in comes back.
     EXPECT_EQ(pick(7, 1,
                   [](WPADRON &roll) {
                       typeFilter(roll, QStringLiteral("XYZ"));
                       EXPECT_EQ(roll.list()->rowCount(), 0);
                       EXPECT_EQ(child<QLineEdit>(&roll, "edtQVVCantidad")->text(), "0");
                       child<QPushButton>(&roll, "Btn_seleccionar")->click();
+                      EXPECT_EQ(Panel::openedInstance<WPADRON>(), &roll);
+                      child<QPushButton>(&roll, "Btn_cancelar")->click();
                   }),
-        0);
+        7);
     // Enter refreshes; it does not select.
     EXPECT_EQ(pick(7, 1,
                   [](WPADRON &roll) {
@@ -409,35 +409,80 @@ TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)
         << frame.messages().texts().join('|').toStdString();
 }
 
-TEST_F(TaxpayerRollTest, DeleteIsOfferedOnlyWithATaxpayerToDelete)
+// The captions under "Acciones", in order, without their access keys.
+QStringList actionsMenu()
 {
-    // The button and its menu entry, as the clerk finds them.
-    const auto offered = [](WPADRON &roll) {
-        const bool button = child<QPushButton>(&roll, "Btn_eliminar")->isEnabled();
-        const QVMenuBar::Item *entry = FrameMenuBar().itemById(QStringLiteral("Elimina"));
-        EXPECT_TRUE(entry && entry->action);
-        EXPECT_EQ(entry && entry->action && entry->action->isEnabled(), button);
-        return button;
+    QStringList captions;
+    const int level = FrameMenuBar().GetLevel("Qv_actions");
+    for (int k = 1; k <= FrameMenuBar().itemCount(); ++k)
+        if (const QVMenuBar::Item *item = FrameMenuBar().item(k);
+            item && item->created && item->level == level && !item->popup)
+            captions << item->caption.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    return captions;
+}
+
+TEST_F(TaxpayerRollTest, WhatActsOnTheListedTaxpayerIsOfferedOnlyWithOneAndListedOnce)
+{
+    // Each action that acts on the listed taxpayer: its button and its menu entry ("Eliminar
+    // Registro" is Elimina, "Seleccionar" the choice), as the clerk finds them.
+    const struct
+    {
+        const char *button, *entry, *id;
+    } rowActions[]
+        = { { "Btn_modificar", "Modifica", "Modifica" }, { "Btn_eliminar", "Qv_delrec", "Elimina" },
+              { "Btn_seleccionar", "Qv_select", "Seleccionar" } };
+    const auto offered = [&](WPADRON &roll) {
+        QStringList out;
+        for (const auto &a : rowActions) {
+            const bool button = child<QPushButton>(&roll, a.button)->isEnabled();
+            const QVMenuBar::Item *entry = FrameMenuBar().itemById(QString::fromLatin1(a.entry));
+            EXPECT_TRUE(entry && entry->action) << a.entry;
+            const bool menu = entry && entry->action && entry->action->isEnabled();
+            out << QStringLiteral("%1 %2").arg(button).arg(menu);
+        }
+        return out.join(QLatin1Char(' '));
     };
-    pick(0, 0, [&](WPADRON &roll) {
-        EXPECT_TRUE(offered(roll));
+    pick(0, 1, [&](WPADRON &roll) {
+        EXPECT_EQ(actionsMenu(),
+            (QStringList {
+                "Confirmar", "Seleccionar", "Renovar", "Eliminar Registro", "Nuevo", "Modifica" }));
+        EXPECT_EQ(offered(roll), "1 1 1 1 1 1");
         typeFilter(roll, QStringLiteral("XYZ"));
         EXPECT_EQ(roll.list()->rowCount(), 0);
-        EXPECT_FALSE(offered(roll));
+        EXPECT_EQ(offered(roll), "0 0 0 0 0 0");
+        // Asked for all the same, by the menu, the id or the panel: nothing runs.
+        for (const auto &a : rowActions) {
+            FrameMenuBar().itemById(QString::fromLatin1(a.entry))->action->trigger();
+            frame.main().runAction(QString::fromLatin1(a.entry));
+            frame.main().runAction(QString::fromLatin1(a.id));
+            roll.QVDspMnu(QString::fromLatin1(a.id));
+        }
+        EXPECT_EQ(Panel::openedInstance<WDATOSCONTRIB>(), nullptr);
+        EXPECT_EQ(Panel::openedInstance<WPADRON>(), &roll);
         typeFilter(roll, QStringLiteral("GOMEZ"));
-        EXPECT_TRUE(offered(roll));
-    });
-
-    // A roll with nobody in it: nothing opens an empty form in delete mode, neither the menu
-    // entry nor its id.
-    data.db().execute(QStringLiteral("DELETE FROM PADRON"));
-    pick(0, 0, [&](WPADRON &roll) {
-        EXPECT_FALSE(offered(roll));
-        FrameMenuBar().itemById(QStringLiteral("Elimina"))->action->trigger();
-        frame.main().runAction(QStringLiteral("Elimina"));
-        roll.QVDspMnu(QStringLiteral("Elimina"));
+        EXPECT_EQ(offered(roll), "1 1 1 1 1 1");
+        // "Eliminar Registro" deletes the listed taxpayer, as Elimina does.
+        FrameFixture::whileOpen<WDATOSCONTRIB>([](WDATOSCONTRIB &form) {
+            EXPECT_EQ(form.params.PadronNro, 5);
+            EXPECT_EQ(form.params.mode, 3);
+            form.closePanel();
+        });
+        FrameMenuBar().itemById("Qv_delrec")->action->trigger();
         EXPECT_EQ(Panel::openedInstance<WDATOSCONTRIB>(), nullptr);
     });
+    // Browsing: the choice is not offered by the button, but the menu's "Seleccionar" chooses,
+    // while a taxpayer is listed.
+    EXPECT_EQ(pick(7, 0,
+                  [&](WPADRON &roll) {
+                      EXPECT_EQ(offered(roll), "1 1 1 1 0 1");
+                      typeFilter(roll, QStringLiteral("XYZ"));
+                      EXPECT_EQ(offered(roll), "0 0 0 0 0 0");
+                      typeFilter(roll, QString());
+                      EXPECT_EQ(offered(roll), "1 1 1 1 0 1");
+                      roll.list()->setCurrentRow(2);
+                      FrameMenuBar().itemById("Qv_select")->action->trigger();
+                  }),
+        3);
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();
 }

@@ -1,4 +1,5 @@
 #include "agents/wagentes.h"
+#include "agents/whole_cells.h"
 #include "declarations/wdeclaracionmensual.h"
 #include "deedlist/deedlist_links.h"
 #include "frame/panelgrid.h"
@@ -208,6 +209,44 @@ TEST_F(DeclarationsPanelTest, TheMainPanelOpensItForTheUserToChooseTheAgent)
     ASSERT_NE(Panel::openedInstance<UKOLVA>(), nullptr);
     Panel::openedInstance<UKOLVA>()->findChild<QPushButton *>(QStringLiteral("qvBtn6"))->click();
     EXPECT_EQ(openedWith, (QStringList { "1", "" }));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(DeclarationsPanelTest, AnAgentsNameOfTheWidestCapitalsShowsWholeChosenOrLocked)
+{
+    const QList<QChar> letters { u'W', u'M', u'Ñ' };
+    for (int i = 0; i < letters.size(); ++i)
+        insert(tdb.db(), "MAESTRO",
+            { { "MaeAgente", QStringLiteral("S-%1").arg(i + 3) },
+                { "MaeNombre", QString(40, letters[i]) }, { "MaeDia", I(9) } });
+    // Chosen by the user: every name as it stands in the list.
+    inPanel(
+        [&](WDECLARACIONMENSUAL &p) {
+            auto *combo = child<QComboBox>(&p, "dynQVVMaeagente");
+            for (const QChar letter : letters) {
+                const int index = combo->findText(QString(40, letter));
+                ASSERT_GE(index, 0);
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+                QApplication::processEvents();
+                expectShownWhole(*combo);
+            }
+            // "Nro. Agente" and its box stand beside the list.
+            EXPECT_LT(combo->geometry().right(),
+                child<QLineEdit>(&p, "edtQVVMaeagente2")->geometry().left());
+            EXPECT_TRUE(p.rect().contains(child<QLineEdit>(&p, "edtQVVXano")->geometry()));
+        },
+        1);
+    // Locked on the agent the agent list stands on.
+    FrameFixture::whileOpen<WDECLARACIONMENSUAL>([](WDECLARACIONMENSUAL &p) {
+        auto *combo = child<QComboBox>(&p, "dynQVVMaeagente");
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_EQ(combo->currentText(), QString(40, u'Ñ'));
+        expectShownWhole(*combo);
+    });
+    qint16 forma = 0;
+    QString agent = QStringLiteral("S-5");
+    WDECLARACIONMENSUAL::QVObjDsp(forma, agent);
     EXPECT_TRUE(shown().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "agents/whole_cells.h"
 #include "declarations/new_declaration.h"
 #include "declarations/wnuevadecla.h"
 #include "panels_fixture.h"
@@ -10,12 +11,13 @@ class NewDeclarationTest : public PanelsTest
 {
 protected:
     // Opens the dialog for S-1 and runs the steps inside it.
-    void inDialog(std::function<void(WNUEVADECLA &)> steps)
+    void inDialog(
+        std::function<void(WNUEVADECLA &)> steps, const QString &code = QStringLiteral("S-1"))
     {
         FrameFixture::whileOpen<WNUEVADECLA>(std::move(steps));
-        QString agent = QStringLiteral("S-1");
+        QString agent = code;
         WNUEVADECLA::QVObjDsp(agent);
-        EXPECT_EQ(agent, "S-1");
+        EXPECT_EQ(agent, code);
     }
     static void period(WNUEVADECLA &d, const QString &year, const QString &month)
     {
@@ -43,6 +45,33 @@ TEST_F(NewDeclarationTest, ANewPeriodShowsItsDueDateAndGraboCreatesTheOriginal)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(declarationField(2016, 3, 0, "DecPeriodo").toText(), "2016/03-0");
     EXPECT_EQ(declarationField(2016, 3, 0, "DecFecVenc").toDate(), *Date::fromYmd(2016, 4, 11));
+}
+
+TEST_F(NewDeclarationTest, AnAgentsNameOfTheWidestCapitalsShowsWhole)
+{
+    const QList<QChar> letters { u'W', u'M', u'Ñ' };
+    for (int i = 0; i < letters.size(); ++i) {
+        const QString code = QStringLiteral("S-%1").arg(i + 3);
+        insert(tdb.db(), "MAESTRO",
+            { { "MaeAgente", code }, { "MaeNombre", QString(40, letters[i]) },
+                { "MaeDia", I(9) } });
+        inDialog(
+            [&](WNUEVADECLA &d) {
+                auto *name = child<QLineEdit>(&d, "edtQVA7");
+                EXPECT_EQ(name->text(), QString(40, letters[i]));
+                expectShownWhole(*name);
+                // The code beside it, and everything inside the dialog.
+                auto *agentCode = child<QLineEdit>(&d, "edtQVA4");
+                EXPECT_EQ(agentCode->text().trimmed(), code);
+                const auto placed
+                    = [&d](QWidget *w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+                EXPECT_LT(placed(name).right(), placed(agentCode).left());
+                for (QWidget *w : { static_cast<QWidget *>(name), static_cast<QWidget *>(agentCode),
+                         d.findChild<QWidget *>(QStringLiteral("Grabo")) })
+                    EXPECT_TRUE(d.rect().contains(placed(w))) << w->objectName().toStdString();
+            },
+            code);
+    }
 }
 
 TEST_F(NewDeclarationTest, YearTabMonthTabThenEnterCreatesIt)

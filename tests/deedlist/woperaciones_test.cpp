@@ -1,3 +1,4 @@
+#include "agents/whole_cells.h"
 #include "declarations/declarations_panels.h"
 #include "deedlist/deedlist_links.h"
 #include "deedlist/deedlist_panels.h"
@@ -217,6 +218,27 @@ TEST_F(DeedListTest, TheAgentShowsWhereverItsNameFallsAmongManyAgents)
         EXPECT_EQ(agent->currentText(), "PEREZ JUAN");
         EXPECT_EQ(list.list()->rowCount(), 6);
     });
+}
+
+TEST_F(DeedListTest, TheAgentsNameShowsWholeInTheWidestCapitals)
+{
+    for (const QChar letter : { u'W', u'M', u'Ñ' }) {
+        const QString name(40, letter);
+        ASSERT_TRUE(data.db().execute(
+            QStringLiteral("UPDATE MAESTRO SET MaeNombre = '%1' WHERE MaeAgente = 'S-1'")
+                .arg(name)));
+        withList([&](WOPERACIONES &list) {
+            auto *agent = child<QComboBox>(&list, "dynQVVMaeagente");
+            EXPECT_EQ(agent->currentText(), name);
+            EXPECT_FALSE(agent->isEnabled());
+            expectShownWhole(*agent);
+            // The period stands beside it, inside the panel.
+            const QRect period = child<QLineEdit>(&list, "edtQVVPeriodo")->geometry();
+            EXPECT_GT(period.left(), agent->geometry().right());
+            EXPECT_TRUE(list.rect().contains(period));
+            EXPECT_EQ(text(&list, "edtQVVPeriodo"), "2024/09-0");
+        });
+    }
 }
 
 TEST_F(DeedListTest, AnEmptyDeclarationShowsNoDeedAndZeroTotals)

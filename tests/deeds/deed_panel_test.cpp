@@ -1,3 +1,4 @@
+#include "agents/whole_cells.h"
 #include "agents/wpadron.h"
 #include "deeds/deed_lines.h"
 #include "deeds/deed_panel.h"
@@ -402,6 +403,92 @@ TEST_F(DeedPanels, ADateThatIsNoneIsRefusedKeptForCorrectionAndStoresNothing)
     for (const messages::Message &m : frame.messages().shown())
         EXPECT_EQ(m.title, "NuevaPercepcion");
     EXPECT_EQ(dates, QList<Date> { *Date::fromYmd(2024, 9, 29) });
+}
+
+// The panels' questions and messages carry the program's title, as every other one does; only
+// "Fecha inválida" is titled with the panel's name.
+TEST_F(DeedPanels, OnlyFechaInvalidaIsTitledWithThePanelsName)
+{
+    using deeds::DeedEntry;
+    pending = { { 11, "10.00", "S" } };
+    for (int no = 0; no < 3; ++no)
+        frame.messages().answer(Answer::No);
+    openNew([this](WNUEVAPERCEPCION &p) {
+        setDate(p, "31/02/2024");
+        setDate(p, "02/08/2024");
+        setDate(p, "02/09/2024");
+        click(&p, "qvBtn70");
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        click(&p, "qvBtn85");
+        click(&p, "Btn_cancel");
+        p.closePanel();
+    });
+    addHeader(data.db(), Deed(), { { "PCabFecha", *Date::fromYmd(2024, 9, 3) } });
+    addLine(data.db(), Deed(), 1, "10.00");
+    frame.messages().answer(Answer::No).answer(Answer::No);
+    openModify(Deed(), [](WMODFICAPERCEPCION &p) {
+        p.operations()->setCurrentRow(0);
+        FrameFixture::settle();
+        click(&p, "qvBtn71");
+        click(&p, "qvBtn77");
+        p.closePanel();
+    });
+    const QList<QPair<QString, QString>> expected = { { "Fecha inválida", "NuevaPercepcion" },
+        { DeedEntry::OutOfPeriod, "" }, { DeedEntry::AskDeleteLine, "" },
+        { DeedEntry::AskAnnul, "" }, { DeedEntry::AskLeave, "" }, { DeedEntry::AskDeleteLine, "" },
+        { DeedEntry::AskNoEffect, "" } };
+    QList<QPair<QString, QString>> shown;
+    for (const messages::Message &m : frame.messages().shown())
+        shown.append({ m.text, m.title });
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(frame.messages().pendingAnswers(), 0);
+}
+
+// A taxpayer's name of forty of the widest capitals shows whole, picked from the list or found in
+// the roll, with its CUIT beside it.
+TEST_F(DeedPanels, ATaxpayersNameOfTheWidestCapitalsShowsWhole)
+{
+    const QList<QChar> letters { u'W', u'M', u'Ñ' };
+    for (int i = 0; i < letters.size(); ++i)
+        insert(data.db(), "PADRON",
+            { { "PadronNro", I(16 + i) }, { "MaeAgente", "S-1" },
+                { "PadronNomCont", QString(40, letters[i]) },
+                { "PadronCuitCont", Currency::fromInt(20111111112LL) } });
+    QStringList found;
+    openNew([&](WNUEVAPERCEPCION &p) {
+        auto *list = child<QComboBox>(&p, "dynQVVPcabpadnro");
+        QLineEdit *cuit = child<QLineEdit>(&p, "edtQVVPcabpadcuit");
+        for (const QChar letter : letters) {
+            const int index = list->findText(QString(40, letter));
+            ASSERT_GE(index, 0);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            FrameFixture::settle();
+            EXPECT_EQ(list->currentText(), QString(40, letter));
+            expectShownWhole(*list);
+            EXPECT_EQ(cuit->text().trimmed(), "20111111112");
+        }
+        EXPECT_LT(list->geometry().right(), cuit->geometry().left());
+        EXPECT_TRUE(p.rect().contains(cuit->geometry()));
+        // Found in the roll: the name stands in a box of its own, as wide.
+        FrameFixture::whenOpen<WPADRON>([](WPADRON &roll) {
+            for (int r = 0; r < roll.list()->rowCount(); ++r)
+                if (roll.list()->value(r, 0).toInt64() == 16)
+                    roll.list()->setCurrentRow(r);
+            child<QPushButton>(&roll, "Btn_seleccionar")->click();
+        });
+        click(&p, "Btn_bactividad");
+        FrameFixture::settle();
+        QLineEdit *name = child<QLineEdit>(&p, "edtQVVPcabpadnom2");
+        EXPECT_TRUE(name->isVisible());
+        found << name->text();
+        expectShownWhole(*name);
+        EXPECT_LT(name->geometry().right(), cuit->geometry().left());
+        p.closePanel();
+    });
+    EXPECT_EQ(found, QStringList { QString(40, u'W') });
 }
 
 TEST_F(DeedPanels, CancellingANewDeedRemovesItsHeaderLinesAndParcels)

@@ -49,11 +49,29 @@ public:
         resize(300, 240);
     }
     static void open() { Panel::openInstance<TestRows>({}, {}); }
+    // The default menu's "Eliminar Registro" and "Seleccionar" are this list's own actions.
+    void takeRowEntries()
+    {
+        chosen = addButton(QStringLiteral("Btn_elegir"),
+            { .caption = QStringLiteral("Elegir"),
+                .id = QStringLiteral("Id_elegir"),
+                .handler = [this] { ran << QStringLiteral("elegir"); },
+                .text = QStringLiteral("&Elegir"),
+                .needsRow = true,
+                .entry = RowEntry::Select });
+        addAction({ .caption = QStringLiteral("Borrar"),
+            .id = QStringLiteral("Id_borrar2"),
+            .handler = [this] { ran << QStringLiteral("borrar"); },
+            .needsRow = true,
+            .entry = RowEntry::DeleteRecord });
+    }
+    using Panel::offerButton;
 
     DataGrid *grid;
     PanelGrid *list;
     QPushButton *remove;
     QPushButton *add;
+    QPushButton *chosen = nullptr;
     int rows = 0;
     QStringList ran;
 
@@ -183,5 +201,104 @@ TEST_F(RowActions, TheMenuEntryFollowsTheListWhenThePanelTakesTheMenuBack)
     ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTROWS");
     EXPECT_FALSE(menuEntry("Id_borrar")->isEnabled());
     EXPECT_FALSE(p->remove->isEnabled());
+    FrameFixture::closeOpenPanels();
+}
+
+namespace {
+
+// The list opened with its row entries taken.
+class RowEntryRows : public TestRows
+{
+public:
+    RowEntryRows() { takeRowEntries(); }
+};
+
+// The entries under "Acciones", in order, without their access keys.
+QStringList actionsMenu()
+{
+    QStringList captions;
+    const int level = FrameMenuBar().GetLevel(QStringLiteral("Qv_actions"));
+    for (int k = 1; k <= FrameMenuBar().itemCount(); ++k)
+        if (const QVMenuBar::Item *item = FrameMenuBar().item(k);
+            item && item->created && item->level == level && !item->popup)
+            captions << QString(item->caption).remove(QLatin1Char('&'));
+    return captions;
+}
+
+bool entryEnabled(const char *id)
+{
+    QAction *a = menuEntry(id);
+    return a && a->isEnabled();
+}
+
+} // namespace
+
+// A list whose actions are the default menu's "Seleccionar" and "Eliminar Registro": each is
+// listed once, there; the entry runs the action and follows the list as the action does; in a
+// panel without such actions the entries would do nothing and are disabled.
+TEST(RowEntries, TheDefaultMenusRowEntriesAreThePanelsOwnActions)
+{
+    FrameFixture frame;
+    frame.main().activateWindow();
+    Panel::openInstance<RowEntryRows>({}, {});
+    RowEntryRows *list = Panel::openedInstance<RowEntryRows>();
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(actionsMenu(),
+        (QStringList {
+            "Confirmar", "Seleccionar", "Renovar", "Eliminar Registro", "Borrar", "Nuevo" }));
+
+    // Empty: both entries and the choice's button are disabled, and nothing runs them.
+    EXPECT_FALSE(entryEnabled("Qv_select"));
+    EXPECT_FALSE(entryEnabled("Qv_delrec"));
+    EXPECT_FALSE(list->chosen->isEnabled());
+    for (const char *id : { "Qv_select", "Qv_delrec", "Id_elegir", "Id_borrar2" })
+        frame.main().runAction(QString::fromLatin1(id));
+    list->QVMoveMnu(5);
+    list->QVMoveMnu(6);
+    EXPECT_TRUE(list->ran.isEmpty()) << list->ran.join(',').toStdString();
+
+    // A row listed: the entries run the panel's actions.
+    list->rows = 1;
+    list->refresh();
+    EXPECT_TRUE(entryEnabled("Qv_select"));
+    EXPECT_TRUE(entryEnabled("Qv_delrec"));
+    menuEntry("Qv_select")->trigger();
+    menuEntry("Qv_delrec")->trigger();
+    EXPECT_EQ(list->ran, (QStringList { "elegir", "borrar" }));
+
+    // A choice not offered: the button stays disabled, the entry still runs it.
+    list->ran.clear();
+    list->offerButton(list->chosen, false);
+    list->refresh();
+    EXPECT_FALSE(list->chosen->isEnabled());
+    EXPECT_TRUE(entryEnabled("Qv_select"));
+    list->chosen->click();
+    menuEntry("Qv_select")->trigger();
+    EXPECT_EQ(list->ran, QStringList { "elegir" });
+    list->offerButton(list->chosen, true);
+    EXPECT_TRUE(list->chosen->isEnabled());
+
+    // Left for a panel of the same menu with no such actions, while it lists a row: there the
+    // entries would do nothing and are disabled.
+    ASSERT_TRUE(entryEnabled("Qv_delrec"));
+    OtherPanel::QVObjDsp();
+    ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTOTRO");
+    EXPECT_FALSE(entryEnabled("Qv_select"));
+    EXPECT_FALSE(entryEnabled("Qv_delrec"));
+    EXPECT_EQ(actionsMenu(),
+        (QStringList { "Confirmar", "Seleccionar", "Renovar", "Eliminar Registro" }));
+    // Back on the list, emptied meanwhile: what it holds now.
+    list->rows = 0;
+    list->refresh();
+    frame.main().mdiArea()->setActiveSubWindow(list->subWindow());
+    QApplication::processEvents();
+    ASSERT_EQ(FrameMenuBar().CurrentForm, "WTESTROWS");
+    EXPECT_FALSE(entryEnabled("Qv_select"));
+    EXPECT_FALSE(entryEnabled("Qv_delrec"));
+    list->rows = 1;
+    list->refresh();
+    EXPECT_TRUE(entryEnabled("Qv_select"));
+    EXPECT_TRUE(entryEnabled("Qv_delrec"));
     FrameFixture::closeOpenPanels();
 }

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -75,6 +76,9 @@ protected:
 TEST_F(StartupTest, NewDataFolderStartsWithTheMainWindowAndTheMainPanel)
 {
     writeSettings(QStringLiteral("una clave"), QStringLiteral("KOLVA.ini"));
+    ASSERT_TRUE(QDir(programDir.path()).mkdir(QStringLiteral("img")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOLVA_GRAPH_DIR "Varneo.ico"),
+        programDir.filePath(QStringLiteral("img/VARNEO.ICO"))));
     ASSERT_EQ(QV_DISP_MOD::Start(program(), [this] { ++ends; }), 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(QV_DISP_MOD::DatabaseFile(), dataFile());
@@ -82,6 +86,12 @@ TEST_F(StartupTest, NewDataFolderStartsWithTheMainWindowAndTheMainPanel)
     ASSERT_NE(AppDb(), nullptr);
     MainForm *main = MainForm::instance();
     ASSERT_NE(main, nullptr);
+    // Every window, the toolkit's own dialogs included, shows the program's icon.
+    const QImage icon = QIcon(QStringLiteral(KOLVA_GRAPH_DIR "Varneo.ico")).pixmap(16).toImage();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(16).toImage(), icon);
+    EXPECT_EQ(main->windowIcon().pixmap(16).toImage(), icon);
+    QApplication::setWindowIcon(QIcon());
     EXPECT_TRUE(main->isMaximized());
     EXPECT_EQ(main->windowTitle(), "KOLVA * KOLVA *");
     auto *panel = Panel::openedInstance<UKOLVA>();

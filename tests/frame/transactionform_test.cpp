@@ -1,4 +1,5 @@
 #include "frame/mainform.h"
+#include "frame/qvmenubar.h"
 #include "frame/transactionform.h"
 #include "runtime/data/app_database.h"
 #include "runtime/fields/qv_axfun_forms.h"
@@ -6,6 +7,7 @@
 #include "support/frame_fixture.h"
 #include "support/test_database.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -553,6 +555,32 @@ TEST_F(TransactionFormTest, TabbingOntoConfirmAfterAChangeValidatesWithoutWritin
     EXPECT_EQ(r.pos, "4402");
 }
 
+// "Seleccionar" and "Eliminar Registro" are offered by a form that moves through its table, and
+// by no other, where they would do nothing.
+TEST_F(TransactionFormTest, OnlyAFormThatMovesThroughItsTableOffersTheRowEntries)
+{
+    addLocality(*AppDb(), 5, 2, QStringLiteral("SALTA"), QStringLiteral("4400"));
+    const auto offered = [] {
+        QString out;
+        for (const char *id : { "Qv_select", "Qv_delrec" }) {
+            const QVMenuBar::Item *item = FrameMenuBar().itemById(QString::fromLatin1(id));
+            out += item && item->action && item->action->isEnabled() ? '1' : '0';
+        }
+        return out;
+    };
+    QString fixed, navigating;
+    whileOpen<TTESTLOC>([&](TTESTLOC &) { fixed = offered(); });
+    closeAfter<TTESTLOC>();
+    LocKey key { modeOf("UPD"), 5 };
+    TTESTLOC::QVObjDsp(key);
+    whileOpen<TTESTNAV>([&](TTESTNAV &) { navigating = offered(); });
+    closeAfter<TTESTNAV>();
+    LocKey first { {}, 5 };
+    TTESTNAV::QVObjDsp(first);
+    EXPECT_EQ(fixed, "00");
+    EXPECT_EQ(navigating, "11");
+}
+
 TEST_F(TransactionFormTest, DeleteFromTheMenuAnsweredNoReturnsToUpdate)
 {
     addLocality(*AppDb(), 5, 2, QStringLiteral("SALTA"), QStringLiteral("4400"));
@@ -560,7 +588,9 @@ TEST_F(TransactionFormTest, DeleteFromTheMenuAnsweredNoReturnsToUpdate)
     bool openAfterNo = false;
     frame.messages().answer(Answer::No);
     whileOpen<TTESTNAV>([&](TTESTNAV &f) {
-        frame.main().runAction(QStringLiteral("Qv_delrec"));
+        QAction *entry = FrameMenuBar().itemById(QStringLiteral("Qv_delrec"))->action;
+        EXPECT_TRUE(entry->isEnabled());
+        entry->trigger();
         modeAfterNo = TransactionForm::modeCode(f.mode);
         openAfterNo = Panel::openedInstance<TTESTNAV>() != nullptr;
         f.type(3, QStringLiteral("SIGUE"));

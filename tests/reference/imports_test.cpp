@@ -4,11 +4,16 @@
 #include "reference/pimportavenc_mod.h"
 #include "reference/ptraenomencla_mod.h"
 #include "reference_fixture.h"
+#include "runtime/dialogs/modal.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/disk_faults.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -375,6 +380,51 @@ std::vector<Import> theThreeImports()
 }
 
 } // namespace
+
+// The box that ends an import comes just after the file dialog closed, while no window is active:
+// it carries the program's icon all the same, never the toolkit's.
+TEST(ReferenceImports, TheBoxThatEndsAnImportCarriesTheProgramsIcon)
+{
+    const QString graphPath = qv_stdfu_mod::GraphPath();
+    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
+    const QImage program = QIcon(QStringLiteral(KOLVA_GRAPH_DIR "Varneo.ico")).pixmap(16).toImage();
+    ASSERT_FALSE(program.isNull());
+    const struct
+    {
+        const char *name;
+        std::function<void()> execute;
+        QString file;
+        QString said;
+    } imports[] = {
+        { "nomenclator", PIMPORTANOMEN_MOD::Execute, operaLine(1, "UNO") + operaLine(2, "DOS"),
+            "Actualizado! 2 operaciones importadas." },
+        { "due dates", [] { PIMPORTAVENC_MOD::Execute(); }, "2017;2;8;08/03/2017;Febrero\r\n",
+            "Proceso Terminado: 1 vencimiento importado." },
+        { "non-working days", PIMPORTAFERIADOS_MOD::Execute, "25/12/2017;Navidad\r\n",
+            "Proceso Terminado: 1 día no laborable importado." },
+    };
+    for (const auto &import : imports) {
+        SCOPED_TRACE(import.name);
+        TestDatabase tdb;
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, import.file);
+        QStringList shown; // each box's text, and whether its icon is another
+        modal::ScopedRunner runner([&](QDialog &d) {
+            if (auto *files = qobject_cast<QFileDialog *>(&d)) {
+                files->selectFile(path);
+                d.accept();
+                return d.result();
+            }
+            const auto *box = qobject_cast<QMessageBox *>(&d);
+            const bool ours = box && box->windowIcon().pixmap(16).toImage() == program;
+            shown << (box ? box->text() : d.windowTitle()) + (ours ? "" : " [otro icono]");
+            return int(QMessageBox::Ok);
+        });
+        import.execute();
+        EXPECT_EQ(shown, QStringList { import.said });
+    }
+    qv_stdfu_mod::SetGraphPath(graphPath);
+}
 
 TEST(ReferenceImports, AFileSavedAsUtf8IsStoredAsTyped)
 {

@@ -1,8 +1,11 @@
 #include "runtime/dialogs/modal.h"
 
+#include "runtime/settings/qv_stdfu_mod_settings.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QIcon>
 
 #include <algorithm>
 
@@ -16,6 +19,9 @@ void setDialogFrame(QDialog &dialog, Qt::WindowType kind)
 {
     dialog.setWindowFlags(
         kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Its own, not borrowed from its parent: a box shown while no window is active (just after
+    // a file dialog or another box closed) has none to borrow from.
+    dialog.setWindowIcon(qv_stdfu_mod::ProgramIcon());
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), titleWidth(dialog.windowTitle())));
 }
 

@@ -12,8 +12,9 @@ class QString;
 
 namespace modal {
 
-// A dialog's frame: a title and a close button, no minimise or maximise button, at least as wide
-// as its title needs to be read in full (a window manager cuts a long title to "...").
+// A dialog's frame: the program's icon, a title and a close button, no minimise or maximise
+// button, at least as wide as its title needs to be read in full (a window manager cuts a long
+// title to "...").
 void setDialogFrame(QDialog &dialog, Qt::WindowType kind = Qt::Dialog);
 // The width a window needs for its title, with the frame's icon and close button.
 int titleWidth(const QString &title);

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -88,6 +89,11 @@ QString ResolveImagePath(const QString &name)
     if (imageObserver())
         imageObserver()(name, found);
     return found;
+}
+
+QIcon ProgramIcon()
+{
+    return QIcon(ResolveImagePath(QStringLiteral("Varneo.ico")));
 }
 
 void SetImageLookupObserver(ImageLookupObserver observer)

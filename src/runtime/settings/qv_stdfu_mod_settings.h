@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class QIcon;
+
 namespace qv_stdfu_mod {
 
 // The image folder (ending with "/"), set by the start-up from the settings file.
@@ -26,6 +28,8 @@ QString ReadPathSetting(const QString &folder, const QString &key);
 // The full path of the image file, its name matched without regard to case; relative names are
 // looked up under GraphPath. An empty text when there is no such file.
 QString ResolveImagePath(const QString &name);
+// The program's icon, "Varneo.ico" in the image folder: every window and message box carries it.
+QIcon ProgramIcon();
 // Sees every lookup: the name asked for and the path found (empty when none). Tests use it to
 // find the pictures a panel or printout names and does not get; an empty function removes it.
 using ImageLookupObserver = std::function<void(const QString &name, const QString &path)>;

@@ -1,13 +1,18 @@
+#include "runtime/dialogs/messages.h"
 #include "runtime/dialogs/modal.h"
 #include "runtime/dialogs/qv_msgbox.h"
 #include "runtime/dialogs/wqvabout.h"
+#include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "runtime/settings/qv_sysfn_mod.h"
 #include "runtime/settings/qv_winf.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -58,6 +63,41 @@ TEST(MsgBoxForm, StandsCentredNearTheBottomOfTheScreen)
     EXPECT_LT(frame.bottom(), screen.bottom());
     EXPECT_GT(frame.bottom(), screen.bottom() - 60);
     EXPECT_TRUE(box.CM1(1)->isDefault());
+}
+
+// A box shown while no window is active (just after a file dialog or another box closed) has no
+// window to take an icon from; one shown over a window takes its own all the same.
+TEST(MessageBoxes, EveryBoxCarriesTheProgramsIconWhateverWindowIsActive)
+{
+    const QString graphPath = qv_stdfu_mod::GraphPath();
+    qv_stdfu_mod::SetGraphPath(QStringLiteral(KOLVA_GRAPH_DIR));
+    const QImage program = QIcon(QStringLiteral(KOLVA_GRAPH_DIR "Varneo.ico")).pixmap(16).toImage();
+    ASSERT_FALSE(program.isNull());
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QWidget other;
+    other.setWindowIcon(QIcon(red));
+    other.resize(300, 200);
+
+    QStringList wrong;
+    modal::ScopedRunner runner([&](QDialog &d) {
+        const auto *box = qobject_cast<QMessageBox *>(&d);
+        if (!box || box->windowIcon().pixmap(16).toImage() != program)
+            wrong << (box ? box->text() : d.windowTitle());
+        return int(QMessageBox::Ok);
+    });
+    for (const bool windowShown : { false, true }) {
+        if (windowShown) {
+            other.show();
+            other.activateWindow();
+            QApplication::processEvents();
+        }
+        messages::info(QStringLiteral("Aviso"));
+        messages::askYesNo(QStringLiteral("¿Pregunta?"), QStringLiteral("Título"));
+        messages::show(QStringLiteral("Sin icono"));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('|').toStdString();
+    qv_stdfu_mod::SetGraphPath(graphPath);
 }
 
 TEST(SystemRoutines, SleepSecondsRefusesNumbersOutOfRange)
