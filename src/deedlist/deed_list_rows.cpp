@@ -1,11 +1,7 @@
 #include "deedlist/deed_list_rows.h"
 
 #include "deeds/declaration_period.h"
-#include "deeds/deed_store.h"
-#include "frame/panelgrid.h"
-#include "platform/db/table_cursor.h"
 #include "platform/values/text.h"
-#include "runtime/data/app_database.h"
 
 #include <iterator>
 
@@ -70,18 +66,6 @@ const GridColumnSpec Columns[] = {
     { "Año Liq", "PCabBolALiq", db::FieldType::Integer, 0, 1395, true, "###0;-##0", 4 },
 };
 static_assert(std::size(Columns) == ListedDeed::FieldCount);
-
-// Where the walk and the totals find their values among the columns.
-enum ListColumn {
-    AgentColumn = 0,
-    TotalSelColumn = 9,
-    BoletaColumn = 14,
-    BolFPagoColumn = 15,
-    AnulaColumn = 20,
-    DecAnoColumn = 21,
-    DecMesColumn = 22,
-    DecSecColumn = 23,
-};
 
 bool paidSlip(qint32 PCabBoleta, const Date &PCabBolFPago)
 {
@@ -192,20 +176,6 @@ StyleColours styleColours(RowStyle style)
     return {};
 }
 
-void paintRow(PanelGrid &list, int row, RowStyle style)
-{
-    const StyleColours c = styleColours(style);
-    list.paintRow(row, style == RowStyle::None ? QString() : c.fore, c.back, c.foreRgb, c.backRgb,
-        { 0, 5, 7 });
-}
-
-void paintRow(PanelGrid &list, int row)
-{
-    if (row < 0 || row >= list.rowCount())
-        return;
-    paintRow(list, row, rowStyle([&list, row](int column) { return list.value(row, column); }));
-}
-
 QString periodText(const Declaration &d)
 {
     return declaration_period::periodText(d.DecAno, d.DecMes, d.DecSec);
@@ -216,43 +186,6 @@ std::span<const GridColumnSpec> columns()
     return Columns;
 }
 
-bool readDeeds(db::Database &database, const Declaration &declaration, const DeedVisitor &visit,
-    db::DbError *error)
-{
-    // The declaration's headers in the order of its index: by protocol, number, year, bis and
-    // sequence. Only the list's columns are read, by their places.
-    db::TableCursor row(database, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE1"), true);
-    QStringList names;
-    for (const GridColumnSpec &c : Columns)
-        names << QString::fromLatin1(c.field);
-    row.selectFields(names);
-    if (!row.open(error))
-        return false;
-    db::TableCursor::Field fields[ListedDeed::FieldCount];
-    for (int c = 0; c < ListedDeed::FieldCount; ++c)
-        fields[c] = row.field(names[c]);
-    const QList<Variant> key { trimRight(declaration.MaeAgente),
-        Variant::integer(declaration.DecAno), Variant::integer(declaration.DecMes),
-        Variant::integer(declaration.DecSec) };
-    const QString agent = trimRight(declaration.MaeAgente);
-    for (row.seek(db::TableCursor::Seek::GreaterOrEqual, key); !row.eof(); row.moveNext()) {
-        // The key's fields are among the columns: the walk ends where they change.
-        if (row.number(fields[DecSecColumn]) != declaration.DecSec
-            || row.number(fields[DecMesColumn]) != declaration.DecMes
-            || row.number(fields[DecAnoColumn]) != declaration.DecAno
-            || trimRight(row.text(fields[AgentColumn])) != agent)
-            break;
-        if (!visit(row, fields))
-            return true;
-    }
-    if (row.readError()) {
-        if (error)
-            *error = row.readError();
-        return false;
-    }
-    return true;
-}
-
 ListedDeed asShown(ListedDeed deed)
 {
     deed.MaeAgente = trimRight(deed.MaeAgente).toUpper();
@@ -260,84 +193,6 @@ ListedDeed asShown(ListedDeed deed)
     deed.PCabPadNom = trimRight(deed.PCabPadNom);
     deed.PCabAnula = trimRight(deed.PCabAnula);
     return deed;
-}
-
-bool readDueDate(
-    db::Database &database, const Declaration &declaration, Date *dueDate, db::DbError *error)
-{
-    *dueDate = EmptyDate;
-    db::TableCursor row(database, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"), true);
-    if (!row.open(error))
-        return false;
-    const QList<Variant> key
-        = { trimRight(declaration.MaeAgente), Variant::integer(declaration.DecAno),
-              Variant::integer(declaration.DecMes), Variant::integer(declaration.DecSec) };
-    if (row.seek(db::TableCursor::Seek::Equal, key)) {
-        *dueDate = row.date(QStringLiteral("DecFecVenc"));
-        return true;
-    }
-    if (row.readError()) {
-        if (error)
-            *error = row.readError();
-        return false;
-    }
-    return true;
-}
-
-bool readAgent(db::Database &database, const Declaration &declaration, QString *key, QString *name,
-    db::DbError *error)
-{
-    key->clear();
-    name->clear();
-    db::TableCursor row(database, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"), true);
-    row.selectFields({ QStringLiteral("MaeAgente"), QStringLiteral("MaeNombre") });
-    if (!row.open(error))
-        return false;
-    if (row.seek(db::TableCursor::Seek::Equal, { trimRight(declaration.MaeAgente) })) {
-        *key = row.text(QStringLiteral("MaeAgente"));
-        *name = row.text(QStringLiteral("MaeNombre"));
-        return true;
-    }
-    if (row.readError()) {
-        if (error)
-            *error = row.readError();
-        return false;
-    }
-    return true;
-}
-
-bool load(const Declaration &declaration, DeedTotals &totals, const RowAdder &add)
-{
-    db::Database *data = AppDb();
-    if (!data)
-        return false;
-    db::DbError error;
-    GridRows::FromCursor columns[ListedDeed::FieldCount];
-    const bool read = readDeeds(
-        *data, declaration,
-        [&](const db::TableCursor &deed, const db::TableCursor::Field *fields) {
-            totals.count(deed, fields);
-            for (int c = 0; c < ListedDeed::FieldCount; ++c)
-                columns[c].field = fields[c];
-            return add(deed, columns);
-        },
-        &error);
-    if (!read)
-        deed_store::showError(error);
-    return read;
-}
-
-Heading readHeading(const Declaration &declaration)
-{
-    Heading h;
-    if (db::Database *data = AppDb()) {
-        db::DbError error;
-        if (!readAgent(*data, declaration, &h.agentKey, &h.agentName, &error))
-            deed_store::showError(error);
-        if (!readDueDate(*data, declaration, &h.dueDate, &error))
-            deed_store::showError(error);
-    }
-    return h;
 }
 
 } // namespace deedlist

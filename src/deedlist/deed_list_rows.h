@@ -1,23 +1,18 @@
 // The deeds of one monthly declaration as the deed list shows them: the row of each deed header
 // and the list's columns, the totals counted while they are read, the colour a row takes from
-// its annulment and its advance-payment slip, and the header values of the list (agent, period
-// text, due date).
+// its annulment and its advance-payment slip, and the period text of the list.
 #pragma once
 
 #include "frame/grid_column.h"
-#include "platform/db/database.h"
 #include "platform/db/table_cursor.h"
 #include "platform/values/currency.h"
 #include "platform/values/date.h"
 #include "platform/values/variant.h"
-#include "runtime/grids/grid_rows.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <span>
-
-class PanelGrid;
 
 namespace deedlist {
 
@@ -73,6 +68,19 @@ struct ListedDeed
 
 // The list's columns in the order of ListedDeed's fields, sizes in twips.
 std::span<const GridColumnSpec> columns();
+// The columns the reads, the rules and the painting look at.
+enum Column {
+    AgentColumn = 0,
+    SecColumn = 5,
+    PadNroColumn = 7,
+    TotalSelColumn = 9,
+    BoletaColumn = 14,
+    BolFPagoColumn = 15,
+    AnulaColumn = 20,
+    DecAnoColumn = 21,
+    DecMesColumn = 22,
+    DecSecColumn = 23,
+};
 
 // The two rows of totals under the list.
 struct DeedTotals
@@ -107,48 +115,7 @@ struct StyleColours
 };
 StyleColours styleColours(RowStyle style);
 
-// Paints a line of the list in its style's colours; "Sec" and the hidden columns keep the
-// grid's own. Without a style, the line's own from its cells (a line not in the list: nothing).
-void paintRow(PanelGrid &list, int row, RowStyle style);
-void paintRow(PanelGrid &list, int row);
-
 // "2016/03-0": year, two month digits, sequence digit.
 QString periodText(const Declaration &declaration);
-
-// Reads the declaration's deeds in protocol, number, year, bis and sequence order and hands each
-// to the visitor: the cursor standing on its header and the places of the list's columns in it
-// (ListedDeed::FieldCount of them, in the list's order). The visitor may stop the walk by
-// returning false. False with the error when a read failed.
-using DeedVisitor
-    = std::function<bool(const db::TableCursor &deed, const db::TableCursor::Field *columns)>;
-bool readDeeds(db::Database &database, const Declaration &declaration, const DeedVisitor &visit,
-    db::DbError *error);
-
-// The declaration's due date; the empty date when it has no row.
-bool readDueDate(
-    db::Database &database, const Declaration &declaration, Date *dueDate, db::DbError *error);
-
-// The declaration's agent as the agents' table holds it: its key and name; both empty when it
-// has no row.
-bool readAgent(db::Database &database, const Declaration &declaration, QString *key, QString *name,
-    db::DbError *error);
-
-// On the program's database, each deed of the declaration counted in totals and handed to add
-// with the places of the list's columns; add returning false stops. False when the deeds could
-// not be read (the error was shown).
-using RowAdder
-    = std::function<bool(const db::TableCursor &deed, const GridRows::FromCursor *columns)>;
-bool load(const Declaration &declaration, DeedTotals &totals, const RowAdder &add);
-
-// What the list shows above its deeds, read on the program's database: the agent (key and name,
-// both empty when it has no row) and the due date. A read that fails is shown and leaves its
-// part empty.
-struct Heading
-{
-    QString agentKey;
-    QString agentName;
-    Date dueDate = EmptyDate;
-};
-Heading readHeading(const Declaration &declaration);
 
 } // namespace deedlist

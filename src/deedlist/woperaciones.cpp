@@ -1,8 +1,10 @@
 #include "deedlist/woperaciones.h"
 
 #include "agents/whole_text.h"
+#include "deedlist/deed_list_reads.h"
 #include "deedlist/deedlist_links.h"
 #include "deeds/declaration_period.h"
+#include "deeds/deed_store.h"
 #include "deeds/pactivaescritura_mod.h"
 #include "frame/form_parts.h"
 #include "frame/mainform.h"
@@ -10,6 +12,7 @@
 #include "operations/deed_panel_frame.h"
 #include "platform/grid/datagrid.h"
 #include "platform/values/text.h"
+#include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
 
 #include <QComboBox>
@@ -37,6 +40,24 @@ QLabel *label(QWidget *parent, const QString &text, int left, int top, const QSt
 QFrame *band(QWidget *parent, const QRect &r, const QColor &fill, const QColor &border = {})
 {
     return form_parts::band(parent, r, fill.name(), border.isValid() ? border.name() : QString());
+}
+
+// A line of the list in its style's colours; "Sec" and the hidden columns keep the grid's own.
+void paintRow(PanelGrid &list, int row, deedlist::RowStyle style)
+{
+    using namespace deedlist;
+    const StyleColours c = styleColours(style);
+    list.paintRow(row, style == RowStyle::None ? QString() : c.fore, c.back, c.foreRgb, c.backRgb,
+        { AgentColumn, SecColumn, PadNroColumn });
+}
+
+// A line as it was loaded, in the style its cells give.
+void paintLoadedRow(PanelGrid &list, int row)
+{
+    if (row < 0 || row >= list.rowCount())
+        return;
+    paintRow(list, row,
+        deedlist::rowStyle([&list, row](int column) { return list.value(row, column); }));
 }
 
 } // namespace
@@ -151,12 +172,7 @@ WOPERACIONES::WOPERACIONES()
     }
 
     m_list = new PanelGrid(this, m_grid, PanelGrid::columns(deedlist::columns()));
-    m_list->setLoader([this](PanelGrid &g) {
-        deedlist::load(m_declaration, m_totals,
-            [&g](const db::TableCursor &deed, const GridRows::FromCursor *columns) {
-                return g.add(deed, columns, ListedDeed::FieldCount);
-            });
-    });
+    m_list->setLoader([this](PanelGrid &g) { loadRows(g); });
 }
 
 int WOPERACIONES::QVObjDsp(qint16 &frAV10Forma, QString &frAV11Maeage, qint16 &frAV12Decano,
@@ -190,8 +206,7 @@ bool WOPERACIONES::openBaseTables()
         return false;
     m_list->setColumnWidths(
         deedlist::columns(), [](const GridColumnSpec &c) { return px(c.size); });
-    connect(
-        m_grid, &DataGrid::rowLoaded, this, [this](int row) { deedlist::paintRow(*m_list, row); });
+    connect(m_grid, &DataGrid::rowLoaded, this, [this](int row) { paintLoadedRow(*m_list, row); });
     addGrid(m_list);
     return true;
 }
@@ -201,12 +216,41 @@ void WOPERACIONES::onStart()
     // The box is never opened: it holds the declaration's agent alone, not the whole table.
     m_agents.SourceControl(m_agent);
     m_agents.Clear();
-    const deedlist::Heading heading = deedlist::readHeading(m_declaration);
-    if (!heading.agentKey.isEmpty())
-        m_agents.AddItem(heading.agentKey, heading.agentName);
+    m_dueDate = EmptyDate;
+    // A read that fails is said and leaves its part empty.
+    if (db::Database *data = AppDb()) {
+        db::DbError error;
+        QString key, name;
+        if (!deedlist::readAgent(*data, m_declaration, &key, &name, &error))
+            deed_store::showError(error);
+        if (!key.isEmpty())
+            m_agents.AddItem(key, name);
+        if (!deedlist::readDueDate(*data, m_declaration, &m_dueDate, &error))
+            deed_store::showError(error);
+    }
     m_agents.SetIdx(trimRight(m_declaration.MaeAgente));
-    m_dueDate = heading.dueDate;
     m_periodo = deedlist::periodText(m_declaration);
+}
+
+void WOPERACIONES::loadRows(PanelGrid &g)
+{
+    db::Database *data = AppDb();
+    if (!data)
+        return;
+    // Each deed is counted in the totals as it is read.
+    GridRows::FromCursor columns[ListedDeed::FieldCount];
+    db::DbError error;
+    const bool read = deedlist::readDeeds(
+        *data, m_declaration,
+        [&](const db::TableCursor &deed, const db::TableCursor::Field *fields) {
+            m_totals.count(deed, fields);
+            for (int c = 0; c < ListedDeed::FieldCount; ++c)
+                columns[c].field = fields[c];
+            return g.add(deed, columns, ListedDeed::FieldCount);
+        },
+        &error);
+    if (!read)
+        deed_store::showError(error);
 }
 
 void WOPERACIONES::onRefresh()
@@ -229,7 +273,7 @@ void WOPERACIONES::writeGridRow()
         return;
     const ListedDeed shown = deedlist::asShown(current);
     m_list->setCurrentValues(shown.values());
-    deedlist::paintRow(*m_list, row, deedlist::rowStyle(shown));
+    paintRow(*m_list, row, deedlist::rowStyle(shown));
 }
 
 void WOPERACIONES::redrawCurrent()

@@ -62,6 +62,8 @@ private:
     // Asked before an action that changes the declaration's deeds: false, the user told which
     // declaration to work in, when a later sequence of the month has replaced this one.
     bool mayChangeDeeds();
+    // The declaration's deeds into the list, each counted in the totals.
+    void loadRows(PanelGrid &g);
     void showTotals();
     // An action that changed nothing: the current line written again and repainted.
     void redrawCurrent();

@@ -1,4 +1,4 @@
-#include "deedlist/deed_list_rows.h"
+#include "deedlist/deed_list_reads.h"
 #include "deedlist/deedlist_links.h"
 #include "support/deed_rows.h"
 #include "support/sample_rows.h"
@@ -13,23 +13,29 @@ namespace {
 
 const deedlist::Declaration Declared { "S-1", 2024, 9, 0 };
 
-// The numbers of the deeds a load hands on, counting them in totals.
-QList<qint32> loaded(deedlist::DeedTotals &totals, int stopAfter = 100)
+// The numbers of the deeds the walk hands on, counting them in totals; -1 last when it failed.
+QList<qint32> walked(db::Database &data, deedlist::DeedTotals &totals, int stopAfter = 100)
 {
     QList<qint32> numbers;
-    const bool read = deedlist::load(
-        Declared, totals, [&](const db::TableCursor &deed, const GridRows::FromCursor *columns) {
-            numbers << qint32(deed.number(columns[2].field));
+    db::DbError error;
+    const bool read = deedlist::readDeeds(
+        data, Declared,
+        [&](const db::TableCursor &deed, const db::TableCursor::Field *columns) {
+            totals.count(deed, columns);
+            numbers << qint32(deed.number(columns[2]));
             return numbers.size() < stopAfter;
-        });
-    if (!read)
+        },
+        &error);
+    if (!read) {
+        EXPECT_TRUE(error) << "a failed walk says why";
         numbers << -1;
+    }
     return numbers;
 }
 
 } // namespace
 
-TEST(DeedListReads, TheListReadsItsDeclarationAndSaysWhatItCouldNotRead)
+TEST(DeedListReads, TheListReadsItsDeclarationAndHandsBackWhatItCouldNotRead)
 {
     TestDatabase data;
     ScriptedMessages msgs;
@@ -42,32 +48,48 @@ TEST(DeedListReads, TheListReadsItsDeclarationAndSaysWhatItCouldNotRead)
     addHeader(data.db(), Deed(), { { "PCabTotalSel", *Currency::fromText("10") } });
     addHeader(data.db(), Deed().withNro(102).withSec(1)); // another declaration
 
-    deedlist::Heading heading = deedlist::readHeading(Declared);
-    EXPECT_EQ(heading.agentKey, "S-1");
-    EXPECT_EQ(heading.agentName, "PEREZ JUAN");
-    EXPECT_EQ(heading.dueDate, due);
+    db::DbError error;
+    QString key, name;
+    ASSERT_TRUE(deedlist::readAgent(data.db(), Declared, &key, &name, &error));
+    EXPECT_EQ(key, "S-1");
+    EXPECT_EQ(name, "PEREZ JUAN");
+    Date dueDate = EmptyDate;
+    ASSERT_TRUE(deedlist::readDueDate(data.db(), Declared, &dueDate, &error));
+    EXPECT_EQ(dueDate, due);
     deedlist::DeedTotals totals;
-    EXPECT_EQ(loaded(totals), (QList<qint32> { 100, 101 }));
+    EXPECT_EQ(walked(data.db(), totals), (QList<qint32> { 100, 101 }));
     EXPECT_EQ(totals.Xperce, 2);
     EXPECT_EQ(totals.PCabTotalSel, *Currency::fromText("15"));
     // A refused row stops the walk; the deed was counted as it was read.
     totals = {};
-    EXPECT_EQ(loaded(totals, 1), QList<qint32> { 100 });
+    EXPECT_EQ(walked(data.db(), totals, 1), QList<qint32> { 100 });
     EXPECT_EQ(totals.Xperce, 1);
-    EXPECT_TRUE(msgs.texts().isEmpty());
 
-    // The deeds and the agents cannot be read: each is said, and nothing of them is shown.
+    // An agent or a declaration without a row reads as nothing.
+    const deedlist::Declaration other { "S-9", 2024, 9, 0 };
+    ASSERT_TRUE(deedlist::readAgent(data.db(), other, &key, &name, &error));
+    EXPECT_TRUE(key.isEmpty());
+    EXPECT_TRUE(name.isEmpty());
+    ASSERT_TRUE(deedlist::readDueDate(data.db(), other, &dueDate, &error));
+    EXPECT_EQ(dueDate, EmptyDate);
+
+    // The deeds and the agents cannot be read: each read says so to its caller, nothing of them
+    // is handed on, and nothing is shown from here.
     ASSERT_TRUE(data.db().execute("DROP TABLE PERCABE"));
     ASSERT_TRUE(data.db().execute("DROP TABLE MAESTRO"));
     data.db().invalidateSchema();
     totals = {};
-    EXPECT_EQ(loaded(totals), QList<qint32> { -1 });
+    EXPECT_EQ(walked(data.db(), totals), QList<qint32> { -1 });
     EXPECT_EQ(totals.Xperce, 0);
-    heading = deedlist::readHeading(Declared);
-    EXPECT_TRUE(heading.agentKey.isEmpty());
-    EXPECT_TRUE(heading.agentName.isEmpty());
-    EXPECT_EQ(heading.dueDate, due);
-    EXPECT_EQ(msgs.texts().size(), 2);
+    error.clear();
+    key = name = QStringLiteral("stale");
+    EXPECT_FALSE(deedlist::readAgent(data.db(), Declared, &key, &name, &error));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(key.isEmpty());
+    EXPECT_TRUE(name.isEmpty());
+    ASSERT_TRUE(deedlist::readDueDate(data.db(), Declared, &dueDate, &error));
+    EXPECT_EQ(dueDate, due);
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST(DeedListReads, ALinkNobodySetNeverRunsAndAnOpenerSaysSo)

@@ -207,6 +207,25 @@ TEST_F(DeedListTest, ListsTheDeclarationsDeedsWithTheirTotalsAndColours)
     });
 }
 
+TEST_F(DeedListTest, AReadThatFailsIsSaidAndLeavesItsPartEmpty)
+{
+    // The deeds and the agents cannot be read; the declaration's due date can.
+    ASSERT_TRUE(data.db().execute("DROP TABLE PERCABE"));
+    ASSERT_TRUE(data.db().execute("DROP TABLE MAESTRO"));
+    data.db().invalidateSchema();
+    withList([](WOPERACIONES &list) {
+        EXPECT_EQ(child<QComboBox>(&list, "dynQVVMaeagente")->currentText(), "");
+        EXPECT_EQ(list.dueDate(), *Date::fromYmd(2024, 10, 9));
+        EXPECT_EQ(list.list()->rowCount(), 0);
+        EXPECT_EQ(text(&list, "edtQVVXperce"), "0");
+        EXPECT_EQ(text(&list, "edtQVVPcabtotalsel"), "0.00");
+    });
+    const QStringList told = frame.messages().texts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains("MAESTRO")) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains("PERCABE")) << told[1].toStdString();
+}
+
 TEST_F(DeedListTest, TheAgentShowsWhereverItsNameFallsAmongManyAgents)
 {
     // More agents whose names come first than a drop-down list holds.

@@ -125,7 +125,8 @@ TEST_F(Deletion, ALineGoesAloneAndTheHeaderFollowsItsLines)
 struct ParcelCase
 {
     const char *name;
-    bool secondLineOfTheCode; // line 4, code 7 like line 1
+    bool olderFile; // line 1 was stored before lines stood on parcels: none stands on them
+    bool secondLineOfTheCode; // line 4, code 7 like line 1, not standing on them
     QList<int> deleted;
     int setsLeft;
     QList<int> parcelLinesLeft;
@@ -140,9 +141,14 @@ class ParcelsOfADeletedLine : public Deletion, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(ParcelsOfADeletedLine, GoOnlyWithTheLastLineOfTheirOperationCode)
+TEST_P(ParcelsOfADeletedLine, GoWithTheLastLineStandingOnThemOrTheLineTheyAreRecordedFor)
 {
     const ParcelCase &c = GetParam();
+    if (c.olderFile) {
+        ASSERT_TRUE(tdb.db().execute(
+            "UPDATE PERDETA SET PDetPartidas = 0 WHERE PDetNro = 1 AND " + DeedWhere,
+            deed.keyValues()));
+    }
     if (c.secondLineOfTheCode)
         addLine(tdb.db(), deed, 4, "10.00", "S", 7);
     for (int line : c.deleted)
@@ -154,12 +160,16 @@ TEST_P(ParcelsOfADeletedLine, GoOnlyWithTheLastLineOfTheirOperationCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParcelsOfADeletedLine,
-    ::testing::Values(ParcelCase { "lineOfAnotherCode", false, { 3 }, 1, { 0, 1, 2 } },
-        ParcelCase { "noSuchLine", false, { 9 }, 1, { 0, 1, 2 } },
-        ParcelCase { "lineNumberZeroOfAnEmptyGrid", false, { 0 }, 1, { 0, 1, 2 } },
-        ParcelCase { "theRealEstateLine", false, { 1 }, 0, { 0 } },
-        ParcelCase { "oneOfTwoLinesOfTheCode", true, { 4 }, 1, { 0, 1, 2 } },
-        ParcelCase { "bothLinesOfTheCode", true, { 4, 1 }, 0, { 0 } }),
+    ::testing::Values(ParcelCase { "lineOfAnotherCode", false, false, { 3 }, 1, { 0, 1, 2 } },
+        ParcelCase { "noSuchLine", false, false, { 9 }, 1, { 0, 1, 2 } },
+        ParcelCase { "lineNumberZeroOfAnEmptyGrid", false, false, { 0 }, 1, { 0, 1, 2 } },
+        ParcelCase { "theLineStandingOnThem", false, false, { 1 }, 0, { 0 } },
+        ParcelCase { "aLineOfTheirCodeNotStandingOnThem", false, true, { 4 }, 1, { 0, 1, 2 } },
+        ParcelCase {
+            "theLineStandingOnThemWhileOneOfTheirCodeStays", false, true, { 1 }, 0, { 0 } },
+        ParcelCase { "bothLinesOfTheirCode", false, true, { 4, 1 }, 0, { 0 } },
+        ParcelCase { "theLineTheyAreRecordedForInAnOlderFile", true, false, { 1 }, 0, { 0 } },
+        ParcelCase { "anotherLineInAnOlderFile", true, false, { 3 }, 1, { 0, 1, 2 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The parcels are the deed's: a second real-estate line may stand on those the first recorded,

@@ -1,5 +1,7 @@
 // A main window for panel tests: the program's end is recorded instead of ending the process,
-// and messages are scripted.
+// and messages are scripted. While a test runs, a window that waits with no step of the test left
+// to run in it (a panel opened where none was expected, one the steps could not close) is a
+// failure: it is reported and closed, so that the test ends instead of waiting for ever.
 #pragma once
 
 #include "frame/mainform.h"
@@ -8,6 +10,8 @@
 #include "support/scripted_messages.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -38,12 +42,7 @@ public:
     // Runs the step once a panel of type T is open (inside its modal wait, for instance).
     template <class T> static void whenOpen(std::function<void(T &)> step, int triesLeft = 300)
     {
-        QTimer::singleShot(10, stepsContext(), [step, triesLeft] {
-            if (T *p = Panel::openedInstance<T>())
-                step(*p);
-            else if (triesLeft > 0)
-                whenOpen<T>(step, triesLeft - 1);
-        });
+        whenOpenWaiting<T>(std::move(step), triesLeft, std::make_shared<WaitingStep>());
     }
 
     // Runs the steps once the modal panel T is open (inside its wait); a panel T the steps leave
@@ -62,12 +61,51 @@ public:
     static void closeOpenPanels();
 
 private:
+    // A step scheduled and not run yet: while one waits, no window is taken as left waiting (it
+    // may be the one the step is for).
+    class WaitingStep
+    {
+    public:
+        WaitingStep();
+        ~WaitingStep();
+        WaitingStep(const WaitingStep &) = delete;
+        WaitingStep &operator=(const WaitingStep &) = delete;
+        // The step runs now: it no longer waits.
+        void runs();
+
+    private:
+        bool m_waiting = true;
+    };
+
+    template <class T>
+    static void whenOpenWaiting(
+        std::function<void(T &)> step, int triesLeft, std::shared_ptr<WaitingStep> waiting)
+    {
+        QTimer::singleShot(10, stepsContext(), [step, triesLeft, waiting] {
+            if (T *p = Panel::openedInstance<T>()) {
+                waiting->runs();
+                runStep([&step, p] { step(*p); });
+            } else if (triesLeft > 0) {
+                whenOpenWaiting<T>(step, triesLeft - 1, waiting);
+            }
+        });
+    }
+    // Runs a step, noting the windows that wait as it starts: one it opens that then waits with
+    // no step of its own is left waiting.
+    static void runStep(const std::function<void()> &step);
+    // Every tick while a test runs: a window that has waited too long with no step left to run
+    // in it is reported and closed, the last opened first.
+    void watchWaitingWindows();
+
     // What the pending steps hang on: the fixture's own object while it lives, so that a step
     // left waiting by a failed test (its panel never opened) goes with that test and never runs
     // in the next one, on what the ended test left behind.
     static QObject *stepsContext();
 
     std::unique_ptr<QObject> m_steps;
+    QTimer *m_watch = nullptr;
+    QElapsedTimer m_leftWaiting;
+    QList<QPointer<QWidget>> m_reportedLeft;
     QObject *m_outerSteps = nullptr;
     ScriptedMessages m_messages;
     std::unique_ptr<MainForm> m_main;
