@@ -34,6 +34,12 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
             .text = QString::fromUtf8(b.caption) };
         // Esc asks as "Cancelar" does: corrections are never dropped unseen.
         a.cancel = QByteArray(b.name) == "qvBtn46";
+        // Modificar and Eliminar act on the listed line; Eliminar is the menu's "Eliminar
+        // Registro".
+        a.needsRow = handler == &WPARTIDAINMOBILIARIA::modifyLine
+            || handler == &WPARTIDAINMOBILIARIA::deleteLine;
+        if (handler == &WPARTIDAINMOBILIARIA::deleteLine)
+            a.entry = RowEntry::DeleteRecord;
         auto *button = addButton(QString::fromLatin1(b.name), a);
         place(button, b.left, b.top, 1350, 420);
     }

@@ -6,6 +6,7 @@
 #include "platform/grid/datagrid.h"
 #include "runtime/data/app_database.h"
 #include "support/frame_fixture.h"
+#include "support/menu_entries.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 #include "whole_cells.h"
@@ -188,11 +189,7 @@ TEST_F(LocalityPickerTest, SelectAndModifyAreOfferedOnlyWithALocalityListedAndLi
     QStringList seen;
     int selectEntries = 0;
     FrameFixture::whileOpen<WLOCALIDAD>([&](WLOCALIDAD &w) {
-        const int level = FrameMenuBar().GetLevel("Qv_actions");
-        for (int k = 1; k <= FrameMenuBar().itemCount(); ++k)
-            if (const QVMenuBar::Item *item = FrameMenuBar().item(k); item && item->created
-                && item->level == level && QString(item->caption).remove('&') == "Seleccionar")
-                ++selectEntries;
+        selectEntries = int(actionsMenu().count(QStringLiteral("Seleccionar")));
         seen << offered(w);
         filter(&w, QStringLiteral("NINGUNA"));
         seen << offered(w);

@@ -6,6 +6,7 @@
 #include "frame/ukolva.h"
 #include "platform/grid/datagrid.h"
 #include "support/frame_fixture.h"
+#include "support/menu_entries.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 #include "whole_cells.h"
@@ -407,18 +408,6 @@ TEST_F(TaxpayerRollTest, TheApplicationMenuOpensTheRollForBrowsing)
     EXPECT_EQ(frame.main().activePanel(), main);
     EXPECT_TRUE(frame.messages().texts().isEmpty())
         << frame.messages().texts().join('|').toStdString();
-}
-
-// The captions under "Acciones", in order, without their access keys.
-QStringList actionsMenu()
-{
-    QStringList captions;
-    const int level = FrameMenuBar().GetLevel("Qv_actions");
-    for (int k = 1; k <= FrameMenuBar().itemCount(); ++k)
-        if (const QVMenuBar::Item *item = FrameMenuBar().item(k);
-            item && item->created && item->level == level && !item->popup)
-            captions << item->caption.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-    return captions;
 }
 
 TEST_F(TaxpayerRollTest, WhatActsOnTheListedTaxpayerIsOfferedOnlyWithOneAndListedOnce)

@@ -16,6 +16,7 @@
 #include "runtime/settings/regional.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
+#include "support/menu_entries.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 
@@ -712,6 +713,38 @@ TEST_F(OperationPanelsTest, ParcelsCorrectedMeanwhileAreToldListedAgainAndTheNex
     EXPECT_EQ(stored.parcels.size(), 3);
     ASSERT_EQ(stored.standing.size(), 1);
     EXPECT_EQ(stored.standing[0].PDetValFis, C("1107"));
+}
+
+TEST_F(OperationPanelsTest, ThePanelsLineActionsAreOfferedOnlyWithALineAndListedOnce)
+{
+    using Parcels = WPARTIDAINMOBILIARIA;
+    const auto offered = [](Parcels &) {
+        const QVMenuBar::Item *entry = FrameMenuBar().itemById(QStringLiteral("Qv_delrec"));
+        return QStringLiteral("%1 %2 %3")
+            .arg(control<Parcels, QPushButton>("qvBtn39")->isEnabled())
+            .arg(control<Parcels, QPushButton>("qvBtn40")->isEnabled())
+            .arg(entry && entry->action && entry->action->isEnabled());
+    };
+    frame.messages().answer(messages::Answer::Yes);
+    FrameFixture::whileOpen<Parcels>([&](Parcels &p) {
+        EXPECT_EQ(actionsMenu().count("Eliminar Registro"), 1);
+        EXPECT_FALSE(actionsMenu().contains("Eliminar"));
+        EXPECT_EQ(offered(p), "0 0 0");
+        // Asked for all the same: nothing runs.
+        frame.main().runAction(QStringLiteral("Modificar"));
+        frame.main().runAction(QStringLiteral("Qv_delrec"));
+        EXPECT_EQ(Panel::openedInstance<WCARGAPADRON>(), nullptr);
+        addParcelLine("70");
+        EXPECT_EQ(offered(p), "1 1 1");
+        // "Eliminar Registro" deletes the listed line, as Eliminar does.
+        FrameMenuBar().itemById(QStringLiteral("Qv_delrec"))->action->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(p.Xson, 0);
+        EXPECT_EQ(offered(p), "0 0 0");
+        press<Parcels>("qvBtn46");
+    });
+    WPartidaParams params = parcelsOfTheDeed();
+    Parcels::QVObjDsp(params);
 }
 
 TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOpened)

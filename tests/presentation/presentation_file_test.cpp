@@ -1,3 +1,4 @@
+#include "declarations/declarations_panels.h"
 #include "declarations/pactualdeclara_mod.h"
 #include "declarations/pgenerarectif_mod.h"
 #include "frame/panelgrid.h"
@@ -429,8 +430,16 @@ TEST_F(PresentationFile, ARectificationsFileCarriesItsDeedsParcelsWhichChangeOnl
     ASSERT_EQ(parcels.size(), 6); // a set and two lines under each of the deed's two operations
     EXPECT_EQ(parcelRecords(readAll(rectification.path)), parcels);
 
-    // In the rectification the deed's parcels are there to change: the parcels panel lists
-    // them; one line goes and the total is stored.
+    // In the rectification the deed's parcels are there to change: the sale stands on them
+    // there, the parcels panel lists them; one line goes and the parcels are stored.
+    const QList<Variant> sale { M("1500.5") };
+    ASSERT_TRUE(tdb.db().execute("UPDATE PERPADRON SET PPadTotal = ? WHERE PCabEsNro = 120 AND "
+                                 "PCabEsSec = 1",
+        sale));
+    ASSERT_TRUE(tdb.db().execute("UPDATE PERDETA SET PDetValFis = ?, PDetPartidas = 1 WHERE "
+                                 "PCabEsNro = 120 AND PCabEsSec = 1 AND PDetOperaNro = 101",
+        sale));
+    declarations::registerPanels();
     FrameFixture frame;
     using Parcels = WPARTIDAINMOBILIARIA;
     const operations::DeedKey copy { first.agent, first.ano, first.bis, first.nro, first.pro, 1 };
@@ -469,10 +478,13 @@ TEST_F(PresentationFile, AnEarlierDeclarationsFileIsTheSameOnceItsLinesAreMarked
     ASSERT_TRUE(tdb.db().dropTable("PERDETA"));
     ASSERT_TRUE(tdb.db().createTable(lines));
     addFixture();
-    ASSERT_TRUE(tdb.db().execute(
-        "UPDATE PERPADRON SET PPadTotal = ? WHERE MaeAgente = 'A0123' AND PCabEsNro = 120 AND "
-        "PCabEsAno = 2016 AND PCabEsSec = 0",
-        { M("100000") }));
+    // The sale took its parcels' total, which their lines make.
+    for (const char *update :
+        { "UPDATE PERPADRON SET PPadTotal = ? WHERE MaeAgente = 'A0123' AND PCabEsNro = 120 AND "
+          "PCabEsAno = 2016 AND PCabEsSec = 0",
+            "UPDATE PERDETA SET PDetValFis = ? WHERE MaeAgente = 'A0123' AND PCabEsNro = 120 AND "
+            "PCabEsAno = 2016 AND PCabEsSec = 0 AND PDetOperaNro = 101" })
+        ASSERT_TRUE(tdb.db().execute(QString::fromLatin1(update), { M("1500.5") }));
     const auto before = generate();
     ASSERT_TRUE(before.written) << before.message.toStdString() << before.error.text.toStdString();
     const QByteArray earlier = readAll(before.path);
