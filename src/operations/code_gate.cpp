@@ -81,10 +81,11 @@ QString invalidOnDeedDate(int code, const Date &deed)
     return {};
 }
 
-// The valuation the parcels gave stands only for a code that asks for them.
+// The valuation the parcels gave stands only for a code that asks for them. Parcels the entry
+// holds stay with it: a real-estate code entered again takes them without listing them, and only
+// a line that stands on them stores them.
 void forgetParcelsValuation(OperationEntry &e, OperationHost &host)
 {
-    e.taken = {};
     if (!e.valuationFromParcels)
         return;
     e.valuationFromParcels = false;

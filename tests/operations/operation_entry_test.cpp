@@ -237,11 +237,14 @@ TEST(CodeGate, RealEstateCodesFrom2017AskForTheParcelsUntilATotalComesBack)
     EXPECT_EQ(e.PDetValFis, Currency());
     EXPECT_EQ(e.PDetBImp, Currency());
     EXPECT_TRUE(host.status.isEmpty());
-    // Back to the real-estate code: the total comes again without asking.
+    // Back to the real-estate code: the total comes again without asking, with the parcels the
+    // entry holds to store with its line.
     host.parcelsTotal = C("5");
     enterCode(e, host, 1);
     EXPECT_EQ(host.parcelCalls, 4);
     EXPECT_EQ(e.PDetValFis, C("123456.78"));
+    EXPECT_TRUE(e.taken.held);
+    EXPECT_EQ(e.taken.total(), C("123456.78"));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
