@@ -53,6 +53,17 @@ bool walked(const db::TableCursor &c, db::DbError *error)
     return !e;
 }
 
+// The perceive answer's fields, as one list for reading and writing them.
+const record_access::Column<PerceiveAnswer> AnswerFields[] = {
+    { "PDetPercibe", &PerceiveAnswer::PDetPercibe },
+    { "PDetNoPerc", &PerceiveAnswer::PDetNoPerc },
+    { "PDetLiqNro", &PerceiveAnswer::PDetLiqNro },
+    { "PDetLiqAno", &PerceiveAnswer::PDetLiqAno },
+    { "PDetPlanNro", &PerceiveAnswer::PDetPlanNro },
+    { "PDetPlanAno", &PerceiveAnswer::PDetPlanAno },
+    { "PDetImpDeu", &PerceiveAnswer::PDetImpDeu },
+};
+
 StandingLine markedLine(const db::TableCursor &c)
 {
     StandingLine s;
@@ -66,13 +77,7 @@ StandingLine markedLine(const db::TableCursor &c)
     s.PDetMasDe = qint16(c.number("PDetMasDe"));
     s.PDetSujeto = qint16(c.number("PDetSujeto"));
     s.PDetOtorga = qint16(c.number("PDetOtorga"));
-    s.PDetPercibe = c.text("PDetPercibe");
-    s.PDetNoPerc = qint16(c.number("PDetNoPerc"));
-    s.PDetLiqNro = qint32(c.number("PDetLiqNro"));
-    s.PDetLiqAno = qint16(c.number("PDetLiqAno"));
-    s.PDetPlanNro = qint32(c.number("PDetPlanNro"));
-    s.PDetPlanAno = qint16(c.number("PDetPlanAno"));
-    s.PDetImpDeu = c.currency("PDetImpDeu");
+    record_access::readColumns(c, s.answer, AnswerFields);
     return s;
 }
 
@@ -137,13 +142,7 @@ bool writeFollowers(db::Database &database, const DeedKey &deed, const QList<Fol
                     && c.setValue("PDetAlic", f.PDetAlic)
                     && c.setValue("PDetImpCalc", f.PDetImpCalc)
                     && c.setValue("PDetImpSel", f.PDetImpSel)
-                    && c.setValue("PDetPercibe", f.PDetPercibe)
-                    && c.setValue("PDetNoPerc", Variant::integer(f.PDetNoPerc))
-                    && c.setValue("PDetLiqNro", Variant::longValue(f.PDetLiqNro))
-                    && c.setValue("PDetLiqAno", Variant::integer(f.PDetLiqAno))
-                    && c.setValue("PDetPlanNro", Variant::longValue(f.PDetPlanNro))
-                    && c.setValue("PDetPlanAno", Variant::integer(f.PDetPlanAno))
-                    && c.setValue("PDetImpDeu", f.PDetImpDeu);
+                    && record_access::writeColumns(c, f.answer, AnswerFields);
             });
         if (!st.ok()) {
             *error = st.error ? st.error : changedMeanwhile();
@@ -151,6 +150,11 @@ bool writeFollowers(db::Database &database, const DeedKey &deed, const QList<Fol
         }
     }
     return true;
+}
+
+bool fits(const PerceiveAnswer &a, Currency tax)
+{
+    return perceive_answer::fits(a.PDetPercibe, a.PDetNoPerc, a.PDetImpDeu, tax);
 }
 
 // The tax of a stored line that never had one was not asked about.
@@ -348,17 +352,12 @@ void takeTotal(operations::OperationEntry &e, Currency total)
     e.PDetBImp = total;
 }
 
-void Follower::answer(
+void Follower::answered(
     const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid)
 {
     const bool plan = reason == 2;
-    PDetPercibe = percibe;
-    PDetNoPerc = reason;
-    PDetLiqNro = plan ? 0 : number;
-    PDetLiqAno = plan ? qint16(0) : year;
-    PDetPlanNro = plan ? number : 0;
-    PDetPlanAno = plan ? year : qint16(0);
-    PDetImpDeu = paid;
+    answer = { percibe, reason, plan ? 0 : number, plan ? qint16(0) : year, plan ? number : 0,
+        plan ? year : qint16(0), paid };
     needsAnswer = false;
 }
 
@@ -419,17 +418,10 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
         f.PDetImpSel = r.PDetImpSel;
         if (r.PDetImpSel <= Currency()) {
             // No tax: not perceived, nothing asked, as operation entry stores it.
-            f.answer(QStringLiteral("N"), 0, 0, 0, Currency());
+            f.answered(QStringLiteral("N"), 0, 0, 0, Currency());
         } else {
-            f.PDetPercibe = s.PDetPercibe;
-            f.PDetNoPerc = s.PDetNoPerc;
-            f.PDetLiqNro = s.PDetLiqNro;
-            f.PDetLiqAno = s.PDetLiqAno;
-            f.PDetPlanNro = s.PDetPlanNro;
-            f.PDetPlanAno = s.PDetPlanAno;
-            f.PDetImpDeu = s.PDetImpDeu;
-            f.needsAnswer = !wasAsked(s)
-                || !perceive_answer::fits(s.PDetPercibe, s.PDetNoPerc, s.PDetImpDeu, r.PDetImpSel);
+            f.answer = s.answer;
+            f.needsAnswer = !wasAsked(s) || !fits(s.answer, r.PDetImpSel);
         }
         *followers << f;
     }
@@ -501,9 +493,7 @@ StoreResult store(const Correction &correction)
             return s;
         }
         for (const Follower &f : correction.followers) {
-            if (f.needsAnswer
-                || !perceive_answer::fits(
-                    f.PDetPercibe, f.PDetNoPerc, f.PDetImpDeu, f.PDetImpSel)) {
+            if (f.needsAnswer || !fits(f.answer, f.PDetImpSel)) {
                 refusal = answerAgain(f);
                 s.cancelled = true;
                 return s;

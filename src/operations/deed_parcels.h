@@ -66,20 +66,14 @@ struct Follower
     Currency PDetImpSel;
     // The perceive answer: the stored one while it still fits the new tax; none (not perceived)
     // for a line without tax.
-    QString PDetPercibe;
-    qint16 PDetNoPerc = 0;
-    qint32 PDetLiqNro = 0;
-    qint16 PDetLiqAno = 0;
-    qint32 PDetPlanNro = 0;
-    qint16 PDetPlanAno = 0;
-    Currency PDetImpDeu;
+    PerceiveAnswer answer;
     // The stored answer does not fit the new tax (never asked, or an amount paid below it): the
     // clerk answers the perceive question again before anything is stored.
     bool needsAnswer = false;
 
     // The perceive dialog's answer for the new tax (the number and year are the payment plan's
     // for reason 2).
-    void answer(const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid);
+    void answered(const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid);
 };
 
 // The lines standing on the parcels whose valuation is not the total, each worked out for it by

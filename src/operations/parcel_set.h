@@ -21,6 +21,21 @@ struct Parcel
 
 Currency totalOf(const QList<Parcel> &parcels);
 
+// A stored line's answer to the perceive question (the number and year go to the payment plan's
+// fields for reason 2, to the settlement's otherwise).
+struct PerceiveAnswer
+{
+    QString PDetPercibe;
+    qint16 PDetNoPerc = 0;
+    qint32 PDetLiqNro = 0;
+    qint16 PDetLiqAno = 0;
+    qint32 PDetPlanNro = 0;
+    qint16 PDetPlanAno = 0;
+    Currency PDetImpDeu;
+
+    bool operator==(const PerceiveAnswer &) const = default;
+};
+
 // A stored operation line marked as taking the parcels' total, with the values its tax and its
 // perceive answer are taken from.
 struct StandingLine
@@ -35,13 +50,7 @@ struct StandingLine
     qint16 PDetMasDe = 0;
     qint16 PDetSujeto = 0;
     qint16 PDetOtorga = 0;
-    QString PDetPercibe;
-    qint16 PDetNoPerc = 0;
-    qint32 PDetLiqNro = 0;
-    qint16 PDetLiqAno = 0;
-    qint32 PDetPlanNro = 0;
-    qint16 PDetPlanAno = 0;
-    Currency PDetImpDeu;
+    PerceiveAnswer answer;
 
     bool operator==(const StandingLine &) const = default;
 };

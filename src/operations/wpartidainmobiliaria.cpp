@@ -187,12 +187,11 @@ bool WPARTIDAINMOBILIARIA::answerAgain(QList<deed_parcels::Follower> &followers)
         if (!f.needsAnswer)
             continue;
         messages::info(deed_parcels::answerAgain(f));
-        WPercibeParams p { 0, f.PDetPercibe, f.PDetNoPerc, f.PDetLiqNro, f.PDetLiqAno, f.PDetImpDeu,
-            f.PDetImpSel };
+        WPercibeParams p { 0, {}, 0, 0, 0, {}, f.PDetImpSel };
         callAndReturn([&p] { WPERCIBE::QVObjDsp(p); }, AfterCall::Redisplay);
         if (p.Avisa != 1)
             return false;
-        f.answer(p.Xpercibe, p.Xrepu2, p.PDetLiqNro, p.PDetLiqAno, p.PDetImpDeu);
+        f.answered(p.Xpercibe, p.Xrepu2, p.PDetLiqNro, p.PDetLiqAno, p.PDetImpDeu);
     }
     return true;
 }

@@ -58,6 +58,16 @@ protected:
         EXPECT_TRUE(PGRABADETALLE_MOD::Execute(l, &number));
         return number;
     }
+    // A line of the code whose valuation is taken from the parcels, not stored yet.
+    static PGRABADETALLE_MOD::Line onParcels(qint16 code, const char *valuation)
+    {
+        PGRABADETALLE_MOD::Line l;
+        l.deed = Deed;
+        l.OperaNro = code;
+        l.PDetValFis = C(valuation);
+        l.PDetPartidas = 1;
+        return l;
+    }
     deed_parcels::Stored stored()
     {
         deed_parcels::Stored s;
@@ -237,20 +247,20 @@ TEST_F(DeedParcelsTest, AFollowerWhosePerceiveAnswerNoLongerFitsItsTaxIsAskedAga
     EXPECT_EQ(msgs.texts(),
         QStringList { "Operación 1: Importe Sellado 19.80. Responda si se percibió el impuesto." });
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
-    followers[2].answer(QStringLiteral("N"), 2, 77, 2026, C("19.8"));
-    followers[4].answer(QStringLiteral("S"), 0, 0, 0, Currency());
+    followers[2].answered(QStringLiteral("N"), 2, 77, 2026, C("19.8"));
+    followers[4].answered(QStringLiteral("S"), 0, 0, 0, Currency());
     ASSERT_EQ(
         deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Stored);
     const auto now = stored();
     ASSERT_EQ(now.standing.size(), 5);
-    EXPECT_EQ(now.standing[2].PDetPercibe, "N");
-    EXPECT_EQ(now.standing[2].PDetNoPerc, 2);
-    EXPECT_EQ(now.standing[2].PDetPlanNro, 77); // a payment plan's number
-    EXPECT_EQ(now.standing[2].PDetLiqNro, 0);
-    EXPECT_EQ(now.standing[2].PDetImpDeu, C("19.8"));
-    EXPECT_EQ(now.standing[4].PDetPercibe, "S");
-    EXPECT_EQ(now.standing[1].PDetImpDeu, C("19.8")); // still fits: kept as stored
-    EXPECT_EQ(now.standing[1].PDetLiqNro, 12);
+    EXPECT_EQ(now.standing[2].answer.PDetPercibe, "N");
+    EXPECT_EQ(now.standing[2].answer.PDetNoPerc, 2);
+    EXPECT_EQ(now.standing[2].answer.PDetPlanNro, 77); // a payment plan's number
+    EXPECT_EQ(now.standing[2].answer.PDetLiqNro, 0);
+    EXPECT_EQ(now.standing[2].answer.PDetImpDeu, C("19.8"));
+    EXPECT_EQ(now.standing[4].answer.PDetPercibe, "S");
+    EXPECT_EQ(now.standing[1].answer.PDetImpDeu, C("19.8")); // still fits: kept as stored
+    EXPECT_EQ(now.standing[1].answer.PDetLiqNro, 12);
     EXPECT_EQ(declarations.recounts, 1);
 }
 
@@ -290,11 +300,7 @@ TEST_F(DeedParcelsTest, ANewLineTakesTheNumberItWillBeStoredWith)
     addOpera(tdb.db(), Opera { 1 });
     const deed_parcels::Stored before = stored();
     qint32 number = 0;
-    PGRABADETALLE_MOD::Line line;
-    line.deed = Deed;
-    line.OperaNro = 1;
-    line.PDetValFis = C("32");
-    line.PDetPartidas = 1;
+    PGRABADETALLE_MOD::Line line = onParcels(1, "32");
     line.parcels = { true, before, draft.parcels() };
     ASSERT_TRUE(PGRABADETALLE_MOD::Execute(line, &number));
     EXPECT_EQ(stored().parcels, draft.parcels());
@@ -320,11 +326,7 @@ TEST_F(DeedParcelsTest, ALineStandsOnlyOnATotalTheSetsRecordAndTheirLinesMake)
     ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 1, C("100"), PGRABAINMUE_MOD::RecordOperation));
     addLine(1, "100");
     addParcel("20");
-    PGRABADETALLE_MOD::Line l;
-    l.deed = Deed;
-    l.OperaNro = 1;
-    l.PDetValFis = C("120");
-    l.PDetPartidas = 1;
+    PGRABADETALLE_MOD::Line l = onParcels(1, "120");
     EXPECT_FALSE(PGRABADETALLE_MOD::Execute(l));
     EXPECT_EQ(msgs.texts(), QStringList { deed_parcels::ChangedMeanwhile });
     const auto s = stored();
@@ -343,11 +345,7 @@ TEST_F(DeedParcelsTest, ALineOnParcelsCorrectedSinceTheyWereReadIsNotStored)
     ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 1, C("150"), PGRABAINMUE_MOD::RecordOperation));
     msgs.clear();
     const QStringList rows = deed_rows::snapshot(tdb.db());
-    PGRABADETALLE_MOD::Line l;
-    l.deed = Deed;
-    l.OperaNro = 2;
-    l.PDetValFis = C("100");
-    l.PDetPartidas = 1;
+    PGRABADETALLE_MOD::Line l = onParcels(2, "100");
     EXPECT_FALSE(PGRABADETALLE_MOD::Execute(l));
     EXPECT_EQ(msgs.texts(), QStringList { deed_parcels::ChangedMeanwhile });
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);

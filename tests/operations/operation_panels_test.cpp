@@ -659,9 +659,9 @@ TEST_F(OperationPanelsTest, AFollowerWhoseAmountPaidNoLongerCoversItsTaxIsAskedA
     ASSERT_TRUE(deed_parcels::read(Deed, stored));
     ASSERT_EQ(stored.standing.size(), 1);
     EXPECT_EQ(stored.standing[0].PDetImpSel, C("19.8"));
-    EXPECT_EQ(stored.standing[0].PDetPercibe, "S");
-    EXPECT_EQ(stored.standing[0].PDetImpDeu, Currency());
-    EXPECT_EQ(stored.standing[0].PDetLiqNro, 0);
+    EXPECT_EQ(stored.standing[0].answer.PDetPercibe, "S");
+    EXPECT_EQ(stored.standing[0].answer.PDetImpDeu, Currency());
+    EXPECT_EQ(stored.standing[0].answer.PDetLiqNro, 0);
 }
 
 TEST_F(OperationPanelsTest, ParcelsCorrectedMeanwhileAreToldListedAgainAndTheNextGrabarStores)
