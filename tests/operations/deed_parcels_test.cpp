@@ -223,7 +223,8 @@ TEST_F(DeedParcelsTest, AFollowerWhosePerceiveAnswerNoLongerFitsItsTaxIsAskedAga
             l.PDetLiqNro = c.reason ? 12 : 0;
             l.PDetLiqAno = c.reason ? 2026 : 0;
         });
-    auto followers = followersFor("1100"); // 990 at 2 %: 19.80
+    auto correction = addingParcel(Deed, "100", DeedDate); // 990 at 2 %: 19.80
+    auto &followers = correction.followers;
     ASSERT_EQ(followers.size(), std::size(cases));
     QStringList asked;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -236,21 +237,14 @@ TEST_F(DeedParcelsTest, AFollowerWhosePerceiveAnswerNoLongerFitsItsTaxIsAskedAga
         "impuesto.\nGraba las Partidas y las Operaciones?"));
 
     // Unanswered, nothing is stored; answered, each line carries its new answer.
-    deed_parcels::Draft draft;
-    draft.reset(stored());
-    PGRABADATOSPADRON_MOD::ParcelLine l;
-    l.PPadImporte = C("100");
-    draft.add(l);
     const QStringList rows = deed_rows::snapshot(tdb.db());
-    EXPECT_EQ(
-        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Refused);
+    EXPECT_EQ(deed_parcels::store(correction), StoreResult::Refused);
     EXPECT_EQ(msgs.texts(),
         QStringList { "Operación 1: Importe Sellado 19.80. Responda si se percibió el impuesto." });
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
     followers[2].answered(QStringLiteral("N"), 2, 77, 2026, C("19.8"));
     followers[4].answered(QStringLiteral("S"), 0, 0, 0, Currency());
-    ASSERT_EQ(
-        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Stored);
+    ASSERT_EQ(deed_parcels::store(correction), StoreResult::Stored);
     const auto now = stored();
     ASSERT_EQ(now.standing.size(), 5);
     EXPECT_EQ(now.standing[2].answer.PDetPercibe, "N");
@@ -369,16 +363,8 @@ TEST_F(DeedParcelsTest, ACorrectionOfParcelsChangedMeanwhileStoresNothing)
     addOpera(tdb.db(), Opera { 1 });
     setParcels({ "100" });
     addLine(1, "100");
-    const deed_parcels::Stored before = stored();
-    deed_parcels::Draft draft;
-    draft.reset(before);
-    PGRABADATOSPADRON_MOD::ParcelLine l;
-    l.PPadImporte = C("50");
-    draft.add(l);
-    QList<deed_parcels::Follower> followers;
-    QString refusal;
-    ASSERT_TRUE(deed_parcels::follow(before, draft.total(), DeedDate, &followers, &refusal));
-    ASSERT_EQ(followers.size(), 1);
+    const auto correction = addingParcel(Deed, "50", DeedDate);
+    ASSERT_EQ(correction.followers.size(), 1);
 
     // Meanwhile another station changes the line on the parcels, or the parcels themselves.
     for (const char *meanwhile : { "UPDATE PERDETA SET PDetPercibe = 'N', PDetNoPerc = 4",
@@ -386,14 +372,12 @@ TEST_F(DeedParcelsTest, ACorrectionOfParcelsChangedMeanwhileStoresNothing)
         SCOPED_TRACE(meanwhile);
         ASSERT_TRUE(tdb.db().execute(QString::fromLatin1(meanwhile)));
         const QStringList rows = deed_rows::snapshot(tdb.db());
-        EXPECT_EQ(deed_parcels::store({ Deed, before, draft.parcels(), followers }),
-            StoreResult::ChangedMeanwhile);
+        EXPECT_EQ(deed_parcels::store(correction), StoreResult::ChangedMeanwhile);
         EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
     }
     addParcel("7");
     const QStringList rows = deed_rows::snapshot(tdb.db());
-    EXPECT_EQ(deed_parcels::store({ Deed, before, draft.parcels(), followers }),
-        StoreResult::ChangedMeanwhile);
+    EXPECT_EQ(deed_parcels::store(correction), StoreResult::ChangedMeanwhile);
     EXPECT_TRUE(msgs.texts().isEmpty()); // the panel tells it, and reads again
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
 }
@@ -403,12 +387,7 @@ TEST_F(DeedParcelsTest, NoCorrectionIsStoredWithoutTheDeclarationsCheck)
     addOpera(tdb.db(), Opera { 1 });
     setParcels({ "100" });
     addLine(1, "100");
-    deed_parcels::Draft draft;
-    draft.reset(stored());
-    PGRABADATOSPADRON_MOD::ParcelLine l;
-    l.PPadImporte = C("50");
-    draft.add(l);
-    const auto followers = followersFor("150");
+    const auto correction = addingParcel(Deed, "50", DeedDate);
     const QStringList rows = deed_rows::snapshot(tdb.db());
 
     // A replaced declaration: told, nothing stored.
@@ -416,8 +395,7 @@ TEST_F(DeedParcelsTest, NoCorrectionIsStoredWithoutTheDeclarationsCheck)
     QString refusal;
     EXPECT_FALSE(deed_parcels::mayChange(Deed, &refusal));
     EXPECT_EQ(refusal, declarations.refused);
-    EXPECT_EQ(
-        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Refused);
+    EXPECT_EQ(deed_parcels::store(correction), StoreResult::Refused);
     EXPECT_EQ(msgs.texts(), QStringList { declarations.refused });
     EXPECT_EQ(deed_rows::snapshot(tdb.db()), rows);
 
@@ -426,8 +404,7 @@ TEST_F(DeedParcelsTest, NoCorrectionIsStoredWithoutTheDeclarationsCheck)
     deed_parcels::setDeclarationLink({});
     refusal.clear();
     EXPECT_FALSE(deed_parcels::mayChange(Deed, &refusal));
-    EXPECT_EQ(
-        deed_parcels::store({ Deed, stored(), draft.parcels(), followers }), StoreResult::Failed);
+    EXPECT_EQ(deed_parcels::store(correction), StoreResult::Failed);
     ASSERT_EQ(msgs.texts().size(), 2);
     EXPECT_TRUE(msgs.texts()[1].contains("las Partidas no se graban"))
         << msgs.texts()[1].toStdString();

@@ -671,21 +671,8 @@ TEST_F(OperationPanelsTest, ParcelsCorrectedMeanwhileAreToldListedAgainAndTheNex
     FrameFixture::whileOpen<Parcels>([&](Parcels &) {
         addParcelLine("100");
         // Another station adds a parcel of 7.00, and its line follows.
-        {
-            deed_parcels::Stored there;
-            ASSERT_TRUE(deed_parcels::read(Deed, there));
-            deed_parcels::Draft draft;
-            draft.reset(there);
-            PGRABADATOSPADRON_MOD::ParcelLine l;
-            l.PPadImporte = C("7");
-            draft.add(l);
-            QList<deed_parcels::Follower> followers;
-            QString refusal;
-            ASSERT_TRUE(
-                deed_parcels::follow(there, C("1007"), D(2017, 3, 1), &followers, &refusal));
-            ASSERT_EQ(deed_parcels::store({ Deed, there, draft.parcels(), followers }),
-                deed_parcels::StoreResult::Stored);
-        }
+        ASSERT_EQ(deed_parcels::store(addingParcel(Deed, "7", D(2017, 3, 1))),
+            deed_parcels::StoreResult::Stored);
         frame.messages().answer(messages::Answer::Yes);
         press<Parcels>("qvBtn43");
         QStringList asked = shown();

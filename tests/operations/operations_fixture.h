@@ -211,6 +211,27 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 namespace operations_test {
 
+// A correction of the deed's parcels as stored now: one line of the amount added, the lines that
+// stand on them following its new total.
+inline deed_parcels::Correction addingParcel(
+    const operations::DeedKey &deed, const char *amount, const Date &deedDate)
+{
+    deed_parcels::Correction c;
+    c.deed = deed;
+    EXPECT_TRUE(deed_parcels::read(deed, c.before));
+    deed_parcels::Draft draft;
+    draft.reset(c.before);
+    deed_parcels::ParcelLine l;
+    l.PPadImporte = C(amount);
+    l.PPadTInmue = QStringLiteral("U");
+    draft.add(l);
+    c.parcels = draft.parcels();
+    QString refusal;
+    EXPECT_TRUE(deed_parcels::follow(c.before, draft.total(), deedDate, &c.followers, &refusal))
+        << refusal.toStdString();
+    return c;
+}
+
 // The declarations floor as a correction of parcels sees it, for the tests of this floor: every
 // deed may change (unless told why not) and the recount is counted; taken away at the end, as no
 // correction is stored without it.
