@@ -124,6 +124,15 @@ protected:
         frame.messages().clear();
         return t;
     }
+    // The clerk turns the code into the typed operation, is asked for its description and types
+    // it.
+    void typedOperation(const char *description)
+    {
+        using P = WNUEVAOPERA;
+        type<P>(ctl::edtQVVOperanro, "9999", ctl::cmbQVVPdetprovin);
+        EXPECT_EQ(shown(), QStringList { code_gate::TypeDescription });
+        type<P>(ctl::edtQVVOperadescrip2, description, ctl::cmbQVVPdetprovin);
+    }
     // Opens operation entry for the deed on the date and runs the steps inside it.
     void withEntry(Date deedDate, std::function<void()> steps)
     {
@@ -732,6 +741,335 @@ TEST_F(OperationPanelsTest, ThePanelsLineActionsAreOfferedOnlyWithALineAndListed
     });
     WPartidaParams params = parcelsOfTheDeed();
     Parcels::QVObjDsp(params);
+}
+
+TEST_F(OperationPanelsTest, TheParcelLineFormToldsEveryMissingValueAndRecomputesAtSave)
+{
+    using Form = WCARGAPADRON;
+    WCargaPadronParams p { Deed, 0, 0, QStringLiteral("INS"), Currency() };
+    FrameFixture::whileOpen<Form>([&](Form &) {
+        frame.messages().clear();
+        press<Form>("qvBtn26");
+        EXPECT_EQ(shown(),
+            (QStringList { "Debe Ingresar Nro. de Reg.!", "Debe Ingresar Nro. de Padrón!",
+                "Debe Ingresar Nro. de Certificado!", "Debe Ingresar Fecha de Certificado!",
+                "Debe Ingresar Valuación Fiscal!", "Impuesto Calculado no debe ser cero!",
+                "No tiene Parte Indivisa", "No Graba" }));
+        ASSERT_NE(panel<Form>(), nullptr);
+
+        type<Form>("edtQVVPpadpadreg", "2", "edtQVVPpadpadpad");
+        type<Form>("edtQVVPpadpadpad", "4455", "edtQVVPpadcert");
+        type<Form>("edtQVVPpadcert", "778", "edtQVVPpadfecreg");
+        type<Form>("edtQVVPpadfecreg", "31/02/2017", "edtQVVPpadpreccon");
+        EXPECT_EQ(shown(), QStringList { "Fecha inválida" });
+        type<Form>("edtQVVPpadfecreg", "02/02/2017", "edtQVVPpadpreccon");
+        type<Form>("edtQVVPpadvalfis", "1000", "edtQVVPpadparteind");
+        EXPECT_EQ(control<Form>("edtQVVPpadvir")->text(), "3000.00");
+        type<Form>("edtQVVPpadparteind", "50", "edtQVVPpadpreccon");
+        EXPECT_EQ(control<Form>("edtQVVPpadimporte")->text(), "1500.00");
+        // The kind changed after the valuation was left: the save works the values out again.
+        auto *kind = control<Form, QComboBox>("cmbQVVPpadtinmue");
+        kind->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        control<Form, QWidget>("edtQVVPpadpreccon")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(shown().isEmpty());
+        press<Form>("qvBtn26");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(panel<Form>(), nullptr);
+    });
+    Form::QVObjDsp(p);
+    // The line comes back to the parcels panel, which stores it with the others.
+    ASSERT_TRUE(p.accepted);
+    EXPECT_EQ(p.line.PPadTInmue, "U");
+    EXPECT_EQ(p.line.PPadVIR, C("2000"));
+    EXPECT_EQ(p.line.PPadImporte, C("1000"));
+    EXPECT_EQ(samples::count(tdb.db(), "PERPADRON1"), 0);
+}
+
+TEST_F(OperationPanelsTest, ThePerceiveDialogChecksItsAmountsWhenAccepted)
+{
+    using Dialog = WPERCIBE;
+    WPercibeParams p { 7, QStringLiteral("X"), 3, 11, 12, C("13"), C("100") };
+    FrameFixture::whileOpen<Dialog>([&](Dialog &d) {
+        EXPECT_FALSE(control<Dialog>("edtQVVPdetliqnro")->isVisible());
+        control<Dialog, QRadioButton>("radQVVXpercibe1")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(control<Dialog>("edtQVVPdetliqnro")->isVisible());
+        control<Dialog, QRadioButton>("radQVVXrepu1")->click();
+        QApplication::processEvents();
+        QLabel *numberLabel = control<Dialog, QLabel>("Tit2");
+        EXPECT_EQ(numberLabel->text(), "Nro Plan Pago");
+        type<Dialog>("edtQVVPdetliqnro", "45", "edtQVVPdetliqano");
+        type<Dialog>("edtQVVPdetliqano", "2017", "edtQVVPdetliqnro");
+        // Typed and not left: the accept checks the amount all the same.
+        auto *amount = control<Dialog>("edtQVVPdetimpdeu");
+        amount->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        amount->selectAll();
+        QTest::keyClicks(amount, "60");
+        frame.messages().clear();
+        press<Dialog>("Grabo");
+        EXPECT_EQ(shown(),
+            QStringList { "Debe Ingresar un Importe mayor o igual al Total Calculado: 100.00" });
+        ASSERT_NE(panel<Dialog>(), nullptr);
+        // "Sí" forgets the reason and the amounts.
+        control<Dialog, QRadioButton>("radQVVXpercibe0")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(d.answer().Xrepu, 0);
+        press<Dialog>("Grabo");
+        EXPECT_TRUE(shown().isEmpty());
+    });
+    Dialog::QVObjDsp(p);
+    EXPECT_EQ(p.Avisa, 1);
+    EXPECT_EQ(p.Xpercibe, "S");
+    EXPECT_EQ(p.Xrepu2, 0);
+    EXPECT_EQ(p.PDetLiqNro, 0);
+    EXPECT_EQ(p.PDetImpDeu, Currency());
+
+    WPercibeParams q { 7, QStringLiteral("X"), 3, 11, 12, C("13"), C("100") };
+    FrameFixture::whileOpen<Dialog>([&](Dialog &) { press<Dialog>("Btn_cancel"); });
+    Dialog::QVObjDsp(q);
+    EXPECT_EQ(q.Avisa, 0);
+    EXPECT_EQ(q.Xpercibe, "X");
+    EXPECT_EQ(q.Xrepu2, 3);
+    EXPECT_EQ(q.PDetImpDeu, C("13"));
+}
+
+TEST_F(OperationPanelsTest, TheViewShowsATypedLineWithItsStoredRate)
+{
+    PGRABADETALLE_MOD::Line l;
+    l.deed = Deed;
+    l.OperaNro = 9999;
+    l.OperaDescrip = QStringLiteral("cesion de boleto");
+    l.OperaCalculo = QStringLiteral("precio convenido");
+    l.PDetAlic = C("1.25");
+    l.PDetBImp = C("1000");
+    l.PDetImpSel = C("12.5");
+    l.PDetProvin = QStringLiteral("S");
+    l.PDetPercibe = QStringLiteral("S");
+    qint32 number = 0;
+    ASSERT_TRUE(PGRABADETALLE_MOD::Execute(l, &number));
+    using View = WVISUALIZAOPERA;
+    WVisualizaOperaParams p { Deed, number, D(2017, 3, 1) };
+    FrameFixture::whileOpen<View>([&](View &) {
+        EXPECT_EQ(control<View>(ctl::edtQVVOperadescrip)->text(), "CESION DE BOLETO");
+        EXPECT_EQ(control<View>(ctl::edtQVVOperacalculo)->text(), "PRECIO CONVENIDO");
+        EXPECT_EQ(control<View>(ctl::edtQVVPdetalic)->text(), "1.250");
+        EXPECT_TRUE(control<View>(ctl::edtQVVPdetalic)->isVisible());
+        EXPECT_TRUE(control<View>(ctl::edtQVVPdetbimp)->isVisible());
+        EXPECT_EQ(control<View>(ctl::edtQVVPdetimpsel)->text(), "12.50");
+        // Shown only: no rule of the view opens a stored value for typing.
+        for (const QString &name : { ctl::edtQVVPdetvalfis, ctl::edtQVVPdetfecinst,
+                 ctl::edtQVVPdetalic, ctl::edtQVVPdetimpcalc, ctl::edtQVVOperanro })
+            EXPECT_TRUE(control<View>(name)->isReadOnly()) << name.toStdString();
+        // The deed's parcels on request, none here.
+        FrameFixture::whenOpen<WPARTIDAINMOBI2>([](WPARTIDAINMOBI2 &v) {
+            EXPECT_EQ(v.Xson, 0);
+            QTest::keyClick(panel<WPARTIDAINMOBI2>(), Qt::Key_Escape);
+        });
+        press<View>("qvBtn60");
+        EXPECT_EQ(panel<WPARTIDAINMOBI2>(), nullptr);
+        press<View>("Btn_cancel");
+    });
+    View::QVObjDsp(p);
+    EXPECT_EQ(p.PDetNro, number);
+}
+
+TEST_F(OperationPanelsTest, TheViewLooksReadOnlyEverywhereAndShowsTheStoredGrantors)
+{
+    for (qint16 code : { 20, 22 })
+        addOpera(tdb.db(), { code });
+    const struct
+    {
+        int code;
+        qint16 grantors;
+    } cases[] = { { 20, 3 }, { 22, 5 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        PGRABADETALLE_MOD::Line l;
+        l.deed = Deed;
+        l.OperaNro = qint16(c.code);
+        l.PDetOtorga = c.grantors;
+        l.PDetImpCalc = C("150");
+        l.PDetImpSel = C("150");
+        l.PDetProvin = QStringLiteral("S");
+        l.PDetPercibe = QStringLiteral("S");
+        qint32 number = 0;
+        ASSERT_TRUE(PGRABADETALLE_MOD::Execute(l, &number));
+        using View = WVISUALIZAOPERA;
+        WVisualizaOperaParams p { Deed, number, D(2017, 3, 1) };
+        FrameFixture::whileOpen<View>([&](View &v) {
+            QApplication::processEvents();
+            EXPECT_TRUE(control<View>(ctl::edtQVVXotorga)->isVisible());
+            EXPECT_EQ(control<View>(ctl::edtQVVXotorga)->text(), QString::number(c.grantors));
+            // Every field is shown only: it takes neither the focus nor a change, and looks so.
+            for (QLineEdit *edit : v.findChildren<QLineEdit *>()) {
+                const std::string name = edit->objectName().toStdString();
+                EXPECT_TRUE(edit->isReadOnly()) << name;
+                EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus) << name;
+                EXPECT_EQ(
+                    edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window))
+                    << name;
+            }
+            for (QComboBox *list : v.findChildren<QComboBox *>())
+                EXPECT_EQ(list->focusPolicy(), Qt::NoFocus) << list->objectName().toStdString();
+            QWidget *focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused == nullptr || qobject_cast<QPushButton *>(focused))
+                << (focused ? focused->objectName().toStdString() : std::string());
+            // Typing changes nothing shown.
+            QTest::keyClicks(control<View>(ctl::edtQVVOperaimpfijo2), "99");
+            EXPECT_EQ(control<View>(ctl::edtQVVOperaimpfijo2)->text(), "0.00");
+            press<View>("Btn_cancel");
+        });
+        View::QVObjDsp(p);
+    }
+}
+
+TEST_F(OperationPanelsTest, ThePickerFillsTheCodeWhichIsCheckedWhenLeft)
+{
+    addOpera(tdb.db(), { 12 });
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        FrameFixture::whenOpen<WCONSULTANOMENCLADOR>([](WCONSULTANOMENCLADOR &picker) {
+            picker.panelGrid()->setCurrentRow(0);
+            QApplication::processEvents();
+            picker.findChild<QPushButton *>("Btn_seleccionar")->click();
+        });
+        press<P>("Btn_bactividad");
+        EXPECT_EQ(control<P>(ctl::edtQVVOperanro)->text(), "12");
+        EXPECT_EQ(panel<P>()->entry().OperaDescrip, QString());
+        EXPECT_TRUE(control<P>(ctl::edtQVVOperanro)->hasFocus());
+        control<P, QWidget>(ctl::edtQVVOperacalculo)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(control<P>(ctl::edtQVVOperadescrip)->text(), "OPERACION 12");
+        EXPECT_TRUE(shown().isEmpty());
+        press<P>("Btn_cancel");
+    });
+}
+
+TEST_F(OperationPanelsTest, A9999AfterAnotherCodeAsksForItsOwnBaseText)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    Opera contract { 8 };
+    contract.calculo = "MONTO DEL CONTRATO";
+    addOpera(tdb.db(), contract);
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        QLineEdit *calculo = control<P>(ctl::edtQVVOperacalculo);
+        codeAndInstrument("8", "09/05/2016");
+        EXPECT_EQ(calculo->text(), "MONTO DEL CONTRATO");
+        type<P>(ctl::edtQVVPdetbimp, "10000", ctl::cmbQVVPdetsujeto);
+        EXPECT_TRUE(shown().isEmpty());
+        // The code changed to a typed operation: nothing of code 8's texts stays.
+        typedOperation("CESION DE DERECHOS");
+        EXPECT_EQ(calculo->text(), "");
+        choose<P>(ctl::cmbQVVOperatipo2, 0, ctl::edtQVVPdetbimp);
+        type<P>(ctl::edtQVVPdetbimp, "5000", ctl::edtQVVOperaimpfijo2);
+        type<P>(ctl::edtQVVOperaimpfijo2, "200", ctl::cmbQVVPdetsujeto);
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "200.00");
+        press<P>("Grabo");
+        EXPECT_EQ(shown(),
+            (QStringList { "Debe Ingresar Base de Cálculo de la Operación",
+                "Debe Ingresar Base de Calculo de la Operación", "No Graba!" }));
+        ASSERT_NE(panel<P>(), nullptr);
+        EXPECT_EQ(storedLines(tdb.db()), 0);
+
+        type<P>(ctl::edtQVVOperacalculo, "PRECIO DE LA CESION", ctl::cmbQVVPdetsujeto);
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "200.00");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 9999);
+    EXPECT_EQ(lines[0].description, "CESION DE DERECHOS");
+    EXPECT_EQ(lines[0].calculation, "PRECIO DE LA CESION");
+    EXPECT_EQ(lines[0].stamped, C("200"));
+}
+
+TEST_F(OperationPanelsTest, GrabarRefusesALineWithoutTheValueItsCodeTakesItsTaxFrom)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    addOpera(tdb.db(), { 8 }); // 1.5 % in 2016
+    addOpera(tdb.db(), { 3 });
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        type<P>(ctl::edtQVVOperanro, "8", ctl::edtQVVOperacalculo);
+        type<P>(ctl::edtQVVPdetbimp, "50000", ctl::cmbQVVPdetsujeto);
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "750.00");
+        // Code 3 takes its tax from the valuation, which the base typed for code 8 is not.
+        codeAndInstrument("3", "09/05/2016");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "0.00");
+        // Refused before any question: nothing is asked, nothing stored.
+        press<P>("Grabo");
+        EXPECT_EQ(shown(), (QStringList { "Ingrese la Valuación Fiscal", "No Graba!" }));
+        ASSERT_NE(panel<P>(), nullptr);
+        EXPECT_EQ(panel<WPERCIBE>(), nullptr);
+        EXPECT_TRUE(control<P>(ctl::edtQVVPdetvalfis)->hasFocus());
+        EXPECT_EQ(storedLines(tdb.db()), 0);
+
+        type<P>(ctl::edtQVVPdetvalfis, "50000", ctl::cmbQVVPdetsujeto);
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "525.00"); // 70 % of the valuation at 1.5 %
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 3);
+    EXPECT_EQ(lines[0].valuation, C("50000"));
+    EXPECT_EQ(lines[0].stamped, C("525"));
+}
+
+TEST_F(OperationPanelsTest, A9999LineShowsAndStoresNoExemption)
+{
+    regional::ScopedSeparators point({ QLatin1Char('.'), QLatin1Char(',') });
+    Opera grantors { 20 };
+    grantors.fijo2016 = "100";
+    addOpera(tdb.db(), grantors);
+    QString asked;
+    withEntry(D(2016, 5, 10), [&] {
+        using P = WNUEVAOPERA;
+        QLineEdit *exemption = control<P>(ctl::edtQVVPdetporexe);
+        codeAndInstrument("20", "09/05/2016");
+        choose<P>(ctl::cmbQVVPdetsujeto, 1, ctl::edtQVVPdetporexe); // "Exento Comprador"
+        type<P>(ctl::edtQVVPdetporexe, "75", ctl::edtQVVXotorga);
+        EXPECT_EQ(exemption->text(), "75.00");
+
+        typedOperation("CESION DE DERECHOS");
+        EXPECT_EQ(exemption->text(), "0.00");
+        type<P>(ctl::edtQVVOperacalculo, "PRECIO", ctl::cmbQVVPdetsujeto);
+        choose<P>(ctl::cmbQVVPdetsujeto, 2, ctl::cmbQVVOperatipo2); // "Exento Vendedor"
+        choose<P>(ctl::cmbQVVOperatipo2, 0, ctl::edtQVVPdetbimp); // "Gravada"
+        type<P>(ctl::edtQVVPdetbimp, "298170.77", ctl::edtQVVPdetalic2);
+        type<P>(ctl::edtQVVPdetalic2, "0.75", ctl::edtQVVOperaimpfijo2);
+        EXPECT_TRUE(shown().isEmpty());
+        // The subject stays; no percentage can be typed for a line it does not reduce.
+        auto *subjects = control<P, QComboBox>(ctl::cmbQVVPdetsujeto);
+        EXPECT_EQ(subjects->currentText(), "Exento Vendedor");
+        EXPECT_EQ(exemption->text(), "0.00");
+        EXPECT_TRUE(exemption->isReadOnly());
+        EXPECT_EQ(control<P>(ctl::edtQVVPdetimpsel)->text(), "2236.28");
+        acceptQuestion(asked);
+        press<P>("Grabo");
+        EXPECT_EQ(panel<P>(), nullptr);
+    });
+    EXPECT_EQ(asked, "2236.28");
+    const auto lines = storedLinesOf(tdb.db());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].code, 9999);
+    EXPECT_EQ(lines[0].subject, 3);
+    EXPECT_EQ(lines[0].exemption, Currency());
+    EXPECT_EQ(lines[0].stamped, C("2236.2808"));
 }
 
 TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOpened)
