@@ -300,7 +300,6 @@ void PanelGrid::fitColumns(int elasticColumn)
     }
     header->setStretchLastSection(false);
     header->setSectionResizeMode(elasticColumn, QHeaderView::Stretch);
-    m_grid->setTextElideMode(Qt::ElideRight);
 }
 
 QList<Variant> PanelGrid::currentValues() const

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -181,6 +182,105 @@ TEST_F(DataGridTest, ReadsAndWritesTheCurrentRow)
     EXPECT_EQ(model->item(1, 0)->text(), QStringLiteral("ALVAREZ SA"));
     EXPECT_EQ(model->item(1, 1)->data(Qt::EditRole).toInt(), 1300);
     EXPECT_EQ(model->item(1, 2)->text(), QStringLiteral("2015-12-01")); // not given: kept
+}
+
+// A paint device that keeps the texts drawn on it, in the order drawn, and draws nothing.
+class DrawnTexts : public QPaintDevice
+{
+public:
+    DrawnTexts(QSize size, int dpi)
+        : m_size(size)
+        , m_dpi(dpi)
+    { }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QString text() const { return m_engine.texts.join(QString()); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / (10 * m_dpi);
+        case PdmHeightMM:
+            return m_size.height() * 254 / (10 * m_dpi);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return m_dpi;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        { }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawPath(const QPainterPath &) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+        QStringList texts;
+    };
+    QSize m_size;
+    int m_dpi;
+    mutable Engine m_engine;
+};
+
+// What a cell shows is drawn on one line: as much of the text as fits, then "…", never only the
+// words that fit whole.
+TEST(DataGridCell, ShowsAsMuchOfALongTextAsFitsThenAnEllipsis)
+{
+    const QString longName = QStringLiteral("MUÑOZ MMMMMMMMMMWWWWWWWWWWÑÑÑÑÑÑÑÑÑÑMMMM");
+    ASSERT_EQ(longName.size(), 40);
+    struct Case
+    {
+        QString text;
+        QString shownStart; // the line shows at least this much
+    };
+    const QList<Case> cases = {
+        { longName, QStringLiteral("MUÑOZ MMM") },
+        { QStringLiteral("WWWWWWWWWWMMMMMMMMMMÑÑÑÑÑÑÑÑÑÑWWWWWWWWWW"), QStringLiteral("WWWW") },
+    };
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem);
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setColumnWidthLetters(0, 20);
+    grid.resize(grid.widthAround(grid.columnWidth(0)) + 40, 120);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        model.item(0, 0)->setText(c.text);
+        DrawnTexts drawn(grid.viewport()->size(), grid.viewport()->logicalDpiX());
+        grid.viewport()->render(&drawn);
+        const QString shown = drawn.text();
+        EXPECT_TRUE(shown.startsWith(c.shownStart)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(c.text.startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    // A text that fits shows whole.
+    model.item(0, 0)->setText(QStringLiteral("PEREZ JUAN"));
+    DrawnTexts drawn(grid.viewport()->size(), grid.viewport()->logicalDpiX());
+    grid.viewport()->render(&drawn);
+    EXPECT_EQ(drawn.text(), QStringLiteral("PEREZ JUAN"));
 }
 
 TEST(DataGridBookmark, ReturnsToTheRowAtTheHeightItStoodBefore)

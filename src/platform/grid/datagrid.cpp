@@ -126,6 +126,9 @@ DataGrid::DataGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setAlternatingRowColors(false);
+    // Rows are one line high: a text wrapped at a space would show only its first words.
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
