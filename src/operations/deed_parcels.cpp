@@ -402,9 +402,24 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
         e.PDetPorExe = s.PDetPorExe;
         e.PDetSujeto = s.PDetSujeto;
         e.Xotorga = s.PDetOtorga;
+        // A line stored before its grantors were kept follows with the count its tax shows, as
+        // the printouts count them, and only when that count gives its tax back.
+        const bool derived = code_gate::asksGrantors(s.code) && s.PDetOtorga <= 0;
+        if (derived)
+            e.Xotorga = qint16(std::clamp<qint64>(
+                stamp_tax::grantorCount(s.PDetOtorga, s.PDetImpSel, qint16(deedDate.year())), 0,
+                INT16_MAX));
         const stamp_tax::TaxResult r = stamp_tax::compute(e);
         if (r.overflow) {
             *refusal = stamp_tax::TaxOverflow;
+            followers->clear();
+            return false;
+        }
+        if (derived && (e.Xotorga <= 0 || r.PDetImpSel != s.PDetImpSel)) {
+            *refusal = QStringLiteral("La Operación %1 fue grabada sin la Cantidad de Otorgantes, "
+                                      "que no se puede deducir de su Importe Sellado: corrija la "
+                                      "Operación antes de cambiar las Partidas.")
+                           .arg(s.code);
             followers->clear();
             return false;
         }
