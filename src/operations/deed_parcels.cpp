@@ -586,9 +586,22 @@ bool lineDeleted(db::Database &database, const DeedKey &deed, qint16 code, bool 
         return s.ownerCode() == s.PPadOperaNro
             || PGRABAINMUE_MOD::recordOn(database, deed, s.ownerCode(), s.setTotals.first(), error);
     const bool stood = marked && s.carries(valuation);
-    if (stood || (code > 0 && code == s.PPadOperaNro))
+    if (stood)
         return PELIMINAINMUE_MOD::removeOn(database, deed, error);
-    return true;
+    if (code <= 0 || code != s.PPadOperaNro)
+        return true;
+    // Recorded for the code: they go with its last line.
+    db::TableCursor lines(database, LineTable, QStringLiteral("IPERDETA1"), true);
+    if (!lines.open(error))
+        return false;
+    bool another = false;
+    record_access::forEachMatching(lines, deed.indexValues(), [&](db::TableCursor &c) {
+        another = c.number("PDetNro") > 0 && c.number("PDetOperaNro") == code;
+        return !another;
+    });
+    if (!walked(lines, error))
+        return false;
+    return another || PELIMINAINMUE_MOD::removeOn(database, deed, error);
 }
 
 void setDeclarationLink(DeclarationLink l)
