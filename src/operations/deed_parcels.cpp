@@ -114,8 +114,16 @@ bool writeParcels(db::Database &database, const DeedKey &deed, const QList<Parce
             before.begin(), before.end(), [&](const Parcel &old) { return sameKey(old, p); });
         if (was != before.end() && was->values == p.values)
             continue;
+        // A stored line is changed as the line it is, whatever its number (older files hold
+        // lines numbered 0); a new one is numbered by the store.
+        if (was != before.end()) {
+            if (failed(PGRABADATOSPADRON_MOD::changeOn(
+                    database, deed, p.PPadNro, p.values, p.PPadLin)))
+                return false;
+            continue;
+        }
         qint16 set = p.PPadNro;
-        qint16 line = was != before.end() ? p.PPadLin : qint16(0);
+        qint16 line = 0;
         if (failed(PGRABADATOSPADRON_MOD::storeOn(database, deed, set, p.values, line)))
             return false;
         if (set != p.PPadNro || line != p.PPadLin) {

@@ -116,4 +116,50 @@ TEST_F(OlderParcels, ALineStoredWithoutItsGrantorsFollowsWithTheCountItsTaxShows
     }
 }
 
+TEST_F(OlderParcels, AParcelLineNumberedZeroIsCorrectedAndDeletedAsTheLineItIs)
+{
+    addOpera(tdb.db(), Opera { 1 });
+    const deed_rows::Deed deed;
+    deed_rows::addHeader(tdb.db(), deed);
+    addParcels(deed, 1, { { 0, "100" }, { 1, "200" } });
+    addStandingLine(deed, 1, "300", "6");
+
+    // Line 0 corrected from 100.00 to 150.00: changed where it is, the line on them following.
+    deed_parcels::Correction correction;
+    correction.deed = keyOf(deed);
+    correction.before = stored(deed);
+    deed_parcels::Draft draft;
+    draft.reset(correction.before);
+    deed_parcels::ParcelLine values = draft.find(1, 0)->values;
+    values.PPadImporte = C("150");
+    ASSERT_TRUE(draft.change(1, 0, values));
+    correction.parcels = draft.parcels();
+    QString refusal;
+    ASSERT_TRUE(deed_parcels::follow(
+        correction.before, draft.total(), DeedDate, &correction.followers, &refusal))
+        << refusal.toStdString();
+    ASSERT_EQ(deed_parcels::store(correction), StoreResult::Stored);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('\n').toStdString();
+    deed_parcels::Stored now = stored(deed);
+    EXPECT_EQ(now.parcels, correction.parcels);
+    EXPECT_EQ(now.setTotals, QList<Currency> { C("350") });
+    ASSERT_EQ(now.standing.size(), 1);
+    EXPECT_EQ(now.standing[0].PDetValFis, C("350"));
+
+    // Deleted as well: line 1 stays.
+    correction.before = now;
+    draft.reset(now);
+    ASSERT_TRUE(draft.remove(1, 0));
+    correction.parcels = draft.parcels();
+    ASSERT_TRUE(deed_parcels::follow(
+        correction.before, draft.total(), DeedDate, &correction.followers, &refusal))
+        << refusal.toStdString();
+    ASSERT_EQ(deed_parcels::store(correction), StoreResult::Stored);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('\n').toStdString();
+    now = stored(deed);
+    ASSERT_EQ(now.parcels.size(), 1);
+    EXPECT_EQ(now.parcels[0].PPadLin, 1);
+    EXPECT_EQ(now.setTotals, QList<Currency> { C("200") });
+}
+
 } // namespace
