@@ -277,21 +277,6 @@ QString deedReference(
         + NumToText(Variant::integer(PCabEsBis), 3, 0).trimmed();
 }
 
-qint64 grantorCount(qint16 PDetOtorga, Currency PDetImpSel, qint16 PCabAno)
-{
-    if (PDetOtorga > 0)
-        return PDetOtorga;
-    // The tax over the fixed amount per grantor of the deed's year, to the nearest whole number,
-    // halves to the even one.
-    const int64_t unit = int64_t(PCabAno >= 2015 ? 100 : 10) * Currency::Scale;
-    int64_t n = PDetImpSel.raw() / unit;
-    const int64_t rest = PDetImpSel.raw() % unit;
-    const int64_t twice = 2 * (rest < 0 ? -rest : rest);
-    if (twice > unit || (twice == unit && n % 2 != 0))
-        n += rest < 0 ? -1 : 1;
-    return n;
-}
-
 QString operationDescription(const QString &PDetOperaDesc, qint16 PDetOperaNro, qint64 grantors)
 {
     QString out = PDetOperaDesc.left(60).trimmed();

@@ -3,6 +3,7 @@
 // effect, then its annulled deeds ("Escrituras Desistidas") and the number of operations.
 #pragma once
 
+#include "operations/stamp_tax.h"
 #include "platform/values/currency.h"
 
 #include <QString>
@@ -20,10 +21,8 @@ void EnsureRoom(int advance, bool final, int needed);
 // "A-125-2016-0": protocol, deed number, year in four characters, bis.
 QString deedReference(
     const QString &PCabEsPro, qint32 PCabEsNro, qint16 PCabEsAno, qint16 PCabEsBis);
-// The grantors of an operation line: the count it was stored with; for a line stored without one
-// (older files), its tax over the fixed amount per grantor of the deed's year (PCabAno), 100 from
-// 2015 and 10 before, to the nearest whole number, halves to even.
-qint64 grantorCount(qint16 PDetOtorga, Currency PDetImpSel, qint16 PCabAno);
+// The grantors of an operation line, as a correction of the parcels derives them too.
+using stamp_tax::grantorCount;
 // The first 60 characters of the description, trimmed, with the grantor note of codes 20 to 22,
 // the count written whole.
 QString operationDescription(const QString &PDetOperaDesc, qint16 PDetOperaNro, qint64 grantors);

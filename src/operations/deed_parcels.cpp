@@ -114,8 +114,16 @@ bool writeParcels(db::Database &database, const DeedKey &deed, const QList<Parce
             before.begin(), before.end(), [&](const Parcel &old) { return sameKey(old, p); });
         if (was != before.end() && was->values == p.values)
             continue;
+        // A stored line is changed as the line it is, whatever its number (older files hold
+        // lines numbered 0); a new one is numbered by the store.
+        if (was != before.end()) {
+            if (failed(PGRABADATOSPADRON_MOD::changeOn(
+                    database, deed, p.PPadNro, p.values, p.PPadLin)))
+                return false;
+            continue;
+        }
         qint16 set = p.PPadNro;
-        qint16 line = was != before.end() ? p.PPadLin : qint16(0);
+        qint16 line = 0;
         if (failed(PGRABADATOSPADRON_MOD::storeOn(database, deed, set, p.values, line)))
             return false;
         if (set != p.PPadNro || line != p.PPadLin) {
@@ -402,9 +410,24 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
         e.PDetPorExe = s.PDetPorExe;
         e.PDetSujeto = s.PDetSujeto;
         e.Xotorga = s.PDetOtorga;
+        // A line stored before its grantors were kept follows with the count its tax shows, as
+        // the printouts count them, and only when that count gives its tax back.
+        const bool derived = code_gate::asksGrantors(s.code) && s.PDetOtorga <= 0;
+        if (derived)
+            e.Xotorga = qint16(std::clamp<qint64>(
+                stamp_tax::grantorCount(s.PDetOtorga, s.PDetImpSel, qint16(deedDate.year())), 0,
+                INT16_MAX));
         const stamp_tax::TaxResult r = stamp_tax::compute(e);
         if (r.overflow) {
             *refusal = stamp_tax::TaxOverflow;
+            followers->clear();
+            return false;
+        }
+        if (derived && (e.Xotorga <= 0 || r.PDetImpSel != s.PDetImpSel)) {
+            *refusal = QStringLiteral("La Operación %1 fue grabada sin la Cantidad de Otorgantes, "
+                                      "que no se puede deducir de su Importe Sellado: corrija la "
+                                      "Operación antes de cambiar las Partidas.")
+                           .arg(s.code);
             followers->clear();
             return false;
         }
@@ -571,9 +594,22 @@ bool lineDeleted(db::Database &database, const DeedKey &deed, qint16 code, bool 
         return s.ownerCode() == s.PPadOperaNro
             || PGRABAINMUE_MOD::recordOn(database, deed, s.ownerCode(), s.setTotals.first(), error);
     const bool stood = marked && s.carries(valuation);
-    if (stood || (code > 0 && code == s.PPadOperaNro))
+    if (stood)
         return PELIMINAINMUE_MOD::removeOn(database, deed, error);
-    return true;
+    if (code <= 0 || code != s.PPadOperaNro)
+        return true;
+    // Recorded for the code: they go with its last line.
+    db::TableCursor lines(database, LineTable, QStringLiteral("IPERDETA1"), true);
+    if (!lines.open(error))
+        return false;
+    bool another = false;
+    record_access::forEachMatching(lines, deed.indexValues(), [&](db::TableCursor &c) {
+        another = c.number("PDetNro") > 0 && c.number("PDetOperaNro") == code;
+        return !another;
+    });
+    if (!walked(lines, error))
+        return false;
+    return another || PELIMINAINMUE_MOD::removeOn(database, deed, error);
 }
 
 void setDeclarationLink(DeclarationLink l)

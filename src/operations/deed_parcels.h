@@ -122,7 +122,8 @@ bool takenBy(db::Database &database, const DeedKey &deed, const Taken &taken, Cu
 
 // After a line of the deed was deleted (inside the deletion's transaction): when lines still
 // stand on the parcels, they stay, recorded for one of them; when the deleted line stood on them
-// and was the last, or none stands and they were recorded for its code, they go with it.
+// and was the last, or none stands and it was the last line of the code they were recorded for,
+// they go with it.
 bool lineDeleted(db::Database &database, const DeedKey &deed, qint16 code, bool marked,
     Currency valuation, db::DbError *error);
 

@@ -45,17 +45,12 @@ qint16 highestLine(db::Database &dbase, const DeedKey &deed, qint16 set, db::DbE
 record_access::WriteStatus storeLine(
     db::Database &dbase, const DeedKey &deed, qint16 set, const ParcelLine &line, qint16 &lin)
 {
+    if (lin >= 1)
+        return changeOn(dbase, deed, set, line, lin);
     record_access::WriteStatus st;
     db::TableCursor lines(dbase, Lines, LineIndex);
     if (!lines.open(&st.error))
         return st;
-    if (lin >= 1) {
-        st = record_access::updateRow(lines, lineKey(set, deed, lin),
-            [&](db::TableCursor &c) { return assignValues(c, line); });
-        if (st.notFound && !st.error)
-            st.error = { db::ErrNoCurrentRecord, LineGone };
-        return st;
-    }
     const qint16 number = highestLine(dbase, deed, set, &st.error) + 1;
     if (st.error)
         return st;
@@ -100,6 +95,20 @@ ParcelLine readValues(const db::TableCursor &c)
     ParcelLine l;
     record_access::readColumns(c, l, Values);
     return l;
+}
+
+record_access::WriteStatus changeOn(db::Database &database, const DeedKey &deed, qint16 PPadNro,
+    const ParcelLine &line, qint16 PPadLin)
+{
+    record_access::WriteStatus st;
+    db::TableCursor lines(database, Lines, LineIndex);
+    if (!lines.open(&st.error))
+        return st;
+    st = record_access::updateRow(lines, lineKey(PPadNro, deed, PPadLin),
+        [&](db::TableCursor &c) { return assignValues(c, line); });
+    if (st.notFound && !st.error)
+        st.error = { db::ErrNoCurrentRecord, LineGone };
+    return st;
 }
 
 record_access::WriteStatus storeOn(db::Database &database, const DeedKey &deed, qint16 &PPadNro,

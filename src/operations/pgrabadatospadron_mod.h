@@ -51,4 +51,9 @@ bool Execute(const operations::DeedKey &deed, qint16 &PPadNro, const ParcelLine 
 record_access::WriteStatus storeOn(db::Database &database, const operations::DeedKey &deed,
     qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin);
 
+// Changes the stored line of that set and number inside the caller's transaction, whatever its
+// number (older files hold lines numbered 0); a line that is gone is a failure (LineGone).
+record_access::WriteStatus changeOn(db::Database &database, const operations::DeedKey &deed,
+    qint16 PPadNro, const ParcelLine &line, qint16 PPadLin);
+
 } // namespace PGRABADATOSPADRON_MOD

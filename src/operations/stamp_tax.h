@@ -72,6 +72,10 @@ int yearBlocks(int years);
 // A quantity of fixed amounts: blocks of three before 2016 (one each above 60), one each from
 // 2016.
 int quantityFactor(int quantity, const Date &deedDate);
+// The grantors of an operation line: the count it was stored with; for a line stored without one
+// (older files), its tax over the fixed amount per grantor of the deed's year (PCabAno), 100 from
+// 2015 and 10 before, to the nearest whole number, halves to even.
+qint64 grantorCount(qint16 PDetOtorga, Currency PDetImpSel, qint16 PCabAno);
 
 // The field exits: each keeps its own side effect, then shows the tax of the values now held;
 // an amount beyond the range of money is told with TaxOverflow and the focus goes back.

@@ -262,8 +262,8 @@ private:
                 params, m_error)
             || !parcelLines.load(m_db,
                 ofTheDeclaration(QStringLiteral("PERPADRON1"),
-                    fieldsRead(11) << QStringLiteral("PPadNro"),
-                    QStringLiteral(" AND t.PPadLin > 0"), QStringLiteral("t.PPadNro, t.PPadLin")),
+                    fieldsRead(11) << QStringLiteral("PPadNro"), QString(),
+                    QStringLiteral("t.PPadNro, t.PPadLin")),
                 params, m_error))
             return false;
 

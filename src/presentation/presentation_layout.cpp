@@ -416,12 +416,15 @@ bool deedLines(const Deed &deed, QList<Line> *lines, BadText *bad)
         return false;
     // The agency reads every parcel set of the deed after each operation line, whatever
     // operation the set belongs to (type 10 carries its own) and whichever line stands on it.
+    // A line numbered 0 (older files) that carries an amount is written too: its set's total
+    // counts it.
     QList<Line> parcels;
     for (const ParcelSet &set : deed.parcels) {
         if (!append(10, set.set, set.set, &parcels, bad))
             return false;
         for (const RowValues &line : set.lines)
-            if (line.value(QStringLiteral("PPadLin")).toInt64() > 0
+            if ((line.value(QStringLiteral("PPadLin")).toInt64() > 0
+                    || line.value(QStringLiteral("PPadImporte")).toCurrency() != Currency())
                 && !append(11, line, line, &parcels, bad))
                 return false;
     }

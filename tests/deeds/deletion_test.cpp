@@ -169,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelsOfADeletedLine,
             "theLineStandingOnThemWhileOneOfTheirCodeStays", false, true, { 1 }, 0, { 0 } },
         ParcelCase { "bothLinesOfTheirCode", false, true, { 4, 1 }, 0, { 0 } },
         ParcelCase { "theLineTheyAreRecordedForInAnOlderFile", true, false, { 1 }, 0, { 0 } },
-        ParcelCase { "anotherLineInAnOlderFile", true, false, { 3 }, 1, { 0, 1, 2 } }),
+        ParcelCase { "anotherLineInAnOlderFile", true, false, { 3 }, 1, { 0, 1, 2 } },
+        ParcelCase { "oneOfTwoLinesOfTheirCodeInAnOlderFile", true, true, { 1 }, 1, { 0, 1, 2 } },
+        ParcelCase {
+            "theOtherOfTwoLinesOfTheirCodeInAnOlderFile", true, true, { 4 }, 1, { 0, 1, 2 } },
+        ParcelCase { "bothLinesOfTheirCodeInAnOlderFile", true, true, { 4, 1 }, 0, { 0 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The parcels are the deed's: a second real-estate line may stand on those the first recorded,

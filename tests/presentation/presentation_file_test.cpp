@@ -542,4 +542,39 @@ TEST_F(PresentationFile, TheProcedureAsksForTheFolderAndSaysHowItEnded)
         readAll(QStringLiteral(PRESENTATION_GOLDEN_DIR "/A0123_2016030.dat")));
 }
 
+// A parcel line numbered 0 (older or hand-made data) that carries an amount is counted by its
+// set's total: the file lists it, so each type 10 total is the sum of the type 11 lines after it.
+TEST_F(PresentationFile, ASetsTotalIsTheSumOfTheParcelLinesWrittenAfterIt)
+{
+    addFixture();
+    const QString deedOfFirst = QStringLiteral(
+        " WHERE MaeAgente = 'A0123' AND PCabEsNro = 120 AND PCabEsAno = 2016 AND PCabEsSec = 0");
+    ASSERT_TRUE(tdb.db().execute(
+        "UPDATE PERPADRON1 SET PPadImporte = ?" + deedOfFirst + " AND PPadLin = 0", { M("200") }));
+    ASSERT_TRUE(tdb.db().execute("UPDATE PERPADRON SET PPadTotal = ?" + deedOfFirst,
+        { M("1700.5") })); // 200.00 + 1500.50 + 0
+    const auto r = generate();
+    ASSERT_TRUE(r.written) << r.message.toStdString() << r.error.text.toStdString();
+    const auto records = parcelRecords(readAll(r.path));
+    const auto amount = [](const std::string &record) {
+        return std::stoll(QString::fromStdString(record).section('|', -1).trimmed().toStdString());
+    };
+    int sets = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].rfind("10|", 0) != 0)
+            continue;
+        ++sets;
+        long long sum = 0;
+        QStringList numbers;
+        for (size_t j = i + 1; j < records.size() && records[j].rfind("11|", 0) == 0; ++j) {
+            sum += amount(records[j]);
+            numbers << QString::fromStdString(records[j]).section('|', 1, 1).trimmed();
+        }
+        EXPECT_EQ(amount(records[i]), 170050) << records[i];
+        EXPECT_EQ(sum, amount(records[i])) << records[i];
+        EXPECT_EQ(numbers, (QStringList { "0", "1", "2" }));
+    }
+    EXPECT_EQ(sets, 2); // after each of the deed's two operation lines
+}
+
 } // namespace
