@@ -60,11 +60,6 @@ void showTypedGroup(PanelLayout &l, bool visible)
         visible);
 }
 
-bool isGreaterValueCode(int c)
-{
-    return among(c, { 12, 17, 18, 19, 25, 26, 27, 28, 43, 46, 48, 111 });
-}
-
 // The message when the code is not valid on the deed date, else empty.
 QString invalidOnDeedDate(int code, const Date &deed)
 {
@@ -109,8 +104,9 @@ OperationEntry::SharedParcels sharedParcels(OperationEntry &e)
         || parcels.parcels.isEmpty())
         return e.sharedParcels;
     e.PPadTotal = parcels.total();
+    // The total is named by the field of this code's panel it goes into.
     const bool take = messages::askYesNo(sharedParcelsQuestion(
-        parcels.ownerCode(), parcels.total(), e.layout.caption(ctl::Tit_valfiscal)));
+        parcels.ownerCode(), parcels.total(), stamp_tax::totalCaption(e.OperaNro, e.OperaTipo)));
     e.sharedParcels = take ? Shared::Taken : Shared::Typed;
     return e.sharedParcels;
 }
@@ -264,9 +260,7 @@ void acceptedCodeLayout(OperationEntry &e)
         l.show(ctl::Tit_baseimp);
     }
     show(l, { ctl::Tit_masde, ctl::chkQVVPdetmasde }, code == 9);
-    l.setCaption(ctl::Tit_baseimp,
-        isGreaterValueCode(code) ? QStringLiteral("Valor Mayor")
-                                 : QStringLiteral("Base Imponible"));
+    l.setCaption(ctl::Tit_baseimp, stamp_tax::baseCaption(code));
     // The quantity caption stands only where its field does.
     l.hide(ctl::Tit_cantidad);
     if (stamp_tax::isFixedAmountCode(code)) {

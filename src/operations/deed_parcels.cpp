@@ -458,8 +458,9 @@ QString followQuestion(const QList<Follower> &followers)
     QList<StandingLine> asked;
     for (const Follower &f : followers) {
         text += QStringLiteral("\nOperación %1: %2 %3 (era %4), Importe Sellado %5 (era %6)")
-                    .arg(QString::number(f.before.code), stamp_tax::valuationCaption(f.before.code),
-                        amount(f.PDetValFis), amount(f.before.PDetValFis), amount(f.PDetImpSel),
+                    .arg(QString::number(f.before.code),
+                        stamp_tax::totalCaption(f.before.code, f.PDetTipo), amount(f.PDetValFis),
+                        amount(f.before.PDetValFis), amount(f.PDetImpSel),
                         amount(f.before.PDetImpSel));
         if (f.needsAnswer)
             asked << f.before;
@@ -560,15 +561,9 @@ bool takenBy(db::Database &database, const DeedKey &deed, const Taken &taken, Cu
     Stored now;
     if (!read(database, deed, &now, error))
         return false;
-    if (!taken.held) {
-        // Stored parcels taken as they were read: they must still carry the valuation.
-        *changedMeanwhile = !now.carries(valuation);
+    *changedMeanwhile = !taken.fits(now, valuation);
+    if (*changedMeanwhile || !taken.held)
         return !*changedMeanwhile;
-    }
-    if (now != taken.before || taken.total() != valuation || taken.parcels.isEmpty()) {
-        *changedMeanwhile = true;
-        return false;
-    }
     return writeParcels(database, deed, now.parcels, taken.parcels, error)
         && PGRABAINMUE_MOD::recordOn(
             database, deed, now.standing.isEmpty() ? code : now.ownerCode(), taken.total(), error);

@@ -143,5 +143,12 @@ void setDeclarationLink(DeclarationLink link);
 
 inline const QString ChangedMeanwhile
     = QStringLiteral("Los datos fueron modificados por otro usuario");
+inline const QString ShownAsStored
+    = QStringLiteral("Se muestran las Partidas como están grabadas.");
+// Told when what was read changed meanwhile and what is stored is shown in its place.
+inline QString changedShownAsStored()
+{
+    return ChangedMeanwhile + QLatin1Char('\n') + ShownAsStored;
+}
 
 } // namespace deed_parcels

@@ -2,6 +2,7 @@
 
 #include "agents/agents_support.h"
 #include "operations/code_gate.h"
+#include "operations/deed_parcels.h"
 #include "operations/operation_controls.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/pgrabainmue_mod.h"
@@ -97,6 +98,32 @@ void takeTypedValues(OperationEntry &e)
     e.OperaDescrip = e.Operadescrip2;
     e.OperaTipo = e.Operatipo2;
     e.PDetAlic = e.Pdetalic2;
+}
+
+// A line on the parcels takes them as they are stored now, checked before the clerk is asked
+// anything (read only: the store checks again in its transaction). When they changed, told is
+// shown and the entry takes them as stored, their total and its tax shown for the next Grabar.
+bool parcelsStillFit(OperationEntry &e, OperationHost &host, const QString &told)
+{
+    const PGRABADETALLE_MOD::Line line = lineOf(e);
+    if (line.PDetPartidas != 1)
+        return true;
+    deed_parcels::Stored now;
+    if (!deed_parcels::read(e.deed, now))
+        return false;
+    if (line.parcels.fits(now, line.PDetValFis))
+        return true;
+    messages::info(told);
+    e.PPadTotal = now.total();
+    // Parcels no stored line stands on are stored with this line, as the parcels panel hands
+    // them back.
+    e.taken = {};
+    if (now.standing.isEmpty() && !now.parcels.isEmpty())
+        e.taken = { true, now, now.parcels };
+    deed_parcels::takeTotal(e, e.PPadTotal);
+    stamp_tax::apply(e);
+    host.setStatusText(code_gate::baseStatus(e));
+    return false;
 }
 
 bool storeLine(OperationEntry &e)
@@ -259,6 +286,16 @@ Outcome save(OperationEntry &e, OperationHost &host)
 
     // From here on the line stored is the one shown when the question was answered.
     Outcome out;
+    if (!parcelsStillFit(e, host, deed_parcels::changedShownAsStored()))
+        return out;
+    // Refused by the store for parcels changed since that check (the store tells it): the entry
+    // takes them as they are stored now all the same.
+    const auto stored = [&e, &host] {
+        if (storeLine(e))
+            return true;
+        parcelsStillFit(e, host, deed_parcels::ShownAsStored);
+        return false;
+    };
     if (e.PDetImpSel <= Currency()) {
         takeTypedValues(e);
         e.PDetPercibe = QStringLiteral("N");
@@ -266,7 +303,7 @@ Outcome save(OperationEntry &e, OperationHost &host)
         e.PDetLiqNro = 0;
         e.PDetLiqAno = 0;
         e.PDetImpDeu = Currency();
-        if (!storeLine(e))
+        if (!stored())
             return out;
     } else {
         e.Avisa = host.askPerceive(e) ? 1 : 0;
@@ -275,7 +312,7 @@ Outcome save(OperationEntry &e, OperationHost &host)
             return out;
         }
         takeTypedValues(e);
-        if (!storeLine(e))
+        if (!stored())
             return out;
         // The line is stored: a failed confirmation is shown by the store and the panel closes.
         PGRABAINMUE_MOD::Execute(e.deed, e.OperaNro, Currency(), PGRABAINMUE_MOD::Confirm);

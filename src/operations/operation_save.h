@@ -27,10 +27,11 @@ Outcome instrumentDateExit(OperationEntry &e);
 int lineState(OperationEntry &e);
 
 // The save: the tax of the values on the panel worked out and shown, the line checked (a line
-// without the value its code takes its tax from is refused naming that field), the agent
-// asked whether that tax was perceived when there is tax, and exactly the line shown stored
-// (with the deed's parcel sets confirmed). close is set when the line was stored; otherwise the
-// panel stays open with everything as it was and the reason shown.
+// without the value its code takes its tax from is refused naming that field; one on parcels
+// changed since they were read is refused and the panel takes them as stored, before anything is
+// asked), the agent asked whether that tax was perceived when there is tax, and exactly the line
+// shown stored (with the deed's parcel sets confirmed). close is set when the line was stored;
+// otherwise the panel stays open with the reason shown (and all else as it was but the parcels).
 Outcome save(OperationEntry &e, OperationHost &host);
 
 // The save's message for an error state (state 3 with the days late).

@@ -33,6 +33,10 @@ struct PerceiveAnswer
     qint16 PDetPlanAno = 0;
     Currency PDetImpDeu;
 
+    // The number and year the perceive question shows: the payment plan's for reason 2.
+    qint32 number() const { return PDetNoPerc == 2 ? PDetPlanNro : PDetLiqNro; }
+    qint16 year() const { return PDetNoPerc == 2 ? PDetPlanAno : PDetLiqAno; }
+
     bool operator==(const PerceiveAnswer &) const = default;
 };
 
@@ -88,6 +92,15 @@ struct Taken
     QList<Parcel> parcels;
 
     Currency total() const { return totalOf(parcels); }
+    // Whether a line of this valuation may stand on the parcels as stored now: parcels held
+    // only while what they were read from is unchanged and they make the valuation, else the
+    // stored ones must still carry it.
+    bool fits(const Stored &now, Currency valuation) const
+    {
+        if (!held)
+            return now.carries(valuation);
+        return now == before && total() == valuation && !parcels.isEmpty();
+    }
 };
 
 } // namespace deed_parcels

@@ -35,10 +35,17 @@ ReasonLook lookOf(int reason)
 
 void start(Answer &a)
 {
-    const Currency tax = a.PDetImpSel;
+    const Answer given = a;
     a = Answer();
-    a.PDetImpSel = tax;
+    a.PDetImpSel = given.PDetImpSel;
     a.Xpercibe = QStringLiteral("S");
+    if (!notPerceived(given))
+        return;
+    a.Xpercibe = QStringLiteral("N");
+    a.Xrepu = given.Xrepu >= 1 && given.Xrepu <= 4 ? given.Xrepu : qint16(0);
+    a.PDetLiqNro = given.PDetLiqNro;
+    a.PDetLiqAno = given.PDetLiqAno;
+    a.PDetImpDeu = given.PDetImpDeu;
 }
 
 void answerChosen(Answer &a)

@@ -30,7 +30,8 @@ struct ReasonLook
 };
 ReasonLook lookOf(int reason);
 
-// The dialog opens: perceived, nothing else.
+// The dialog opens on the answer it is given, the line's: not perceived with its reason,
+// number, year and amount; any other answer as perceived, nothing else.
 void start(Answer &a);
 // "Sí" zeroes the number, year and amount and forgets the reason and the check; "No" keeps them.
 void answerChosen(Answer &a);

@@ -116,6 +116,19 @@ QString valuationCaption(int code)
     return code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
 }
 
+QString baseCaption(int code)
+{
+    return among(code, { 12, 17, 18, 19, 25, 26, 27, 28, 43, 46, 48, 111 })
+        ? QStringLiteral("Valor Mayor")
+        : QStringLiteral("Base Imponible");
+}
+
+QString totalCaption(int code, int operaTipo)
+{
+    const CodeFields f = fieldsOf(code, operaTipo, EmptyDate);
+    return f.base && !f.valuation ? baseCaption(code) : valuationCaption(code);
+}
+
 bool isFixedAmountCode(int c)
 {
     return among(

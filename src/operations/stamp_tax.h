@@ -34,6 +34,11 @@ bool isValuationCode(int code);
 bool isFixedAmountCode(int code);
 // The caption of a code's valuation: code 111 takes it as its base.
 QString valuationCaption(int code);
+// The caption of a code's typed base: the codes taxed on the greater value call it so.
+QString baseCaption(int code);
+// The caption of the field a code's panel puts the deed's parcels total in: the valuation where
+// the panel shows it, else the base it shows.
+QString totalCaption(int code, int operaTipo);
 
 // What the panel shows of the tax.
 struct TaxResult

@@ -59,7 +59,7 @@ void WPARTIDAINMOBILIARIA::onStart()
         m_draft.reset(m_stored, params.taken.parcels);
     } else {
         if (params.taken.held && m_loaded)
-            messages::info(deed_parcels::ChangedMeanwhile + QLatin1Char('\n') + ShownAsStored);
+            messages::info(deed_parcels::changedShownAsStored());
         m_draft.reset(m_stored);
     }
     m_listStored = false;
@@ -187,7 +187,10 @@ bool WPARTIDAINMOBILIARIA::answerAgain(QList<deed_parcels::Follower> &followers)
         if (!f.needsAnswer)
             continue;
         messages::info(deed_parcels::answerAgain(f));
-        WPercibeParams p { 0, {}, 0, 0, 0, {}, f.PDetImpSel };
+        // Asked on the line's stored answer, about its new tax.
+        const deed_parcels::PerceiveAnswer &a = f.answer;
+        WPercibeParams p { 0, a.PDetPercibe, a.PDetNoPerc, a.number(), a.year(), a.PDetImpDeu,
+            f.PDetImpSel };
         callAndReturn([&p] { WPERCIBE::QVObjDsp(p); }, AfterCall::Redisplay);
         if (p.Avisa != 1)
             return false;
@@ -200,7 +203,7 @@ void WPARTIDAINMOBILIARIA::readAgain()
 {
     // Corrections over what another user stored would undo theirs unseen: the clerk sees what
     // is stored now and corrects that.
-    messages::info(deed_parcels::ChangedMeanwhile + QLatin1Char('\n') + ShownAsStored);
+    messages::info(deed_parcels::changedShownAsStored());
     deed_parcels::Stored now;
     if (!deed_parcels::read(deed, now)) {
         display();

@@ -41,8 +41,7 @@ public:
     bool hasUnsavedChanges() override;
 
     inline static const QString CancelQuestion = QStringLiteral("Cancela esta Carga de Datos?");
-    inline static const QString ShownAsStored
-        = QStringLiteral("Se muestran las Partidas como están grabadas.");
+    inline static const QString &ShownAsStored = deed_parcels::ShownAsStored;
 
 protected:
     void onStart() override;

@@ -112,10 +112,22 @@ void WPERCIBE::initAll()
 
 void WPERCIBE::onStart()
 {
+    // Opened on the answer the caller holds for the line, about the tax passed.
+    m_a.Xpercibe = params.Xpercibe;
+    m_a.Xrepu = params.Xrepu2;
+    m_a.PDetLiqNro = params.PDetLiqNro;
+    m_a.PDetLiqAno = params.PDetLiqAno;
+    m_a.PDetImpDeu = params.PDetImpDeu;
     m_a.PDetImpSel = params.PDetImpSel;
     params.Avisa = 0;
     perceive_answer::start(m_a);
     m_observationsShown = false;
+    if (m_a.Xrepu != 0) {
+        const perceive_answer::ReasonLook look = perceive_answer::lookOf(m_a.Xrepu);
+        m_numberLabel->setText(look.numberCaption);
+        m_amountLabel->setText(look.amountCaption);
+        m_observationsShown = look.observations;
+    }
     showAll();
 }
 

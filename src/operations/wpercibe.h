@@ -12,8 +12,9 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-// Avisa comes back 1 when accepted, with the answers in the next five; 0 when cancelled, with
-// them as the caller passed them. PDetImpSel is the tax asked about.
+// The dialog opens on the answer passed in the next five (the line's; "S" or nothing: perceived);
+// Avisa comes back 1 when accepted, with the answers in them; 0 when cancelled, with them as the
+// caller passed them. PDetImpSel is the tax asked about.
 struct WPercibeParams
 {
     qint16 Avisa = 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "frame/panel.h"
+#include "operations/wcargapadron.h"
+#include "operations/wpartidainmobiliaria.h"
 #include "support/frame_fixture.h"
 
 #include <QApplication>
@@ -61,6 +63,24 @@ inline QString text(QWidget *panel, const char *name)
 {
     auto *e = child<QLineEdit>(panel, name);
     return e ? e->text().trimmed() : QString();
+}
+
+// A parcel line through the line form that the parcels panel's button opens (Agregar, or
+// Modificar on the current line): its amount is its price (the largest value, the whole share).
+inline void enterParcel(
+    WPARTIDAINMOBILIARIA &parcels, const char *price, const char *button = "qvBtn38")
+{
+    inside<WCARGAPADRON>([price](WCARGAPADRON &line) {
+        type(&line, "edtQVVPpadpadreg", "2", "edtQVVPpadpadpad");
+        type(&line, "edtQVVPpadpadpad", "4455", "edtQVVPpadcert");
+        type(&line, "edtQVVPpadcert", "778", "edtQVVPpadfecreg");
+        type(&line, "edtQVVPpadfecreg", "01/11/2026", "edtQVVPpadpreccon");
+        type(&line, "edtQVVPpadpreccon", price, "edtQVVPpadvalfis");
+        type(&line, "edtQVVPpadvalfis", "1000", "edtQVVPpadparteind");
+        type(&line, "edtQVVPpadparteind", "100", "edtQVVPpadpreccon");
+        click(&line, "qvBtn26");
+    });
+    click(&parcels, button);
 }
 
 } // namespace clerk_steps

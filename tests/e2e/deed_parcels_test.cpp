@@ -44,23 +44,6 @@ Currency C(const char *text)
     return *Currency::fromText(QString::fromLatin1(text));
 }
 
-// A parcel line through the line form that the parcels panel's button opens (Agregar, or
-// Modificar on the current line): its amount is its price (the largest value, the whole share).
-void enterParcel(WPARTIDAINMOBILIARIA &parcels, const char *price, const char *button = "qvBtn38")
-{
-    inside<WCARGAPADRON>([price](WCARGAPADRON &line) {
-        type(&line, "edtQVVPpadpadreg", "2", "edtQVVPpadpadpad");
-        type(&line, "edtQVVPpadpadpad", "4455", "edtQVVPpadcert");
-        type(&line, "edtQVVPpadcert", "778", "edtQVVPpadfecreg");
-        type(&line, "edtQVVPpadfecreg", "01/11/2026", "edtQVVPpadpreccon");
-        type(&line, "edtQVVPpadpreccon", price, "edtQVVPpadvalfis");
-        type(&line, "edtQVVPpadvalfis", "1000", "edtQVVPpadparteind");
-        type(&line, "edtQVVPpadparteind", "100", "edtQVVPpadpreccon");
-        click(&line, "qvBtn26");
-    });
-    click(&parcels, button);
-}
-
 // The instrument of the operation on the panel, then Grabar with the tax perceived.
 void instrumentAndSave(WNUEVAOPERA &op)
 {
@@ -147,7 +130,9 @@ protected:
                 inside<WPARTIDAINMOBILIARIA>(
                     [](WPARTIDAINMOBILIARIA &parcels) { click(&parcels, "qvBtn43"); });
                 type(&op, "edtQVVOperanro", QString::number(second), "cmbQVVPdetprovin");
-                EXPECT_EQ(shown(), QStringList { takenQuestion(1, "150000.00") });
+                EXPECT_EQ(shown(),
+                    QStringList { takenQuestion(
+                        1, "150000.00", second == 17 ? "Valor Mayor" : "Valuación Fiscal") });
                 EXPECT_EQ(text(&op, "edtQVVPdetimpcalc"), second == 2 ? "2400.00" : "3000.00");
                 instrumentAndSave(op);
             });
@@ -205,12 +190,14 @@ protected:
         ADD_FAILURE() << "no line of code " << code;
     }
 
-    static QString takenQuestion(int code, const char *total)
+    // Asked for a code whose panel shows the total under the caption.
+    static QString takenQuestion(
+        int code, const char *total, const char *caption = "Valuación Fiscal")
     {
         return QStringLiteral("Las Partidas Inmobiliarias de la Escritura ya están tomadas por la "
-                              "Operación %1!. Toma su Importe Total %2 como Valuación Fiscal?")
+                              "Operación %1!. Toma su Importe Total %2 como %3?")
             .arg(code)
-            .arg(QString::fromLatin1(total));
+            .arg(QString::fromLatin1(total), QString::fromUtf8(caption));
     }
 
     // The stored line of the code (the first by number, or the one numbered).
@@ -375,7 +362,7 @@ TEST_F(DeedParcels, EveryFollowerStoresWhatAFreshLineOfItsCodeOnTheNewTotalStore
     const QString followQuestion = QStringLiteral(
         "Cambia el Importe Total de las Partidas y con él las Operaciones que lo toman:\n"
         "Operación 1: Valuación Fiscal 160000.00 (era 150000.00), Importe Sellado 2880.00 (era "
-        "2700.00)\nOperación 17: Valuación Fiscal 160000.00 (era 150000.00), Importe Sellado "
+        "2700.00)\nOperación 17: Valor Mayor 160000.00 (era 150000.00), Importe Sellado "
         "3200.00 (era 3000.00)\nGraba las Partidas y las Operaciones?");
     const auto declared = [this] {
         return field(
@@ -410,7 +397,9 @@ TEST_F(DeedParcels, EveryFollowerStoresWhatAFreshLineOfItsCodeOnTheNewTotalStore
                 inside<WPARTIDAINMOBILIARIA>(
                     [](WPARTIDAINMOBILIARIA &parcels) { click(&parcels, "qvBtn43"); });
                 type(&op, "edtQVVOperanro", code, "cmbQVVPdetprovin");
-                EXPECT_EQ(shown(), QStringList { takenQuestion(1, "160000.00") });
+                EXPECT_EQ(shown(),
+                    QStringList { takenQuestion(1, "160000.00",
+                        QByteArray(code) == "17" ? "Valor Mayor" : "Valuación Fiscal") });
                 instrumentAndSave(op);
                 EXPECT_EQ(shown(), QStringList {});
             });

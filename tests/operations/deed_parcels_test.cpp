@@ -167,7 +167,7 @@ TEST_F(DeedParcelsTest, AFollowerStoresWhatOperationEntryStoresForItsCodeOnTheNe
     EXPECT_TRUE(question.contains(
         "\nOperación 111: Base Imponible 2000.00 (era 1500.00), Importe Sellado 40.00 (era 1.00)"))
         << question.toStdString();
-    EXPECT_TRUE(question.contains("\nOperación 17: Valuación Fiscal 2000.00 (era 1500.00), "
+    EXPECT_TRUE(question.contains("\nOperación 17: Valor Mayor 2000.00 (era 1500.00), "
                                   "Importe Sellado 40.00 (era 1.00)"));
     EXPECT_TRUE(question.endsWith("\nGraba las Partidas y las Operaciones?"));
 

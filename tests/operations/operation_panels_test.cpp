@@ -650,11 +650,13 @@ TEST_F(OperationPanelsTest, AFollowerWhoseAmountPaidNoLongerCoversItsTaxIsAskedA
         EXPECT_EQ(deed_rows::snapshot(tdb.db()), before);
         ASSERT_NE(panel<Parcels>(), nullptr);
 
-        // Answered: the line is stored with the new tax and its new answer.
+        // Answered: the line is stored with the new tax and its new answer ("Sí" over the
+        // stored "No" the question opens on).
         QString amount;
         frame.messages().answer(messages::Answer::Yes);
         FrameFixture::whenOpen<WPERCIBE>([&amount](WPERCIBE &) {
             amount = control<WPERCIBE>("edtQVVPdetimpsel")->text();
+            control<WPERCIBE, QRadioButton>("radQVVXpercibe0")->click();
             press<WPERCIBE>("Grabo");
         });
         press<Parcels>("qvBtn43");

@@ -5,11 +5,16 @@
 #include "operations/deed_parcels.h"
 #include "operations/operation_entry.h"
 #include "operations/operation_host.h"
+#include "operations/pgrabadatospadron_mod.h"
+#include "operations/pgrabadetalle_mod.h"
+#include "operations/pgrabainmue_mod.h"
 #include "operations/stamp_tax.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/data/record_access.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace operations_test {
 
@@ -257,5 +262,34 @@ public:
     QString refused;
     int recounts = 0;
 };
+
+// A parcel line of the deed, through the parcel store.
+inline void storeParcelLine(const operations::DeedKey &deed, const char *amount)
+{
+    qint16 set = 0, line = 0;
+    deed_parcels::ParcelLine l;
+    l.PPadImporte = C(amount);
+    l.PPadTInmue = QStringLiteral("U");
+    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed, set, l, line));
+}
+
+// Parcels of the total recorded for the code, and a perceived line of that code standing on them
+// with a tax of 18.00; more sets what else the line holds.
+inline void standingLineOf(const operations::DeedKey &deed, qint16 code, const char *total,
+    const std::function<void(PGRABADETALLE_MOD::Line &)> &more = {})
+{
+    storeParcelLine(deed, total);
+    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed, code, C(total), PGRABAINMUE_MOD::RecordOperation));
+    PGRABADETALLE_MOD::Line l;
+    l.deed = deed;
+    l.OperaNro = code;
+    l.PDetValFis = C(total);
+    l.PDetImpSel = C("18");
+    l.PDetPercibe = QStringLiteral("S");
+    l.PDetPartidas = 1;
+    if (more)
+        more(l);
+    ASSERT_TRUE(PGRABADETALLE_MOD::Execute(l));
+}
 
 } // namespace operations_test
