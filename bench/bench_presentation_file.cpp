@@ -232,8 +232,8 @@ QString bareEngine()
     const auto operationLines
         = byDeed("PERDETA", fieldsRead(8) + fieldsRead(9), QString(), QStringLiteral("t.PDetNro"));
     const auto parcelSets = byDeed("PERPADRON", fieldsRead(10), QString(), "t.PPadNro");
-    const auto parcelLines = byDeed("PERPADRON1", fieldsRead(11) << "PPadNro",
-        QStringLiteral(" AND t.PPadLin > 0"), "t.PPadNro, t.PPadLin");
+    const auto parcelLines
+        = byDeed("PERPADRON1", fieldsRead(11) << "PPadNro", QString(), "t.PPadNro, t.PPadLin");
     RawRows taxpayers("PADRON", "SELECT * FROM PADRON WHERE PadronNro = ?");
     RawRows localities("LOCALIDAD", "SELECT * FROM LOCALIDAD WHERE LocCod = ?");
     QHash<qint64, QPair<RowValues, RowValues>> known;
