@@ -5,9 +5,12 @@
 #include "operations/deed_parcels.h"
 #include "operations/operation_entry.h"
 #include "operations/operation_host.h"
+#include "operations/parcel_draft.h"
+#include "operations/parcel_texts.h"
 #include "operations/stamp_tax.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/data/record_access.h"
+#include "support/in_transaction.h"
 
 #include <gtest/gtest.h>
 
