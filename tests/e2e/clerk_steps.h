@@ -4,6 +4,7 @@
 
 #include "frame/panel.h"
 #include "support/frame_fixture.h"
+#include "support/readable_texts.h"
 
 #include <QApplication>
 #include <QLineEdit>
