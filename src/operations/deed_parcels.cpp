@@ -2,6 +2,7 @@
 
 #include "operations/deed_totals.h"
 #include "operations/parcel_rows.h"
+#include "operations/parcel_texts.h"
 #include "operations/peliminainmue_mod.h"
 #include "operations/peliminalineainmue_mod.h"
 #include "operations/perceive_answer.h"
@@ -9,10 +10,8 @@
 #include "operations/stamp_tax.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/messages.h"
-#include "runtime/format/qv_stdfu_mod.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace deed_parcels {
 
@@ -28,20 +27,6 @@ DeclarationLink &link()
 {
     static DeclarationLink l;
     return l;
-}
-
-QString amount(Currency value)
-{
-    return qv_stdfu_mod::FormatPicture(
-        Variant(value), QStringLiteral("#########0.00;-########0.00"));
-}
-
-QString codeList(const QList<StandingLine> &lines)
-{
-    QStringList codes;
-    for (const StandingLine &l : lines)
-        codes << QString::number(l.code);
-    return codes.join(QStringLiteral(", "));
 }
 
 // Why a walk stopped short of its end, if it did.
@@ -79,11 +64,6 @@ StandingLine markedLine(const db::TableCursor &c)
     s.PDetOtorga = qint16(c.number("PDetOtorga"));
     record_access::readColumns(c, s.answer, AnswerFields);
     return s;
-}
-
-bool sameKey(const Parcel &a, const Parcel &b)
-{
-    return a.PPadNro == b.PPadNro && a.PPadLin == b.PPadLin;
 }
 
 db::DbError changedMeanwhile()
@@ -181,6 +161,11 @@ Currency totalOf(const QList<Parcel> &parcels)
     return sum;
 }
 
+bool sameKey(const Parcel &a, const Parcel &b)
+{
+    return a.PPadNro == b.PPadNro && a.PPadLin == b.PPadLin;
+}
+
 bool Stored::recordsTotal() const
 {
     if (parcels.isEmpty() || sets.isEmpty())
@@ -249,7 +234,7 @@ bool read(db::Database &database, const DeedKey &deed, Stored *stored, db::DbErr
 
 bool read(const DeedKey &deed, Stored &stored)
 {
-    db::DbError error { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
+    db::DbError error = db::closedError();
     bool ok = false;
     if (db::Database *database = AppDb()) {
         error.clear();
@@ -258,100 +243,6 @@ bool read(const DeedKey &deed, Stored &stored)
     }
     operations::showStoreError(error);
     return ok;
-}
-
-void Draft::reset(const Stored &stored)
-{
-    reset(stored, stored.parcels);
-}
-
-void Draft::reset(const Stored &stored, const QList<Parcel> &taken)
-{
-    m_parcels = taken;
-    m_listed = taken;
-    m_fresh.clear();
-    for (const Parcel &p : taken)
-        m_fresh << std::none_of(stored.parcels.begin(), stored.parcels.end(),
-            [&p](const Parcel &s) { return sameKey(s, p); });
-    m_sets = stored.sets;
-    for (const Parcel &p : taken)
-        if (!m_sets.contains(p.PPadNro))
-            m_sets << p.PPadNro;
-}
-
-const Parcel *Draft::find(qint16 set, qint16 line) const
-{
-    for (const Parcel &p : m_parcels)
-        if (p.PPadNro == set && p.PPadLin == line)
-            return &p;
-    return nullptr;
-}
-
-Parcel Draft::add(const ParcelLine &values)
-{
-    Parcel p;
-    p.values = values;
-    // The deed has one set: the first of those it has, else set 1.
-    p.PPadNro = m_sets.isEmpty() ? qint16(1) : *std::min_element(m_sets.begin(), m_sets.end());
-    m_parcels << p;
-    m_fresh << true;
-    renumber();
-    return *std::find_if(m_parcels.crbegin(), m_parcels.crend(),
-        [&p](const Parcel &q) { return q.PPadNro == p.PPadNro; });
-}
-
-bool Draft::change(qint16 set, qint16 line, const ParcelLine &values)
-{
-    for (Parcel &p : m_parcels) {
-        if (p.PPadNro == set && p.PPadLin == line) {
-            p.values = values;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Draft::remove(qint16 set, qint16 line)
-{
-    for (qsizetype i = 0; i < m_parcels.size(); ++i) {
-        if (m_parcels[i].PPadNro == set && m_parcels[i].PPadLin == line) {
-            m_parcels.removeAt(i);
-            m_fresh.removeAt(i);
-            renumber();
-            return true;
-        }
-    }
-    return false;
-}
-
-void Draft::renumber()
-{
-    // A line not yet stored is numbered after the highest stored line of its set that stays, as
-    // the store numbers it: the number shown is the number stored.
-    for (qsizetype i = 0; i < m_parcels.size(); ++i) {
-        if (!m_fresh[i])
-            continue;
-        qint16 highest = 0;
-        for (qsizetype j = 0; j < m_parcels.size(); ++j)
-            if ((!m_fresh[j] || j < i) && m_parcels[j].PPadNro == m_parcels[i].PPadNro)
-                highest = std::max(highest, m_parcels[j].PPadLin);
-        m_parcels[i].PPadLin = qint16(highest + 1);
-    }
-    // In set and line order, as the stored lines are listed.
-    QList<qsizetype> order(m_parcels.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
-        return std::pair(m_parcels[a].PPadNro, m_parcels[a].PPadLin)
-            < std::pair(m_parcels[b].PPadNro, m_parcels[b].PPadLin);
-    });
-    QList<Parcel> parcels;
-    QList<bool> fresh;
-    for (qsizetype i : order) {
-        parcels << m_parcels[i];
-        fresh << m_fresh[i];
-    }
-    m_parcels = parcels;
-    m_fresh = fresh;
 }
 
 void takeTotal(operations::OperationEntry &e, Currency total)
@@ -363,9 +254,7 @@ void takeTotal(operations::OperationEntry &e, Currency total)
 void Follower::answered(
     const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid)
 {
-    const bool plan = reason == 2;
-    answer = { percibe, reason, plan ? 0 : number, plan ? qint16(0) : year, plan ? number : 0,
-        plan ? year : qint16(0), paid };
+    answer = perceive_answer::stored(percibe, reason, number, year, paid);
     needsAnswer = false;
 }
 
@@ -380,10 +269,7 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
     if (changing.isEmpty())
         return true;
     if (total <= Currency()) {
-        *refusal = (changing.size() == 1 ? QStringLiteral("La Operación %1 toma")
-                                         : QStringLiteral("Las Operaciones %1 toman"))
-                       .arg(codeList(changing))
-            + QStringLiteral(" el Importe Total de las Partidas: no pueden quedar sin importe.");
+        *refusal = noTotalLeft(changing);
         return false;
     }
     for (const StandingLine &s : changing) {
@@ -391,9 +277,7 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
         const bool found
             = lookup ? lookup(s.code, values) : PTRAENOMENCLA_MOD::Execute(s.code, values);
         if (!found) {
-            *refusal = QStringLiteral("La Operación %1 no está en el Nomenclador: su impuesto no "
-                                      "se puede calcular con el nuevo Importe Total.")
-                           .arg(s.code);
+            *refusal = notInNomenclator(s.code);
             followers->clear();
             return false;
         }
@@ -441,7 +325,7 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
         f.PDetImpSel = r.PDetImpSel;
         if (r.PDetImpSel <= Currency()) {
             // No tax: not perceived, nothing asked, as operation entry stores it.
-            f.answered(QStringLiteral("N"), 0, 0, 0, Currency());
+            f.answer = perceive_answer::untaxed();
         } else {
             f.answer = s.answer;
             f.needsAnswer = !wasAsked(s) || !fits(s.answer, r.PDetImpSel);
@@ -451,38 +335,9 @@ bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Fo
     return true;
 }
 
-QString followQuestion(const QList<Follower> &followers)
-{
-    QString text = QStringLiteral("Cambia el Importe Total de las Partidas y con él las "
-                                  "Operaciones que lo toman:");
-    QList<StandingLine> asked;
-    for (const Follower &f : followers) {
-        text += QStringLiteral("\nOperación %1: %2 %3 (era %4), Importe Sellado %5 (era %6)")
-                    .arg(QString::number(f.before.code),
-                        stamp_tax::totalCaption(f.before.code, f.PDetTipo), amount(f.PDetValFis),
-                        amount(f.before.PDetValFis), amount(f.PDetImpSel),
-                        amount(f.before.PDetImpSel));
-        if (f.needsAnswer)
-            asked << f.before;
-    }
-    if (!asked.isEmpty())
-        text
-            += (asked.size() == 1 ? QStringLiteral("\nLa Operación %1 pide responder de nuevo")
-                                  : QStringLiteral("\nLas Operaciones %1 piden responder de nuevo"))
-                   .arg(codeList(asked))
-            + QStringLiteral(" si se percibió el impuesto.");
-    return text + QStringLiteral("\nGraba las Partidas y las Operaciones?");
-}
-
-QString answerAgain(const Follower &follower)
-{
-    return QStringLiteral("Operación %1: Importe Sellado %2. Responda si se percibió el impuesto.")
-        .arg(QString::number(follower.before.code), amount(follower.PDetImpSel));
-}
-
 bool mayChange(const DeedKey &deed, QString *refusal)
 {
-    db::DbError error { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
+    db::DbError error = db::closedError();
     bool may = false;
     if (!link().mayChange) {
         error = { db::ErrGeneral, Unlinked };

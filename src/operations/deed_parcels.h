@@ -20,35 +20,6 @@ bool read(db::Database &database, const DeedKey &deed, Stored *stored, db::DbErr
 // The same on the application's database; a failure is shown and gives false.
 bool read(const DeedKey &deed, Stored &stored);
 
-// What the parcels panel edits: the deed's parcel lines, nothing stored until the clerk stores
-// them all at once.
-class Draft
-{
-public:
-    // The lines as stored, or as an operation being entered took them (shown again unchanged).
-    void reset(const Stored &stored);
-    void reset(const Stored &stored, const QList<Parcel> &taken);
-    const QList<Parcel> &parcels() const { return m_parcels; }
-    Currency total() const { return totalOf(m_parcels); }
-    // Corrected since the panel listed them.
-    bool changed() const { return m_parcels != m_listed; }
-    const Parcel *find(qint16 set, qint16 line) const;
-
-    // A new line goes to the deed's first set (1 when it has none), numbered after that set's
-    // highest line; the new line is handed back.
-    Parcel add(const ParcelLine &values);
-    bool change(qint16 set, qint16 line, const ParcelLine &values);
-    bool remove(qint16 set, qint16 line);
-
-private:
-    void renumber();
-
-    QList<Parcel> m_listed;
-    QList<Parcel> m_parcels;
-    QList<bool> m_fresh; // as m_parcels: not stored yet
-    QList<qint16> m_sets;
-};
-
 // The values a real-estate line takes from its parcels: their total becomes both its valuation
 // and its base, as for a line entered on them; its tax follows from the code.
 void takeTotal(operations::OperationEntry &e, Currency total);
@@ -82,13 +53,6 @@ struct Follower
 // longer in the nomenclator, a tax beyond the range of money).
 bool follow(const Stored &stored, Currency total, const Date &deedDate, QList<Follower> *followers,
     QString *refusal, const code_gate::Lookup &lookup = {});
-
-// What the clerk is asked before a correction changes stored lines: each line with its
-// valuation and tax as they are and as they become, and the lines whose perceive question is to
-// be answered again.
-QString followQuestion(const QList<Follower> &followers);
-// Told before the perceive question is asked again for a follower.
-QString answerAgain(const Follower &follower);
 
 // The panel's corrections: the parcels as they are to stand, as they stood when read, and the
 // lines that follow them.

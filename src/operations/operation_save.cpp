@@ -298,11 +298,12 @@ Outcome save(OperationEntry &e, OperationHost &host)
     };
     if (e.PDetImpSel <= Currency()) {
         takeTypedValues(e);
-        e.PDetPercibe = QStringLiteral("N");
-        e.PDetNoPerc = 0;
-        e.PDetLiqNro = 0;
-        e.PDetLiqAno = 0;
-        e.PDetImpDeu = Currency();
+        const perceive_answer::StoredAnswer none = perceive_answer::untaxed();
+        e.PDetPercibe = none.PDetPercibe;
+        e.PDetNoPerc = none.PDetNoPerc;
+        e.PDetLiqNro = none.PDetLiqNro;
+        e.PDetLiqAno = none.PDetLiqAno;
+        e.PDetImpDeu = none.PDetImpDeu;
         if (!stored())
             return out;
     } else {

@@ -5,6 +5,7 @@
 
 #include "operations/deed_panel_frame.h"
 #include "operations/deed_parcels.h"
+#include "operations/parcel_draft.h"
 
 class DataGrid;
 class QLineEdit;

@@ -57,7 +57,7 @@ record_access::WriteStatus inTransaction(
     record_access::WriteStatus st;
     db::Database *dbase = AppDb();
     if (!dbase) {
-        st.error = { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
+        st.error = db::closedError();
     } else {
         db::Transaction t(*dbase);
         if (t.begin(&st.error)) {

@@ -3,6 +3,7 @@
 // store hand one another.
 #pragma once
 
+#include "operations/perceive_answer.h"
 #include "operations/pgrabadatospadron_mod.h"
 
 namespace deed_parcels {
@@ -20,25 +21,10 @@ struct Parcel
 };
 
 Currency totalOf(const QList<Parcel> &parcels);
+// The same set and line numbers: the same line, whatever its values.
+bool sameKey(const Parcel &a, const Parcel &b);
 
-// A stored line's answer to the perceive question (the number and year go to the payment plan's
-// fields for reason 2, to the settlement's otherwise).
-struct PerceiveAnswer
-{
-    QString PDetPercibe;
-    qint16 PDetNoPerc = 0;
-    qint32 PDetLiqNro = 0;
-    qint16 PDetLiqAno = 0;
-    qint32 PDetPlanNro = 0;
-    qint16 PDetPlanAno = 0;
-    Currency PDetImpDeu;
-
-    // The number and year the perceive question shows: the payment plan's for reason 2.
-    qint32 number() const { return PDetNoPerc == 2 ? PDetPlanNro : PDetLiqNro; }
-    qint16 year() const { return PDetNoPerc == 2 ? PDetPlanAno : PDetLiqAno; }
-
-    bool operator==(const PerceiveAnswer &) const = default;
-};
+using PerceiveAnswer = perceive_answer::StoredAnswer;
 
 // A stored operation line marked as taking the parcels' total, with the values its tax and its
 // perceive answer are taken from.

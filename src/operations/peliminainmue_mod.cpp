@@ -36,16 +36,4 @@ bool removeOn(db::Database &database, const operations::DeedKey &deed, db::DbErr
     return !sets.readError();
 }
 
-bool Execute(const operations::DeedKey &deed, record_access::WriteStatus *status)
-{
-    const auto st = parcel_rows::inTransaction([&](db::Database &database) {
-        record_access::WriteStatus s;
-        removeOn(database, deed, &s.error);
-        return s;
-    });
-    if (status)
-        *status = st;
-    return st.ok();
-}
-
 } // namespace PELIMINAINMUE_MOD

@@ -15,23 +15,4 @@ record_access::WriteStatus removeOn(
     return s;
 }
 
-bool Execute(const operations::DeedKey &deed, qint16 PPadNro, qint16 PPadLin,
-    record_access::WriteStatus *status)
-{
-    bool missing = false;
-    const auto st = parcel_rows::inTransaction([&](db::Database &dbase) {
-        auto s = removeOn(dbase, deed, PPadNro, PPadLin);
-        // A line that is gone is left as it is, without a message.
-        missing = s.notFound && !s.error;
-        if (missing)
-            s.notFound = false;
-        return s;
-    });
-    if (status) {
-        *status = st;
-        status->notFound = missing;
-    }
-    return st.ok() && !missing;
-}
-
 } // namespace PELIMINALINEAINMUE_MOD

@@ -13,9 +13,15 @@ bool notPerceived(const Answer &a)
     return trimRight(a.Xpercibe) == QLatin1String("N");
 }
 
+// An amount paid covers the tax when it is no less.
+bool amountBelowTax(Currency paid, Currency tax)
+{
+    return paid < tax;
+}
+
 bool amountBelowTax(const Answer &a)
 {
-    return a.PDetImpDeu < a.PDetImpSel;
+    return amountBelowTax(a.PDetImpDeu, a.PDetImpSel);
 }
 
 } // namespace
@@ -113,7 +119,20 @@ bool accept(Answer &a)
 bool fits(const QString &percibe, qint16 reason, Currency paid, Currency tax)
 {
     return tax <= Currency() || trimRight(percibe) != QLatin1String("N") || reason == 4
-        || paid >= tax;
+        || !amountBelowTax(paid, tax);
+}
+
+StoredAnswer stored(
+    const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid)
+{
+    const bool plan = reason == 2;
+    return { percibe, reason, plan ? 0 : number, plan ? qint16(0) : year, plan ? number : 0,
+        plan ? year : qint16(0), paid };
+}
+
+StoredAnswer untaxed()
+{
+    return stored(QStringLiteral("N"), 0, 0, 0, Currency());
 }
 
 } // namespace perceive_answer

@@ -49,6 +49,31 @@ bool accept(Answer &a);
 // (reason 4), or with an amount paid that covers the tax; always for no tax.
 bool fits(const QString &percibe, qint16 reason, Currency paid, Currency tax);
 
+// A stored line's answer to the perceive question (the number and year go to the payment plan's
+// fields for reason 2, to the settlement's otherwise).
+struct StoredAnswer
+{
+    QString PDetPercibe;
+    qint16 PDetNoPerc = 0;
+    qint32 PDetLiqNro = 0;
+    qint16 PDetLiqAno = 0;
+    qint32 PDetPlanNro = 0;
+    qint16 PDetPlanAno = 0;
+    Currency PDetImpDeu;
+
+    // The number and year the perceive question shows: the payment plan's for reason 2.
+    qint32 number() const { return PDetNoPerc == 2 ? PDetPlanNro : PDetLiqNro; }
+    qint16 year() const { return PDetNoPerc == 2 ? PDetPlanAno : PDetLiqAno; }
+
+    bool operator==(const StoredAnswer &) const = default;
+};
+
+// The answer as a line stores it: the number and year in the payment plan's fields for reason 2.
+StoredAnswer stored(
+    const QString &percibe, qint16 reason, qint32 number, qint16 year, Currency paid);
+// A line without tax is stored not perceived, nothing asked: no reason, number or amount paid.
+StoredAnswer untaxed();
+
 // "Debe Ingresar un Importe mayor o igual al Total Calculado", with that total.
 QString amountTooLow(Currency PDetImpSel);
 inline const QString TypeObservations = QStringLiteral("Debe Ingresar Observaciones!");

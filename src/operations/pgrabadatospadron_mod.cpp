@@ -1,7 +1,6 @@
 #include "operations/pgrabadatospadron_mod.h"
 
 #include "operations/parcel_rows.h"
-#include "runtime/dialogs/messages.h"
 
 #include <algorithm>
 
@@ -118,28 +117,6 @@ record_access::WriteStatus storeOn(db::Database &database, const DeedKey &deed, 
     if (st.ok())
         st = storeLine(database, deed, PPadNro, line, PPadLin);
     return st;
-}
-
-bool Execute(const DeedKey &deed, qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin,
-    record_access::WriteStatus *status)
-{
-    record_access::WriteStatus st;
-    if (line.PPadParteInd > Currency::fromInt(100)) {
-        messages::info(ShareTooHigh);
-        st.cancelled = true;
-    } else {
-        qint16 set = PPadNro;
-        qint16 lin = PPadLin;
-        st = inTransaction(
-            [&](db::Database &dbase) { return storeOn(dbase, deed, set, line, lin); });
-        if (st.ok()) {
-            PPadNro = set;
-            PPadLin = lin;
-        }
-    }
-    if (status)
-        *status = st;
-    return st.ok();
 }
 
 } // namespace PGRABADATOSPADRON_MOD

@@ -38,16 +38,10 @@ inline const QString LineGone
 inline const QString ShareTooHigh
     = QStringLiteral("El % de Parte Indivisa no puede ser mayor a 100!");
 
-// PPadLin below 1 adds a line numbered after the set's highest and gives its number back;
-// 1 or more changes that line. When the set PPadNro is missing the deed's set 1 is used (and
-// created when missing) and PPadNro becomes 1. A share above 100 % is refused with
-// ShareTooHigh; any other failure (a line to change that is gone included) is shown and nothing
-// is written. True when the line was stored.
-bool Execute(const operations::DeedKey &deed, qint16 &PPadNro, const ParcelLine &line,
-    qint16 &PPadLin, record_access::WriteStatus *status = nullptr);
-
-// The same inside the caller's transaction, nothing shown: the set made sure of, then the line
-// added or changed.
+// Inside the caller's transaction, nothing shown: the set made sure of, then the line added or
+// changed. PPadLin below 1 adds a line numbered after the set's highest and gives its number
+// back; 1 or more changes that line (one that is gone fails with LineGone). When the set PPadNro
+// is missing the deed's set 1 is used (and created when missing) and PPadNro becomes 1.
 record_access::WriteStatus storeOn(db::Database &database, const operations::DeedKey &deed,
     qint16 &PPadNro, const ParcelLine &line, qint16 &PPadLin);
 

@@ -32,8 +32,8 @@ qint32 highestLine(db::Database &dbase, const operations::DeedKey &deed, db::DbE
 
 bool assign(db::TableCursor &c, qint32 number, const Line &l)
 {
-    // The payment plan's number and year go to their own fields; the settlement's stay 0.
-    const bool plan = l.PDetNoPerc == 2;
+    const perceive_answer::StoredAnswer a = perceive_answer::stored(
+        l.PDetPercibe, l.PDetNoPerc, l.PDetLiqNro, l.PDetLiqAno, l.PDetImpDeu);
     return c.setValue("PDetNro", Variant::longValue(number)) && l.deed.assignTo(c)
         && c.setValue("PDetOperaNro", Variant::integer(l.OperaNro))
         && c.setValue("PDetOperaDesc", l.OperaDescrip)
@@ -49,10 +49,10 @@ bool assign(db::TableCursor &c, qint32 number, const Line &l)
         && c.setValue("PDetResNro", Variant::longValue(l.PDetResNro))
         && c.setValue("PDetResAno", Variant::integer(l.PDetResAno))
         && c.setValue("PDetPorExe", l.PDetPorExe)
-        && c.setValue("PDetLiqNro", Variant::longValue(plan ? 0 : l.PDetLiqNro))
-        && c.setValue("PDetLiqAno", Variant::integer(plan ? 0 : l.PDetLiqAno))
-        && c.setValue("PDetPlanNro", Variant::longValue(plan ? l.PDetLiqNro : 0))
-        && c.setValue("PDetPlanAno", Variant::integer(plan ? l.PDetLiqAno : 0))
+        && c.setValue("PDetLiqNro", Variant::longValue(a.PDetLiqNro))
+        && c.setValue("PDetLiqAno", Variant::integer(a.PDetLiqAno))
+        && c.setValue("PDetPlanNro", Variant::longValue(a.PDetPlanNro))
+        && c.setValue("PDetPlanAno", Variant::integer(a.PDetPlanAno))
         && c.setValue("PDetImpDeu", l.PDetImpDeu) && c.setValue("PDetImpSel", l.PDetImpSel)
         && c.setValue("PDetPercibe", l.PDetPercibe)
         && c.setValue("PDetNoPerc", Variant::integer(l.PDetNoPerc))
@@ -109,7 +109,7 @@ bool Execute(Line &line, qint32 *PDetNro, record_access::WriteStatus *status)
     bool changedMeanwhile = false;
     db::Database *dbase = AppDb();
     if (!dbase)
-        st.error = { db::ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
+        st.error = db::closedError();
     else
         st = insertLine(*dbase, line, &stored, &changedMeanwhile);
     if (changedMeanwhile)

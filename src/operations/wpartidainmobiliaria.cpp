@@ -2,6 +2,7 @@
 
 #include "frame/mainform.h"
 #include "operations/operation_save.h"
+#include "operations/parcel_texts.h"
 #include "operations/wcargapadron.h"
 #include "operations/wpercibe.h"
 #include "runtime/dialogs/messages.h"

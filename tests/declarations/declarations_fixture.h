@@ -3,16 +3,11 @@
 #pragma once
 
 #include "support/deed_rows.h"
+#include "support/readable_texts.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace declarations_test {
 

@@ -4,6 +4,7 @@
 #include "operations/peliminalineainmue_mod.h"
 #include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabainmue_mod.h"
+#include "support/in_transaction.h"
 
 #include <functional>
 
@@ -181,12 +182,20 @@ TEST_F(Rectification, TheCopysParcelsChangeWithoutTouchingTheEarlierVersion)
     line.PPadImporte = *Currency::fromText("700.00");
     line.PPadTInmue = "U";
     qint16 set = 1, lin = 1;
-    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(copy, set, line, lin));
-    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(copy, 1, 2));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, copy, set, line, lin);
+    }).ok());
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PELIMINALINEAINMUE_MOD::removeOn(dbase, copy, 1, 2);
+    }).ok());
     qint16 added = 0;
-    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(copy, set, line, added));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, copy, set, line, added);
+    }).ok());
     EXPECT_EQ(added, 2); // numbered after the copied lines
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(copy, 93, *Currency::fromText("1400.00"), 0));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, copy, 93, *Currency::fromText("1400.00"), error);
+    }).ok());
 
     EXPECT_EQ(earlier(), before);
     EXPECT_EQ(rowsOf(tdb.db(), "PERPADRON1", "PCabEsSec = 1 AND PPadLin > 0").size(), 2);

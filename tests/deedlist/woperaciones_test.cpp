@@ -10,6 +10,7 @@
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
+#include "support/readable_texts.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 
@@ -22,12 +23,6 @@
 #include <gtest/gtest.h>
 
 using namespace deed_rows;
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

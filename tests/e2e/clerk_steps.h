@@ -6,6 +6,7 @@
 #include "operations/wcargapadron.h"
 #include "operations/wpartidainmobiliaria.h"
 #include "support/frame_fixture.h"
+#include "support/readable_texts.h"
 
 #include <QApplication>
 #include <QLineEdit>

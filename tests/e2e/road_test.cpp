@@ -520,7 +520,7 @@ void Road::recordMarch(WDECLARACIONMENSUAL &list)
     // The day the deeds were recorded is the day the test runs.
     expected.replace(
         "{TODAY}", QDate::currentDate().toString(QStringLiteral("dd/MM/yy")).toLatin1());
-    EXPECT_EQ(written, expected) << written.toStdString();
+    EXPECT_EQ(written, expected);
 }
 
 void Road::rectifyMarch(WDECLARACIONMENSUAL &list)
@@ -673,7 +673,7 @@ void Road::rectifyMarch(WDECLARACIONMENSUAL &list)
     EXPECT_EQ(originalAfter, originalListed);
     const QByteArray again = generate(list, "2017/03-0",
         [](const QString &form) { EXPECT_TRUE(form.contains("Presentación : Original")); });
-    EXPECT_EQ(again.toStdString(), original.toStdString());
+    EXPECT_EQ(again, original);
 }
 
 void Road::recordApril(WDECLARACIONMENSUAL &list)

@@ -46,6 +46,7 @@
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
+#include "support/readable_texts.h"
 #include "support/sample_rows.h"
 #include "support/test_database.h"
 

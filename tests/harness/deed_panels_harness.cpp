@@ -19,6 +19,7 @@
 #include "runtime/settings/qv_stdfu_mod_settings.h"
 #include "support/deed_rows.h"
 #include "support/frame_fixture.h"
+#include "support/in_transaction.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -173,7 +174,9 @@ int main(int argc, char **argv)
             PGRABADATOSPADRON_MOD::ParcelLine l;
             l.PPadImporte = *Currency::fromText(QString::fromLatin1(amount));
             l.PPadTInmue = QStringLiteral("U");
-            PGRABADATOSPADRON_MOD::Execute(deed, set, l, line);
+            test_data::inTransaction([&](db::Database &dbase) {
+                return PGRABADATOSPADRON_MOD::storeOn(dbase, deed, set, l, line);
+            });
         }
         deeds::registerPanels();
     }

@@ -19,6 +19,7 @@
 #include "platform/db/table_cursor.h"
 #include "runtime/data/record_access.h"
 #include "runtime/settings/qv_stdfu_mod_settings.h"
+#include "support/in_transaction.h"
 #include "support/scripted_messages.h"
 #include "support/test_database.h"
 
@@ -116,7 +117,9 @@ int main(int argc, char **argv)
         l.PPadParteInd = money("100");
         l.PPadImporte = money(amount) * 3;
         l.PPadTInmue = QStringLiteral("R");
-        PGRABADATOSPADRON_MOD::Execute(Deed, set, l, line);
+        test_data::inTransaction([&](db::Database &dbase) {
+            return PGRABADATOSPADRON_MOD::storeOn(dbase, Deed, set, l, line);
+        });
     }
 
     MainForm main;
@@ -126,7 +129,9 @@ int main(int argc, char **argv)
     const Date deedDate = *Date::fromYmd(2017, 3, 1);
 
     if (what == QLatin1String("second")) {
-        PGRABAINMUE_MOD::Execute(Deed, 5, money("172501.5"), PGRABAINMUE_MOD::RecordOperation);
+        test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+            return PGRABAINMUE_MOD::recordOn(dbase, Deed, 5, money("172501.5"), error);
+        });
         PGRABADETALLE_MOD::Line l;
         l.deed = Deed;
         l.OperaNro = 5;

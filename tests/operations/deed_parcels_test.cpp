@@ -1,4 +1,6 @@
 #include "operations/deed_parcels.h"
+#include "operations/parcel_draft.h"
+#include "operations/parcel_texts.h"
 #include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/pgrabainmue_mod.h"
@@ -28,7 +30,9 @@ protected:
         PGRABADATOSPADRON_MOD::ParcelLine l;
         l.PPadImporte = C(amount);
         l.PPadTInmue = QStringLiteral("U");
-        ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(Deed, set, l, line));
+        ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+            return PGRABADATOSPADRON_MOD::storeOn(dbase, Deed, set, l, line);
+        }).ok());
     }
     // The parcels stored and their total recorded for the code, as a line standing on them
     // finds them.
@@ -39,7 +43,9 @@ protected:
             addParcel(a);
             total += C(a);
         }
-        ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, code, total, PGRABAINMUE_MOD::RecordOperation));
+        ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+            return PGRABAINMUE_MOD::recordOn(dbase, Deed, code, total, error);
+        }).ok());
     }
     // An operation line that took the parcels' total (stands on them) or not.
     qint32 addLine(qint16 code, const char *valuation, bool stands = true,
@@ -317,7 +323,9 @@ TEST_F(DeedParcelsTest, ALineStandsOnlyOnATotalTheSetsRecordAndTheirLinesMake)
 {
     // The sets record 100 while their lines make 120: no line stands on them, whatever it took.
     addParcel("100");
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 1, C("100"), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, Deed, 1, C("100"), error);
+    }).ok());
     addLine(1, "100");
     addParcel("20");
     PGRABADETALLE_MOD::Line l = onParcels(1, "120");
@@ -336,7 +344,9 @@ TEST_F(DeedParcelsTest, ALineOnParcelsCorrectedSinceTheyWereReadIsNotStored)
     addLine(1, "100");
     // Another station corrects the parcels to 150 between the entry's read and its Grabar.
     addParcel("50");
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 1, C("150"), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, Deed, 1, C("150"), error);
+    }).ok());
     msgs.clear();
     const QStringList rows = deed_rows::snapshot(tdb.db());
     PGRABADETALLE_MOD::Line l = onParcels(2, "100");

@@ -263,9 +263,13 @@ TEST(CodeGate, ParcelsAStoredLineStandsOnAreTakenOnlyWhenTheClerkSaysSo)
         qint16 set = 0, line = 0;
         PGRABADATOSPADRON_MOD::ParcelLine l;
         l.PPadImporte = C(amount);
-        ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed, set, l, line));
+        ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+            return PGRABADATOSPADRON_MOD::storeOn(dbase, deed, set, l, line);
+        }).ok());
     }
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed, 93, C("1250.5"), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, deed, 93, C("1250.5"), error);
+    }).ok());
     Host host;
     host.parcelsTotal = C("1250.5");
 

@@ -83,7 +83,9 @@ void storeParcel(const operations::DeedKey &deed, const char *importe)
     PGRABADATOSPADRON_MOD::ParcelLine l;
     l.PPadImporte = C(importe);
     l.PPadTInmue = QStringLiteral("U");
-    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed, set, l, line));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, deed, set, l, line);
+    }).ok());
 }
 
 // The clerk enters a parcel line in the parcels panel through the line form opened by its button
@@ -549,7 +551,9 @@ TEST_F(OperationPanelsTest, TheParcelsPanelStoresItsCorrectionsOnlyWhenGrabarIsP
     Opera o { 5 };
     o.inmue = 1;
     addOpera(tdb.db(), o);
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 5, C("300"), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, Deed, 5, C("300"), error);
+    }).ok());
     PGRABADETALLE_MOD::Line line;
     line.deed = Deed;
     line.OperaNro = 5;
@@ -595,7 +599,9 @@ void lineOnParcels(db::Database &db, const char *total, bool perceived = false)
     o.inmue = 1;
     addOpera(db, o);
     storeParcel(Deed, total);
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(Deed, 1, C(total), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, Deed, 1, C(total), error);
+    }).ok());
     PGRABADETALLE_MOD::Line line;
     line.deed = Deed;
     line.OperaNro = 1;
@@ -1081,8 +1087,12 @@ TEST_F(OperationPanelsTest, CancelarLeavesAParcelSetThatHadNoLinesWhenThePanelOp
     PGRABADATOSPADRON_MOD::ParcelLine l;
     l.PPadImporte = C("400");
     l.PPadTInmue = QStringLiteral("U");
-    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(Deed, set, l, line));
-    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(Deed, set, line));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, Deed, set, l, line);
+    }).ok());
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PELIMINALINEAINMUE_MOD::removeOn(dbase, Deed, set, line);
+    }).ok());
     const auto sets = [this] {
         db::TableCursor c(tdb.db(), "PERPADRON", "IPERPADRON", true);
         EXPECT_TRUE(c.open());

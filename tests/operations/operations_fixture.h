@@ -5,12 +5,16 @@
 #include "operations/deed_parcels.h"
 #include "operations/operation_entry.h"
 #include "operations/operation_host.h"
+#include "operations/parcel_draft.h"
+#include "operations/parcel_texts.h"
 #include "operations/pgrabadatospadron_mod.h"
 #include "operations/pgrabadetalle_mod.h"
 #include "operations/pgrabainmue_mod.h"
 #include "operations/stamp_tax.h"
 #include "platform/db/table_cursor.h"
 #include "runtime/data/record_access.h"
+#include "support/in_transaction.h"
+#include "support/readable_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -209,11 +213,6 @@ inline void PrintTo(const Currency &c, std::ostream *os)
     *os << c.toText().toStdString();
 }
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace operations_test {
 
 // A correction of the deed's parcels as stored now: one line of the amount added, the lines that
@@ -270,7 +269,9 @@ inline void storeParcelLine(const operations::DeedKey &deed, const char *amount)
     deed_parcels::ParcelLine l;
     l.PPadImporte = C(amount);
     l.PPadTInmue = QStringLiteral("U");
-    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed, set, l, line));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, deed, set, l, line);
+    }).ok());
 }
 
 // Parcels of the total recorded for the code, and a perceived line of that code standing on them

@@ -1,3 +1,4 @@
+#include "operations/parcel_line.h"
 #include "operations/peliminainmue_mod.h"
 #include "operations/peliminalineainmue_mod.h"
 #include "operations/pgrabadatospadron_mod.h"
@@ -39,7 +40,9 @@ ParcelLine parcel(const char *importe = "1000")
 QPair<qint16, qint16> add(const DeedKey &d, qint16 set = 0, const ParcelLine &p = parcel())
 {
     qint16 lin = 0;
-    EXPECT_TRUE(PGRABADATOSPADRON_MOD::Execute(d, set, p, lin));
+    EXPECT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, d, set, p, lin);
+    }).ok());
     return { set, lin };
 }
 
@@ -104,9 +107,13 @@ TEST(ParcelStore, TheFirstLineCreatesTheDeedsSetAndLinesNumberOnFromTheHighest)
     EXPECT_EQ(add(d, 1), qMakePair(qint16(1), qint16(3)));
     EXPECT_EQ(headers(tdb.db(), d).size(), 1);
 
-    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(d, 1, 3));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PELIMINALINEAINMUE_MOD::removeOn(dbase, d, 1, 3);
+    }).ok());
     EXPECT_EQ(add(d, 1).second, 3);
-    ASSERT_TRUE(PELIMINALINEAINMUE_MOD::Execute(d, 1, 2));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PELIMINALINEAINMUE_MOD::removeOn(dbase, d, 1, 2);
+    }).ok());
     EXPECT_EQ(add(d, 1).second, 4);
     EXPECT_EQ(lines(tdb.db(), d), (QList<qint64> { 1, 3, 4 }));
 
@@ -128,7 +135,9 @@ TEST(ParcelStore, ChangingALineRewritesItsValuesAndAMissingOneWritesNothing)
     changed.PPadTInmue = QStringLiteral("U");
     changed.PPadParteInd = C("100");
     qint16 set = 1, lin = 1;
-    ASSERT_TRUE(PGRABADATOSPADRON_MOD::Execute(d, set, changed, lin));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, d, set, changed, lin);
+    }).ok());
     EXPECT_EQ(lin, 1);
     {
         db::TableCursor c(tdb.db(), "PERPADRON1", "IPERPADRON11", true);
@@ -154,11 +163,11 @@ TEST(ParcelStore, ChangingALineRewritesItsValuesAndAMissingOneWritesNothing)
     const DeedKey other = deed(90);
     set = 0;
     lin = 4;
-    record_access::WriteStatus st;
-    EXPECT_FALSE(PGRABADATOSPADRON_MOD::Execute(other, set, parcel(), lin, &st));
+    EXPECT_FALSE(test_data::inTransaction([&](db::Database &dbase) {
+        return PGRABADATOSPADRON_MOD::storeOn(dbase, other, set, parcel(), lin);
+    }).ok());
     EXPECT_EQ(msgs.texts(),
         QStringList { QStringLiteral("Error No.  3021 : ") + PGRABADATOSPADRON_MOD::LineGone });
-    EXPECT_EQ(set, 0);
     EXPECT_EQ(lin, 4);
     EXPECT_TRUE(headers(tdb.db(), other).isEmpty());
     EXPECT_TRUE(lines(tdb.db(), other).isEmpty());
@@ -170,12 +179,13 @@ TEST(ParcelStore, AShareAbove100IsRefused)
     ScriptedMessages msgs;
     ParcelLine p = parcel();
     p.PPadParteInd = C("100.01");
-    qint16 set = 0, lin = 0;
-    EXPECT_FALSE(PGRABADATOSPADRON_MOD::Execute(deed(), set, p, lin));
+    // The parcel line form refuses it before the line goes to the store.
+    EXPECT_FALSE(parcel_line::accept(p, Currency()));
     EXPECT_EQ(msgs.texts(), QStringList { PGRABADATOSPADRON_MOD::ShareTooHigh });
     EXPECT_TRUE(headers(tdb.db(), deed()).isEmpty());
     p.PPadParteInd = C("100");
-    EXPECT_TRUE(PGRABADATOSPADRON_MOD::Execute(deed(), set, p, lin));
+    EXPECT_TRUE(parcel_line::accept(p, Currency()));
+    EXPECT_EQ(add(deed(), 0, p), qMakePair(qint16(1), qint16(1)));
 }
 
 TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
@@ -188,7 +198,9 @@ TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
     add(d);
     add(other);
 
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(d, 1, C("12345.67"), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, d, 1, C("12345.67"), error);
+    }).ok());
     auto h = headers(tdb.db(), d);
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h[0].opera.toInt64(), 1);
@@ -215,7 +227,9 @@ TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
     EXPECT_TRUE(headers(tdb.db(), other)[0].confirmed.isNull());
 
     // A deed without parcels: nothing is created.
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed(99), 1, C("1"), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, deed(99), 1, C("1"), error);
+    }).ok());
     ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed(99), 1, C("1"), PGRABAINMUE_MOD::Confirm));
     EXPECT_TRUE(headers(tdb.db(), deed(99)).isEmpty());
     EXPECT_TRUE(msgs.texts().isEmpty());
@@ -231,7 +245,9 @@ TEST(ParcelStore, DeletingADeedsParcelsLeavesOtherDeedsAlone)
     add(other);
     add(otherAgent);
 
-    ASSERT_TRUE(PELIMINAINMUE_MOD::Execute(d));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PELIMINAINMUE_MOD::removeOn(dbase, d, error);
+    }).ok());
     EXPECT_TRUE(headers(tdb.db(), d).isEmpty());
     EXPECT_TRUE(lines(tdb.db(), d).isEmpty());
     EXPECT_EQ(lines(tdb.db(), other), QList<qint64> { 1 });
@@ -239,9 +255,12 @@ TEST(ParcelStore, DeletingADeedsParcelsLeavesOtherDeedsAlone)
     EXPECT_EQ(headers(tdb.db(), other).size(), 1);
 
     // Nothing to delete: no failure, no message.
-    EXPECT_TRUE(PELIMINAINMUE_MOD::Execute(d));
-    record_access::WriteStatus st;
-    EXPECT_FALSE(PELIMINALINEAINMUE_MOD::Execute(other, 1, 9, &st));
+    EXPECT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PELIMINAINMUE_MOD::removeOn(dbase, d, error);
+    }).ok());
+    const record_access::WriteStatus st = test_data::inTransaction(
+        [&](db::Database &dbase) { return PELIMINALINEAINMUE_MOD::removeOn(dbase, other, 1, 9); });
+    EXPECT_FALSE(st.ok());
     EXPECT_TRUE(st.notFound);
     EXPECT_FALSE(st.error);
     EXPECT_EQ(lines(tdb.db(), other), QList<qint64> { 1 });

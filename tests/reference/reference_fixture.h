@@ -5,6 +5,7 @@
 #include "platform/db/table_cursor.h"
 #include "runtime/data/app_database.h"
 #include "runtime/dialogs/modal.h"
+#include "support/readable_texts.h"
 #include "support/table_rows.h"
 
 #include <QDialog>
@@ -14,12 +15,6 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace reference_test {
 

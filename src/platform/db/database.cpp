@@ -63,6 +63,11 @@ DbError overflowError()
     return { ErrNumericOverflow, QStringLiteral("El valor excede el rango de los importes.") };
 }
 
+DbError closedError()
+{
+    return { ErrGeneral, QStringLiteral("La base de datos está cerrada.") };
+}
+
 std::unique_ptr<Database> Database::open(
     const QString &path, const QString &password, const OpenOptions &options, DbError *error)
 {

@@ -48,5 +48,7 @@ struct DbError
 
 // An amount or a sum beyond the range of money: never written, never shown wrapped.
 DbError overflowError();
+// The database is not open (any more): nothing can be read or written.
+DbError closedError();
 
 } // namespace db

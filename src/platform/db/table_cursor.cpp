@@ -71,7 +71,7 @@ bool TableCursor::fail(DbError *out, const DbError &e)
 bool TableCursor::open(DbError *error)
 {
     if (m_databaseGone)
-        return fail(error, ErrGeneral, QStringLiteral("La base de datos está cerrada."));
+        return fail(error, closedError());
     close();
     DbError e;
     const TableDef *def = m_db.tableDef(m_table, &e);
