@@ -316,7 +316,7 @@ Outcome save(OperationEntry &e, OperationHost &host)
         if (!stored())
             return out;
         // The line is stored: a failed confirmation is shown by the store and the panel closes.
-        PGRABAINMUE_MOD::Execute(e.deed, e.OperaNro, Currency(), PGRABAINMUE_MOD::Confirm);
+        PGRABAINMUE_MOD::Execute(e.deed, e.OperaNro);
     }
     out.close = true;
     return out;

@@ -28,14 +28,11 @@ bool recordOn(db::Database &database, const operations::DeedKey &deed, qint16 Op
         error);
 }
 
-bool Execute(const operations::DeedKey &deed, qint16 OperaNro, Currency PPadTotal, int mode,
-    record_access::WriteStatus *status)
+bool Execute(const operations::DeedKey &deed, qint16 OperaNro, record_access::WriteStatus *status)
 {
     const auto st = parcel_rows::inTransaction([&](db::Database &dbase) {
         record_access::WriteStatus s;
-        if (mode == RecordOperation) {
-            recordOn(dbase, deed, OperaNro, PPadTotal, &s.error);
-        } else if (operaInmue(dbase, OperaNro, &s.error) == 1) {
+        if (operaInmue(dbase, OperaNro, &s.error) == 1) {
             parcel_rows::updateDeedHeaders(
                 dbase, deed,
                 [](db::TableCursor &c) { return c.setValue("PPadConfir", QStringLiteral("S")); },

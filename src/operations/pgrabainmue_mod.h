@@ -8,16 +8,13 @@
 
 namespace PGRABAINMUE_MOD {
 
-enum Mode { RecordOperation = 0, Confirm = 1 };
+// Once a line of the code is stored: PPadConfir "S" on every set of the deed when OPERA marks the
+// code as carrying parcels (OperaInmue 1). A deed without sets changes nothing. All sets change
+// in one transaction; a failure is shown, nothing changes and false comes back.
+bool Execute(
+    const operations::DeedKey &deed, qint16 OperaNro, record_access::WriteStatus *status = nullptr);
 
-// Mode 0 writes PPadOperaNro and PPadTotal on every set of the deed; any other mode writes
-// PPadConfir "S" on them when OPERA marks the code as carrying parcels (OperaInmue 1). A deed
-// without sets changes nothing. All sets change in one transaction; a failure is shown, nothing
-// changes and false comes back.
-bool Execute(const operations::DeedKey &deed, qint16 OperaNro, Currency PPadTotal, int mode,
-    record_access::WriteStatus *status = nullptr);
-
-// Mode 0 inside the caller's transaction: the code and total written on every set of the deed.
+// Inside the caller's transaction: the code and total written on every set of the deed.
 bool recordOn(db::Database &database, const operations::DeedKey &deed, qint16 OperaNro,
     Currency PPadTotal, db::DbError *error);
 

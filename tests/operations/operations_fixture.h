@@ -280,7 +280,9 @@ inline void standingLineOf(const operations::DeedKey &deed, qint16 code, const c
     const std::function<void(PGRABADETALLE_MOD::Line &)> &more = {})
 {
     storeParcelLine(deed, total);
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed, code, C(total), PGRABAINMUE_MOD::RecordOperation));
+    ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
+        return PGRABAINMUE_MOD::recordOn(dbase, deed, code, C(total), error);
+    }).ok());
     PGRABADETALLE_MOD::Line l;
     l.deed = deed;
     l.OperaNro = code;

@@ -218,7 +218,7 @@ TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
         { "code not in the nomenclator", 3, false }, { "code with parcels", 1, true } };
     for (const auto &c : confirmations) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(PGRABAINMUE_MOD::Execute(d, c.code, Currency(), PGRABAINMUE_MOD::Confirm));
+        ASSERT_TRUE(PGRABAINMUE_MOD::Execute(d, c.code));
         ASSERT_EQ(headers(tdb.db(), d).size(), 1);
         EXPECT_EQ(headers(tdb.db(), d)[0].confirmed.toText(),
             c.confirms ? QStringLiteral("S") : QString());
@@ -230,7 +230,7 @@ TEST(ParcelStore, OperationTotalAndConfirmationGoOnTheDeedsSetsOnly)
     ASSERT_TRUE(test_data::inTransaction([&](db::Database &dbase, db::DbError *error) {
         return PGRABAINMUE_MOD::recordOn(dbase, deed(99), 1, C("1"), error);
     }).ok());
-    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed(99), 1, C("1"), PGRABAINMUE_MOD::Confirm));
+    ASSERT_TRUE(PGRABAINMUE_MOD::Execute(deed(99), 1));
     EXPECT_TRUE(headers(tdb.db(), deed(99)).isEmpty());
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
